@@ -1,0 +1,18 @@
+// Code page 437 <-> Unicode, for the renderer, keyboard input and for
+// writing screen texts in source as UTF-8.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace rw::platform {
+
+char32_t cp437ToUnicode(std::uint8_t byte);
+// -1 when the character has no code page 437 form.
+int unicodeToCp437(char32_t cp);
+
+std::string cp437ToUtf8(std::string_view cp437);
+// Characters without a code page 437 form become '?'.
+std::string utf8ToCp437(std::string_view utf8);
+
+}  // namespace rw::platform

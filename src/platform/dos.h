@@ -1,0 +1,106 @@
+// Our stand-in for the DOS services the programs use: drives, path
+// resolution, free space, rename and delete, directory search, child
+// programs and character devices. One Dos is current at a time; tests
+// install a TestDos (settable free space, recorded child starts, injectable
+// failures) that still works on real files in a folder of the test's.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rw::platform {
+
+// DOS function 36h: free space of a drive. sectorsPerCluster 0xFFFF means an
+// invalid drive. Values are 64-bit so that today's disks do not overflow.
+struct DiskFree {
+  std::uint64_t availableClusters = 0;
+  std::uint64_t totalClusters = 0;
+  std::uint64_t bytesPerSector = 0;
+  std::uint64_t sectorsPerCluster = 0;
+};
+
+class Dos {
+ public:
+  Dos();
+  virtual ~Dos() = default;
+
+  // Current drive letter, 'C' unless set. Drive letters map to host
+  // directories; the current drive maps to the process's current directory
+  // unless a mapping says otherwise.
+  char currentDrive() const { return drive_; }
+  void setCurrentDrive(char letter);
+  void mapDrive(char letter, std::string hostDir);
+  std::optional<std::string> driveDirectory(char letter) const;
+
+  // A DOS name (optional "X:", '\' or '/' separators) as a host path. Each
+  // existing component is matched whatever its case on disk; the missing
+  // rest keeps the case as given (new files are created as named). An
+  // unmapped drive gives an empty string.
+  std::string hostPath(std::string_view dosName) const;
+  // A device name (CON, PRN, LPT1..3, COM1..4, with or without ':') gives
+  // its mapped host path; anything else gives nothing.
+  std::optional<std::string> devicePath(std::string_view dosName) const;
+  void mapDevice(std::string_view device, std::string hostPath);
+
+  virtual DiskFree freeSpace(char drive);
+  virtual bool rename(std::string_view from, std::string_view to);
+  virtual bool remove(std::string_view name);
+  virtual bool exists(std::string_view name);
+
+  // find first / find next over a pattern such as "*.NAM" or "B:\DATA\*.DAT"
+  // (DOS wildcards * and ?, case-insensitive); names come back as on disk,
+  // without the directory, sorted for a stable order.
+  virtual std::vector<std::string> findFiles(std::string_view pattern);
+
+  // Start a child program with an argument vector (never through a shell)
+  // and wait for it; returns its exit status, or -1 when it could not start.
+  // The terminal is handed to the child while it runs.
+  virtual int spawn(std::string_view program, const std::vector<std::string>& args);
+
+ private:
+  char drive_ = 'C';
+  std::map<char, std::string> drives_;
+  std::map<std::string, std::string> devices_;
+};
+
+// The Dos in force: a host Dos unless a test installed another.
+Dos& dos();
+void installDos(Dos* d);  // null restores the host Dos
+
+class TestDos : public Dos {
+ public:
+  struct Spawn {
+    std::string program;
+    std::vector<std::string> args;
+  };
+
+  DiskFree freeSpace(char drive) override;
+  bool rename(std::string_view from, std::string_view to) override;
+  bool remove(std::string_view name) override;
+  int spawn(std::string_view program, const std::vector<std::string>& args) override;
+
+  // Free space reported for every drive; unset means the host's.
+  std::optional<DiskFree> free;
+  void setFreeBytes(std::uint64_t bytes, std::uint64_t clusterBytes = 1024);
+
+  // Failure injection: the n-th call from now fails (1 = the next one); 0 = never.
+  int failRenameAt = 0;
+  int failRemoveAt = 0;
+  // Host paths opened for writing through DosFile fail once this many more
+  // bytes are written in total (simulates a full disk mid-copy); -1 = never.
+  long long writeBudget = -1;
+
+  std::vector<Spawn> spawns;
+  int spawnExitStatus = 0;
+  std::vector<std::string> renames;  // "from -> to"
+  std::vector<std::string> removes;
+
+ private:
+  int renameCalls_ = 0;
+  int removeCalls_ = 0;
+};
+
+}  // namespace rw::platform

@@ -1,0 +1,55 @@
+// Files as DOS programs see them. Text mode: CR LF and a lone LF both read
+// as '\n', a Ctrl+Z byte ends the file, '\n' is written as CR LF. Binary
+// mode passes bytes through. tell()/seek() are byte offsets on disk in both.
+#pragma once
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace rw::platform {
+
+class DosFile {
+ public:
+  // mode as for fopen: "r", "w", "a", "r+", "w+", each optionally with "b"
+  // (binary) or "t"; text is the default. The name is a DOS name (drive
+  // letter, '\' separators, any case) resolved by the current Dos; devices
+  // (CON, PRN, LPT1..3, COM1..4) open their mapped host file. Returns null
+  // when the open fails; errno is left as the host set it.
+  static std::unique_ptr<DosFile> open(std::string_view dosName, std::string_view mode);
+
+  ~DosFile();
+  DosFile(const DosFile&) = delete;
+  DosFile& operator=(const DosFile&) = delete;
+
+  // One character (0..255) or -1 at end of file.
+  int getc();
+  // Bulk read and write. In text mode, read() applies the same translation
+  // as getc() and write() expands '\n' to CR LF.
+  std::size_t read(void* buffer, std::size_t size);
+  std::size_t write(const void* data, std::size_t size);
+  bool putc(int ch);
+  bool puts(std::string_view text);  // no newline added
+  bool printf(const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+  long tell();
+  bool seek(long offset);       // from the start
+  bool seekEnd();
+  long size();                  // bytes on disk
+  bool eof() const { return eof_; }
+  bool error();
+  bool flush();
+  bool sync();                  // flush and fsync to the disk
+  bool close();                 // true when everything was written
+  bool textMode() const { return text_; }
+  const std::string& hostPath() const { return hostPath_; }
+
+ private:
+  DosFile(std::FILE* f, bool text, std::string hostPath);
+  std::FILE* f_;
+  bool text_;
+  bool eof_ = false;
+  std::string hostPath_;
+};
+
+}  // namespace rw::platform

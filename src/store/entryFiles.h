@@ -1,0 +1,40 @@
+// Biography and reference entry blocks (.BIO, .REF), address lines (.ADR).
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/dosFile.h"
+
+namespace rw {
+
+// One block: "|" number, text lines, closing "|".
+struct EntryBlock {
+  std::string number;
+  std::vector<std::string> lines;  // the text lines between the number line and the closing bar
+  long start = 0;                  // byte offset of the opening '|'
+  long end = 0;                    // byte offset just past the closing "|" line
+};
+
+// Reads the blocks of an entry file in order; text outside blocks is skipped.
+class EntryBlockReader {
+ public:
+  explicit EntryBlockReader(platform::DosFile& file) : file_(file) {}
+  bool next(EntryBlock& block);
+
+ private:
+  platform::DosFile& file_;
+};
+
+// KINDESK's form: "\n|%s\n", the lines, "\n|\n".
+bool writeDeskBlock(platform::DosFile& file, const std::string& number, const std::vector<std::string>& lines);
+// QUILLPAD's form: "|%s\n", the lines, "|\n".
+bool writeEditorBlock(platform::DosFile& file, const std::string& number, const std::vector<std::string>& lines);
+
+struct AddressLine {
+  std::string number, labelName, street, city, zip, homePhone, workPhone, memo;
+  bool hasMemo = false;
+};
+// Reads one .ADR line; false at end of file.
+bool readAddressLine(platform::DosFile& file, AddressLine& line);
+
+}  // namespace rw

@@ -1,0 +1,34 @@
+// A whole data file held in memory, with an optional index of 10000 text
+// offsets by person number.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace rw {
+
+inline constexpr int kIndexSize = 10000;
+
+struct FileCache {
+  std::string text;                 // the file as read in text mode, then a 0 byte; empty = not loaded
+  std::size_t position = 0;         // next byte to read
+  std::vector<std::uint32_t> index;  // kIndexSize entries, or empty when absent
+
+  bool loaded() const { return !text.empty(); }
+  bool hasIndex() const { return !index.empty(); }
+  void release();
+};
+
+// The cached counterpart of readField: 10, 124 or -1.
+int readCachedField(FileCache& cache, std::string& buffer, int size);
+
+// Limits for caching, so tests can simulate a machine without the memory
+// for the text or the index (bytes; 0 = no limit).
+struct CacheLimits {
+  std::size_t maxTextBytes = 0;
+  bool indexAllowed = true;
+};
+CacheLimits& cacheLimits();
+
+}  // namespace rw
