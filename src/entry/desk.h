@@ -1,0 +1,31 @@
+// KINDESK's state: the current person, the change count, the two file
+// caches and the values the screens share. One per program run; tests make
+// a fresh one.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "store/nameIndex.h"
+#include "store/personFile.h"
+
+namespace rw {
+
+struct Desk {
+  Desk() { names.changeCount = &changeCount; }
+  Desk(const Desk&) = delete;
+  Desk& operator=(const Desk&) = delete;
+
+  PersonRecord person;
+  std::uint16_t changeCount = 0;  // the exit status
+  bool personOnFile = false;
+  int currentField = 0;  // the form entry last edited
+
+  PersonFile personFile;
+  NameIndex names;
+
+  // Group entry's watched pairs (empty while group entry is not built).
+  std::string groupFatherName, groupFatherNumber;
+  std::string groupMotherName, groupMotherNumber;
+};
+
+}  // namespace rw
