@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Set-up, build and run in one step on a fresh Debian machine.
+#   bash setup.sh run    build (Release) and start ROOTWEAVE on the SAMPLE data set in ./data
+#   bash setup.sh test   build twice (normal, and with AddressSanitizer + UBSan) and run every test
+#   bash setup.sh bench  build (Release) and run the benchmarks
+set -euo pipefail
+cd "$(dirname "$0")"
+top=$(pwd)
+jobs=$(nproc 2>/dev/null || echo 2)
+
+packages=(g++ cmake make pkg-config libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev tmux locales)
+
+install_missing() {
+  local missing=()
+  for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=()
+  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+  "${sudo[@]}" apt-get update
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+}
+
+build() {  # dir, extra cmake args...
+  local dir=$1; shift
+  cmake -S "$top" -B "$dir" "$@"
+  cmake --build "$dir" -j "$jobs"
+}
+
+# The data folder is the user's: copy the SAMPLE set and configuration in
+# only where a file of that name is not there yet.
+prepare_data() {
+  mkdir -p "$top/data"
+  for f in "$top"/share/SAMPLE.* "$top"/share/KINCFG.DAT; do
+    [ -e "$f" ] || continue
+    [ -e "$top/data/$(basename "$f")" ] || cp "$f" "$top/data/"
+  done
+}
+
+case "${1:-}" in
+  run)
+    install_missing
+    build "$top/build" -DCMAKE_BUILD_TYPE=Release
+    prepare_data
+    cd "$top/data"
+    exec "$top/build/bin/rootweave"
+    ;;
+  test)
+    install_missing
+    export LANG=C.UTF-8 LC_ALL=C.UTF-8
+    build "$top/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    (cd "$top/build" && ctest --output-on-failure -j "$jobs" --timeout 600)
+    build "$top/build-san" -DCMAKE_BUILD_TYPE=Debug -DROOTWEAVE_SANITIZE=ON -DROOTWEAVE_BENCH=OFF
+    (cd "$top/build-san" && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j "$jobs" --timeout 900)
+    ;;
+  bench)
+    install_missing
+    build "$top/build" -DCMAKE_BUILD_TYPE=Release
+    for b in "$top"/build/bin/*Bench; do
+      [ -x "$b" ] || continue
+      echo "== $(basename "$b")"
+      "$b" "${@:2}"
+    done
+    ;;
+  *)
+    echo "usage: bash setup.sh run | test | bench" >&2
+    exit 2
+    ;;
+esac
