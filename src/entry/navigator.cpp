@@ -1,0 +1,204 @@
+#include "entry/navigator.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+
+#include "store/config/settings.h"
+#include "toolkit/keys.h"
+#include "toolkit/panels.h"
+
+namespace rw {
+namespace {
+
+// Entries before the end entry that also have a buffer; a table without an
+// end entry, or with fewer buffers than entries, is cut short here.
+int entryCount(const FieldTable& table, const FieldBuffers& buffers) {
+  int n = 0;
+  while (n < static_cast<int>(table.size()) && table[n].column != 0 && n < static_cast<int>(buffers.size()) &&
+         buffers[n] != nullptr)
+    ++n;
+  return n;
+}
+
+bool isNameField(const FieldTable& table, int count, int i) {
+  return i >= 0 && i + 1 < count && table[i].size == kNameFieldSize && table[i + 1].size == kNumberFieldSize;
+}
+
+bool isNumberField(const FieldTable& table, int count, int i) {
+  return i > 0 && i < count && table[i].size == kNumberFieldSize && table[i - 1].size == kNameFieldSize;
+}
+
+void showAt(const FieldSpec& f, const std::string& value) {
+  gotoXY(f.column, f.row);
+  showFieldValue(value, f.size);
+}
+
+// The watched pairs, in the order the navigator checks them.
+std::array<std::string, 6> watchedValues(const Desk& desk) {
+  return {desk.person.name,      desk.person.number,      desk.groupFatherName,
+          desk.groupFatherNumber, desk.groupMotherName, desk.groupMotherNumber};
+}
+
+// Offers the next free number to a name the index does not know. Returns
+// true when the user took it (the name index then holds the new entry).
+bool offerNewPerson(Desk& desk, const FieldSpec& nameSpec, const FieldSpec& numberSpec, std::string& name,
+                    std::string& number, std::string& nameBuffer, std::string& numberBuffer) {
+  const std::uint8_t offer = settings().monochrome == "N" ? 0xCE : 0xF0;
+  setTextAttribute(offer);
+  gotoXY(nameSpec.column, nameSpec.row);
+  char text[40];
+  std::snprintf(text, sizeof text, "%-30s", name.c_str());
+  consolePrint(text);
+  gotoXY(numberSpec.column, numberSpec.row);
+  ringBell();
+  std::snprintf(text, sizeof text, "%-5u", static_cast<unsigned>(desk.names.nextPersonNumber()));
+  setTextAttribute(offer);
+  consolePrint(text);
+
+  const KeyCode answer = readKey();
+  if (answer == key::Esc) {
+    name.clear();
+    number.clear();
+    nameBuffer.clear();
+    numberBuffer.clear();
+    showAt(nameSpec, nameBuffer);
+    showAt(numberSpec, numberBuffer);
+    return false;
+  }
+  desk.names.appendName(name, number, "", "");
+  nameBuffer = name;
+  numberBuffer = number;
+  showAt(nameSpec, nameBuffer);
+  showAt(numberSpec, numberBuffer);
+  return true;
+}
+
+}  // namespace
+
+void showFormValues(const FieldTable& table, const FieldBuffers& buffers) {
+  const int count = entryCount(table, buffers);
+  for (int i = 0; i < count; ++i) showAt(table[i], *buffers[i]);
+}
+
+void resolveNameField(Desk& desk, std::string& name, std::string& number) {
+  desk.names.resolveNamePattern(name);
+  if (!name.empty() && name[0] >= '0' && name[0] <= '9') {
+    // A number typed (or found) in the name field; the number field holds 5.
+    number = name.substr(0, kNumberFieldSize - 1);
+    name.clear();
+  }
+  desk.names.matchNameNumber(name, number);
+}
+
+int checkNamePair(Desk& desk, std::string& name, std::string& number) {
+  if (name.empty() || number.empty()) return 0;
+  std::string scratch = number;
+  desk.names.matchNameNumber(name, scratch);
+  if (!scratch.empty()) return 0;
+  alertBox(name, "(#" + number + ")", "DATA ERROR!", "Mis-matched name and number", 0);
+  number.clear();
+  desk.names.matchNameNumber(name, number);
+  return 1;
+}
+
+KeyCode navigateForm(Desk& desk, const FieldTable& table, const FieldBuffers& buffers, int start, int mode) {
+  const int count = entryCount(table, buffers);
+  if (count == 0) return key::Esc;
+  const auto watched = watchedValues(desk);
+  int i = std::clamp(start, 0, count - 1);
+  const int last = count - 1;
+  auto advance = [&] {
+    if (i < last) ++i;
+  };
+
+  for (;;) {
+    std::string& value = *buffers[i];
+    const std::string before = value;
+    gotoXY(table[i].column, table[i].row);
+    KeyCode k = editField(value, table[i].size);
+    desk.currentField = i;
+    if (k == key::Esc) return key::Esc;
+
+    if (isNameField(table, count, i) && value != before) {
+      std::string name = value;
+      std::string number = *buffers[i + 1];
+      if (name.empty() && !number.empty()) number.clear();
+      resolveNameField(desk, name, number);
+      value = name;
+      *buffers[i + 1] = number;
+      showAt(table[i], value);
+      showAt(table[i + 1], *buffers[i + 1]);
+      if (checkNamePair(desk, name, number) == 1) {
+        *buffers[i + 1] = number;
+        showAt(table[i + 1], number);
+        continue;
+      }
+      if (!name.empty() && number.empty()) {
+        if (!offerNewPerson(desk, table[i], table[i + 1], name, number, value, *buffers[i + 1])) continue;
+        i = i + 1;
+      }
+    } else if (isNumberField(table, count, i) && value != before) {
+      std::string name = *buffers[i - 1];
+      std::string number = value;
+      if (checkNamePair(desk, name, number) == 1) {
+        value = number;
+        continue;
+      }
+      if (!name.empty() && number.empty()) {
+        if (!offerNewPerson(desk, table[i - 1], table[i], name, number, *buffers[i - 1], value)) continue;
+      }
+    }
+
+    // A changed watched pair ends the form so the caller can load what it
+    // names; a name still waiting for its number does not.
+    const auto now = watchedValues(desk);
+    for (int p = 0; p < 3; ++p) {
+      const std::string& n = now[2 * p];
+      const std::string& num = now[2 * p + 1];
+      if (n != watched[2 * p] || num != watched[2 * p + 1]) {
+        if (n.empty() || !num.empty()) return k;
+        k = 0;
+      }
+    }
+
+    const FieldSpec& f = table[i];
+    switch (k) {
+      case 0:
+        if (mode == 1 && f.downJump == 0) return 0;
+        advance();
+        break;
+      case key::Right:
+        advance();
+        break;
+      case key::Left:
+        if (i > 0) --i;
+        break;
+      case key::Up:
+        if (mode == 1 && f.upJump == 0) return key::Up;
+        i = std::clamp(i - f.upJump, 0, last);
+        break;
+      case key::Down:
+        if (mode == 1 && f.downJump == 0) return key::Down;
+        i = std::clamp(i + f.downJump, 0, last);
+        break;
+      case key::Home:
+        if (mode == 1 && f.upJump == 0) return key::Home;
+        i = 0;
+        break;
+      case key::End:
+        if (mode == 1 && f.downJump == 0) return key::End;
+        i = last;
+        break;
+      case key::PgUp:
+      case key::PgDn:
+        return k;
+      default:
+        if (k >= key::F1 && k <= key::F10) return k;
+        advance();
+        break;
+    }
+  }
+}
+
+}  // namespace rw
