@@ -1,6 +1,13 @@
-#include <cstdio>
+// KINDESK, the data-entry program. Its exit status is the number of changes
+// it wrote to the data files.
+#include "entry/desk.h"
+#include "entry/kindesk.h"
+#include "platform/console.h"
+#include "store/config/settings.h"
 
 int main() {
-  std::fputs("KINDESK: not built yet\n", stderr);
-  return 1;
+  rw::loadSettings();
+  rw::platform::TerminalSession session;
+  rw::Desk desk;
+  return rw::runKindesk(desk);
 }

@@ -1,0 +1,208 @@
+#include "entry/personForm.h"
+
+#include <cstdlib>
+#include <vector>
+
+#include "store/config/settings.h"
+#include "toolkit/keys.h"
+
+namespace rw {
+namespace {
+
+// The 23 fields a .GEN record carries besides the number, in the order the
+// saved copy keeps them.
+std::array<const std::string*, 23> recordFields(const PersonRecord& p) {
+  return {&p.birthDate,        &p.birthPlace,       &p.deathDate,        &p.deathPlace,       &p.fatherNumber,
+          &p.motherNumber,     &p.spouseNumber[0],  &p.marriagePlace[0], &p.marriageDate[0],  &p.spouseNumber[1],
+          &p.marriagePlace[1], &p.marriageDate[1],  &p.spouseNumber[2],  &p.marriagePlace[2], &p.marriageDate[2],
+          &p.spouseNumber[3],  &p.marriagePlace[3], &p.marriageDate[3],  &p.item[0],          &p.item[1],
+          &p.item[2],          &p.item[3],          &p.item[4]};
+}
+
+// Leading digits as a number; anything else gives 0.
+long leadingNumber(const std::string& text) {
+  long n = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') break;
+    n = n * 10 + (c - '0');
+    if (n > 1000000) break;  // the field holds five digits; stop long before overflow
+  }
+  return n;
+}
+
+ScreenImage buildImage() {
+  const std::vector<std::string> rows = {
+      "                              GENEALOGICAL INFORMATION",
+      "",
+      "         NAME ______________________________   NUMBER _____",
+      "",
+      "     PLACE OF BIRTH ________________________   DATE OF BIRTH ___________",
+      "     PLACE OF DEATH ________________________   DATE OF DEATH ___________",
+      "       MOTHER ______________________________   NUMBER _____",
+      "       FATHER ______________________________   NUMBER _____",
+      "    SPOUSE #1 ______________________________   NUMBER _____",
+      "  PLACE OF MARRIAGE ________________________   DATE ___________",
+      "    SPOUSE #2 ______________________________   NUMBER _____",
+      "  PLACE OF MARRIAGE ________________________   DATE ___________",
+      "    SPOUSE #3 ______________________________   NUMBER _____",
+      "  PLACE OF MARRIAGE ________________________   DATE ___________",
+      "    SPOUSE #4 ______________________________   NUMBER _____",
+      "  PLACE OF MARRIAGE ________________________   DATE ___________",
+      "                                               _______________________________",
+      "                                               _______________________________",
+      "                                               _______________________________",
+      "                                               _______________________________",
+      "                                               _______________________________",
+      "",
+      "▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄",
+      "",
+      "",
+  };
+  ScreenImage image = ScreenImage::fromText(80, rows, 0x17);
+  image.setAttr(1, 1, 30, 1, 0x7F);
+  image.setAttr(31, 1, 80, 1, 0x70);
+  // The panel's first cells, from row 2 into row 3, are black on blue.
+  image.setAttr(2, 2, 79, 2, 0x10);
+  image.setAttr(2, 3, 9, 3, 0x10);
+  image.setAttr(1, 2, 1, 22, 0x77);
+  image.setAttr(80, 2, 80, 22, 0x77);
+  image.setAttr(1, 2, 1, 3, 0x70);
+  image.setAttr(80, 2, 80, 2, 0x70);
+  for (int r = 3; r <= 21; ++r) {
+    const std::string& text = rows[r - 1];
+    for (std::size_t c = 0; c < text.size(); ++c)
+      if (text[c] == '_') image.setAttr(static_cast<int>(c) + 1, r, static_cast<int>(c) + 1, r, 0x47);
+  }
+  image.setAttr(1, 23, 80, 23, 0x70);
+  image.setAttr(1, 24, 80, 25, 0x0F);
+  return image;
+}
+
+FieldTable buildTable() {
+  FieldTable t = {
+      {15, 3, 31, 0, 2}, {55, 3, 6, 0, 2},  {21, 5, 25, 2, 2}, {62, 5, 12, 2, 2},
+      {21, 6, 25, 2, 2}, {62, 6, 12, 2, 2}, {15, 7, 31, 2, 2}, {55, 7, 6, 2, 2},
+      {15, 8, 31, 2, 2}, {55, 8, 6, 2, 2},
+  };
+  for (int k = 1; k <= 4; ++k) {
+    const auto row = static_cast<std::int16_t>(9 + 2 * (k - 1));
+    t.push_back({15, row, 31, 2, 2});
+    t.push_back({55, row, 6, 2, 2});
+    t.push_back({21, static_cast<std::int16_t>(row + 1), 25, 2, 2});
+    t.push_back({53, static_cast<std::int16_t>(row + 1), 12, 2, static_cast<std::int16_t>(k == 4 ? 1 : 2)});
+  }
+  for (int j = 1; j <= 5; ++j)
+    t.push_back({48, static_cast<std::int16_t>(16 + j), 32, 1, static_cast<std::int16_t>(j == 5 ? 0 : 1)});
+  t.push_back({0, 0, 0, 0, 0});
+  return t;
+}
+
+}  // namespace
+
+const FieldTable& personFormTable() {
+  static const FieldTable table = buildTable();
+  return table;
+}
+
+FieldBuffers personFormBuffers(PersonRecord& p) {
+  FieldBuffers b = {&p.name,        &p.number,       &p.birthPlace,   &p.birthDate, &p.deathPlace, &p.deathDate,
+                    &p.motherName,  &p.motherNumber, &p.fatherName,   &p.fatherNumber};
+  for (int k = 0; k < 4; ++k) {
+    b.push_back(&p.spouseName[k]);
+    b.push_back(&p.spouseNumber[k]);
+    b.push_back(&p.marriagePlace[k]);
+    b.push_back(&p.marriageDate[k]);
+  }
+  for (auto& item : p.item) b.push_back(&item);
+  return b;
+}
+
+const ScreenImage& personFormImage() {
+  static const ScreenImage image = buildImage();
+  return image;
+}
+
+const std::array<std::string_view, 10>& personFormKeyLabels() {
+  static const std::array<std::string_view, 10> labels = {"HELP",   "NAMES", "SEARCH", "GROUP", "MOTHER",
+                                                          "FATHER", "TREE",  "SAVE",   "BIO",   "REF"};
+  return labels;
+}
+
+void paintPersonForm() {
+  paintFullScreen(personFormImage().bytes);
+  const Settings& s = settings();
+  setTextAttribute(0x70);
+  const int deviceCol = 78 - static_cast<int>(s.outputDevice.size());
+  gotoXY(deviceCol < 1 ? 1 : deviceCol, 1);
+  consolePrint("<" + s.outputDevice + ">");
+  gotoXY(2, 1);
+  consolePrint("[" + s.baseName + "]");
+  setTextAttribute(s.monochrome == "N" ? 0x17 : 0x07);
+  for (int j = 1; j <= 5; ++j) {
+    const std::string& heading = s.itemHeading[j - 1];
+    if (heading.empty()) continue;
+    const int col = 45 - static_cast<int>(heading.size());
+    gotoXY(col < 1 ? 1 : col, 16 + j);
+    consolePrint(heading);
+  }
+}
+
+void showPersonKeyBar() { showKeyBar(personFormKeyLabels()); }
+
+void fillRelativeNames(Desk& desk) {
+  PersonRecord& p = desk.person;
+  p.fatherName.clear();
+  p.motherName.clear();
+  for (auto& name : p.spouseName) name.clear();
+  if (!p.fatherNumber.empty()) desk.names.matchNameNumber(p.fatherName, p.fatherNumber);
+  if (!p.motherNumber.empty()) desk.names.matchNameNumber(p.motherName, p.motherNumber);
+  for (int k = 0; k < 4; ++k)
+    if (!p.spouseNumber[k].empty()) desk.names.matchNameNumber(p.spouseName[k], p.spouseNumber[k]);
+}
+
+void takeSavedCopy(const PersonRecord& person, PersonFormState& state) {
+  const auto fields = recordFields(person);
+  for (std::size_t i = 0; i < fields.size(); ++i) state.savedCopy[i] = *fields[i];
+}
+
+int personChanged(Desk& desk, const PersonFormState& state) {
+  const auto fields = recordFields(desk.person);
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (*fields[i] != state.savedCopy[i]) {
+      ++desk.changeCount;
+      return 1;
+    }
+  }
+  return 0;
+}
+
+void loadPerson(Desk& desk, PersonFormState& state) {
+  PersonRecord& p = desk.person;
+  desk.currentField = 0;
+  desk.personOnFile = false;
+  const std::string number = p.number;
+  if (leadingNumber(number) == desk.names.lastAssignedNumber) {
+    // Just given a number by the name index, or nobody at all.
+    clearPerson(p);
+    takeSavedCopy(p, state);
+    desk.personFile.addImpliedSpouses(p, number);
+    for (int k = 0; k < 4; ++k)
+      if (!p.spouseNumber[k].empty()) desk.names.matchNameNumber(p.spouseName[k], p.spouseNumber[k]);
+    desk.names.entryBirthDate.clear();
+    p.birthDate = desk.names.entryBirthDate;
+  } else {
+    desk.personOnFile = desk.personFile.findPerson(p, number) == 1;
+    // Taken before the implied spouses and the index's birth date come in,
+    // so that both count as changes the next save writes.
+    takeSavedCopy(p, state);
+    desk.personFile.addImpliedSpouses(p, number);
+    desk.names.entryBirthDate.clear();
+    desk.names.matchNameNumber(p.name, p.number);
+    p.birthDate = desk.names.entryBirthDate;
+    fillRelativeNames(desk);
+  }
+  state.loadedName = p.name;
+  state.loadedNumber = p.number;
+}
+
+}  // namespace rw
