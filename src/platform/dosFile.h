@@ -46,9 +46,14 @@ class DosFile {
 
  private:
   DosFile(std::FILE* f, bool text, std::string hostPath);
+  std::size_t writeRaw(const char* data, std::size_t size);
+  void prepare(int op);  // stdio needs a seek between reading and writing
   std::FILE* f_;
   bool text_;
   bool eof_ = false;
+  bool failed_ = false;  // a write was refused (for example the disk is full)
+  int lastOp_ = 0;       // 0 none, 1 read, 2 write
+  std::unique_ptr<char[]> buffer_;
   std::string hostPath_;
 };
 

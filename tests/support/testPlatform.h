@@ -1,0 +1,48 @@
+// A fresh platform for one test: its own temporary folder as the current
+// directory (and drive C:), a blank video buffer, a scripted keyboard and the
+// test doubles of the DOS services, clock and printer port. Everything is
+// put back, and the folder removed, when it goes out of scope.
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "platform/clock.h"
+#include "platform/dos.h"
+#include "platform/keyboard.h"
+#include "platform/printerPort.h"
+#include "platform/video.h"
+
+namespace rw::test {
+
+class TestPlatform {
+ public:
+  TestPlatform();
+  ~TestPlatform();
+  TestPlatform(const TestPlatform&) = delete;
+  TestPlatform& operator=(const TestPlatform&) = delete;
+
+  // The temporary folder (absolute), which is also the current directory.
+  const std::string& dir() const { return dir_; }
+  // A file of the temporary folder by name.
+  std::string path(std::string_view name) const;
+  void writeFile(std::string_view name, std::string_view bytes) const;
+  std::string readFile(std::string_view name) const;
+  bool fileExists(std::string_view name) const;
+
+  platform::VideoBuffer video;
+  platform::ScriptedKeyboard keys;
+  platform::TestDos dos;
+  platform::TestClock clock;
+  platform::TestPrinterPort printer;
+
+ private:
+  std::string dir_;
+  std::string oldCwd_;
+};
+
+// Raw bytes of a host file (relative names are taken from the current
+// directory); readFile gives "" for a missing file, so compare with care.
+void writeFile(const std::string& name, std::string_view bytes);
+std::string readFile(const std::string& name);
+
+}  // namespace rw::test
