@@ -1,0 +1,134 @@
+// Entry blocks of the biography and reference files, and the address book's
+// lines.
+//
+// A block is "|", the number up to the end of its line, text lines, and a
+// closing "|". The two programs that write blocks differ only in an empty
+// line before the closing bar (KINDESK writes one, QUILLPAD does not); the
+// reader keeps every line that stands between the number line and the
+// closing bar, that empty line included, so that writeEditorBlock of what was
+// read gives back the same bytes. Any "|" met outside a block opens one,
+// whatever follows it, just as the deletion and the editor read the file:
+// a block whose "number" is empty or not a number belongs to nobody, since
+// every caller compares numbers exactly.
+#include "store/entryFiles.h"
+
+#include "store/config/fieldReader.h"
+
+namespace rw {
+namespace {
+
+// The number field as the other readers take it: 5 characters kept.
+constexpr int kNumberSize = 6;
+// Lines are 70 characters as written; a foreign longer line is kept up to
+// the editor's reading limit so that it can split it, the rest is skipped.
+constexpr int kLineSize = 142;
+
+constexpr int kLabelSize = 31, kPhoneSize = 25, kMemoSize = 71;
+
+// True when a writer may put the line into a block: a bar would close the
+// block early and a line end would shift every later line.
+bool fitsInBlock(const std::string& line) {
+  for (char c : line) {
+    if (c == '|' || c == '\n' || c == '\r' || c == '\x1a') return false;
+  }
+  return true;
+}
+
+bool linesFit(const std::string& number, const std::vector<std::string>& lines) {
+  if (!fitsInBlock(number)) return false;
+  for (const auto& l : lines) {
+    if (!fitsInBlock(l)) return false;
+  }
+  return true;
+}
+
+bool writeLines(platform::DosFile& file, const std::vector<std::string>& lines) {
+  bool ok = true;
+  for (const auto& l : lines) {
+    ok = file.puts(l) && ok;
+    ok = file.putc('\n') && ok;
+  }
+  return ok;
+}
+
+}  // namespace
+
+bool EntryBlockReader::next(EntryBlock& block) {
+  block.number.clear();
+  block.lines.clear();
+
+  // Outside a block only an opening bar means anything.
+  for (;;) {
+    int c = file_.getc();
+    if (c < 0) return false;
+    if (c == '|') break;
+  }
+  block.start = file_.tell() - 1;
+
+  int delimiter = readField(block.number, kNumberSize, file_);
+  if (delimiter == kFieldNewline) {
+    std::string line;
+    for (;;) {
+      delimiter = readField(line, kLineSize, file_);
+      if (delimiter == kFieldNewline) {
+        block.lines.push_back(line);
+        continue;
+      }
+      // Text before the closing bar on its own line (or cut off by the end
+      // of the file) is text all the same.
+      if (!line.empty()) block.lines.push_back(line);
+      break;
+    }
+  }
+  // Here delimiter is the closing bar ("|12|" closes at once) or the end of
+  // the file, which closes an unfinished block.
+  if (delimiter == kFieldBar) {
+    long afterBar = file_.tell();
+    int c = file_.getc();
+    if (c != '\n') file_.seek(afterBar);
+  }
+  block.end = file_.tell();
+  if (block.end < block.start) block.end = block.start;
+  return true;
+}
+
+bool writeDeskBlock(platform::DosFile& file, const std::string& number, const std::vector<std::string>& lines) {
+  if (!linesFit(number, lines)) return false;
+  bool ok = file.puts("\n|");
+  ok = file.puts(number) && ok;
+  ok = file.putc('\n') && ok;
+  ok = writeLines(file, lines) && ok;
+  ok = file.puts("\n|\n") && ok;
+  return ok;
+}
+
+bool writeEditorBlock(platform::DosFile& file, const std::string& number, const std::vector<std::string>& lines) {
+  if (!linesFit(number, lines)) return false;
+  bool ok = file.putc('|');
+  ok = file.puts(number) && ok;
+  ok = file.putc('\n') && ok;
+  ok = writeLines(file, lines) && ok;
+  ok = file.puts("|\n") && ok;
+  return ok;
+}
+
+bool readAddressLine(platform::DosFile& file, AddressLine& line) {
+  line = AddressLine{};
+  int d = readField(line.number, kNumberSize, file);
+  if (d == kFieldEnd && line.number.empty()) return false;
+
+  std::string* const fields[] = {&line.labelName, &line.street, &line.city, &line.zip, &line.homePhone,
+                                 &line.workPhone};
+  const int sizes[] = {kLabelSize, kLabelSize, kLabelSize, kLabelSize, kPhoneSize, kPhoneSize};
+  for (int k = 0; k < 6 && d == kFieldBar; ++k) d = readField(*fields[k], sizes[k], file);
+  if (d == kFieldBar) {
+    line.hasMemo = true;
+    d = readField(line.memo, kMemoSize, file);
+  }
+  // Fields beyond the memo are the address book's own business.
+  std::string rest;
+  while (d == kFieldBar) d = readField(rest, 1, file);
+  return true;
+}
+
+}  // namespace rw

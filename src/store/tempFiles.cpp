@@ -1,0 +1,208 @@
+// Every writer of a data file goes through here: check that the disk can
+// hold a second copy, write the new content into a temporary file, then put
+// it in place of the data file.
+//
+// The replacement never leaves a moment without a data file: the temporary
+// file is flushed to the disk and renamed over the data file in one step.
+// When a rename cannot reach the target (a drive letter, another file
+// system), the content is first copied into a fresh file beside the target,
+// flushed, and that file is renamed over it. Whatever fails, the old data
+// file stays whole and the new content stays in the temporary file.
+#include "store/tempFiles.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <limits>
+#include <string_view>
+#include <vector>
+
+#include "platform/dos.h"
+#include "toolkit/keys.h"
+#include "toolkit/panels.h"
+
+namespace rw {
+namespace {
+
+constexpr std::uint64_t kInvalidDrive = 0xFFFF;
+// The largest copy buffer the design ever used; bigger buys nothing here.
+constexpr std::size_t kCopyChunk = 32767;
+
+// Standard output of a DOS program in text mode: each '\n' leaves as CR LF.
+void printStdout(std::string_view text) {
+  std::size_t from = 0;
+  while (from < text.size()) {
+    std::size_t nl = text.find('\n', from);
+    if (nl == std::string_view::npos) {
+      stdoutPrint(text.substr(from));
+      break;
+    }
+    stdoutPrint(text.substr(from, nl - from));
+    stdoutPrint("\r\n");
+    from = nl + 1;
+  }
+}
+
+int refuseTempFile(std::string_view reason) {
+  printStdout("\n\nTEMPORARY FILE CREATION ERROR!\n\n");
+  printStdout(reason);
+  waitForEnter();
+  printStdout("\n\n");
+  return -1;
+}
+
+std::uint64_t saturatingMul(std::uint64_t a, std::uint64_t b) {
+  if (a != 0 && b > std::numeric_limits<std::uint64_t>::max() / a) return std::numeric_limits<std::uint64_t>::max();
+  return a * b;
+}
+
+std::uint64_t saturatingAdd(std::uint64_t a, std::uint64_t b) {
+  return b > std::numeric_limits<std::uint64_t>::max() - a ? std::numeric_limits<std::uint64_t>::max() : a + b;
+}
+
+// fsync through a descriptor of our own: a closed DosFile leaves the data in
+// the page cache, and the rename must not overtake it on the way to the disk.
+bool syncHostFile(const std::string& hostPath) {
+  if (hostPath.empty()) return false;
+  int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool ok = ::fsync(fd) == 0;
+  ::close(fd);
+  return ok;
+}
+
+// So that the rename itself survives a power cut. Some file systems refuse
+// fsync on a directory; the rename has happened all the same.
+void syncHostDirectoryOf(const std::string& hostPath) {
+  std::size_t slash = hostPath.find_last_of('/');
+  std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : hostPath.substr(0, slash));
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  (void)::fsync(fd);
+  ::close(fd);
+}
+
+// The part of a DOS name up to and including its last separator or drive
+// colon: "B:\DATA\SAMPLE.GEN" gives "B:\DATA\".
+std::string dosDirectoryPart(const std::string& dosName) {
+  std::size_t cut = dosName.find_last_of(":\\/");
+  return cut == std::string::npos ? std::string() : dosName.substr(0, cut + 1);
+}
+
+// A name beside dataFile that no file carries yet, as an 8.3 DOS name.
+std::string siblingTempName(const std::string& dataFile) {
+  static unsigned counter = 0;
+  const std::string dir = dosDirectoryPart(dataFile);
+  const unsigned pid = static_cast<unsigned>(::getpid());
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    char name[16];
+    std::snprintf(name, sizeof name, "RW%06X.TMP", (pid * 131u + counter++) & 0xFFFFFFu);
+    std::string candidate = dir + name;
+    if (!platform::dos().exists(candidate)) return candidate;
+  }
+  return {};
+}
+
+void tellReplacementFailure(const std::string& dataFile, const std::string& keptIn) {
+  alertBox("FILE REPLACEMENT ERROR!", dataFile, "THE OLD FILE IS UNCHANGED",
+           keptIn.empty() ? std::string() : "THE NEW TEXT IS IN " + keptIn, 0);
+}
+
+// Copies tempName into a new file beside dataFile, flushes it and renames
+// it over dataFile. On failure nothing of dataFile has changed and the
+// half-made copy is gone.
+bool replaceByCopy(const std::string& tempName, const std::string& dataFile) {
+  const std::string sibling = siblingTempName(dataFile);
+  if (sibling.empty()) return false;
+  auto in = platform::DosFile::open(tempName, "rb");
+  if (!in) return false;
+  auto out = platform::DosFile::open(sibling, "wb");
+  if (!out) return false;
+
+  bool ok = true;
+  std::vector<char> buffer(kCopyChunk);
+  for (;;) {
+    std::size_t got = in->read(buffer.data(), buffer.size());
+    if (got == 0) break;
+    if (out->write(buffer.data(), got) != got) {
+      ok = false;
+      break;
+    }
+  }
+  if (in->error()) ok = false;
+  in->close();
+  if (ok) ok = out->sync();
+  ok = out->close() && ok;
+  out.reset();
+
+  if (ok) ok = platform::dos().rename(sibling, dataFile);
+  if (!ok) {
+    platform::dos().remove(sibling);
+    return false;
+  }
+  syncHostDirectoryOf(platform::dos().hostPath(dataFile));
+  return true;
+}
+
+}  // namespace
+
+int checkDiskSpace(const std::string& dataFile) {
+  auto& d = platform::dos();
+  const platform::DiskFree space = d.freeSpace(d.currentDrive());
+  if (space.sectorsPerCluster == kInvalidDrive) return refuseTempFile("UNABLE TO READ DISK FREE SPACE\n\n");
+
+  // 64-bit arithmetic: the 32-bit product of the original wraps on any disk
+  // larger than 4 GB and could report a full disk as roomy, or the reverse.
+  const std::uint64_t cluster = saturatingMul(space.bytesPerSector, space.sectorsPerCluster);
+  const std::uint64_t freeBytes = saturatingMul(space.availableClusters, cluster);
+
+  auto file = platform::DosFile::open(dataFile, "rb");
+  if (!file) return 0;  // a new file: nothing to copy
+  const long length = file->size();
+  file->close();
+  const std::uint64_t size = length > 0 ? static_cast<std::uint64_t>(length) : 0;
+  const std::uint64_t need = saturatingMul(2, saturatingAdd(size, cluster));
+
+  if (freeBytes > need) return 0;
+  return refuseTempFile("NOT ENOUGH DISK SPACE!\n\n");
+}
+
+std::unique_ptr<platform::DosFile> createTempFile(const std::string& tempName, const std::string& dataFile) {
+  if (checkDiskSpace(dataFile) == -1) return nullptr;
+  return platform::DosFile::open(tempName, "w");
+}
+
+int replaceFile(const std::string& tempName, const std::string& dataFile) {
+  auto& d = platform::dos();
+  // The new content must be on the disk before any name points at it.
+  if (!syncHostFile(d.hostPath(tempName))) {
+    tellReplacementFailure(dataFile, std::string());
+    return 0;
+  }
+
+  const bool namesDrive = dataFile.find(':') != std::string::npos;
+  if (!namesDrive) {
+    errno = 0;
+    if (d.rename(tempName, dataFile)) {
+      syncHostDirectoryOf(d.hostPath(dataFile));
+      return 1;
+    }
+    // Only a target on another file system calls for the copy; any other
+    // refusal would refuse the copy's rename as well.
+    if (errno != EXDEV) {
+      tellReplacementFailure(dataFile, tempName);
+      return 0;
+    }
+  }
+
+  if (!replaceByCopy(tempName, dataFile)) {
+    tellReplacementFailure(dataFile, tempName);
+    return 0;
+  }
+  d.remove(tempName);
+  return 1;
+}
+
+}  // namespace rw
