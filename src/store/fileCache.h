@@ -31,4 +31,16 @@ struct CacheLimits {
 };
 CacheLimits& cacheLimits();
 
+// Reads a data file whole into cache.text in text mode (CR LF as one
+// newline, Ctrl+Z ends it), drops NUL bytes as the plain reader would, and
+// appends the 0 byte. Honours cacheLimits(). 1 loaded, 0 not (cache left
+// released).
+int loadCacheText(FileCache& cache, const std::string& dosName);
+// Gives the cache a zeroed index when cacheLimits() allows one. False when not.
+bool allocateCacheIndex(FileCache& cache);
+// The integer a number field stands for: leading blanks, an optional sign
+// and the leading digits; empty or non-numeric text gives 0. *digits tells
+// whether there was a digit at all.
+long leadingNumber(const std::string& text, bool* digits = nullptr);
+
 }  // namespace rw
