@@ -169,7 +169,11 @@ std::string Dos::hostPath(std::string_view dosName) const {
   }
   std::string base;
   auto mapped = drives_.find(letter);
-  if (mapped != drives_.end()) {
+  if (rest.size() == dosName.size() && !rest.empty() && rest[0] == '/') {
+    // A host absolute path (help files in the share folder, /dev/...):
+    // DOS names start from the drive root with '\', never with '/'.
+    base = "/";
+  } else if (mapped != drives_.end()) {
     base = mapped->second;
   } else if (letter == drive_) {
     // The unmapped current drive is the host file system seen from the

@@ -1,5 +1,6 @@
 #include "platform/dosFile.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,16 +20,18 @@ constexpr int kRead = 1, kWrite = 2;
 
 // A text file from DOS may end in a Ctrl+Z; anything appended after it
 // would be invisible to every reader, so appending drops it first.
-void dropTrailingCtrlZ(std::FILE* f) {
+void dropTrailingCtrlZ(const std::string& path) {
   struct stat st;
-  if (::fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0) return;
-  if (std::fseek(f, -1, SEEK_END) != 0) return;
-  int last = std::fgetc(f);
-  if (last == kCtrlZ) {
-    int rc = ::ftruncate(fileno(f), st.st_size - 1);
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0) return;
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return;
+  unsigned char last = 0;
+  bool ctrlZ = ::pread(fd, &last, 1, st.st_size - 1) == 1 && last == kCtrlZ;
+  ::close(fd);
+  if (ctrlZ) {
+    int rc = ::truncate(path.c_str(), st.st_size - 1);
     (void)rc;  // if it fails the text is appended after the Ctrl+Z, as DOS would
   }
-  std::fseek(f, 0, SEEK_END);
 }
 
 }  // namespace
@@ -69,11 +72,10 @@ std::unique_ptr<DosFile> DosFile::open(std::string_view dosName, std::string_vie
   }
   std::string hostMode(1, base);
   if (plus) hostMode += '+';
+  if (base == 'a' && !binary) dropTrailingCtrlZ(host);
   std::FILE* f = std::fopen(host.c_str(), hostMode.c_str());
   if (!f) return nullptr;
-  std::unique_ptr<DosFile> file(new DosFile(f, !binary, host));
-  if (base == 'a' && !binary) dropTrailingCtrlZ(f);
-  return file;
+  return std::unique_ptr<DosFile>(new DosFile(f, !binary, host));
 }
 
 DosFile::DosFile(std::FILE* f, bool text, std::string hostPath)

@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "platform/dos.h"
+#include "support/testPlatform.h"
+
+namespace rw::platform {
+namespace {
+
+TEST(DosPaths, ExistingComponentsMatchWhateverTheirCase) {
+  test::TestPlatform tp;
+  std::filesystem::create_directories(tp.path("Data/Sub"));
+  tp.writeFile("Data/Sub/Sample.Gen", "");
+  struct Case {
+    const char* dosName;
+    std::string host;
+  } cases[] = {
+      {"SAMPLE.GEN", tp.path("SAMPLE.GEN")},  // missing: kept as given
+      {"DATA\\SUB\\SAMPLE.GEN", tp.path("Data/Sub/Sample.Gen")},
+      {"c:\\data\\sub\\sample.gen", tp.path("Data/Sub/Sample.Gen")},
+      {"C:/DATA/sub/SAMPLE.GEN", tp.path("Data/Sub/Sample.Gen")},
+      {"\\DATA\\SUB\\NEW.TMP", tp.path("Data/Sub/NEW.TMP")},
+      {"data\\NEWDIR\\sample.gen", tp.path("Data/NEWDIR/sample.gen")},
+      {"DATA\\\\SUB\\", tp.path("Data/Sub")},
+      {"C:", tp.dir()},
+  };
+  for (const auto& c : cases) EXPECT_EQ(tp.dos.hostPath(c.dosName), c.host) << c.dosName;
+}
+
+TEST(DosPaths, ExactNameWinsOverOtherCases) {
+  test::TestPlatform tp;
+  tp.writeFile("notes.txt", "lower");
+  tp.writeFile("NOTES.TXT", "upper");
+  EXPECT_EQ(tp.dos.hostPath("NOTES.TXT"), tp.path("NOTES.TXT"));
+  EXPECT_EQ(tp.dos.hostPath("notes.txt"), tp.path("notes.txt"));
+}
+
+TEST(DosPaths, DriveLetters) {
+  test::TestPlatform tp;
+  std::filesystem::create_directories(tp.path("floppy"));
+  tp.writeFile("floppy/Kincfg.Dat", "");
+  tp.dos.mapDrive('a', tp.path("floppy"));
+  EXPECT_EQ(tp.dos.hostPath("A:KINCFG.DAT"), tp.path("floppy/Kincfg.Dat"));
+  EXPECT_EQ(tp.dos.hostPath("a:\\kincfg.dat"), tp.path("floppy/Kincfg.Dat"));
+  EXPECT_EQ(tp.dos.hostPath("B:\\X.DAT"), "");
+  EXPECT_EQ(tp.dos.driveDirectory('A'), tp.path("floppy"));
+  EXPECT_FALSE(tp.dos.driveDirectory('B'));
+  EXPECT_EQ(tp.dos.currentDrive(), 'C');
+  tp.dos.setCurrentDrive('a');
+  EXPECT_EQ(tp.dos.currentDrive(), 'A');
+  EXPECT_EQ(tp.dos.hostPath("KINCFG.DAT"), tp.path("floppy/Kincfg.Dat"));
+}
+
+TEST(DosPaths, UnmappedCurrentDriveIsTheCurrentDirectory) {
+  test::TestPlatform tp;
+  tp.writeFile("Person.Gen", "");
+  Dos host;
+  EXPECT_EQ(host.hostPath("PERSON.GEN"), "Person.Gen");
+  EXPECT_EQ(host.driveDirectory('C'), tp.dir());
+  EXPECT_EQ(host.hostPath("\\TMP"), std::filesystem::exists("/tmp") ? "/tmp" : "/TMP");
+  EXPECT_EQ(host.hostPath("D:X"), "");
+}
+
+TEST(DosPaths, Devices) {
+  Dos d;
+  struct Case {
+    const char* name;
+    const char* host;
+  } cases[] = {{"PRN", "/dev/lp0"},    {"lpt1", "/dev/lp0"},   {"LPT2:", "/dev/lp1"},
+               {"LPT3", "/dev/lp2"},   {"COM1", "/dev/ttyS0"}, {"com4:", "/dev/ttyS3"},
+               {"CON", "/dev/tty"}};
+  for (const auto& c : cases) EXPECT_EQ(d.devicePath(c.name), std::string(c.host)) << c.name;
+  EXPECT_FALSE(d.devicePath("SAMPLE.GEN"));
+  EXPECT_FALSE(d.devicePath("LPT4"));
+  d.mapDevice("prn:", "/tmp/print.txt");
+  EXPECT_EQ(d.devicePath("PRN"), "/tmp/print.txt");
+  EXPECT_EQ(d.devicePath("LPT1"), "/dev/lp0");
+}
+
+TEST(DosFiles, RenameRemoveExists) {
+  test::TestPlatform tp;
+  tp.writeFile("Gen.Tmp", "new");
+  tp.writeFile("Sample.Gen", "old");
+  EXPECT_TRUE(tp.dos.exists("GEN.TMP"));
+  EXPECT_TRUE(tp.dos.rename("GEN.TMP", "SAMPLE.GEN"));  // replaces, keeping the name on disk
+  EXPECT_FALSE(tp.fileExists("Gen.Tmp"));
+  EXPECT_EQ(tp.readFile("Sample.Gen"), "new");
+  EXPECT_FALSE(tp.fileExists("SAMPLE.GEN"));
+  EXPECT_TRUE(tp.dos.remove("sample.gen"));
+  EXPECT_FALSE(tp.dos.exists("SAMPLE.GEN"));
+  EXPECT_FALSE(tp.dos.remove("SAMPLE.GEN"));
+  EXPECT_FALSE(tp.dos.rename("NONE.TMP", "X.TMP"));
+  EXPECT_EQ(tp.dos.renames, (std::vector<std::string>{"GEN.TMP -> SAMPLE.GEN", "NONE.TMP -> X.TMP"}));
+  EXPECT_EQ(tp.dos.removes, (std::vector<std::string>{"sample.gen", "SAMPLE.GEN"}));
+}
+
+TEST(DosFiles, FindFilesPatterns) {
+  test::TestPlatform tp;
+  for (const char* n : {"Sample.Nam", "FAMILY.NAM", "family.gen", "README", "A.B.NAM", "x.nam.bak"})
+    tp.writeFile(n, "");
+  std::filesystem::create_directories(tp.path("DIR.NAM"));
+  std::filesystem::create_directories(tp.path("sub"));
+  tp.writeFile("sub/Old.Dat", "");
+  struct Case {
+    const char* pattern;
+    std::vector<std::string> names;
+  } cases[] = {
+      {"*.NAM", {"A.B.NAM", "FAMILY.NAM", "Sample.Nam"}},
+      {"*.nam", {"A.B.NAM", "FAMILY.NAM", "Sample.Nam"}},
+      {"FAMILY.*", {"FAMILY.NAM", "family.gen"}},
+      {"?AMPLE.NAM", {"Sample.Nam"}},
+      {"*.*", {"A.B.NAM", "FAMILY.NAM", "README", "Sample.Nam", "family.gen", "x.nam.bak"}},
+      {"README", {"README"}},
+      {"*.", {"README"}},
+      {"SUB\\*.DAT", {"Old.Dat"}},
+      {"C:\\sub\\*.dat", {"Old.Dat"}},
+      {"*.XYZ", {}},
+      {"Q:\\*.*", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(tp.dos.findFiles(c.pattern), c.names) << c.pattern;
+}
+
+TEST(DosFreeSpace, HostAndTestValues) {
+  test::TestPlatform tp;
+  Dos host;
+  DiskFree f = host.freeSpace('C');
+  EXPECT_GT(f.totalClusters, 0u);
+  EXPECT_GT(f.bytesPerSector * f.sectorsPerCluster, 0u);
+  EXPECT_LE(f.availableClusters, f.totalClusters);
+  EXPECT_EQ(host.freeSpace('Q').sectorsPerCluster, 0xFFFFu);
+  // No setting: the test Dos reports the host's own.
+  EXPECT_EQ(tp.dos.freeSpace('C').totalClusters, f.totalClusters);
+  tp.dos.setFreeBytes(10240, 2048);
+  DiskFree t = tp.dos.freeSpace('C');
+  EXPECT_EQ(t.availableClusters * t.sectorsPerCluster * t.bytesPerSector, 10240u);
+  EXPECT_EQ(t.sectorsPerCluster * t.bytesPerSector, 2048u);
+}
+
+TEST(TestDosDouble, FailureInjectionCountsFromNow) {
+  test::TestPlatform tp;
+  tp.writeFile("A", "");
+  tp.writeFile("B", "");
+  tp.writeFile("C", "");
+  tp.dos.failRenameAt = 2;
+  EXPECT_TRUE(tp.dos.rename("A", "A1"));
+  EXPECT_FALSE(tp.dos.rename("B", "B1"));
+  EXPECT_TRUE(tp.fileExists("B"));  // the failed rename did nothing
+  EXPECT_TRUE(tp.dos.rename("C", "C1"));
+  tp.dos.failRemoveAt = 1;
+  EXPECT_FALSE(tp.dos.remove("A1"));
+  EXPECT_TRUE(tp.fileExists("A1"));
+  EXPECT_TRUE(tp.dos.remove("A1"));
+}
+
+TEST(TestDosDouble, RecordsChildStarts) {
+  test::TestPlatform tp;
+  tp.dos.spawnExitStatus = 3;
+  EXPECT_EQ(tp.dos.spawn("quillpad.exe", {"12", "2"}), 3);
+  ASSERT_EQ(tp.dos.spawns.size(), 1u);
+  EXPECT_EQ(tp.dos.spawns[0].program, "quillpad.exe");
+  EXPECT_EQ(tp.dos.spawns[0].args, (std::vector<std::string>{"12", "2"}));
+}
+
+TEST(DosSpawn, ExitStatusOfARealChild) {
+  test::TestPlatform tp;
+  Dos host;
+  EXPECT_EQ(host.spawn("/bin/true", {}), 0);
+  EXPECT_EQ(host.spawn("/bin/false", {}), 1);
+  EXPECT_EQ(host.spawn("sh", {"-c", "exit 7"}), 7);  // from PATH, argv not a shell line
+  EXPECT_EQ(host.spawn("no-such-program-here", {}), -1);
+  // A program in the current directory, named as DOS would name it.
+  tp.writeFile("child", "#!/bin/sh\necho \"$#:$1:$2\" > out.txt\nexit 42\n");
+  ::chmod(tp.path("child").c_str(), 0755);
+  EXPECT_EQ(host.spawn("CHILD.EXE", {"a b", "*"}), 42);
+  EXPECT_EQ(tp.readFile("out.txt"), "2:a b:*\n");
+}
+
+}  // namespace
+}  // namespace rw::platform
