@@ -20,7 +20,10 @@ constexpr std::uint8_t kBoxTextAttr = 0x70;
 class SavedArea {
  public:
   SavedArea(int left, int top, int right, int bottom)
-      : left_(left), top_(top), right_(right), bottom_(bottom),
+      : left_(left),
+        top_(top),
+        right_(right),
+        bottom_(bottom),
         cells_(static_cast<std::size_t>(right - left + 1) * (bottom - top + 1)) {
     platform::video().readRect(left_, top_, right_, bottom_, cells_.data());
   }
@@ -32,16 +35,17 @@ class SavedArea {
 };
 
 const ScreenImage& alertFrame() {
-  static const ScreenImage frame = ScreenImage::fromText(50,
-                                                         {
-                                                             " ╔══════════════════════════════════════════════╗ ",
-                                                             " ║                                              ║ ",
-                                                             " ║                                              ║ ",
-                                                             " ║                                              ║ ",
-                                                             " ║                                              ║ ",
-                                                             " ╚══════════════════════════════════════════════╝ ",
-                                                         },
-                                                         kAlertAttr);
+  static const ScreenImage frame =
+      ScreenImage::fromText(50,
+                            {
+                                " ╔══════════════════════════════════════════════╗ ",
+                                " ║                                              ║ ",
+                                " ║                                              ║ ",
+                                " ║                                              ║ ",
+                                " ║                                              ║ ",
+                                " ╚══════════════════════════════════════════════╝ ",
+                            },
+                            kAlertAttr);
   return frame;
 }
 
@@ -93,7 +97,8 @@ void showBanner(std::span<const std::uint8_t> image) {
   gotoXY(64 - static_cast<int>(s.outputDevice.size()), 5);
   consolePrint("<" + s.outputDevice + ">");
   const std::string version = kVersionText;
-  gotoXY((80 - static_cast<int>(version.size()) - static_cast<int>(std::string_view(" Version ").size())) / 2, 4);
+  gotoXY((80 - static_cast<int>(version.size()) - static_cast<int>(std::string_view(" Version ").size())) / 2,
+         4);
   consolePrint(" Version " + version + " ");
   std::string unused;
   editField(unused, 0);
@@ -111,8 +116,10 @@ int alertBox(std::string_view line1, std::string_view line2, std::string_view li
     printCentred(lines[k - 1], 44, 64);
   }
   std::string answer;
-  if (wait == 0) platform::clock().sleepMilliseconds(3000);
-  else if (wait == 1) editField(answer, 2);
+  if (wait == 0)
+    platform::clock().sleepMilliseconds(3000);
+  else if (wait == 1)
+    editField(answer, 2);
   saved.restore();
   return answer.empty() ? 0 : static_cast<unsigned char>(answer[0]);
 }

@@ -51,8 +51,10 @@ class FieldEditor {
       if (st.forceUppercase != 0 && k >= 'a' && k <= 'z') k = static_cast<KeyCode>(k - 'a' + 'A');
       // Tab moves on like Right and any unlisted extended key acts as Left,
       // so that Tab (and Shift+Tab) leave a field in replace mode.
-      if (k == key::Tab) k = key::Right;
-      else if (k == key::Other) k = key::Left;
+      if (k == key::Tab)
+        k = key::Right;
+      else if (k == key::Other)
+        k = key::Left;
       if (act(k, st.insertMode == 1)) break;
     }
     return finish(k, st.insertMode == 1);
@@ -148,8 +150,10 @@ class FieldEditor {
       return;
     }
     print(std::string_view(&c, 1));
-    if (hasCharAt(p_)) work_[p_] = c;
-    else work_.push_back(c);
+    if (hasCharAt(p_))
+      work_[p_] = c;
+    else
+      work_.push_back(c);
     if (p_ == 0 && !original_.empty()) {
       // The first key typed visibly replaces the whole old value.
       underscores(n_ - 2);
@@ -226,7 +230,8 @@ class FieldEditor {
     // backspace cannot undo; put it where it belongs.
     auto& v = platform::video();
     const int col = originCol_ + cur_;
-    if (col >= 1 && col <= platform::VideoBuffer::kCols && (v.cursorCol() != col || v.cursorRow() != originRow_))
+    if (col >= 1 && col <= platform::VideoBuffer::kCols &&
+        (v.cursorCol() != col || v.cursorRow() != originRow_))
       v.gotoXY(col, originRow_);
   }
 

@@ -1,10 +1,12 @@
 // The help viewer: a ten-line window over a plain text file.
 #include <array>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/console.h"
+#include "platform/dos.h"
 #include "platform/dosFile.h"
 #include "store/config/fieldReader.h"
 #include "toolkit/panels.h"
@@ -26,12 +28,26 @@ constexpr long kNoLine = -1;
 
 using LineTable = std::array<long, kMaxLines>;
 
+// The share folder as a name the current drive resolves: relative to the
+// drive's folder, since a mapped drive takes a leading '/' as its own root.
+std::string shareName(const std::string& name) {
+  const std::string share = platform::shareDirectory();
+  if (share.empty()) return {};
+  auto& d = platform::dos();
+  if (auto driveDir = d.driveDirectory(d.currentDrive())) {
+    std::error_code ec;
+    auto rel = std::filesystem::relative(share, *driveDir, ec);
+    if (!ec && !rel.empty()) return (rel / name).string();
+  }
+  return share + "/" + name;
+}
+
 // The current folder first, then the installed share folder.
 std::unique_ptr<platform::DosFile> openHelpFile(const std::string& name) {
   if (auto f = platform::DosFile::open(name, "r")) return f;
-  const std::string share = platform::shareDirectory();
-  if (share.empty()) return nullptr;
-  return platform::DosFile::open(share + "/" + name, "r");
+  const std::string shared = shareName(name);
+  if (shared.empty()) return nullptr;
+  return platform::DosFile::open(shared, "r");
 }
 
 // Offsets of the line starts. A last line without a final newline gets an
@@ -79,7 +95,9 @@ void showHelp(std::string_view fileName) {
   }
   auto f = openHelpFile(name);
   if (!f) return;
-  auto hasLine = [&](long i) { return i >= 0 && i < kMaxLines && lines[static_cast<std::size_t>(i)] != kNoLine; };
+  auto hasLine = [&](long i) {
+    return i >= 0 && i < kMaxLines && lines[static_cast<std::size_t>(i)] != kNoLine;
+  };
 
   std::vector<platform::Cell> saved(64 * 12);
   auto& v = platform::video();

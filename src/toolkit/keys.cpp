@@ -15,13 +15,11 @@ namespace {
 // Scan code -> KeyCode, searched in this order; the closing (0, 255) pair
 // gives the result for a scan code that is not listed.
 constexpr std::array<std::pair<std::uint8_t, KeyCode>, 25> kExtendedKeys{{
-    {0x48, key::Up},       {0x50, key::Down},      {0x4B, key::Left},     {0x4D, key::Right},
-    {0x47, key::Home},     {0x4F, key::End},       {0x49, key::PgUp},     {0x51, key::PgDn},
-    {0x77, key::CtrlHome}, {0x75, key::CtrlEnd},   {0x52, key::Ins},      {0x53, key::Del},
-    {0x73, key::CtrlLeft}, {0x74, key::CtrlRight}, {0x3B, key::F1},       {0x3C, key::F2},
-    {0x3D, key::F3},       {0x3E, key::F4},        {0x3F, key::F5},       {0x40, key::F6},
-    {0x41, key::F7},       {0x42, key::F8},        {0x43, key::F9},       {0x44, key::F10},
-    {0, key::Other},
+    {0x48, key::Up},  {0x50, key::Down}, {0x4B, key::Left},     {0x4D, key::Right},     {0x47, key::Home},
+    {0x4F, key::End}, {0x49, key::PgUp}, {0x51, key::PgDn},     {0x77, key::CtrlHome},  {0x75, key::CtrlEnd},
+    {0x52, key::Ins}, {0x53, key::Del},  {0x73, key::CtrlLeft}, {0x74, key::CtrlRight}, {0x3B, key::F1},
+    {0x3C, key::F2},  {0x3D, key::F3},   {0x3E, key::F4},       {0x3F, key::F5},        {0x40, key::F6},
+    {0x41, key::F7},  {0x42, key::F8},   {0x43, key::F9},       {0x44, key::F10},       {0, key::Other},
 }};
 
 KeyCode translate(platform::KeyEvent e) {

@@ -30,9 +30,11 @@ ScreenImage buildImage(int cols, int rowCount, auto rowAt, std::uint8_t attr) {
 
 }  // namespace
 
-ScreenImage ScreenImage::fromText(int cols, std::initializer_list<std::string_view> utf8Rows, std::uint8_t attr) {
+ScreenImage ScreenImage::fromText(int cols, std::initializer_list<std::string_view> utf8Rows,
+                                  std::uint8_t attr) {
   std::vector<std::string_view> rows(utf8Rows);
-  return buildImage(cols, static_cast<int>(rows.size()), [&](int r) { return rows[r]; }, attr);
+  return buildImage(
+      cols, static_cast<int>(rows.size()), [&](int r) { return rows[r]; }, attr);
 }
 
 ScreenImage ScreenImage::fromText(int cols, const std::vector<std::string>& utf8Rows, std::uint8_t attr) {
@@ -46,7 +48,8 @@ void ScreenImage::setAttr(int left, int top, int right, int bottom, std::uint8_t
   right = std::min(right, cols);
   bottom = std::min(bottom, rows);
   for (int r = top; r <= bottom; ++r)
-    for (int c = left; c <= right; ++c) bytes[(static_cast<std::size_t>(r - 1) * cols + (c - 1)) * 2 + 1] = attr;
+    for (int c = left; c <= right; ++c)
+      bytes[(static_cast<std::size_t>(r - 1) * cols + (c - 1)) * 2 + 1] = attr;
 }
 
 void ScreenImage::setText(int col, int row, std::string_view utf8) {
@@ -72,8 +75,7 @@ void paintPanel(int left, int top, int right, int bottom, std::span<const std::u
   if (width <= 0 || height <= 0) return;
   // At most one full screen is copied; an image shorter than the rectangle
   // paints only the cells it has.
-  const long long cells =
-      std::min({width * height, 2000LL, static_cast<long long>(image.size() / 2)});
+  const long long cells = std::min({width * height, 2000LL, static_cast<long long>(image.size() / 2)});
   const bool mono = settings().monochrome == "Y";
   auto& v = platform::video();
   for (long long i = 0; i < cells; ++i) {

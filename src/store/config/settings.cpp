@@ -71,8 +71,10 @@ void loadSettings() {
   }
 
   // Older configurations stored a yes/no answer for the printer.
-  if (s.printerType == "Y") s.printerType = "1";
-  else if (s.printerType == "N") s.printerType = "0";
+  if (s.printerType == "Y")
+    s.printerType = "1";
+  else if (s.printerType == "N")
+    s.printerType = "0";
 
   if (auto f = platform::DosFile::open(s.baseName + ".DAT", "r")) {
     for (auto& h : s.itemHeading) readField(h, kNameSize, *f);

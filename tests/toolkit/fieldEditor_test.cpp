@@ -1,0 +1,326 @@
+#include <optional>
+
+#include "toolkitFixture.h"
+
+namespace rw::testing {
+namespace {
+
+using platform::KeyEvent;
+
+// Key events by name.
+const KeyEvent kEnter{13, 0}, kLineFeed{10, 0}, kEsc{27, 0}, kBs{8, 0}, kTab{9, 0}, kCtrlA{1, 0};
+const KeyEvent kIns{0, 0x52}, kDel{0, 0x53}, kRight{0, 0x4D}, kLeft{0, 0x4B}, kUp{0, 0x48}, kDown{0, 0x50};
+const KeyEvent kHome{0, 0x47}, kEnd{0, 0x4F}, kPgUp{0, 0x49}, kPgDn{0, 0x51}, kF1{0, 0x3B}, kF3{0, 0x3D},
+    kF10{0, 0x44};
+const KeyEvent kCtrlHome{0, 0x77}, kCtrlEnd{0, 0x75}, kCtrlRight{0, 0x74}, kCtrlLeft{0, 0x73};
+const KeyEvent kShiftTab{0, 0x0F}, kAltX{0, 0x2D}, kF11{0, 0x85};
+
+struct Keys {
+  std::vector<KeyEvent> events;
+  Keys(std::initializer_list<KeyEvent> e) : events(e) {}
+  Keys(const char* text) {  // NOLINT: typed text reads best in the tables
+    for (const char* p = text; *p; ++p) events.push_back({static_cast<std::uint8_t>(*p), 0});
+  }
+};
+std::vector<KeyEvent> seq(std::initializer_list<Keys> parts) {
+  std::vector<KeyEvent> all;
+  for (const auto& p : parts) all.insert(all.end(), p.events.begin(), p.events.end());
+  return all;
+}
+
+struct EditCase {
+  const char* name;
+  std::string initial;
+  int size;
+  int insert;
+  std::vector<KeyEvent> keys;
+  KeyCode result;
+  std::string value;
+  unsigned bells = 0;
+  std::optional<std::string> shown = std::nullopt;  // the field after editing; default: value + underscores
+  int upper = 0;
+};
+
+class EditFieldCases : public ToolkitTest, public ::testing::WithParamInterface<EditCase> {};
+
+constexpr int kCol = 10, kRow = 5;
+
+TEST_P(EditFieldCases, ValueKeyScreenAndBell) {
+  const EditCase& c = GetParam();
+  editorState().insertMode = c.insert;
+  editorState().forceUppercase = c.upper;
+  for (const auto& e : c.keys) keys.press(e);
+  gotoXY(kCol, kRow);
+  std::string buffer = c.initial;
+  KeyCode k = editField(buffer, c.size);
+  EXPECT_EQ(k, c.result);
+  EXPECT_EQ(buffer, c.value);
+  EXPECT_EQ(video.bellCount(), c.bells);
+  EXPECT_EQ(keys.pending(), 0u) << "editing ended before the last key";
+  std::string shown = c.shown.value_or(c.value);
+  if (static_cast<int>(shown.size()) < c.size - 1) shown.resize(c.size - 1, '_');
+  EXPECT_EQ(cells(kCol, kRow, c.size - 1), shown);
+  EXPECT_TRUE(allAttr(kCol, kRow, kCol + c.size - 2, kRow, 0x47));
+  EXPECT_EQ(video.cell(kCol + c.size - 1, kRow), platform::Cell{}) << "nothing written past the field";
+  EXPECT_EQ(video.cursorCol(), kCol + c.size - 1);
+  EXPECT_EQ(video.cursorShape(), platform::kCursorHidden);
+}
+
+// clang-format off
+const EditCase kEditCases[] = {
+    // Replace mode.
+    {"TypeReplacesOld", "SMITH", 21, 0, seq({"JO", {kEnter}}), 0, "JO"},
+    {"EnterKeepsOld", "SMITH", 21, 0, seq({{kEnter}}), 0, "SMITH"},
+    {"DelThenEnter", "SMITH", 21, 0, seq({{kDel, kEnter}}), 0, "MITH"},
+    {"DelOnEmpty", "", 21, 0, seq({{kDel, kEnter}}), 0, ""},
+    {"BackspaceToStartRestores", "SMITH", 21, 0, seq({"X", {kBs, kEnter}}), 0, "SMITH", 1},
+    {"BackspaceOnceCuts", "SMITH", 21, 0, seq({"AB", {kBs, kEnter}}), 0, "A"},
+    {"BackspaceAtStartBeeps", "SMITH", 21, 0, seq({{kBs, kBs, kEnter}}), 0, "SMITH", 2},
+    {"TypedThenDelCutsAtCursor", "SMITH", 21, 0, seq({"X", {kDel, kEnter}}), 0, "X"},
+    {"RightLeavesAtOnce", "SMITH", 21, 0, seq({{kRight}}), 28, "SMITH"},
+    {"LeftLeavesAndCuts", "SMITH", 21, 0, seq({"JO", {kLeft}}), 29, "JO"},
+    {"HomeLeaves", "SMITH", 21, 0, seq({{kHome}}), 200, "SMITH"},
+    {"EndLeaves", "SMITH", 21, 0, seq({{kEnd}}), 201, "SMITH"},
+    {"TypingOnEmptyField", "", 21, 0, seq({"SMITH", {kEnter}}), 0, "SMITH"},
+    {"TypeOverKeepsOnlyTyped", "ABCDEFGH", 21, 0, seq({"XY", {kDown}}), 31, "XY"},
+    {"FieldFullReplacesLast", "", 6, 0, seq({"VWXYZQ", {kEnter}}), 0, "VWXYQ", 1},
+    {"SizeTwoFull", "", 2, 0, seq({"AB", {kEnter}}), 0, "B", 1},
+    {"EscKeepsTyped", "SMITH", 21, 0, seq({"JO", {kEsc}}), 27, "JO"},
+    {"BarIgnored", "", 21, 0, seq({"A|B", {kEnter}}), 0, "AB"},
+    {"ForceUppercase", "", 21, 0, seq({"smith", {kEnter}}), 0, "SMITH", 0, std::nullopt, 1},
+    {"UppercaseLeavesOthers", "", 21, 0, seq({"a1\x84", {kEnter}}), 0, "A1\x84", 0, std::nullopt, 1},
+    {"OnlySpacesComesBackEmpty", "   ", 21, 0, seq({{kEnter}}), 0, "", 0, std::string("   ")},
+    {"LeadingSpacesKept", "  AB", 21, 0, seq({{kEnter}}), 0, "  AB"},
+    {"SpaceThenLeaveEmpties", "SMITH", 21, 0, seq({" ", {kEnter}}), 0, ""},
+    {"ExtendedCodesAreTyped", "", 21, 0, seq({{kCtrlHome, kCtrlEnd, kCtrlRight, kCtrlLeft}, "\x7F\xDC", {kEnter}}),
+     0, "\xCC\xCD\xD0\xD1\x7F\xDC"},
+    {"LineFeedGivesZero", "AB", 21, 0, seq({{kLineFeed}}), 0, "AB"},
+    {"ControlCodeLeaves", "AB", 21, 0, seq({{kCtrlA}}), 1, "AB"},
+    {"UpLeaves", "AB", 21, 0, seq({{kUp}}), 30, "AB"},
+    {"PgUpLeaves", "AB", 21, 0, seq({{kPgUp}}), 202, "AB"},
+    {"PgDnLeaves", "AB", 21, 0, seq({{kPgDn}}), 203, "AB"},
+    {"F1Leaves", "AB", 21, 0, seq({{kF1}}), 210, "AB"},
+    {"F10Leaves", "AB", 21, 0, seq({{kF10}}), 219, "AB"},
+    {"TabLeavesAsRight", "SMITH", 21, 0, seq({"J", {kTab}}), 28, "J"},
+    {"OtherExtendedLeavesAsLeft", "SMITH", 21, 0, seq({{kShiftTab}}), 29, "SMITH"},
+    {"F11LeavesAsLeft", "SMITH", 21, 0, seq({{kF11}}), 29, "SMITH"},
+    {"CallerValueLongerThanField", "ABCDEFGH", 6, 0, seq({{kEnter}}), 0, "ABCDE"},
+    // Insert mode.
+    {"InsertInMiddle", "SMTH", 21, 1, seq({{kRight, kRight}, "I", {kEnter}}), 0, "SMITH"},
+    {"InsertFullLosesLast", "ABCDE", 6, 1, seq({"X", {kEnter}}), 0, "XABCD"},
+    {"InsertAtEndOfFullField", "ABCDE", 6, 1, seq({{kEnd}, "Q", {kEnter}}), 0, "ABCDQ", 1},
+    {"InsertKeepsTail", "SMITH", 21, 1, seq({"MR ", {kEnter}}), 0, "MR SMITH"},
+    {"InsertRightPastEndDoesNothing", "AB", 21, 1, seq({{kRight, kRight, kRight}, "C", {kEnter}}), 0, "ABC"},
+    {"InsertLeftAtStartDoesNothing", "AB", 21, 1, seq({{kLeft}, "X", {kEnter}}), 0, "XAB"},
+    {"InsertLeftMoves", "AB", 21, 1, seq({{kEnd, kLeft}, "X", {kEnter}}), 0, "AXB"},
+    {"InsertHomeAtStartLeaves", "AB", 21, 1, seq({{kHome}}), 200, "AB"},
+    {"InsertHomeMovesBack", "AB", 21, 1, seq({{kEnd, kHome}, "X", {kEnter}}), 0, "XAB"},
+    {"InsertEndPastLastLeaves", "AB", 21, 1, seq({{kEnd, kEnd}}), 201, "AB"},
+    {"InsertEndOnEmptyLeaves", "", 21, 1, seq({{kEnd}}), 201, ""},
+    {"InsertDel", "SMITH", 21, 1, seq({{kRight, kDel, kEnter}}), 0, "SITH"},
+    {"InsertDelAtEndNothing", "AB", 21, 1, seq({{kEnd, kDel, kEnter}}), 0, "AB"},
+    {"InsertBackspaceDeletes", "SMITH", 21, 1, seq({{kRight, kRight, kBs, kEnter}}), 0, "SITH"},
+    {"InsertBackspaceAtEnd", "SMITH", 21, 1, seq({{kEnd, kBs, kBs, kEnter}}), 0, "SMI"},
+    {"InsertBackspaceAtStartBeeps", "AB", 21, 1, seq({{kBs, kEnter}}), 0, "AB", 1},
+    {"InsertBackspaceToStartNoRestore", "AB", 21, 1, seq({{kRight, kBs, kEnter}}), 0, "B"},
+    {"InsertSpaceFirstThenLeaveEmpties", "ABC", 21, 1, seq({" ", {kEnter}}), 0, ""},
+    {"InsertRightAfterSpaceEmpties", " ABC", 21, 1, seq({{kRight, kEnter}}), 0, ""},
+    {"InsertTabMovesRight", "AB", 21, 1, seq({{kTab}, "X", {kEnter}}), 0, "AXB"},
+    {"InsertOtherMovesLeft", "AB", 21, 1, seq({{kEnd, kAltX}, "X", {kEnter}}), 0, "AXB"},
+    {"InsertArrowsDoNotLeave", "AB", 21, 1, seq({{kRight, kLeft}, {kEsc}}), 27, "AB"},
+    // Ins toggles; turning insert off puts the cursor back at the start.
+    {"InsOnThenInsert", "AB", 21, 0, seq({{kIns, kEnd}, "C", {kEnter}}), 0, "ABC"},
+    {"InsOffGoesToStart", "AB", 21, 1, seq({{kEnd, kIns}, "X", {kEnter}}), 0, "X"},
+    // Size 1: no positions.
+    {"SizeOneEnter", "", 1, 0, seq({{kEnter}}), 0, ""},
+    {"SizeOneEsc", "", 1, 0, seq({{kEsc}}), 27, ""},
+    {"SizeOneF3", "", 1, 0, seq({{kF3}}), 212, ""},
+    {"SizeOneTypedOnlyBeeps", "Q", 1, 0, seq({"X", {kEnter}}), 0, "", 1},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(Table, EditFieldCases, ::testing::ValuesIn(kEditCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class EditFieldScreen : public ToolkitTest {
+ protected:
+  void SetUp() override {
+    ToolkitTest::SetUp();
+    keys.watchRow = kRow;
+  }
+  // The field as the editor showed it before key number i was read.
+  std::string fieldAt(std::size_t i, int size) { return keys.shots.at(i).row.substr(kCol - 1, size - 1); }
+  int cursorAt(std::size_t i) { return keys.shots.at(i).col; }
+};
+
+TEST_F(EditFieldScreen, PaintsValueAndUnderscoresInEditingColours) {
+  keys.type("X");
+  keys.enter();
+  fillPattern();
+  gotoXY(kCol, kRow);
+  std::string value = "SMITH";
+  editField(value, 11);
+  EXPECT_EQ(fieldAt(0, 11), "SMITH_____");
+  EXPECT_EQ(cursorAt(0), kCol);
+  EXPECT_EQ(keys.shots[0].shape, 0x0008) << "block cursor in replace mode";
+  // Typing the first character blanks the rest of the old value at once.
+  EXPECT_EQ(fieldAt(1, 11), "X_________");
+  EXPECT_EQ(cursorAt(1), kCol + 1);
+  EXPECT_EQ(value, "X");
+  // Cells left and right of the field are untouched.
+  EXPECT_EQ(video.cell(kCol - 1, kRow).ch, 'A' + (kCol - 1 + kRow) % 26);
+  EXPECT_EQ(video.cell(kCol + 10, kRow).ch, 'A' + (kCol + 10 + kRow) % 26);
+}
+
+TEST_F(EditFieldScreen, EditingAttributeWhileTyping) {
+  // Photograph attributes through a second keyboard read: the row text does
+  // not carry them, so check the cells during the edit with a tiny field.
+  struct AttrKeyboard : platform::ScriptedKeyboard {
+    const platform::VideoBuffer* v = nullptr;
+    std::vector<std::uint8_t> attrs;
+    platform::KeyEvent readEvent() override {
+      for (int c = kCol; c < kCol + 4; ++c) attrs.push_back(v->cell(c, kRow).attr);
+      return ScriptedKeyboard::readEvent();
+    }
+  } kb;
+  kb.v = &video;
+  platform::installKeyboard(&kb);
+  for (const char* mono : {"N", "Y"}) {
+    settings().monochrome = mono;
+    kb.attrs.clear();
+    kb.enter();
+    gotoXY(kCol, kRow);
+    std::string value = "AB";
+    editField(value, 5);
+    const std::uint8_t editing = std::string(mono) == "Y" ? 0x70 : 0x74;
+    const std::uint8_t shown = std::string(mono) == "Y" ? 0x70 : 0x47;
+    EXPECT_EQ(kb.attrs, std::vector<std::uint8_t>(4, editing)) << mono;
+    EXPECT_TRUE(allAttr(kCol, kRow, kCol + 3, kRow, shown)) << mono;
+  }
+  platform::installKeyboard(&keys);
+}
+
+TEST_F(EditFieldScreen, BackspaceShowsUnderscoreThenRestoresAtStart) {
+  keys.type("XY");
+  keys.ch(8).ch(8).enter();
+  gotoXY(kCol, kRow);
+  std::string value = "SMITH";
+  editField(value, 8);
+  EXPECT_EQ(fieldAt(2, 8), "XY_____");
+  EXPECT_EQ(fieldAt(3, 8), "X______");
+  EXPECT_EQ(cursorAt(3), kCol + 1);
+  EXPECT_EQ(fieldAt(4, 8), "SMITH__");
+  EXPECT_EQ(cursorAt(4), kCol);
+  EXPECT_EQ(video.bellCount(), 1u);
+  EXPECT_EQ(value, "SMITH");
+}
+
+TEST_F(EditFieldScreen, InsertModeRepaintsMovedCharacters) {
+  editorState().insertMode = 1;
+  keys.ext(0x4D).ext(0x4D).type("I").enter();
+  gotoXY(kCol, kRow);
+  std::string value = "SMTH";
+  editField(value, 8);
+  EXPECT_EQ(keys.shots[0].shape, 0x0307) << "half block in insert mode";
+  EXPECT_EQ(cursorAt(2), kCol + 2);
+  EXPECT_EQ(fieldAt(3, 8), "SMITH__");
+  EXPECT_EQ(cursorAt(3), kCol + 3);
+}
+
+TEST_F(EditFieldScreen, DelClosesGapAndRepaintsUnderscore) {
+  editorState().insertMode = 1;
+  keys.ext(0x4D).ext(0x53).enter();
+  gotoXY(kCol, kRow);
+  std::string value = "ABCDE";
+  editField(value, 6);
+  EXPECT_EQ(fieldAt(2, 6), "ACDE_");
+  EXPECT_EQ(cursorAt(2), kCol + 1);
+}
+
+TEST_F(EditFieldScreen, InsertBackspaceClosesGap) {
+  editorState().insertMode = 1;
+  keys.ext(0x4D).ext(0x4D).ch(8).enter();
+  gotoXY(kCol, kRow);
+  std::string value = "ABCDE";
+  editField(value, 7);
+  EXPECT_EQ(fieldAt(3, 7), "ACDE__");
+  EXPECT_EQ(cursorAt(3), kCol + 1);
+  EXPECT_EQ(value, "ACDE");
+}
+
+TEST_F(EditFieldScreen, FullFieldReplacesLastWithoutMoving) {
+  editorState().insertMode = 1;
+  keys.ext(0x4F).type("QR").enter();
+  gotoXY(kCol, kRow);
+  std::string value = "ABCDE";
+  editField(value, 6);
+  EXPECT_EQ(cursorAt(1), kCol + 5);
+  EXPECT_EQ(fieldAt(2, 6), "ABCDQ");
+  EXPECT_EQ(cursorAt(2), kCol + 5);
+  EXPECT_EQ(fieldAt(3, 6), "ABCDR");
+  EXPECT_EQ(video.bellCount(), 2u);
+  EXPECT_EQ(value, "ABCDR");
+}
+
+TEST_F(EditFieldScreen, InsOffMovesCursorToStart) {
+  editorState().insertMode = 1;
+  keys.ext(0x4F).ext(0x52).enter();
+  gotoXY(kCol, kRow);
+  std::string value = "ABC";
+  editField(value, 6);
+  EXPECT_EQ(cursorAt(1), kCol + 3);
+  EXPECT_EQ(cursorAt(2), kCol);
+  EXPECT_EQ(keys.shots[2].shape, 0x0008);
+  EXPECT_EQ(editorState().insertMode, 0);
+  EXPECT_EQ(value, "ABC");
+}
+
+TEST_F(EditFieldScreen, SizeOneShowsNothing) {
+  fillPattern();
+  const auto before = snapshot();
+  keys.type("X").enter();
+  gotoXY(kCol, kRow);
+  std::string value;
+  EXPECT_EQ(editField(value, 1), 0);
+  EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(EditFieldScreen, ModeCommandsTouchNeitherScreenNorBuffer) {
+  fillPattern();
+  const auto before = snapshot();
+  std::string value = "KEEP";
+  EXPECT_EQ(editField(value, -1), 0);
+  EXPECT_EQ(editorState().insertMode, 1);
+  EXPECT_EQ(editField(value, 0), 0);
+  EXPECT_EQ(editorState().insertMode, 0);
+  EXPECT_EQ(value, "KEEP");
+  EXPECT_EQ(snapshot(), before);
+  EXPECT_EQ(keys.consumed(), 0u);
+}
+
+TEST_F(EditFieldScreen, InsertModeSurvivesBetweenFields) {
+  keys.ext(0x52).enter().type("X").enter();
+  gotoXY(kCol, kRow);
+  std::string first = "AB";
+  editField(first, 6);
+  std::string second = "CD";
+  gotoXY(kCol, kRow + 1);
+  editField(second, 6);
+  EXPECT_EQ(second, "XCD");
+  EXPECT_EQ(editorState().insertMode, 1);
+}
+
+TEST_F(EditFieldScreen, FieldEndingAtLastColumn) {
+  // A field whose last position is column 80 leaves the cursor just past the
+  // screen edge; editing must still land in the right cells.
+  keys.type("ABCDE").ch(8).type("Z").enter();
+  gotoXY(76, 3);
+  std::string value;
+  editField(value, 6);
+  EXPECT_EQ(value, "ABCDZ");
+  EXPECT_EQ(cells(76, 3, 5), "ABCDZ");
+  EXPECT_EQ(cells(1, 4, 5), "     ");
+}
+
+}  // namespace
+}  // namespace rw::testing

@@ -1,0 +1,92 @@
+// The test platform wired for the console toolkit, with a scripted keyboard
+// that can photograph the screen at every key read, and fresh settings and
+// editor flags.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/dos.h"
+#include "platform/keyboard.h"
+#include "platform/video.h"
+#include "store/config/settings.h"
+#include "support/testPlatform.h"
+#include "toolkit/keys.h"
+
+namespace rw::testing {
+
+// A scripted keyboard that records, at each read, what the screen showed.
+class SnapshotKeyboard : public platform::ScriptedKeyboard {
+ public:
+  struct Shot {
+    std::string row;  // the watched row, UTF-8
+    int col = 0;
+    int cursorRow = 0;
+    std::uint16_t shape = 0;
+  };
+  explicit SnapshotKeyboard(const platform::VideoBuffer& v) : video_(v) {}
+  platform::KeyEvent readEvent() override {
+    shots.push_back({video_.rowText(watchRow), video_.cursorCol(), video_.cursorRow(), video_.cursorShape()});
+    return ScriptedKeyboard::readEvent();
+  }
+  int watchRow = 1;
+  std::vector<Shot> shots;
+
+ private:
+  const platform::VideoBuffer& video_;
+};
+
+class ToolkitTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::installKeyboard(&keys);
+    settings() = Settings{};
+    settings().monochrome = "N";
+    editorState() = EditorState{};
+  }
+
+  void writeFile(const std::string& name, const std::string& bytes) { tp.writeFile(name, bytes); }
+  std::string readFile(const std::string& name) { return tp.readFile(name); }
+
+  // Characters of cells col..col+len-1 on a row, as code page 437 bytes.
+  std::string cells(int col, int row, int len) const {
+    std::string s;
+    for (int c = col; c < col + len; ++c) s += static_cast<char>(video.cell(c, row).ch);
+    return s;
+  }
+  // True when every cell in the rectangle has the attribute.
+  bool allAttr(int left, int top, int right, int bottom, std::uint8_t attr) const {
+    for (int r = top; r <= bottom; ++r)
+      for (int c = left; c <= right; ++c)
+        if (video.cell(c, r).attr != attr) return false;
+    return true;
+  }
+  // Fills the screen with a recognisable pattern so that restores can be checked.
+  void fillPattern() {
+    for (int r = 1; r <= 25; ++r)
+      for (int c = 1; c <= 80; ++c)
+        video.setCell(
+            c, r, {static_cast<std::uint8_t>('A' + (c + r) % 26), static_cast<std::uint8_t>(0x10 + r % 7)});
+  }
+  std::vector<platform::Cell> snapshot() const {
+    std::vector<platform::Cell> all(80 * 25);
+    video.readRect(1, 1, 80, 25, all.data());
+    return all;
+  }
+
+  test::TestPlatform tp;
+  std::filesystem::path dir{tp.dir()};
+  platform::VideoBuffer& video = tp.video;
+  SnapshotKeyboard keys{tp.video};
+  platform::TestClock& clock = tp.clock;
+  platform::TestDos& dos = tp.dos;
+};
+
+}  // namespace rw::testing
