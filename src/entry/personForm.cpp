@@ -20,7 +20,7 @@ std::array<const std::string*, 23> recordFields(const PersonRecord& p) {
 }
 
 // Leading digits as a number; anything else gives 0.
-long leadingNumber(const std::string& text) {
+long numberValue(const std::string& text) {
   long n = 0;
   for (char c : text) {
     if (c < '0' || c > '9') break;
@@ -181,7 +181,7 @@ void loadPerson(Desk& desk, PersonFormState& state) {
   desk.currentField = 0;
   desk.personOnFile = false;
   const std::string number = p.number;
-  if (leadingNumber(number) == desk.names.lastAssignedNumber) {
+  if (numberValue(number) == desk.names.lastAssignedNumber) {
     // Just given a number by the name index, or nobody at all.
     clearPerson(p);
     takeSavedCopy(p, state);

@@ -1,0 +1,214 @@
+#include "entry/savePerson.h"
+
+#include "kindeskFixture.h"
+
+namespace rw::testing {
+namespace {
+
+using namespace keys;
+
+const char* const kLine1 = "1|1 JAN 1800|YORK|||||||||||||||||||||\r\n";
+const char* const kLine2 = "2|2 FEB 1820|LEEDS|3 MAR 1890|HULL|1|||||||||||||||FARMER|||\r\n";
+const char* const kLine3 = "3|4 APR 1830||||||||||||||||||||||\r\n";
+const char* const kNames =
+    "ADAM ONE|1|1 JAN 1800|A\r\n"
+    "BERT TWO|2|2 FEB 1820|B\r\n"
+    "CARL THREE|3|4 APR 1830|\r\n";
+
+class SavePersonTest : public DeskTest {
+ protected:
+  void SetUp() override {
+    DeskTest::SetUp();
+    writeFile("SAMPLE.GEN", std::string(kLine1) + kLine2 + kLine3);
+    writeFile("SAMPLE.NAM", kNames);
+  }
+  // Person 2 as the form holds it after loading.
+  void formHoldsPersonTwo() {
+    PersonRecord& p = desk.person;
+    p.number = "2";
+    p.name = "BERT TWO";
+    p.birthDate = "2 FEB 1820";
+    p.birthPlace = "LEEDS";
+    p.deathDate = "3 MAR 1890";
+    p.deathPlace = "HULL";
+    p.fatherNumber = "1";
+    p.fatherName = "ADAM ONE";
+    p.item[1] = "FARMER";
+    desk.personOnFile = true;
+  }
+};
+
+TEST_F(SavePersonTest, StoredPersonMovesToTheEndRebuiltFromTheForm) {
+  formHoldsPersonTwo();
+  desk.person.birthPlace = "BRADFORD";
+  desk.person.spouseNumber[1] = "3";
+  desk.person.marriagePlace[1] = "LEEDS";
+  desk.person.marriageDate[1] = "1850";
+  desk.names.lastAssignedNumber = 7;
+
+  EXPECT_EQ(savePerson(desk), 1);
+  EXPECT_EQ(readFile("SAMPLE.GEN"), std::string(kLine1) + kLine3 +
+                                        "2|2 FEB 1820|BRADFORD|3 MAR 1890|HULL|1|||||3|LEEDS|1850||||||||FARMER|||\r\n");
+  EXPECT_EQ(readFile("SAMPLE.NAM"), kNames) << "the birth date agrees, the index is left alone";
+  EXPECT_FALSE(exists("GEN.TMP"));
+  EXPECT_EQ(desk.changeCount, 1);
+  EXPECT_EQ(desk.person.number, "");
+  EXPECT_EQ(desk.person.name, "");
+  EXPECT_EQ(desk.names.lastAssignedNumber, 0);
+  EXPECT_EQ(dos.renames.size(), 1u) << "one replacement of the .GEN file, none of the .NAM";
+}
+
+TEST_F(SavePersonTest, NewPersonIsOnlyAppended) {
+  desk.person.number = "4";
+  desk.person.name = "DORA FOUR";
+  desk.person.motherNumber = "2";
+  desk.personOnFile = false;
+  writeFile("SAMPLE.NAM", std::string(kNames) + "DORA FOUR|4||\r\n");
+  EXPECT_EQ(savePerson(desk), 1);
+  EXPECT_EQ(readFile("SAMPLE.GEN"),
+            std::string(kLine1) + kLine2 + kLine3 + "4||||||2|||||||||||||||||\r\n");
+  EXPECT_TRUE(dos.renames.empty()) << "no temporary file for a person without a record";
+  EXPECT_TRUE(desk.personOnFile);
+}
+
+TEST_F(SavePersonTest, NewPersonStartsTheFileWhenThereIsNone) {
+  std::filesystem::remove(dir / "SAMPLE.GEN");
+  desk.person.number = "7";
+  EXPECT_EQ(savePerson(desk), 1);
+  EXPECT_EQ(readFile("SAMPLE.GEN"), "7|||||||||||||||||||||||\r\n") << "the number and 23 bars";
+}
+
+TEST_F(SavePersonTest, EveryLineOfTheNumberIsDroppedAndOneWrittenLast) {
+  writeFile("SAMPLE.GEN", std::string("5|OLD||||||||||||||||||||||\r\n") + kLine1 +
+                              "5|OLDER||||||||||||||||||||||\r\n" + kLine3);
+  desk.person.number = "5";
+  desk.person.birthDate = "NEW";
+  desk.personOnFile = true;
+  EXPECT_EQ(savePerson(desk), 1);
+  EXPECT_EQ(readFile("SAMPLE.GEN"), std::string(kLine1) + kLine3 + "5|NEW||||||||||||||||||||||\r\n");
+}
+
+TEST_F(SavePersonTest, ChangedBirthDateRewritesTheIndexEntry) {
+  writeFile("SAMPLE.NAM",
+            "ADAM ONE|1|1 JAN 1800|A\r\n"
+            "BERT TWO|2|2 FEB 1820\r\n"  // no group field
+            "CARL THREE|3|4 APR 1830|\r\n");
+  formHoldsPersonTwo();
+  desk.person.birthDate = "3 MAR 1850";
+  EXPECT_EQ(savePerson(desk), 1);
+  EXPECT_EQ(readFile("SAMPLE.NAM"),
+            "ADAM ONE|1|1 JAN 1800|A\r\n"
+            "BERT TWO|2|3 MAR 1850|\r\n"
+            "CARL THREE|3|4 APR 1830|\r\n");
+  EXPECT_FALSE(exists("NAME.TMP"));
+  EXPECT_EQ(desk.changeCount, 1) << "one save, one change";
+}
+
+TEST_F(SavePersonTest, EmptyNumberDoesNothing) {
+  desk.person.name = "BERT TWO";
+  desk.person.birthPlace = "LEEDS";
+  EXPECT_EQ(savePerson(desk), 0);
+  EXPECT_EQ(desk.changeCount, 0);
+  EXPECT_EQ(desk.person.name, "BERT TWO");
+  EXPECT_EQ(readFile("SAMPLE.GEN"), std::string(kLine1) + kLine2 + kLine3);
+}
+
+TEST_F(SavePersonTest, StoredPersonWhoseFileVanishedIsWrittenAfresh) {
+  std::filesystem::remove(dir / "SAMPLE.GEN");
+  formHoldsPersonTwo();
+  EXPECT_EQ(savePerson(desk), 1);
+  EXPECT_EQ(readFile("SAMPLE.GEN"), kLine2);
+}
+
+// When the record cannot be written the old file stays whole, the user is
+// told, and the person stays on the form for another try.
+TEST_F(SavePersonTest, NoDiskSpaceKeepsFileAndPerson) {
+  dos.setFreeBytes(0);
+  press(kEnter);  // the continue prompt of the space message
+  std::string alertText;
+  clock.duringPause = [&](int) { alertText = video.rowText(13, 15, 64); };
+  formHoldsPersonTwo();
+  desk.person.birthPlace = "BRADFORD";
+  EXPECT_EQ(savePerson(desk), -1);
+  EXPECT_EQ(readFile("SAMPLE.GEN"), std::string(kLine1) + kLine2 + kLine3);
+  EXPECT_FALSE(exists("GEN.TMP"));
+  EXPECT_NE(alertText.find("PERSON NOT SAVED!"), std::string::npos) << alertText;
+  EXPECT_EQ(desk.person.number, "2");
+  EXPECT_EQ(desk.person.birthPlace, "BRADFORD");
+  EXPECT_EQ(desk.changeCount, 1);
+}
+
+TEST_F(SavePersonTest, DiskFullWhileCopyingKeepsFileAndPerson) {
+  dos.writeBudget = 30;
+  formHoldsPersonTwo();
+  EXPECT_EQ(savePerson(desk), -1);
+  dos.writeBudget = -1;
+  EXPECT_EQ(readFile("SAMPLE.GEN"), std::string(kLine1) + kLine2 + kLine3);
+  EXPECT_FALSE(exists("GEN.TMP"));
+  EXPECT_EQ(desk.person.number, "2");
+  EXPECT_EQ(clock.pauses, 1) << "the alert";
+}
+
+TEST_F(SavePersonTest, UnwritableFileForNewPersonKeepsPerson) {
+  std::filesystem::remove(dir / "SAMPLE.GEN");
+  std::filesystem::create_directory(dir / "SAMPLE.GEN");
+  desk.person.number = "4";
+  desk.person.name = "DORA FOUR";
+  EXPECT_EQ(savePerson(desk), -1);
+  EXPECT_EQ(desk.person.number, "4");
+  EXPECT_FALSE(desk.personOnFile);
+  EXPECT_EQ(clock.pauses, 1);
+}
+
+TEST_F(SavePersonTest, FailedReplacementKeepsPerson) {
+  dos.failRenameAt = 1;
+  formHoldsPersonTwo();
+  press(kEnter);  // in case the replacement asks to continue
+  EXPECT_EQ(savePerson(desk), -1);
+  EXPECT_EQ(readFile("SAMPLE.GEN"), std::string(kLine1) + kLine2 + kLine3);
+  EXPECT_EQ(desk.person.number, "2");
+}
+
+// Damaged lines of other people survive a rewrite as lines of their own.
+TEST_F(SavePersonTest, DamagedLinesOfOthersAreKeptAsLines) {
+  writeFile("SAMPLE.GEN", std::string("JUNK\r\n") + "\r\n" + kLine2 + "8|\x01\xfe\xb0|X|||||||||||||||||||||\r\n" +
+                              "9|LAST");
+  formHoldsPersonTwo();
+  EXPECT_EQ(savePerson(desk), 1);
+  EXPECT_EQ(readFile("SAMPLE.GEN"), std::string("JUNK\r\n") + "\r\n" +
+                                        "8|\x01\xfe\xb0|X|||||||||||||||||||||\r\n" + "9|LAST\r\n" + kLine2);
+}
+
+TEST_F(SavePersonTest, AppendAfterALastLineWithoutNewline) {
+  writeFile("SAMPLE.GEN", "1|1 JAN 1800|YORK|||||||||||||||||||||");
+  desk.person.number = "4";
+  EXPECT_EQ(savePerson(desk), 1);
+  EXPECT_EQ(readFile("SAMPLE.GEN"), std::string(kLine1) + "4|||||||||||||||||||||||\r\n");
+}
+
+TEST_F(SavePersonTest, DamagedIndexLinesSurviveTheBirthDateRewrite) {
+  writeFile("SAMPLE.NAM",
+            "JUNK\r\n"
+            "\r\n"
+            "BERT TWO|2|1820|G|EXTRA\r\n"
+            "CARL THREE|3|1830|Z");
+  formHoldsPersonTwo();
+  EXPECT_EQ(savePerson(desk), 1);
+  EXPECT_EQ(readFile("SAMPLE.NAM"),
+            "JUNK|||\r\n"
+            "\r\n"
+            "BERT TWO|2|2 FEB 1820|G\r\n"
+            "CARL THREE|3|1830|Z\r\n");
+}
+
+TEST_F(SavePersonTest, IndexWithoutTheNumberIsRewrittenUnchanged) {
+  // The form's date differs from the (missing) entry, so the index is read
+  // and written again; no entry carries the number.
+  desk.person.number = "4";
+  desk.person.birthDate = "1900";
+  EXPECT_EQ(savePerson(desk), 1);
+  EXPECT_EQ(readFile("SAMPLE.NAM"), kNames);
+}
+
+}  // namespace
+}  // namespace rw::testing
