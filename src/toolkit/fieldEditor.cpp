@@ -18,6 +18,19 @@ std::uint8_t editingAttribute() { return monochrome() ? 0x70 : 0x74; }
 std::uint8_t valueAttribute() { return monochrome() ? 0x70 : 0x47; }
 std::uint8_t messageAttribute() { return monochrome() ? 0x07 : 0x0B; }
 
+// Field output never wraps: a character in the last column stays there with
+// the cursor, so that a field ending in column 80 (of row 25 above all)
+// cannot push the cursor to the next row or scroll the screen.
+void printInRow(std::string_view text) {
+  auto& v = platform::video();
+  for (char c : text) {
+    if (v.cursorCol() < platform::VideoBuffer::kCols)
+      v.putChar(static_cast<std::uint8_t>(c));
+    else
+      v.setCell(v.cursorCol(), v.cursorRow(), {static_cast<std::uint8_t>(c), v.attribute()});
+  }
+}
+
 bool allBlank(const std::string& s) {
   return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) <= 32; });
 }
@@ -213,7 +226,7 @@ class FieldEditor {
   }
 
   void print(std::string_view s) {
-    consolePrint(s);
+    printInRow(s);
     cur_ += static_cast<int>(s.size());
   }
 
@@ -270,9 +283,9 @@ KeyCode editField(std::string& buffer, int size) {
 
 void showFieldValue(std::string_view text, int size) {
   setTextAttribute(valueAttribute());
-  consolePrint(text);
+  printInRow(text);
   int count = size - 1 - static_cast<int>(text.size());
-  if (count > 0) consolePrint(std::string(static_cast<std::size_t>(std::min(count, 80)), '_'));
+  if (count > 0) printInRow(std::string(static_cast<std::size_t>(std::min(count, 80)), '_'));
 }
 
 void printMessage(std::string_view text) {

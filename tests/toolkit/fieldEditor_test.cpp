@@ -322,5 +322,24 @@ TEST_F(EditFieldScreen, FieldEndingAtLastColumn) {
   EXPECT_EQ(cells(1, 4, 5), "     ");
 }
 
+TEST_F(EditFieldScreen, FieldInTheBottomRightCornerNeverScrolls) {
+  fillPattern();
+  const std::string row24 = video.rowText(24);
+  keys.watchRow = 25;
+  keys.type("ABCDEFG").ch(8).type("Z").enter();
+  gotoXY(76, 25);
+  std::string value = "OLD";
+  editField(value, 6);
+  EXPECT_EQ(value, "ABCDZ");
+  EXPECT_EQ(cells(76, 25, 5), "ABCDZ");
+  EXPECT_EQ(video.rowText(24), row24) << "the screen did not scroll";
+  EXPECT_EQ(keys.shots.at(0).row.substr(75), "OLD__");
+  gotoXY(78, 25);
+  showFieldValue("XY", 4);
+  EXPECT_EQ(cells(76, 25, 5), "ABXY_");
+  EXPECT_EQ(video.cursorRow(), 25);
+  EXPECT_EQ(video.rowText(24), row24);
+}
+
 }  // namespace
 }  // namespace rw::testing

@@ -1,0 +1,199 @@
+// Random bytes through the readers and the viewer, and random keys through
+// the field editor, with a fixed seed: nothing may crash, read or write out
+// of bounds, or leave the screen outside its area changed.
+#include <cctype>
+#include <random>
+
+#include "store/config/fieldReader.h"
+#include "toolkit/panels.h"
+#include "toolkitFixture.h"
+
+namespace rw::testing {
+namespace {
+
+constexpr int kIterations = 3000;
+
+// Bytes biased towards the ones readers must survive.
+std::string randomContent(std::mt19937& rng) {
+  static const std::uint8_t special[] = {0, 0x1A, 0xFF, '\r', '\n', '|', '\t', 0x7F, 0x80, 0x01};
+  std::uniform_int_distribution<int> pick(0, 99);
+  std::uniform_int_distribution<int> byte(0, 255);
+  std::uniform_int_distribution<int> printable(32, 126);
+  std::string s;
+  const int shape = pick(rng);
+  const int length = shape < 5 ? 0 : shape < 15 ? 5000 + pick(rng) * 50 : pick(rng) * 8;
+  for (int i = 0; i < length; ++i) {
+    const int kind = pick(rng);
+    if (kind < 12)
+      s += static_cast<char>(special[pick(rng) % std::size(special)]);
+    else if (kind < 20)
+      s += static_cast<char>(byte(rng));
+    else if (kind < 24)
+      s += "\r\n";
+    else
+      s += static_cast<char>(printable(rng));
+  }
+  return s;
+}
+
+class FuzzTest : public ToolkitTest {};
+
+TEST_F(FuzzTest, ReadFieldNeverOverrunsOrKeepsControls) {
+  std::mt19937 rng(20240611);
+  std::uniform_int_distribution<int> sizes(-2, 120);
+  for (int it = 0; it < kIterations; ++it) {
+    const std::string content = randomContent(rng);
+    writeFile("FUZZ.DAT", content);
+    auto f = platform::DosFile::open("FUZZ.DAT", it % 2 ? "r" : "rb");
+    ASSERT_TRUE(f);
+    std::string buffer;
+    int reads = 0;
+    for (;;) {
+      const int size = sizes(rng);
+      const int r = readField(buffer, size, *f);
+      ASSERT_TRUE(r == 10 || r == 124 || r == -1) << r;
+      ASSERT_LE(static_cast<int>(buffer.size()), std::max(size - 1, 0));
+      for (char c : buffer) {
+        const auto u = static_cast<unsigned char>(c);
+        ASSERT_TRUE(u >= 32 && u != 255) << int(u);
+      }
+      ASSERT_LE(++reads, static_cast<int>(content.size()) + 1) << "every read consumes a delimiter";
+      if (r == -1) break;
+    }
+  }
+}
+
+TEST_F(FuzzTest, LoadSettingsFromAnyBytes) {
+  std::mt19937 rng(77);
+  for (int it = 0; it < kIterations; ++it) {
+    settings() = Settings{};
+    writeFile("KINCFG.DAT", randomContent(rng));
+    const std::string dataSet = randomContent(rng);
+    writeFile("SAMPLE.DAT", dataSet);
+    loadSettings();
+    const Settings& s = settings();
+    ASSERT_LE(s.baseName.size(), 31u);
+    ASSERT_LE(s.printerType.size(), 1u);
+    ASSERT_LE(s.printerAddsNewlines.size(), 1u);
+    ASSERT_LE(s.usaDateFormat.size(), 1u);
+    ASSERT_LE(s.dataSetFlag.size(), 1u);
+    ASSERT_LE(s.outputDevice.size(), 31u);
+    ASSERT_TRUE(s.monochrome == "Y" || s.monochrome == "N");
+    for (const auto& h : s.itemHeading) {
+      ASSERT_LE(h.size(), 31u);
+      for (char c : h) ASSERT_FALSE(c >= 'a' && c <= 'z');
+    }
+    ASSERT_EQ(s.personFile, s.baseName + ".GEN");
+    ASSERT_EQ(s.addressFile, s.baseName + ".ADR");
+    // Whatever was read survives a save and a fresh load (names that point
+    // elsewhere, or at the configuration itself, are left out).
+    if (it % 20 == 0 && s.baseName.find_first_of("./\\:") == std::string::npos) {
+      const Settings loaded = s;
+      saveSettings();
+      settings() = Settings{};
+      loadSettings();
+      std::string upper = loaded.baseName;
+      for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      if (upper == "KINCFG") continue;
+      ASSERT_EQ(settings().baseName, upper);
+      ASSERT_EQ(settings().itemHeading, loaded.itemHeading);
+      ASSERT_EQ(settings().outputDevice, loaded.outputDevice);
+      ASSERT_EQ(settings().monochrome, loaded.monochrome);
+      ASSERT_EQ(settings().printerAddsNewlines, loaded.printerAddsNewlines);
+      ASSERT_EQ(settings().usaDateFormat, loaded.usaDateFormat);
+      ASSERT_EQ(settings().dataSetFlag, loaded.dataSetFlag);
+    }
+  }
+}
+
+TEST_F(FuzzTest, HelpViewerOnAnyBytes) {
+  std::mt19937 rng(4242);
+  const std::uint8_t scans[] = {0x48, 0x50, 0x49, 0x51, 0x47, 0x4F, 0x4B, 0x4D, 0x3B, 0x85};
+  std::uniform_int_distribution<int> pick(0, 99);
+  fillPattern();
+  const auto before = snapshot();
+  // The screen outside the window must stay as it was at every key.
+  struct GuardKeyboard : platform::ScriptedKeyboard {
+    const platform::VideoBuffer* video = nullptr;
+    const std::vector<platform::Cell>* before = nullptr;
+    bool outsideChanged = false;
+    platform::KeyEvent readEvent() override {
+      for (int r = 1; r <= 25; ++r)
+        for (int c = 1; c <= 80; ++c) {
+          const bool inside = c >= 8 && c <= 71 && r >= 7 && r <= 18;
+          if (!inside && !(video->cell(c, r) == (*before)[(r - 1) * 80 + (c - 1)])) outsideChanged = true;
+        }
+      return ScriptedKeyboard::readEvent();
+    }
+  } kb;
+  kb.video = &video;
+  kb.before = &before;
+  platform::installKeyboard(&kb);
+  for (int it = 0; it < kIterations; ++it) {
+    writeFile("FUZZ.HLP", randomContent(rng));
+    const int presses = pick(rng) % 12;
+    for (int k = 0; k < presses; ++k) {
+      if (pick(rng) < 80)
+        kb.ext(scans[pick(rng) % std::size(scans)]);
+      else {
+        const int ch = 1 + pick(rng) % 250;
+        kb.ch(static_cast<std::uint8_t>(ch == 27 ? 13 : ch));  // Esc closes the window
+      }
+    }
+    kb.esc();
+    showHelp("FUZZ.HLP");
+    ASSERT_EQ(kb.pending(), 0u) << "iteration " << it;
+    ASSERT_FALSE(kb.outsideChanged) << "iteration " << it;
+    ASSERT_EQ(snapshot(), before) << "iteration " << it;
+  }
+}
+
+TEST_F(FuzzTest, FieldEditorStaysInsideItsField) {
+  std::mt19937 rng(99);
+  std::uniform_int_distribution<int> pick(0, 255);
+  const std::uint8_t scans[] = {0x48, 0x50, 0x4B, 0x4D, 0x47, 0x4F, 0x49, 0x51, 0x77, 0x75,
+                                0x52, 0x53, 0x73, 0x74, 0x3B, 0x44, 0x85, 0x0F, 0x2D};
+  fillPattern();
+  for (int it = 0; it < kIterations; ++it) {
+    const int size = 1 + pick(rng) % 80;
+    const int col = 1 + pick(rng) % (82 - size);
+    const int row = 1 + pick(rng) % 25;
+    std::string value;
+    const int len = pick(rng) % (size + 3);
+    for (int i = 0; i < len; ++i) {
+      const char c = static_cast<char>(32 + pick(rng) % 95);
+      value += c == '|' ? '!' : c;  // callers never hand the editor a bar
+    }
+    editorState().insertMode = pick(rng) % 2;
+    editorState().forceUppercase = pick(rng) % 4 == 0;
+    const int presses = pick(rng) % 30;
+    for (int k = 0; k < presses; ++k) {
+      const int kind = pick(rng) % 10;
+      if (kind < 4)
+        keys.ext(scans[pick(rng) % std::size(scans)]);
+      else if (kind < 5)
+        keys.ch(8);
+      else
+        keys.ch(static_cast<std::uint8_t>(32 + pick(rng) % 224));
+    }
+    keys.enter();
+    const auto before = snapshot();
+    gotoXY(col, row);
+    editField(value, size);
+    while (keys.pending() > 0) keys.readEvent();  // keys left after a key that ends editing
+    ASSERT_LE(static_cast<int>(value.size()), size - 1);
+    ASSERT_EQ(value.find('|'), std::string::npos);
+    const auto after = snapshot();
+    for (int r = 1; r <= 25; ++r)
+      for (int c = 1; c <= 80; ++c) {
+        const bool inField = r == row && c >= col && c <= col + size - 2;
+        if (!inField) {
+          ASSERT_EQ(after[(r - 1) * 80 + (c - 1)], before[(r - 1) * 80 + (c - 1)])
+              << "iteration " << it << " cell " << c << "," << r;
+        }
+      }
+  }
+}
+
+}  // namespace
+}  // namespace rw::testing
