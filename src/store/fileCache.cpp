@@ -24,7 +24,10 @@ CacheLimits& cacheLimits() {
 
 int readCachedField(FileCache& cache, std::string& buffer, int size) {
   buffer.clear();
-  if (cache.text.empty()) return kFieldEnd;
+  if (cache.text.empty()) {
+    cache.position = 0;
+    return kFieldEnd;
+  }
   const std::size_t capacity = size > 1 ? static_cast<std::size_t>(size - 1) : 0;
   const char* text = cache.text.data();
   // std::string keeps a 0 at data()[size()], so a position up to size() is safe to read.
