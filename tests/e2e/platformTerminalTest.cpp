@@ -1,0 +1,120 @@
+// The terminal renderer and key decoder in a real terminal (tmux), through
+// a small program that shows what it decodes.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "support/tmuxSession.h"
+
+namespace rw::test {
+namespace {
+
+std::string demoPath() { return TmuxSession::binDirectory() + "/platformDemo"; }
+
+TEST(PlatformTerminal, KeysArriveAsBiosEvents) {
+  TmuxSession t({demoPath()}, std::filesystem::temp_directory_path().string());
+  ASSERT_TRUE(t.waitFor("READY")) << t.capture();
+  struct Case {
+    const char* key;  // tmux key name, or literal text when literal is set
+    bool literal;
+    const char* shown;
+  } cases[] = {
+      {"F3", false, "ch=000 scan=061"},      {"IC", false, "ch=000 scan=082"},
+      {"DC", false, "ch=000 scan=083"},      {"C-Left", false, "ch=000 scan=115"},
+      {"C-Right", false, "ch=000 scan=116"}, {"C-Home", false, "ch=000 scan=119"},
+      {"C-End", false, "ch=000 scan=117"},   {"Escape", false, "ch=027 scan=001"},
+      {"é", true, "ch=130 scan=000"},        {"M-x", false, "ch=000 scan=045"},
+      {"BTab", false, "ch=000 scan=015"},    {"F11", false, "ch=000 scan=133"},
+      {"F12", false, "ch=000 scan=134"},     {"S-F1", false, "ch=000 scan=084"},
+      {"BSpace", false, "ch=008 scan=014"},  {"Enter", false, "ch=013 scan=028"},
+      {"Home", false, "ch=000 scan=071"},    {"End", false, "ch=000 scan=079"},
+      {"PPage", false, "ch=000 scan=073"},   {"NPage", false, "ch=000 scan=081"},
+      {"Up", false, "ch=000 scan=072"},      {"Left", false, "ch=000 scan=075"},
+      {"Tab", false, "ch=009 scan=015"},     {"F10", false, "ch=000 scan=068"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    if (c.literal)
+      t.sendText(c.key);
+    else
+      t.sendKeys({c.key});
+    ++n;
+    char want[64];
+    std::snprintf(want, sizeof want, "EV%02d %s", n, c.shown);
+    // Each key on its own, so an Esc is never read as an Alt prefix.
+    EXPECT_TRUE(t.waitFor(want, 3000)) << c.key << "\n" << t.capture();
+  }
+  t.sendText("q");
+  EXPECT_EQ(t.waitForExit(3000), n);
+}
+
+TEST(PlatformTerminal, GlyphsAndColoursReachTheScreen) {
+  TmuxSession t({demoPath()}, std::filesystem::temp_directory_path().string());
+  ASSERT_TRUE(t.waitFor("READY")) << t.capture();
+  std::string screen = t.capture();
+  EXPECT_NE(screen.find("╔══════════════════╗"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("║ Café ░▒▓█ ☺♥     ║"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("╚══════════════════╝"), std::string::npos) << screen;
+  std::string colours = t.captureEscapes();
+  // Yellow (CGA 14) on blue (CGA 1) in the xterm 256-colour palette.
+  EXPECT_NE(colours.find("38;5;227"), std::string::npos) << colours;
+  EXPECT_NE(colours.find("48;5;19"), std::string::npos) << colours;
+  // Yellow on red for the second line, and blink for attribute bit 7.
+  EXPECT_NE(colours.find("48;5;124"), std::string::npos) << colours;
+  EXPECT_NE(colours.find("\x1b[5m"), std::string::npos) << colours;
+  t.sendText("q");
+  EXPECT_EQ(t.waitForExit(3000), 0);
+}
+
+TEST(PlatformTerminal, SmallTerminalGetsAMessageAndARedrawWhenItGrows) {
+  TmuxSession t({demoPath()}, std::filesystem::temp_directory_path().string(), 60, 20);
+  ASSERT_TRUE(t.waitFor("60x20", 3000)) << t.capture();
+  // The message is word-wrapped to the narrow pane.
+  EXPECT_NE(t.capture().find("ROOTWEAVE needs a terminal of at least 80 x 25; this one is\n60x20"),
+            std::string::npos)
+      << t.capture();
+  t.resize(80, 25);
+  EXPECT_TRUE(t.waitFor("READY", 3000)) << t.capture();
+  EXPECT_NE(t.capture().find("YELLOW ON RED"), std::string::npos);
+  t.sendText("q");
+  EXPECT_EQ(t.waitForExit(3000), 0);
+}
+
+int shownPid(const std::string& screen) {
+  auto at = screen.find("PID ");
+  return at == std::string::npos ? -1 : std::atoi(screen.c_str() + at + 4);
+}
+
+TEST(PlatformTerminal, CtrlCEndsTheProgram) {
+  TmuxSession t({demoPath()}, std::filesystem::temp_directory_path().string());
+  ASSERT_TRUE(t.waitFor("READY")) << t.capture();
+  t.sendKeys({"C-c"});
+  EXPECT_EQ(t.waitForExit(3000), 128 + SIGINT);
+}
+
+TEST(PlatformTerminal, TerminalIsRestoredWhenTheProgramIsKilled) {
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGABRT}) {
+    SCOPED_TRACE(sig);
+    // The shell shows what the terminal is like after the program died. (It
+    // prints a line first: tmux loses the first line after leaving the
+    // alternate screen of a pane that has printed nothing before it.)
+    TmuxSession t({"/bin/sh", "-c", "trap '' INT; echo BEFORE; " + demoPath() + "; echo AFTER rc=$?; stty -a | tr ' ;' '\\n\\n' | grep -x echo"},
+                  std::filesystem::temp_directory_path().string());
+    ASSERT_TRUE(t.waitFor("READY")) << t.capture();
+    int pid = shownPid(t.capture());
+    ASSERT_GT(pid, 0) << t.capture();
+    ASSERT_EQ(::kill(pid, sig), 0);
+    ASSERT_GE(t.waitForExit(3000), 0);
+    std::string after = "\n" + t.capture();
+    EXPECT_NE(after.find("AFTER rc=" + std::to_string(128 + sig)), std::string::npos) << after;
+    EXPECT_NE(after.find("\necho\n"), std::string::npos) << after;  // echo is back on
+    EXPECT_EQ(after.find("READY"), std::string::npos) << after;      // the full screen is gone
+  }
+}
+
+}  // namespace
+}  // namespace rw::test

@@ -1,0 +1,160 @@
+#include "support/tmuxSession.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <stdexcept>
+#include <thread>
+
+extern char** environ;
+
+namespace rw::test {
+namespace {
+
+std::atomic<int> sessionCounter{0};
+
+// Runs a program with argv, collecting its standard output.
+std::string runCapture(const std::vector<std::string>& argv, int* status, bool* started) {
+  int fds[2];
+  if (::pipe(fds) != 0) throw std::runtime_error("pipe failed");
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_adddup2(&fa, fds[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&fa, fds[0]);
+  posix_spawn_file_actions_addclose(&fa, fds[1]);
+  posix_spawn_file_actions_addopen(&fa, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  std::vector<std::string> copy(argv);
+  std::vector<char*> args;
+  for (auto& a : copy) args.push_back(a.data());
+  args.push_back(nullptr);
+  pid_t pid = 0;
+  int rc = posix_spawnp(&pid, args[0], &fa, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&fa);
+  ::close(fds[1]);
+  std::string out;
+  if (rc != 0) {
+    ::close(fds[0]);
+    if (started) *started = false;
+    if (status) *status = -1;
+    return out;
+  }
+  if (started) *started = true;
+  char buf[4096];
+  for (;;) {
+    ssize_t n = ::read(fds[0], buf, sizeof buf);
+    if (n > 0) {
+      out.append(buf, static_cast<std::size_t>(n));
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else {
+      break;
+    }
+  }
+  ::close(fds[0]);
+  int st = 0;
+  while (::waitpid(pid, &st, 0) < 0 && errno == EINTR) {
+  }
+  if (status) *status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  return out;
+}
+
+}  // namespace
+
+std::string TmuxSession::binDirectory() {
+  const char* bin = std::getenv("ROOTWEAVE_BIN");
+  if (bin && *bin) return bin;
+  char self[4096];
+  ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+  if (n <= 0) return ".";
+  std::string p(self, static_cast<std::size_t>(n));
+  return p.substr(0, p.rfind('/'));
+}
+
+std::string TmuxSession::tmux(std::vector<std::string> args, int* status) {
+  args.insert(args.begin(), {"tmux", "-L", socket_, "-f", "/dev/null"});
+  bool started = false;
+  std::string out = runCapture(args, status, &started);
+  if (!started)
+    throw std::runtime_error("tmux is not installed; the end-to-end tests need it (apt-get install tmux)");
+  return out;
+}
+
+TmuxSession::TmuxSession(const std::vector<std::string>& argv, const std::string& workDir, int cols, int rows) {
+  socket_ = "rwtest-" + std::to_string(::getpid()) + "-" + std::to_string(sessionCounter++);
+  target_ = "t";
+  std::vector<std::string> cmd = {"start-server", ";", "set-option", "-g", "remain-on-exit", "on", ";",
+                                  "new-session",  "-d", "-s", target_, "-x", std::to_string(cols),
+                                  "-y", std::to_string(rows), "-c", workDir,
+                                  "env", "TERM=xterm-256color", "LANG=C.UTF-8", "LC_ALL=C.UTF-8"};
+  cmd.insert(cmd.end(), argv.begin(), argv.end());
+  int status = 0;
+  tmux(cmd, &status);
+  if (status != 0) throw std::runtime_error("tmux could not start the session for " + argv.at(0));
+  // Keep the pane at the asked size even with no client attached.
+  tmux({"set-option", "-t", target_, "window-size", "manual"});
+}
+
+TmuxSession::~TmuxSession() {
+  try {
+    tmux({"kill-server"});
+  } catch (...) {
+  }
+}
+
+void TmuxSession::sendKeys(const std::vector<std::string>& keys) {
+  std::vector<std::string> args = {"send-keys", "-t", target_};
+  args.insert(args.end(), keys.begin(), keys.end());
+  tmux(args);
+}
+
+void TmuxSession::sendText(const std::string& text) { tmux({"send-keys", "-t", target_, "-l", text}); }
+
+std::string TmuxSession::capture() { return tmux({"capture-pane", "-p", "-t", target_}); }
+
+std::string TmuxSession::captureEscapes() { return tmux({"capture-pane", "-p", "-e", "-t", target_}); }
+
+bool TmuxSession::waitFor(const std::string& text, int timeoutMs) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    if (capture().find(text) != std::string::npos) return true;
+    if (std::chrono::steady_clock::now() >= end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
+bool TmuxSession::exited() {
+  std::string out = tmux({"display-message", "-p", "-t", target_, "#{pane_dead}"});
+  return out.rfind("1", 0) == 0;
+}
+
+int TmuxSession::waitForExit(int timeoutMs) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    std::string out =
+        tmux({"display-message", "-p", "-t", target_, "#{pane_dead}|#{pane_dead_status}|#{pane_dead_signal}"});
+    if (out.rfind("1|", 0) == 0) {
+      std::size_t bar = out.find('|', 2);
+      std::string st = out.substr(2, bar - 2);
+      std::string sig = out.substr(bar + 1);
+      while (!sig.empty() && (sig.back() == '\n' || sig.back() == ' ')) sig.pop_back();
+      if (!st.empty()) return std::atoi(st.c_str());
+      if (!sig.empty()) return 128 + std::atoi(sig.c_str());  // killed by a signal
+      // Dead but its status not recorded yet: look again.
+    }
+    if (std::chrono::steady_clock::now() >= end) return -1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
+void TmuxSession::resize(int cols, int rows) {
+  tmux({"resize-window", "-t", target_, "-x", std::to_string(cols), "-y", std::to_string(rows)});
+}
+
+}  // namespace rw::test

@@ -1,0 +1,44 @@
+// A program running in a private tmux server, for end-to-end tests: keys
+// go in with send-keys, the screen comes back with capture-pane. Every tmux
+// call is an argument vector, never a shell line.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace rw::test {
+
+class TmuxSession {
+ public:
+  // Starts argv (argv[0] a path or a name on PATH) in workDir on an 80 x 25
+  // pane with TERM=xterm-256color and a UTF-8 locale. Throws when tmux is
+  // missing or the session cannot start.
+  TmuxSession(const std::vector<std::string>& argv, const std::string& workDir, int cols = 80, int rows = 25);
+  ~TmuxSession();
+  TmuxSession(const TmuxSession&) = delete;
+  TmuxSession& operator=(const TmuxSession&) = delete;
+
+  // Key names as tmux knows them ("F3", "IC", "DC", "C-Left", "Escape",
+  // "Enter", "M-x", "BTab"), one per element.
+  void sendKeys(const std::vector<std::string>& keys);
+  // Literal text (UTF-8), sent as typed.
+  void sendText(const std::string& text);
+
+  std::string capture();         // the pane as plain text, one line per row
+  std::string captureEscapes();  // with colour and attribute escapes
+  // Polls the pane until text shows; false when timeoutMs pass first.
+  bool waitFor(const std::string& text, int timeoutMs = 5000);
+  // Waits for the program to end; its exit status, or -1 on time-out.
+  int waitForExit(int timeoutMs = 5000);
+  bool exited();
+  void resize(int cols, int rows);
+
+  // The build's bin directory (ROOTWEAVE_BIN), for finding the programs.
+  static std::string binDirectory();
+
+ private:
+  std::string tmux(std::vector<std::string> args, int* status = nullptr);
+  std::string socket_;
+  std::string target_;
+};
+
+}  // namespace rw::test
