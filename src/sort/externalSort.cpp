@@ -3,10 +3,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <new>
 #include <string_view>
@@ -129,12 +131,21 @@ class Sorter {
   void sortFile() {
     // Offsets in the pointer array are 32-bit.
     bufferBytes_ = std::min<std::size_t>(bufferBytes_, std::size_t(2048) << 20) & ~std::size_t(15);
-    buffer_.reset(new (std::nothrow) char[bufferBytes_]);
+    // Where memory is promised strictly, settle for less rather than fail.
+    constexpr std::size_t kSmallest = std::size_t(1) << 20;
+    for (;;) {
+      buffer_.reset(new (std::nothrow) char[bufferBytes_]);
+      if (buffer_ || bufferBytes_ <= kSmallest) break;
+      bufferBytes_ = std::max(bufferBytes_ / 2, kSmallest);
+    }
     if (!buffer_) {
       errno = ENOMEM;
       libraryError();
       throw SortFailure{};
     }
+    // The probe, the runs and SORT.TMP would overwrite such an input before
+    // it is read through.
+    if (namedLikeOurFiles()) sortError("Input has the name of a temporary file of the sort:", input_);
     {
       auto probe = DosFile::open(runFileName(1, input_), "w+b");
       if (!probe) sortError("Can't locate temporary file", "");
@@ -372,6 +383,24 @@ class Sorter {
     // A half-written result is no use to anyone; the input was never touched.
     if (failed && sortedCreated_) platform::dos().remove(kSortedName);
     buffer_.reset();
+  }
+
+  bool namedLikeOurFiles() const {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path in = fs::weakly_canonical(platform::dos().hostPath(input_), ec);
+    if (ec || in.empty()) return false;
+    fs::path sorted = fs::weakly_canonical(platform::dos().hostPath(kSortedName), ec);
+    if (!ec && in == sorted) return true;
+    fs::path runs = fs::weakly_canonical(platform::dos().hostPath(runFileName(1, input_)), ec);
+    if (ec || in.parent_path() != runs.parent_path()) return false;
+    std::string name = in.filename().string();
+    if (name.size() < 5) return false;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+      char c = static_cast<char>(std::tolower(static_cast<unsigned char>(name[i])));
+      if (i < 3 ? c != "srt"[i] : (c < 'a' || c > 'z')) return false;
+    }
+    return true;
   }
 
   void report(std::string_view text) { reportTo(options_.errors, text); }

@@ -351,6 +351,23 @@ TEST(KeyrankFailures, ReportedAndCleanedUp) {
   }
 }
 
+// The probe, a run or the result would overwrite such a file before it is read.
+TEST(KeyrankFailures, InputNamedLikeATemporaryFile) {
+  for (const char* name : {"SORT.TMP", "sort.tmp", "srtaa", "SRTAB", "srtaaa"}) {
+    test::TestPlatform tp;
+    tp.writeFile(name, "b\r\na\r\n");
+    Outcome r = runKeyrank({"keyrank", name}, kRoomy);
+    EXPECT_EQ(r.status, 3) << name;
+    EXPECT_EQ(r.errors, std::string("SORT ERROR: Input has the name of a temporary file of the sort: ") + name +
+                            kAbnormal);
+    EXPECT_EQ(tp.readFile(name), "b\r\na\r\n") << name;
+  }
+  test::TestPlatform tp;
+  tp.writeFile("srt.txt", "b\r\na\r\n");  // only the pattern is taken
+  EXPECT_EQ(runKeyrank({"keyrank", "srt.txt"}, kRoomy).status, 0);
+  EXPECT_EQ(tp.readFile("srt.txt"), "a\r\nb\r\n");
+}
+
 TEST(KeyrankFailures, ReadErrorOnTheInput) {
   test::TestPlatform tp;
   std::filesystem::create_directory(tp.path("FOLDER"));  // opens, but cannot be read
