@@ -73,17 +73,6 @@ bool syncHostFile(const std::string& hostPath) {
   return ok;
 }
 
-// So that the rename itself survives a power cut. Some file systems refuse
-// fsync on a directory; the rename has happened all the same.
-void syncHostDirectoryOf(const std::string& hostPath) {
-  std::size_t slash = hostPath.find_last_of('/');
-  std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : hostPath.substr(0, slash));
-  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  (void)::fsync(fd);
-  ::close(fd);
-}
-
 // The part of a DOS name up to and including its last separator or drive
 // colon: "B:\DATA\SAMPLE.GEN" gives "B:\DATA\".
 std::string dosDirectoryPart(const std::string& dosName) {
@@ -142,7 +131,6 @@ bool replaceByCopy(const std::string& tempName, const std::string& dataFile) {
     platform::dos().remove(sibling);
     return false;
   }
-  syncHostDirectoryOf(platform::dos().hostPath(dataFile));
   return true;
 }
 
@@ -185,10 +173,9 @@ int replaceFile(const std::string& tempName, const std::string& dataFile) {
   const bool namesDrive = dataFile.find(':') != std::string::npos;
   if (!namesDrive) {
     errno = 0;
-    if (d.rename(tempName, dataFile)) {
-      syncHostDirectoryOf(d.hostPath(dataFile));
-      return 1;
-    }
+    // The directory is not synced: after a crash the name points at the
+    // old content or the new, both whole, and that is all that is promised.
+    if (d.rename(tempName, dataFile)) return 1;
     // Only a target on another file system calls for the copy; any other
     // refusal would refuse the copy's rename as well.
     if (errno != EXDEV) {
