@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <set>
@@ -17,6 +19,7 @@
 #include "store/nameIndex.h"
 #include "store/personFile.h"
 #include "support/testPlatform.h"
+#include "../../tools/dataSetGenerator.h"
 
 namespace rw {
 namespace {
@@ -320,6 +323,141 @@ TEST_F(SampleSetTest, BibliographyIsPlainTextWithTheEditorsMargin) {
     ++lines;
   }
   EXPECT_GE(lines, 5);
+}
+
+// ---- generated data sets (tools/makeDataSet) ----
+
+class GeneratedSetTest : public ::testing::Test {
+ protected:
+  bool generate(int people, std::uint64_t seed, const std::string& dir) {
+    tools::DataSetOptions o;
+    o.people = people;
+    o.seed = seed;
+    o.dir = dir;
+    o.base = "BIG";
+    o.writeConfig = true;
+    std::string error;
+    bool ok = tools::writeDataSet(o, summary, error);
+    EXPECT_TRUE(ok) << error;
+    return ok;
+  }
+  test::TestPlatform tp;
+  tools::DataSetSummary summary;
+};
+
+TEST_F(GeneratedSetTest, SameSeedSameBytesOtherSeedOtherBytes) {
+  const std::string a = tp.path("A"), b = tp.path("B"), c = tp.path("C");
+  for (const auto& d : {a, b, c}) std::filesystem::create_directory(d);
+  ASSERT_TRUE(generate(2500, 7, a));
+  ASSERT_TRUE(generate(2500, 7, b));
+  ASSERT_TRUE(generate(2500, 8, c));
+  for (const char* ext : {".GEN", ".NAM", ".BIO", ".REF", ".ADR"}) {
+    SCOPED_TRACE(ext);
+    const std::string x = test::readFile(a + "/BIG" + ext);
+    EXPECT_FALSE(x.empty());
+    EXPECT_EQ(x, test::readFile(b + "/BIG" + ext));
+    EXPECT_NE(x, test::readFile(c + "/BIG" + ext));
+  }
+}
+
+TEST_F(GeneratedSetTest, FullSizeSetHoldsTogether) {
+  ASSERT_TRUE(generate(9999, 1, tp.dir()));
+  settings() = Settings{};
+  loadSettings();
+  ASSERT_EQ(settings().personFile, "BIG.GEN");
+
+  // Every byte is DOS text.
+  for (const char* ext : {".GEN", ".NAM", ".BIO", ".REF", ".ADR", ".BBL", ".DAT"}) {
+    SCOPED_TRACE(ext);
+    const std::string bytes = tp.readFile(std::string("BIG") + ext);
+    for (std::size_t k = 0; k < bytes.size(); ++k) {
+      const auto ch = static_cast<unsigned char>(bytes[k]);
+      if (ch == '\n') {
+        ASSERT_TRUE(k > 0 && bytes[k - 1] == '\r') << k;
+      } else if (ch == '\r') {
+        ASSERT_TRUE(k + 1 < bytes.size() && bytes[k + 1] == '\n') << k;
+      } else {
+        ASSERT_GE(ch, 32) << k;
+      }
+    }
+  }
+
+  NameIndex names;
+  PersonFile people;
+  EXPECT_EQ(names.nextPersonNumber(), 10000) << "the set fills the number index";
+  EXPECT_EQ(summary.people, 9999);
+  EXPECT_GT(summary.nameOnly, 0);
+  EXPECT_EQ(summary.records + summary.nameOnly, 9999);
+
+  auto known = [&](const std::string& n) {
+    std::string name, num = n;
+    names.matchNameNumber(name, num);
+    return !num.empty() && !name.empty();
+  };
+  const std::string gen = tp.readFile("BIG.GEN");
+  std::size_t from = 0;
+  int lines = 0, spouses = 0, maxChildren = 0, multiMarried = 0;
+  std::map<std::string, int> children;
+  while (from < gen.size()) {
+    const std::size_t end = gen.find("\r\n", from);
+    ASSERT_NE(end, std::string::npos);
+    const std::string line = gen.substr(from, end - from);
+    from = end + 2;
+    ++lines;
+    ASSERT_EQ(std::count(line.begin(), line.end(), '|'), 23) << line;
+    const std::string number = line.substr(0, line.find('|'));
+    PersonRecord p;
+    ASSERT_EQ(people.findPerson(p, number), 1) << number;
+    int mine = 0;
+    const std::string used[] = {number,           p.fatherNumber,   p.motherNumber,  p.spouseNumber[0],
+                                p.spouseNumber[1], p.spouseNumber[2], p.spouseNumber[3]};
+    for (const auto& n : used) {
+      if (!n.empty()) {
+        ASSERT_TRUE(known(n)) << n << " in the record of " << number;
+      }
+    }
+    for (const auto& s : p.spouseNumber) mine += !s.empty();
+    spouses += mine;
+    multiMarried += mine >= 2;
+    if (!p.fatherNumber.empty()) {
+      maxChildren = std::max(maxChildren, ++children[p.fatherNumber + "/" + p.motherNumber]);
+    }
+  }
+  EXPECT_EQ(lines, summary.records);
+  EXPECT_GT(spouses, 3000);
+  EXPECT_GT(multiMarried, 10) << "remarriages";
+  EXPECT_GE(maxChildren, 10) << "large families";
+
+  for (const std::string& file : {settings().biographyFile, settings().referenceFile}) {
+    SCOPED_TRACE(file);
+    auto f = platform::DosFile::open(file, "r");
+    ASSERT_NE(f, nullptr);
+    EntryBlockReader reader(*f);
+    EntryBlock b;
+    int blocks = 0, desk = 0;
+    while (reader.next(b)) {
+      ++blocks;
+      desk += !b.lines.empty() && b.lines.back().empty();
+      ASSERT_TRUE(known(b.number)) << b.number;
+      for (const auto& l : b.lines) ASSERT_LE(l.size(), 70u) << l;
+    }
+    EXPECT_EQ(blocks, file == settings().biographyFile ? summary.biographyBlocks : summary.referenceBlocks);
+    EXPECT_GT(desk, 0);
+    EXPECT_LT(desk, blocks) << "both block forms";
+  }
+
+  auto adr = platform::DosFile::open(settings().addressFile, "r");
+  ASSERT_NE(adr, nullptr);
+  AddressLine a;
+  int addresses = 0, memos = 0;
+  while (readAddressLine(*adr, a)) {
+    ++addresses;
+    memos += a.hasMemo;
+    ASSERT_TRUE(known(a.number)) << a.number;
+  }
+  EXPECT_EQ(addresses, summary.addressLines);
+  EXPECT_GT(memos, 0);
+  EXPECT_LT(memos, addresses);
 }
 
 }  // namespace
