@@ -1,6 +1,7 @@
 #include "store/fileCache.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <new>
@@ -22,6 +23,49 @@ CacheLimits& cacheLimits() {
   return limits;
 }
 
+namespace {
+
+// Byte classes of the cached field reader: 2 ends a field (the 0 at the end
+// of the text, newline, bar), 1 is a control byte that is dropped.
+struct ByteClasses {
+  unsigned char of[256] = {};
+  constexpr ByteClasses() {
+    for (int c = 1; c < 32; ++c) of[c] = 1;
+    of[0] = of[static_cast<unsigned char>('\n')] = of[static_cast<unsigned char>('|')] = 2;
+  }
+};
+constexpr ByteClasses kClasses;
+
+constexpr int kCtrlZ = 0x1A;
+
+// The text-mode reading of raw bytes, in place: Ctrl+Z ends the text and a
+// CR directly before an LF goes (a CR elsewhere stays, as the platform's
+// text mode keeps it). Returns the new length.
+std::size_t reduceToText(char* data, std::size_t length) {
+  if (const auto* z = static_cast<const char*>(std::memchr(data, kCtrlZ, length)))
+    length = static_cast<std::size_t>(z - data);
+  std::size_t out = 0, in = 0;
+  while (in < length) {
+    const auto* cr = static_cast<const char*>(std::memchr(data + in, '\r', length - in));
+    const std::size_t run = cr ? static_cast<std::size_t>(cr - data) - in : length - in;
+    if (out != in) std::memmove(data + out, data + in, run);
+    out += run;
+    in += run;
+    if (!cr) break;
+    // data[in] is the CR: kept unless an LF follows.
+    if (in + 1 < length && data[in + 1] == '\n') {
+      data[out++] = '\n';
+      in += 2;
+    } else {
+      data[out++] = '\r';
+      in += 1;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
 int readCachedField(FileCache& cache, std::string& buffer, int size) {
   buffer.clear();
   if (cache.text.empty()) {
@@ -29,28 +73,53 @@ int readCachedField(FileCache& cache, std::string& buffer, int size) {
     return kFieldEnd;
   }
   const std::size_t capacity = size > 1 ? static_cast<std::size_t>(size - 1) : 0;
-  const char* text = cache.text.data();
   // std::string keeps a 0 at data()[size()], so a position up to size() is safe to read.
-  std::size_t pos = std::min(cache.position, cache.text.size());
-  for (;;) {
-    const auto c = static_cast<unsigned char>(text[pos]);
-    if (c == 0) {
-      // The end stays where it is: every later read reports it again.
-      cache.position = pos;
-      return kFieldEnd;
-    }
-    ++pos;
-    if (c == '\n' || c == '|') {
-      cache.position = pos;
-      return c;
-    }
-    if (c >= 32 && buffer.size() < capacity) buffer.push_back(static_cast<char>(c));
+  const auto* text = reinterpret_cast<const unsigned char*>(cache.text.data());
+  const std::size_t start = std::min(cache.position, cache.text.size());
+  std::size_t end = start;
+  unsigned char cls, controls = 0;
+  while ((cls = kClasses.of[text[end]]) != 2) {
+    controls |= cls;
+    ++end;
   }
+  if (!controls) {
+    buffer.assign(reinterpret_cast<const char*>(text) + start, std::min(end - start, capacity));
+  } else {
+    for (std::size_t i = start; i < end && buffer.size() < capacity; ++i) {
+      if (text[i] >= 32) buffer.push_back(static_cast<char>(text[i]));
+    }
+  }
+  const unsigned char c = text[end];
+  if (c == 0) {
+    // The end stays where it is: every later read reports it again.
+    cache.position = end;
+    return kFieldEnd;
+  }
+  cache.position = end + 1;
+  return c;
+}
+
+int skipCachedField(FileCache& cache) {
+  if (cache.text.empty()) {
+    cache.position = 0;
+    return kFieldEnd;
+  }
+  const auto* text = reinterpret_cast<const unsigned char*>(cache.text.data());
+  std::size_t end = std::min(cache.position, cache.text.size());
+  while (kClasses.of[text[end]] != 2) ++end;
+  if (text[end] == 0) {
+    cache.position = end;
+    return kFieldEnd;
+  }
+  cache.position = end + 1;
+  return text[end];
 }
 
 int loadCacheText(FileCache& cache, const std::string& dosName) {
   cache.release();
-  auto file = platform::DosFile::open(dosName, "r");
+  // Read raw in bulk and apply the text-mode rules here: a character at a
+  // time through the text-mode reader costs many times a plain read.
+  auto file = platform::DosFile::open(dosName, "rb");
   if (!file) return 0;
   const long length = file->size();
   if (length < 0) return 0;
@@ -70,13 +139,13 @@ int loadCacheText(FileCache& cache, const std::string& dosName) {
     if (got == 0) break;
     stored += got;
   }
-  // Text mode never yields more than the bytes on disk; more means the file
-  // grew while we read it, and a half copy must not pass for the file.
+  // More bytes than the file's size means it grew while we read it, and a
+  // half copy must not pass for the file.
   if (stored >= blockSize || file->error()) return 0;
-  text.resize(stored);
+  text.resize(reduceToText(text.data(), stored));
   // A 0 byte marks the end of the cached text; one inside the file would cut
   // the rest off, while the plain reader merely drops it. Drop it here too.
-  if (text.find('\0') != std::string::npos) text.erase(std::remove(text.begin(), text.end(), '\0'), text.end());
+  if (std::memchr(text.data(), 0, text.size())) text.erase(std::remove(text.begin(), text.end(), '\0'), text.end());
   text.push_back('\0');
   cache.text = std::move(text);
   cache.position = 0;

@@ -22,6 +22,8 @@ struct FileCache {
 
 // The cached counterpart of readField: 10, 124 or -1.
 int readCachedField(FileCache& cache, std::string& buffer, int size);
+// Moves past one field as readCachedField would, storing nothing.
+int skipCachedField(FileCache& cache);
 
 // Limits for caching, so tests can simulate a machine without the memory
 // for the text or the index (bytes; 0 = no limit).

@@ -116,8 +116,8 @@ void NameIndex::matchNameNumber(std::string& name, std::string& number) {
     cache_.position = 0;
     bool digits = false;
     const long n = leadingNumber(number, &digits);
-    if (name.empty() && !number.empty() && cache_.hasIndex() && digits && n >= 0 && n < kIndexSize)
-      cache_.position = cache_.index[n];
+    const bool indexed = name.empty() && !number.empty() && cache_.hasIndex() && digits && n >= 0 && n < kIndexSize;
+    if (indexed) cache_.position = cache_.index[n];
     for (;;) {
       // The cached reader takes four fields per entry, whatever the lines hold.
       if (readCachedField(cache_, entryName, kNameSize) == kFieldEnd) break;
@@ -125,7 +125,9 @@ void NameIndex::matchNameNumber(std::string& name, std::string& number) {
       if (readCachedField(cache_, entryBirthDate, kBirthSize) == kFieldEnd) break;
       const bool last = readCachedField(cache_, entryGroup, kGroupSize) == kFieldEnd;
       if (pairMatches(name, number, entryName, entryNumber)) return;
-      if (last) break;
+      // The index entry is the last entry whose number reads as n, and an
+      // equal text reads as the same n: no later entry can match.
+      if (last || indexed) break;
     }
   } else {
     auto file = platform::DosFile::open(settings().nameFile, "r");
@@ -212,14 +214,18 @@ int NameIndex::loadNameCache() {
 
   // Entries are taken four fields at a time, exactly as the cached lookup
   // reads them, so an index entry always points where that reader starts one.
-  std::string entryName, entryNumber;
+  std::string entryNumber;
+  std::size_t lastStart = 0;
+  bool anyEntry = false;
   cache_.position = 0;
   for (;;) {
     const std::size_t start = cache_.position;
-    if (readCachedField(cache_, entryName, kNameSize) == kFieldEnd) break;
+    if (skipCachedField(cache_) == kFieldEnd) break;
     if (readCachedField(cache_, entryNumber, kNumberSize) == kFieldEnd) break;
-    if (readCachedField(cache_, entryBirthDate, kBirthSize) == kFieldEnd) break;
-    const bool last = readCachedField(cache_, entryGroup, kGroupSize) == kFieldEnd;
+    if (skipCachedField(cache_) == kFieldEnd) break;
+    const bool last = skipCachedField(cache_) == kFieldEnd;
+    lastStart = start;
+    anyEntry = true;
     const long n = leadingNumber(entryNumber);
     if (n < 0 || n >= kIndexSize) {
       std::vector<std::uint32_t>().swap(cache_.index);
@@ -227,6 +233,14 @@ int NameIndex::loadNameCache() {
     }
     cache_.index[n] = static_cast<std::uint32_t>(start);
     if (last) break;
+  }
+  if (anyEntry) {
+    // A reader of the whole file leaves the last entry's values behind.
+    cache_.position = lastStart;
+    skipCachedField(cache_);
+    skipCachedField(cache_);
+    readCachedField(cache_, entryBirthDate, kBirthSize);
+    readCachedField(cache_, entryGroup, kGroupSize);
   }
   cache_.position = 0;
   return 1;

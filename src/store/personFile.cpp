@@ -65,6 +65,12 @@ auto& fieldOf(Record& p, int field) {
 struct PlainSource {
   platform::DosFile& file;
   int field(std::string& buffer, int size) { return readField(buffer, size, file); }
+  int skipField() {
+    for (;;) {
+      const int c = file.getc();
+      if (c < 0 || c == '\n' || c == '|') return c < 0 ? kFieldEnd : c;
+    }
+  }
   int skipLine() {
     for (;;) {
       const int c = file.getc();
@@ -77,6 +83,7 @@ struct PlainSource {
 struct CachedSource {
   FileCache& cache;
   int field(std::string& buffer, int size) { return readCachedField(cache, buffer, size); }
+  int skipField() { return skipCachedField(cache); }
   int skipLine() {
     // The loaded text holds no 0 byte but its last, so memchr up to there is exact.
     const std::size_t end = cache.text.size() - 1;
@@ -112,11 +119,11 @@ bool anySpouseSlotEmpty(const PersonRecord& p) {
 template <class Source>
 int collectImpliedSpouses(Source& src, PersonRecord& person, const std::string& number) {
   int count = 0;
-  std::string recordNumber, discard, spouse, place, date;
+  std::string recordNumber, spouse, place, date;
   while (anySpouseSlotEmpty(person)) {
     int d = src.field(recordNumber, fieldSize(1));
     if (d == kFieldEnd) break;
-    for (int f = 2; f <= 7 && d != kFieldEnd; ++f) d = src.field(discard, fieldSize(f));
+    for (int f = 2; f <= 7 && d != kFieldEnd; ++f) d = src.skipField();
     if (d == kFieldEnd) break;
     bool namesUs = false;
     for (int k = 0; k < 4 && d != kFieldEnd; ++k) {
@@ -203,6 +210,9 @@ int PersonFile::findPerson(PersonRecord& person, const std::string& number) {
       const int d = src.field(field, fieldSize(1));
       if (d == kFieldEnd) break;
       if (field != wanted) {
+        // The index entry is the last line whose number reads as n, and an
+        // equal text reads as the same n: no later line can match.
+        if (slot >= 0) break;
         if (d != kFieldNewline && src.skipLine() == kFieldEnd) break;
         continue;
       }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <random>
 
+#include "platform/dosFile.h"
 #include "store/nameIndex.h"
 #include "store/personFile.h"
 #include "store/storeTestSupport.h"
@@ -225,6 +226,30 @@ TEST_F(FileCacheFuzzTest, WellFormedFilesReadTheSameEveryWay) {
     }
     EXPECT_EQ(results[0], results[1]) << "round " << round;
     EXPECT_EQ(results[0], results[2]) << "round " << round;
+  }
+}
+
+TEST_F(FileCacheFuzzTest, CachedTextIsWhatTheTextModeReaderReads) {
+  FileMaker make(99u);
+  for (int round = 0; round < 300; ++round) {
+    std::string bytes = make.anyBytes(300);
+    // Plenty of the bytes that matter: CR, LF, Ctrl+Z, NUL.
+    for (char& c : bytes) {
+      if (make.pick(4) == 0) c = "\r\n\x1a\0|"[make.pick(5)];
+    }
+    writeGen(bytes);
+    std::string expected;
+    {
+      auto f = platform::DosFile::open("TEST.GEN", "r");
+      ASSERT_TRUE(f);
+      for (int c; (c = f->getc()) >= 0;) {
+        if (c != 0) expected.push_back(static_cast<char>(c));
+      }
+    }
+    expected.push_back('\0');
+    PersonFile persons;
+    ASSERT_EQ(persons.loadPersonCache(), 1);
+    ASSERT_EQ(persons.cache().text, expected) << "round " << round;
   }
 }
 

@@ -1,0 +1,210 @@
+// Timing of the person file and name index lookups and of loading their
+// caches, on a generated 9999-person data file set. Each figure is shown
+// next to a reference measured in the same run:
+//   lookups: one memchr scan for newlines over the cached text of the file;
+//   nextPersonNumber: reading the name index once with fread and that scan;
+//   cold cache loads: reading both files once with fread.
+// Usage: storeBench [folder]  (default: a new folder under the system's temp)
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "../tools/dataSetGenerator.h"
+#include "store/config/settings.h"
+#include "store/nameIndex.h"
+#include "store/personFile.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Best of several runs, in microseconds per call of the measured step.
+double perCall(int calls, const std::function<void()>& run, int repeats = 5) {
+  double best = 1e300;
+  for (int r = 0; r < repeats; ++r) {
+    const auto t0 = Clock::now();
+    run();
+    const std::chrono::duration<double, std::micro> d = Clock::now() - t0;
+    best = std::min(best, d.count() / calls);
+  }
+  return best;
+}
+
+volatile std::size_t sink;  // keeps the reference work from being optimised away
+
+std::size_t countLines(const std::string& text) {
+  std::size_t lines = 0;
+  const char* p = text.data();
+  const char* end = p + text.size();
+  while (const void* nl = std::memchr(p, '\n', static_cast<std::size_t>(end - p))) {
+    ++lines;
+    p = static_cast<const char*>(nl) + 1;
+  }
+  return lines;
+}
+
+std::string slurp(const std::string& path) {
+  std::string data;
+  if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+    char buf[1 << 16];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.append(buf, n);
+    std::fclose(f);
+  }
+  return data;
+}
+
+struct Row {
+  std::string figure;
+  double value, reference;
+  std::string goal;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  namespace fs = std::filesystem;
+  std::string dir;
+  if (argc > 1) {
+    dir = argv[1];
+    fs::create_directories(dir);
+  } else {
+    std::string tmpl = (fs::temp_directory_path() / "storebench-XXXXXX").string();
+    if (!::mkdtemp(tmpl.data())) {
+      std::perror("mkdtemp");
+      return 1;
+    }
+    dir = tmpl;
+  }
+  rw::tools::DataSetOptions options;
+  options.dir = dir;
+  options.base = "BIG";
+  rw::tools::DataSetSummary summary;
+  std::string error;
+  if (!rw::tools::writeDataSet(options, summary, error)) {
+    std::fprintf(stderr, "storeBench: %s\n", error.c_str());
+    return 1;
+  }
+  if (::chdir(dir.c_str()) != 0) {
+    std::perror(dir.c_str());
+    return 1;
+  }
+  rw::settings().personFile = "BIG.GEN";
+  rw::settings().nameFile = "BIG.NAM";
+
+  rw::PersonFile persons;
+  rw::NameIndex names;
+  rw::PersonRecord person;
+  if (persons.loadPersonCache() != 1 || names.loadNameCache() != 1 || !persons.cache().hasIndex() ||
+      !names.cache().hasIndex()) {
+    std::fprintf(stderr, "storeBench: the caches did not load with their indexes\n");
+    return 1;
+  }
+  const std::string& genText = persons.cache().text;
+  const std::string& namText = names.cache().text;
+  std::printf("data set: %s, %d people, %d records; .GEN %zu bytes, .NAM %zu bytes\n\n", dir.c_str(),
+              summary.people, summary.records, genText.size() - 1, namText.size() - 1);
+
+  std::vector<std::string> numbers;
+  for (int n = 1; n <= summary.people; ++n) numbers.push_back(std::to_string(n));
+  std::vector<std::string> someNames;  // every tenth name, so from all over the file
+  for (std::size_t k = 0; k < numbers.size(); k += 10) {
+    std::string name, number = numbers[k];
+    names.matchNameNumber(name, number);
+    someNames.push_back(name);
+  }
+
+  const double genScan = perCall(1, [&] { sink = countLines(genText); }, 50);
+  const double namScan = perCall(1, [&] { sink = countLines(namText); }, 50);
+
+  std::vector<Row> rows;
+  int found = 0;
+  rows.push_back({"findPerson by number, cached (per lookup)",
+                  perCall(static_cast<int>(numbers.size()),
+                          [&] {
+                            found = 0;
+                            for (const auto& n : numbers) found += persons.findPerson(person, n);
+                          }),
+                  genScan, "< 5 us"});
+  const int genFound = found;
+
+  rows.push_back({"matchNameNumber by number, cached (per lookup)",
+                  perCall(static_cast<int>(numbers.size()),
+                          [&] {
+                            found = 0;
+                            for (const auto& n : numbers) {
+                              std::string name, number = n;
+                              names.matchNameNumber(name, number);
+                              found += !number.empty();
+                            }
+                          }),
+                  namScan, "< 5 us"});
+  const int namFound = found;
+
+  rows.push_back({"matchNameNumber by name, cached (per lookup)",
+                  perCall(static_cast<int>(someNames.size()),
+                          [&] {
+                            for (const auto& n : someNames) {
+                              std::string name = n, number;
+                              names.matchNameNumber(name, number);
+                            }
+                          }),
+                  namScan, "-"});
+
+  int spouses = 0;
+  const std::size_t sample = 500;
+  rows.push_back({"addImpliedSpouses, cached (per person)",
+                  perCall(static_cast<int>(sample),
+                          [&] {
+                            spouses = 0;
+                            for (std::size_t k = 0; k < sample; ++k) {
+                              const std::string& n = numbers[k * numbers.size() / sample];
+                              persons.findPerson(person, n);
+                              spouses += persons.addImpliedSpouses(person, n);
+                            }
+                          },
+                          3),
+                  genScan, "-"});
+
+  const double namRead = perCall(1, [&] { sink = countLines(slurp("BIG.NAM")); }, 20);
+  std::uint16_t next = 0;
+  rows.push_back({"nextPersonNumber (reads the index file)",
+                  perCall(1,
+                          [&] {
+                            names.lastAssignedNumber = 0;
+                            next = names.nextPersonNumber();
+                          },
+                          10),
+                  namRead, "-"});
+
+  const double freadBoth = perCall(1, [&] { sink = slurp("BIG.GEN").size() + slurp("BIG.NAM").size(); }, 20);
+  rows.push_back({"loadPersonCache + loadNameCache, cold",
+                  perCall(1,
+                          [&] {
+                            persons.releasePersonCache();
+                            names.releaseNameCache();
+                            sink = static_cast<std::size_t>(persons.loadPersonCache() + names.loadNameCache());
+                          },
+                          20),
+                  freadBoth, "<= 2x"});
+
+  std::printf("%-48s %12s %12s %8s  %s\n", "figure", "us", "reference", "ratio", "goal");
+  for (const auto& r : rows) {
+    std::printf("%-48s %12.3f %12.3f %8.2f  %s\n", r.figure.c_str(), r.value, r.reference, r.value / r.reference,
+                r.goal.c_str());
+  }
+  std::printf("\nchecks: %d of %zu people found, %d names by number, %d implied spouses in the sample, next number %u\n",
+              genFound, numbers.size(), namFound, spouses, static_cast<unsigned>(next));
+  std::printf("references: lookups = one memchr scan of the cached text of the file; nextPersonNumber = fread of\n"
+              ".NAM plus that scan; cold loads = fread of .GEN and .NAM once\n");
+  if (argc <= 1) {
+    if (::chdir("/") == 0) fs::remove_all(dir);
+  }
+  return 0;
+}
