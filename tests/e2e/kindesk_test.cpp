@@ -4,9 +4,11 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/tmuxSession.h"
@@ -105,7 +107,23 @@ class KindeskTerminal : public ::testing::Test {
     std::ofstream out(dir / name, std::ios::binary);
     out << bytes;
   }
-  std::string program() const { return TmuxSession::binDirectory() + "/kindesk"; }
+  // KINDESK under a recorder of its exit status (tmux does not always
+  // report the status of a pane that has ended).
+  std::vector<std::string> program() const {
+    return {TmuxSession::binDirectory() + "/exitStatusRecorder", statusFile().string(),
+            TmuxSession::binDirectory() + "/kindesk"};
+  }
+  std::filesystem::path statusFile() const { return dir / "exit.status"; }
+  int exitStatus(int timeoutMs = 10000) const {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (std::chrono::steady_clock::now() < end) {
+      std::ifstream in(statusFile());
+      int status = -1;
+      if (in >> status) return status;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return -1;
+  }
 
   std::filesystem::path dir;
 };
@@ -161,7 +179,7 @@ int expectedAttr(int col, int row, bool underscore) {
 }
 
 TEST_F(KindeskTerminal, StartUpScreenIsThePersonForm) {
-  TmuxSession t({program()}, dir.string());
+  TmuxSession t(program(), dir.string());
   ASSERT_TRUE(t.waitFor("REF")) << t.capture();
   ASSERT_TRUE(t.waitFor("MILITARY SERVICE")) << t.capture();
 
@@ -201,11 +219,11 @@ TEST_F(KindeskTerminal, StartUpScreenIsThePersonForm) {
   EXPECT_GT(compared, 25 * 40) << "most of the screen was compared";
 
   t.sendKeys({"Escape"});
-  EXPECT_EQ(t.waitForExit(), 0) << t.capture();
+  EXPECT_EQ(exitStatus(), 0) << t.capture();
 }
 
 TEST_F(KindeskTerminal, NewPersonFromNameToDisk) {
-  TmuxSession t({program()}, dir.string());
+  TmuxSession t(program(), dir.string());
   ASSERT_TRUE(t.waitFor("REF")) << t.capture();
 
   t.sendText("WHITE ROSE");
@@ -259,13 +277,13 @@ TEST_F(KindeskTerminal, NewPersonFromNameToDisk) {
 
   t.sendKeys({"Escape"});
   // The new name, the difference found at PgDn, and the save.
-  EXPECT_EQ(t.waitForExit(), 3);
+  EXPECT_EQ(exitStatus(), 3);
 }
 
 TEST_F(KindeskTerminal, WalkingToTheFatherAndBack) {
   write("FAMILY.GEN", "3|5 MAY 1870||||||||||||||||||||||\r\n5|3 JUN 1950|YORK|||3|4|||||||||||||||||\r\n");
   write("FAMILY.NAM", "SMITH TOM|3|5 MAY 1870|A\r\nBROWN ANN|4||\r\nWHITE ROSE|5|3 JUN 1950|\r\n");
-  TmuxSession t({program()}, dir.string());
+  TmuxSession t(program(), dir.string());
   ASSERT_TRUE(t.waitFor("REF")) << t.capture();
   t.sendText("?WHI");
   t.sendKeys({"Enter"});
@@ -275,7 +293,7 @@ TEST_F(KindeskTerminal, WalkingToTheFatherAndBack) {
   ASSERT_TRUE(t.waitFor("NAME SMITH TOM")) << t.capture();
   ASSERT_TRUE(t.waitFor("DATE OF BIRTH 5 MAY 1870")) << t.capture();
   t.sendKeys({"Escape"});
-  EXPECT_EQ(t.waitForExit(), 0) << "walking about changes nothing";
+  EXPECT_EQ(exitStatus(), 0) << "walking about changes nothing";
   EXPECT_EQ(fileBytes(dir / "FAMILY.GEN"),
             "3|5 MAY 1870||||||||||||||||||||||\r\n5|3 JUN 1950|YORK|||3|4|||||||||||||||||\r\n");
 }
