@@ -10,6 +10,9 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
 
@@ -97,8 +100,6 @@ TmuxSession::TmuxSession(const std::vector<std::string>& argv, const std::string
   int status = 0;
   tmux(cmd, &status);
   if (status != 0) throw std::runtime_error("tmux could not start the session for " + argv.at(0));
-  // Keep the pane at the asked size even with no client attached.
-  tmux({"set-option", "-t", target_, "window-size", "manual"});
 }
 
 TmuxSession::~TmuxSession() {
@@ -129,25 +130,39 @@ bool TmuxSession::waitFor(const std::string& text, int timeoutMs) {
   }
 }
 
-bool TmuxSession::exited() {
-  std::string out = tmux({"display-message", "-p", "-t", target_, "#{pane_dead}"});
-  return out.rfind("1", 0) == 0;
+bool TmuxSession::exited() { return waitForExit(0) >= 0; }
+
+namespace {
+
+// The wait status of a zombie, from /proc (field 52 of stat), or -1.
+// tmux 3.3 sometimes leaves a dead pane's child unreaped when a client
+// command comes in at the moment it exits; the kernel still knows.
+int zombieWaitStatus(int pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto paren = stat.rfind(')');
+  if (paren == std::string::npos) return -1;
+  std::istringstream fields(stat.substr(paren + 1));
+  std::vector<std::string> f{std::istream_iterator<std::string>(fields), std::istream_iterator<std::string>()};
+  if (f.size() < 50 || f[0] != "Z") return -1;
+  return std::atoi(f[49].c_str());
 }
+
+}  // namespace
 
 int TmuxSession::waitForExit(int timeoutMs) {
   auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   for (;;) {
-    std::string out =
-        tmux({"display-message", "-p", "-t", target_, "#{pane_dead}|#{pane_dead_status}|#{pane_dead_signal}"});
-    if (out.rfind("1|", 0) == 0) {
-      std::size_t bar = out.find('|', 2);
-      std::string st = out.substr(2, bar - 2);
-      std::string sig = out.substr(bar + 1);
-      while (!sig.empty() && (sig.back() == '\n' || sig.back() == ' ')) sig.pop_back();
-      if (!st.empty()) return std::atoi(st.c_str());
-      if (!sig.empty()) return 128 + std::atoi(sig.c_str());  // killed by a signal
-      // Dead but its status not recorded yet: look again.
-    }
+    std::string out = tmux(
+        {"display-message", "-p", "-t", target_, "#{pane_dead}|#{pane_dead_status}|#{pane_dead_signal}|#{pane_pid}"});
+    std::vector<std::string> f;
+    std::istringstream parts(out);
+    for (std::string part; std::getline(parts, part, '|');) f.push_back(part);
+    while (f.size() < 4) f.emplace_back();
+    if (f[0] == "1" && !f[1].empty()) return std::atoi(f[1].c_str());
+    if (f[0] == "1" && !f[2].empty()) return 128 + std::atoi(f[2].c_str());  // killed by a signal
+    int ws = f[3].empty() ? -1 : zombieWaitStatus(std::atoi(f[3].c_str()));
+    if (ws >= 0) return WIFEXITED(ws) ? WEXITSTATUS(ws) : 128 + WTERMSIG(ws);
     if (std::chrono::steady_clock::now() >= end) return -1;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
