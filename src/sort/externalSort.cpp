@@ -1,5 +1,6 @@
 #include "sort/externalSort.h"
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -105,6 +106,43 @@ void reportTo(std::string* errors, std::string_view text) {
   }
 }
 
+// The sort buffer, mapped straight from the system so that it can ask for
+// huge pages: the merge of a chunk's groups reads lines from all over it,
+// and small pages would make nearly every such read a TLB miss.
+class SortBuffer {
+ public:
+  SortBuffer() = default;
+  ~SortBuffer() { reset(); }
+  SortBuffer(const SortBuffer&) = delete;
+  SortBuffer& operator=(const SortBuffer&) = delete;
+
+  bool allocate(std::size_t bytes) {
+    reset();
+    void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) {
+      errno = ENOMEM;
+      return false;
+    }
+#ifdef MADV_HUGEPAGE
+    ::madvise(p, bytes, MADV_HUGEPAGE);  // a hint; refused is fine
+#endif
+    data_ = static_cast<char*>(p);
+    size_ = bytes;
+    return true;
+  }
+  void reset() {
+    if (data_ != nullptr) ::munmap(data_, size_);
+    data_ = nullptr;
+    size_ = 0;
+  }
+  char* get() const { return data_; }
+  explicit operator bool() const { return data_ != nullptr; }
+
+ private:
+  char* data_ = nullptr;
+  std::size_t size_ = 0;
+};
+
 class Sorter {
  public:
   Sorter(const std::string& input, const SortOptions& options)
@@ -134,8 +172,7 @@ class Sorter {
     // Where memory is promised strictly, settle for less rather than fail.
     constexpr std::size_t kSmallest = std::size_t(1) << 20;
     for (;;) {
-      buffer_.reset(new (std::nothrow) char[bufferBytes_]);
-      if (buffer_ || bufferBytes_ <= kSmallest) break;
+      if (buffer_.allocate(bufferBytes_) || bufferBytes_ <= kSmallest) break;
       bufferBytes_ = std::max(bufferBytes_ / 2, kSmallest);
     }
     if (!buffer_) {
@@ -279,6 +316,9 @@ class Sorter {
       std::uint32_t g = h.source;
       if (++next[g] < stop[g]) {
         h = headOf(first[next[g]], base, g);
+        // The group's line after this one is written a few dozen lines
+        // from now; fetch its text meanwhile.
+        if (next[g] + 1 < stop[g]) __builtin_prefetch(base + first[next[g] + 1].offset);
         placeFront(heads + front, groups - front, counters_);
       } else {
         ++front;
@@ -433,7 +473,7 @@ class Sorter {
   std::string input_;
   SortOptions options_;
   std::size_t bufferBytes_;
-  std::unique_ptr<char[]> buffer_;
+  SortBuffer buffer_;
   std::size_t allowance_ = kLineAllowance;
   int runsMade_ = 0;
   int lastRun_ = 0;
