@@ -33,7 +33,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // The field sizes of a .GEN line as the readers keep them.
-constexpr int kSizes[24] = {6, 12, 25, 12, 25, 6, 6, 6, 25, 12, 6, 25, 12, 6, 25, 12, 6, 25, 12, 32, 32, 32, 32, 32};
+constexpr int kSizes[24] = {6,  12, 25, 12, 25, 6,  6,  6,  25, 12, 6,  25,
+                            12, 6,  25, 12, 6,  25, 12, 32, 32, 32, 32, 32};
 
 // Time spent in replaceFile during the last rewrite.
 double lastReplaceMs = 0;

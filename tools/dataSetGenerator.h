@@ -56,53 +56,82 @@ class Random {
 // Surnames and places are invented or common words; \x82 is e acute and \x81
 // u umlaut in code page 437.
 inline const char* const kSurnames[] = {
-    "ASHWORTH", "BARROW",   "BECKETT",  "BRAMLEY",  "CALDER",    "CARVER",  "DALTON",   "DRAYCOTT",
-    "DUB\x82",  "ELLERBY",  "FAIRLIE",  "FENWICK",  "FINCH",     "GARSIDE", "GREAVES",  "HALLAM",
-    "HARLOW",   "HOLLIS",   "IRELAND",  "JESSOP",   "KEMBLE",    "KESTREL", "K\x81HN",  "LANGDON",
-    "LEDGER",   "LOWRY",    "MARSH",    "MERRITT",  "M\x81LLER", "NEWBOLD", "NORCROSS", "OAKLEY",
-    "ORMSBY",   "PENROSE",  "PRIOR",    "QUARRIE",  "RADCLIFF",  "RIDDELL", "ROWE",     "SALTER",
-    "SHERIDAN", "STOCKDALE", "SUMNER",  "THWAITE",  "TULLY",     "UNDERHILL", "VARLEY", "WAINWRIGHT",
-    "WARDLE",   "WEBSTER",  "WHITTLE",  "WYATT",    "YARDLEY",   "FAUR\x82", "LINDQVIST", "HOLM",
-    "BRENNAN",  "CORRIGAN", "DELACROIX", "ESTRADA", "FONTAINE",  "GALLOWAY", "HEBDEN",  "INGRAM"};
-inline const char* const kMaleNames[] = {
-    "ALBERT", "ANDR\x82", "ARTHUR", "CHARLES", "DANIEL", "DAVID",   "EDWARD", "ERNEST", "FREDERICK", "GEORGE",
-    "HAROLD", "HENRY",    "ISAAC",  "JAMES",   "JOHN",   "JONAS",   "JOSEPH", "KARL",   "LOUIS",     "MARCEL",
-    "MATTHEW", "PETER",   "RICHARD", "ROBERT", "SAMUEL", "THOMAS",  "WALTER", "WILLIAM", "J\x81RGEN", "OWEN"};
-inline const char* const kFemaleNames[] = {
-    "ADA",    "ALICE",  "ANNA",    "BEATRICE", "CHARLOTTE", "CLAIRE", "DORA",  "EDITH",    "ELIZA",   "ELLEN",
-    "EMMA",   "FLORENCE", "GLADYS", "HANNAH",  "HELEN",     "IDA",    "JEAN",  "JOAN",     "LOTTIE",  "LUCY",
-    "MARGARET", "MARY", "MARY ANN", "REN\x82" "E", "ROSE",  "RUTH",   "SARAH", "SIMONE",   "SUSANNAH", "YVETTE"};
+    "ASHWORTH", "BARROW",    "BECKETT",   "BRAMLEY", "CALDER",    "CARVER",    "DALTON",    "DRAYCOTT",
+    "DUB\x82",  "ELLERBY",   "FAIRLIE",   "FENWICK", "FINCH",     "GARSIDE",   "GREAVES",   "HALLAM",
+    "HARLOW",   "HOLLIS",    "IRELAND",   "JESSOP",  "KEMBLE",    "KESTREL",   "K\x81HN",   "LANGDON",
+    "LEDGER",   "LOWRY",     "MARSH",     "MERRITT", "M\x81LLER", "NEWBOLD",   "NORCROSS",  "OAKLEY",
+    "ORMSBY",   "PENROSE",   "PRIOR",     "QUARRIE", "RADCLIFF",  "RIDDELL",   "ROWE",      "SALTER",
+    "SHERIDAN", "STOCKDALE", "SUMNER",    "THWAITE", "TULLY",     "UNDERHILL", "VARLEY",    "WAINWRIGHT",
+    "WARDLE",   "WEBSTER",   "WHITTLE",   "WYATT",   "YARDLEY",   "FAUR\x82",  "LINDQVIST", "HOLM",
+    "BRENNAN",  "CORRIGAN",  "DELACROIX", "ESTRADA", "FONTAINE",  "GALLOWAY",  "HEBDEN",    "INGRAM"};
+inline const char* const kMaleNames[] = {"ALBERT", "ANDR\x82", "ARTHUR",    "CHARLES", "DANIEL",    "DAVID",
+                                         "EDWARD", "ERNEST",   "FREDERICK", "GEORGE",  "HAROLD",    "HENRY",
+                                         "ISAAC",  "JAMES",    "JOHN",      "JONAS",   "JOSEPH",    "KARL",
+                                         "LOUIS",  "MARCEL",   "MATTHEW",   "PETER",   "RICHARD",   "ROBERT",
+                                         "SAMUEL", "THOMAS",   "WALTER",    "WILLIAM", "J\x81RGEN", "OWEN"};
+inline const char* const kFemaleNames[] = {"ADA",
+                                           "ALICE",
+                                           "ANNA",
+                                           "BEATRICE",
+                                           "CHARLOTTE",
+                                           "CLAIRE",
+                                           "DORA",
+                                           "EDITH",
+                                           "ELIZA",
+                                           "ELLEN",
+                                           "EMMA",
+                                           "FLORENCE",
+                                           "GLADYS",
+                                           "HANNAH",
+                                           "HELEN",
+                                           "IDA",
+                                           "JEAN",
+                                           "JOAN",
+                                           "LOTTIE",
+                                           "LUCY",
+                                           "MARGARET",
+                                           "MARY",
+                                           "MARY ANN",
+                                           "REN\x82"
+                                           "E",
+                                           "ROSE",
+                                           "RUTH",
+                                           "SARAH",
+                                           "SIMONE",
+                                           "SUSANNAH",
+                                           "YVETTE"};
 inline const char* const kPlaces[] = {
-    "OLD MILL",      "HARROW CROSS",  "BRAMBLE FORD", "KESTON VALE",   "LOWER DENBY",  "UPPER DENBY",
-    "PORT ALDER",    "NEW HALVERTON", "CEDAR RUN",    "FELDHAUSEN",    "MILLBROOK",    "ASHBY MOOR",
-    "CROWLEY END",   "FARTHING HILL", "GREY STOKE",   "HOLLOW OAK",    "IVYBRIDGE",    "LANTERN BAY",
-    "MARSHFIELD",    "NETHERWOOD",    "OAKHAMPTON",   "PENNY STREET",  "QUARRY BANK",  "RIVERSMEET",
-    "SALTCOTE",      "THORNBURY",     "UNDERCLIFF",   "WESTHOLM",      "WILLOW GREEN", "VAL-SAINT-MARC",
-    "BRIGHTWATER",   "COLDHARBOUR",   "DEEPDALE",     "EASTON FORD",   "FOXLEY",       "GOOSE GREEN"};
+    "OLD MILL",    "HARROW CROSS",  "BRAMBLE FORD", "KESTON VALE",  "LOWER DENBY",  "UPPER DENBY",
+    "PORT ALDER",  "NEW HALVERTON", "CEDAR RUN",    "FELDHAUSEN",   "MILLBROOK",    "ASHBY MOOR",
+    "CROWLEY END", "FARTHING HILL", "GREY STOKE",   "HOLLOW OAK",   "IVYBRIDGE",    "LANTERN BAY",
+    "MARSHFIELD",  "NETHERWOOD",    "OAKHAMPTON",   "PENNY STREET", "QUARRY BANK",  "RIVERSMEET",
+    "SALTCOTE",    "THORNBURY",     "UNDERCLIFF",   "WESTHOLM",     "WILLOW GREEN", "VAL-SAINT-MARC",
+    "BRIGHTWATER", "COLDHARBOUR",   "DEEPDALE",     "EASTON FORD",  "FOXLEY",       "GOOSE GREEN"};
 inline const char* const kOccupations[] = {
-    "MILLER",      "FARMER",      "CARPENTER", "BLACKSMITH", "SCHOOLMASTER", "DRESSMAKER", "LABOURER",
-    "SHOPKEEPER",  "CLERK",       "NURSE",     "TEACHER",    "MINER",        "WEAVER",     "SHIPWRIGHT",
-    "WHEELWRIGHT", "COOK",        "GROCER",    "PHARMACIST", "ENGINEER",     "POSTMASTER", "SEAMSTRESS",
-    "SADDLER",     "HOUSEKEEPER", "SOLDIER",   "RAILWAY CLERK", "BOOKKEEPER", "LIBRARIAN", "FISHERMAN"};
-inline const char* const kCauses[] = {"OLD AGE",    "PNEUMONIA",     "HEART FAILURE", "STROKE",  "CANCER",
-                                      "BRONCHITIS", "CONSUMPTION",   "CHOLERA",       "DROPSY",  "INFLUENZA",
-                                      "ACCIDENT",   "KILLED IN ACTION", "FEVER"};
-inline const char* const kInfantCauses[] = {"CONVULSIONS", "MEASLES", "WHOOPING COUGH", "DIPHTHERIA", "CROUP",
-                                            "SCARLET FEVER"};
-inline const char* const kChurches[] = {"ST. ALBAN'S PARISH", "METHODIST", "ROMAN CATHOLIC", "LUTHERAN",
-                                        "BAPTIST",            "QUAKER",    "CONGREGATIONAL", ""};
+    "MILLER",      "FARMER",      "CARPENTER", "BLACKSMITH",    "SCHOOLMASTER", "DRESSMAKER", "LABOURER",
+    "SHOPKEEPER",  "CLERK",       "NURSE",     "TEACHER",       "MINER",        "WEAVER",     "SHIPWRIGHT",
+    "WHEELWRIGHT", "COOK",        "GROCER",    "PHARMACIST",    "ENGINEER",     "POSTMASTER", "SEAMSTRESS",
+    "SADDLER",     "HOUSEKEEPER", "SOLDIER",   "RAILWAY CLERK", "BOOKKEEPER",   "LIBRARIAN",  "FISHERMAN"};
+inline const char* const kCauses[] = {
+    "OLD AGE", "PNEUMONIA", "HEART FAILURE", "STROKE",   "CANCER",           "BRONCHITIS", "CONSUMPTION",
+    "CHOLERA", "DROPSY",    "INFLUENZA",     "ACCIDENT", "KILLED IN ACTION", "FEVER"};
+inline const char* const kInfantCauses[] = {"CONVULSIONS", "MEASLES", "WHOOPING COUGH",
+                                            "DIPHTHERIA",  "CROUP",   "SCARLET FEVER"};
+inline const char* const kChurches[] = {"ST. ALBAN'S PARISH", "METHODIST", "ROMAN CATHOLIC",
+                                        "LUTHERAN",           "BAPTIST",   "QUAKER",
+                                        "CONGREGATIONAL",     ""};
 inline const char* const kMonths[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
                                       "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
-inline const char* const kStreets[] = {"HIGH STREET", "CHURCH LANE", "MILL ROAD",  "STATION ROAD", "ORCHARD RISE",
-                                       "HARBOUR STREET", "LARCH ROAD", "THE GREEN", "MARKET PLACE", "BRIDGE STREET"};
-inline const char* const kSources[] = {
-    "Parish register of %s, baptisms, page %d.",
-    "Census of %d, %s, schedule %d.",
-    "Family Bible in the keeping of the %s branch, entry %d.",
-    "Gravestone in the churchyard at %s, row %d.",
-    "Civil register, %s district, volume %d.",
-    "Letter of %d from a cousin at %s, in the family papers.",
-    "Newspaper notice, %s Courier, page %d."};
+inline const char* const kStreets[] = {"HIGH STREET",  "CHURCH LANE",    "MILL ROAD",  "STATION ROAD",
+                                       "ORCHARD RISE", "HARBOUR STREET", "LARCH ROAD", "THE GREEN",
+                                       "MARKET PLACE", "BRIDGE STREET"};
+inline const char* const kSources[] = {"Parish register of %s, baptisms, page %d.",
+                                       "Census of %d, %s, schedule %d.",
+                                       "Family Bible in the keeping of the %s branch, entry %d.",
+                                       "Gravestone in the churchyard at %s, row %d.",
+                                       "Civil register, %s district, volume %d.",
+                                       "Letter of %d from a cousin at %s, in the family papers.",
+                                       "Newspaper notice, %s Courier, page %d."};
 // Each takes the person's first name, then a place.
 inline const char* const kStory[] = {
     "%s spent the early years at %s, where the family kept a smallholding.",
@@ -361,7 +390,8 @@ class Generator {
   static std::string titleCase(std::string t) {
     for (std::size_t k = 1; k < t.size(); ++k) {
       const char before = t[k - 1];
-      if (before != ' ' && before != '-' && t[k] >= 'A' && t[k] <= 'Z') t[k] = static_cast<char>(t[k] - 'A' + 'a');
+      if (before != ' ' && before != '-' && t[k] >= 'A' && t[k] <= 'Z')
+        t[k] = static_cast<char>(t[k] - 'A' + 'a');
     }
     return t;
   }
@@ -441,7 +471,8 @@ class Generator {
           if (l == "DATE OF BIRTH") value = p.birthDate;
           if (l == "DATE OF DEATH") value = p.deathDate.empty() ? p.birthDate : p.deathDate;
           if (l == "OCCUPATION" && !p.occupation.empty()) value = p.occupation;
-          if (l == "MARRIAGE" && !p.marriages.empty()) value = p.marriages[0].place + ", " + p.marriages[0].date;
+          if (l == "MARRIAGE" && !p.marriages.empty())
+            value = p.marriages[0].place + ", " + p.marriages[0].date;
           if (l == "DATE OF DEATH" && p.deathDate.empty()) label = "DATE OF BIRTH";
           if (l == "MARRIAGE" && p.marriages.empty()) label = "PLACE OF BIRTH";
           std::vector<std::string> lines{"~B " + std::string(label) + ": " + value + " ~b", ""};
@@ -452,7 +483,8 @@ class Generator {
             const std::string place = titleCase(r_.pick(kPlaces));
             // Patterns take a place and a number in either order.
             if (std::string(pattern).find("%d") < std::string(pattern).find("%s")) {
-              std::snprintf(buf, sizeof buf, pattern, p.birthYear + r_.below(60), place.c_str(), r_.between(1, 400));
+              std::snprintf(buf, sizeof buf, pattern, p.birthYear + r_.below(60), place.c_str(),
+                            r_.between(1, 400));
             } else {
               std::snprintf(buf, sizeof buf, pattern, place.c_str(), r_.between(1, 400));
             }
@@ -469,8 +501,8 @@ class Generator {
           std::snprintf(zip, sizeof zip, "%05d", r_.between(10000, 99999));
           std::snprintf(home, sizeof home, "555-%04d", r_.below(10000));
           std::snprintf(work, sizeof work, "555-%04d", r_.below(10000));
-          std::string a = num(static_cast<int>(i)) + "|" + cut(p.given + " " + p.surname, 30) + "|" + street + "|" +
-                          r_.pick(kPlaces) + "|" + zip + "|" + home + "|" + (r_.chance(50) ? work : "");
+          std::string a = num(static_cast<int>(i)) + "|" + cut(p.given + " " + p.surname, 30) + "|" + street +
+                          "|" + r_.pick(kPlaces) + "|" + zip + "|" + home + "|" + (r_.chance(50) ? work : "");
           if (r_.chance(50)) a += r_.chance(50) ? "|CHRISTMAS CARD LIST" : "|BIRTHDAY " + p.birthDate;
           line(adr, a);
           ++sum.addressLines;
@@ -485,17 +517,18 @@ class Generator {
     line(bbl, "     SOURCES");
     line(bbl, "     ");
     for (const char* b : kBibliography) line(bbl, std::string("     ") + b);
-    for (const char* l : {"CAUSE OF DEATH", "OCCUPATION", "CHURCH AFFILIATION", "", "", "", "N"}) line(dat, l);
+    for (const char* l : {"CAUSE OF DEATH", "OCCUPATION", "CHURCH AFFILIATION", "", "", "", "N"})
+      line(dat, l);
 
-    bool ok = writeFile(".GEN", gen, error) && writeFile(".NAM", nam, error) && writeFile(".BIO", bio, error) &&
-              writeFile(".REF", ref, error) && writeFile(".ADR", adr, error) && writeFile(".BBL", bbl, error) &&
-              writeFile(".DAT", dat, error);
+    bool ok = writeFile(".GEN", gen, error) && writeFile(".NAM", nam, error) &&
+              writeFile(".BIO", bio, error) && writeFile(".REF", ref, error) &&
+              writeFile(".ADR", adr, error) && writeFile(".BBL", bbl, error) && writeFile(".DAT", dat, error);
     if (ok && opt_.writeConfig) {
       std::string cfg;
-      for (const std::string& l : {opt_.base, std::string("0"), std::string("CAUSE OF DEATH"),
-                                   std::string("OCCUPATION"), std::string("CHURCH AFFILIATION"), std::string(),
-                                   std::string(), std::string("N"), std::string("N"), std::string("N"),
-                                   std::string("LPT1")}) {
+      for (const std::string& l :
+           {opt_.base, std::string("0"), std::string("CAUSE OF DEATH"), std::string("OCCUPATION"),
+            std::string("CHURCH AFFILIATION"), std::string(), std::string(), std::string("N"),
+            std::string("N"), std::string("N"), std::string("LPT1")}) {
         line(cfg, l);
       }
       const std::string p = opt_.dir + "/KINCFG.DAT";

@@ -15,7 +15,8 @@
 namespace {
 
 int usage() {
-  std::fprintf(stderr, "usage: makeDataSet [--people N] [--base NAME] [--dir FOLDER] [--seed S] [--config]\n");
+  std::fprintf(stderr,
+               "usage: makeDataSet [--people N] [--base NAME] [--dir FOLDER] [--seed S] [--config]\n");
   return 2;
 }
 
@@ -59,9 +60,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "makeDataSet: %s\n", error.c_str());
     return 1;
   }
-  std::printf("%s/%s: %d people, %d records, %d known only by name, %d biography and %d reference blocks, "
-              "%d address lines\n",
-              options.dir.c_str(), options.base.c_str(), summary.people, summary.records, summary.nameOnly,
-              summary.biographyBlocks, summary.referenceBlocks, summary.addressLines);
+  std::printf(
+      "%s/%s: %d people, %d records, %d known only by name, %d biography and %d reference blocks, "
+      "%d address lines\n",
+      options.dir.c_str(), options.base.c_str(), summary.people, summary.records, summary.nameOnly,
+      summary.biographyBlocks, summary.referenceBlocks, summary.addressLines);
   return 0;
 }

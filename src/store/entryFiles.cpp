@@ -92,7 +92,8 @@ bool EntryBlockReader::next(EntryBlock& block) {
   return true;
 }
 
-bool writeDeskBlock(platform::DosFile& file, const std::string& number, const std::vector<std::string>& lines) {
+bool writeDeskBlock(platform::DosFile& file, const std::string& number,
+                    const std::vector<std::string>& lines) {
   if (!linesFit(number, lines)) return false;
   bool ok = file.puts("\n|");
   ok = file.puts(number) && ok;
@@ -102,7 +103,8 @@ bool writeDeskBlock(platform::DosFile& file, const std::string& number, const st
   return ok;
 }
 
-bool writeEditorBlock(platform::DosFile& file, const std::string& number, const std::vector<std::string>& lines) {
+bool writeEditorBlock(platform::DosFile& file, const std::string& number,
+                      const std::vector<std::string>& lines) {
   if (!linesFit(number, lines)) return false;
   bool ok = file.putc('|');
   ok = file.puts(number) && ok;
@@ -117,8 +119,8 @@ bool readAddressLine(platform::DosFile& file, AddressLine& line) {
   int d = readField(line.number, kNumberSize, file);
   if (d == kFieldEnd && line.number.empty()) return false;
 
-  std::string* const fields[] = {&line.labelName, &line.street, &line.city, &line.zip, &line.homePhone,
-                                 &line.workPhone};
+  std::string* const fields[] = {&line.labelName, &line.street,    &line.city,
+                                 &line.zip,       &line.homePhone, &line.workPhone};
   const int sizes[] = {kLabelSize, kLabelSize, kLabelSize, kLabelSize, kPhoneSize, kPhoneSize};
   for (int k = 0; k < 6 && d == kFieldBar; ++k) d = readField(*fields[k], sizes[k], file);
   if (d == kFieldBar) {

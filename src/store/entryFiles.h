@@ -10,7 +10,10 @@ namespace rw {
 // One block: "|" number, text lines, closing "|".
 struct EntryBlock {
   std::string number;
-  std::vector<std::string> lines;  // the text lines between the number line and the closing bar
+  // The text lines between the number line and the closing bar, KINDESK's
+  // final empty line included, so that writeEditorBlock of them after a
+  // "\n" gives back the bytes read. Lines keep at most 141 characters.
+  std::vector<std::string> lines;
   long start = 0;                  // byte offset of the opening '|'
   long end = 0;                    // byte offset just past the closing "|" line
 };

@@ -96,18 +96,25 @@ TEST_F(EntryFilesTest, ReaderSurvivesMalformedFiles) {
   } cases[] = {
       {"empty file", "", {}},
       {"no bar at all", "just text\r\nand more\r\n", {}},
-      {"unterminated block at the end", "\r\n|7\r\nfirst\r\nhalf a line", {{"7", {"first", "half a line"}, 2, 24}}},
+      {"unterminated block at the end",
+       "\r\n|7\r\nfirst\r\nhalf a line",
+       {{"7", {"first", "half a line"}, 2, 24}}},
       {"bar at the very end", "text|", {{"", {}, 4, 5}}},
       {"bar without a number", "|\r\ntext\r\n|\r\n", {{"", {"text"}, 0, 12}}},
       {"number closed by a bar", "|12|\r\n|5\r\nX\r\n|\r\n", {{"12", {}, 0, 6}, {"5", {"X"}, 6, 16}}},
       {"over-long number keeps five digits", "|1234567\r\nA\r\n|\r\n", {{"12345", {"A"}, 0, 16}}},
-      {"control characters and 255 dropped", "|3\r\nA\tB\xff" "C\x01\r\n|\r\n", {{"3", {"ABC"}, 0, 15}}},
+      {"control characters and 255 dropped",
+       "|3\r\nA\tB\xff"
+       "C\x01\r\n|\r\n",
+       {{"3", {"ABC"}, 0, 15}}},
       {"Ctrl+Z ends the text", "|3\r\nA\r\n|\r\n\x1a|4\r\nB\r\n|\r\n", {{"3", {"A"}, 0, 10}}},
       {"lone line feeds", "|3\nA\n\n|\n", {{"3", {"A", ""}, 0, 8}}},
-      {"text after the closing bar", "|3\r\nA\r\n|junk\r\n|4\r\nB\r\n|\r\n",
+      {"text after the closing bar",
+       "|3\r\nA\r\n|junk\r\n|4\r\nB\r\n|\r\n",
        {{"3", {"A"}, 0, 8}, {"4", {"B"}, 14, 24}}},
       {"text before the closing bar", "|3\r\nA\r\nB|\r\n", {{"3", {"A", "B"}, 0, 11}}},
-      {"binary bytes inside", std::string("|9\r\n\x00\x80\x81\x82\xfe\r\n|\r\n", 14),
+      {"binary bytes inside",
+       std::string("|9\r\n\x00\x80\x81\x82\xfe\r\n|\r\n", 14),
        {{"9", {"\x80\x81\x82\xfe"}, 0, 14}}},
   };
   for (const auto& c : cases) {
@@ -127,16 +134,17 @@ TEST_F(EntryFilesTest, WritersProduceBothForms) {
   {
     auto f = platform::DosFile::open("OUT.REF", "w");
     ASSERT_NE(f, nullptr);
-    EXPECT_TRUE(writeDeskBlock(*f, "12",
-                               {"~B PLACE OF BIRTH: OLD MILL ~b", "", "Parish register, baptisms 1851-1860, page 14."}));
+    EXPECT_TRUE(writeDeskBlock(
+        *f, "12", {"~B PLACE OF BIRTH: OLD MILL ~b", "", "Parish register, baptisms 1851-1860, page 14."}));
     EXPECT_TRUE(f->putc('\n'));
     EXPECT_TRUE(writeEditorBlock(*f, "5", {"One", "", "Two"}));
     EXPECT_TRUE(f->close());
   }
-  EXPECT_EQ(tp.readFile("OUT.REF"),
-            "\r\n|12\r\n~B PLACE OF BIRTH: OLD MILL ~b\r\n\r\nParish register, baptisms 1851-1860, page 14.\r\n"
-            "\r\n|\r\n"
-            "\r\n|5\r\nOne\r\n\r\nTwo\r\n|\r\n");
+  EXPECT_EQ(
+      tp.readFile("OUT.REF"),
+      "\r\n|12\r\n~B PLACE OF BIRTH: OLD MILL ~b\r\n\r\nParish register, baptisms 1851-1860, page 14.\r\n"
+      "\r\n|\r\n"
+      "\r\n|5\r\nOne\r\n\r\nTwo\r\n|\r\n");
 }
 
 TEST_F(EntryFilesTest, WritersRefuseTextThatWouldBreakTheBlock) {
@@ -170,7 +178,8 @@ TEST_F(EntryFilesTest, BlocksReadAndRewrittenKeepTheirBytes) {
   EXPECT_EQ(tp.readFile("COPY.REF"), file);
   // The offsets cut each block out whole: the bytes between start and end
   // are exactly its opening bar to the end of its closing line.
-  EXPECT_EQ(file.substr(blocks[1].start, blocks[1].end - blocks[1].start), "|5\r\nEditor text\r\n\r\nmore\r\n|\r\n");
+  EXPECT_EQ(file.substr(blocks[1].start, blocks[1].end - blocks[1].start),
+            "|5\r\nEditor text\r\n\r\nmore\r\n|\r\n");
 }
 
 TEST_F(EntryFilesTest, AddressLinesWithAndWithoutMemo) {
@@ -180,7 +189,9 @@ TEST_F(EntryFilesTest, AddressLinesWithAndWithoutMemo) {
       "13|NO MEMO|3 ST|TOWN|Z|111|222\r\n"
       "14|EXTRA FIELDS|4 ST|TOWN|Z|333|444|MEMO|MORE|AND MORE\r\n"
       "15|ONLY A NAME\r\n"
-      "16|" + std::string(40, 'L') + "|5 ST|TOWN|Z|" + std::string(30, '9') + "||" + std::string(80, 'm') + "\r\n"
+      "16|" +
+      std::string(40, 'L') + "|5 ST|TOWN|Z|" + std::string(30, '9') + "||" + std::string(80, 'm') +
+      "\r\n"
       "17|LAST|6 ST|TOWN|Z|555|666";
   auto a = readAddresses(file);
   ASSERT_EQ(a.size(), 7u);
@@ -224,7 +235,9 @@ TEST_F(EntryFilesTest, AddressFileEdges) {
   ASSERT_EQ(blank.size(), 3u) << "a blank line is an address of nobody, not the end";
   EXPECT_EQ(blank[0].number, "");
   EXPECT_EQ(blank[2].number, "12");
-  auto z = readAddresses("12|A\r\n\x1a" "13|B\r\n");
+  auto z = readAddresses(
+      "12|A\r\n\x1a"
+      "13|B\r\n");
   ASSERT_EQ(z.size(), 1u) << "Ctrl+Z ends the text";
 }
 
@@ -238,7 +251,8 @@ TEST_F(EntryFilesTest, FuzzedFilesKeepTheReadersSane) {
     const std::size_t len = rng() % 600;
     std::string bytes;
     for (std::size_t k = 0; k < len; ++k) {
-      bytes.push_back(rng() % 4 == 0 ? static_cast<char>(rng() % 256) : alphabet[rng() % (sizeof alphabet - 1)]);
+      bytes.push_back(rng() % 4 == 0 ? static_cast<char>(rng() % 256)
+                                     : alphabet[rng() % (sizeof alphabet - 1)]);
     }
     SCOPED_TRACE("round " + std::to_string(round));
     const auto ctrlZ = bytes.find('\x1a');

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "../../tools/dataSetGenerator.h"
 #include "platform/dosFile.h"
 #include "store/config/fieldReader.h"
 #include "store/config/settings.h"
@@ -19,7 +20,6 @@
 #include "store/nameIndex.h"
 #include "store/personFile.h"
 #include "support/testPlatform.h"
-#include "../../tools/dataSetGenerator.h"
 
 namespace rw {
 namespace {
@@ -132,7 +132,9 @@ TEST_F(SampleSetTest, FilesAreDosTextInCodePage437) {
   }
   // Accented names stand in code page 437: \x82 is e acute, \x81 u umlaut.
   const std::string nam = tp.readFile("SAMPLE.NAM");
-  EXPECT_NE(nam.find("DUB\x82 REN\x82" "E|"), std::string::npos);
+  EXPECT_NE(nam.find("DUB\x82 REN\x82"
+                     "E|"),
+            std::string::npos);
   EXPECT_NE(nam.find("M\x81LLER ANNA|"), std::string::npos);
 }
 
@@ -409,8 +411,13 @@ TEST_F(GeneratedSetTest, FullSizeSetHoldsTogether) {
     PersonRecord p;
     ASSERT_EQ(people.findPerson(p, number), 1) << number;
     int mine = 0;
-    const std::string used[] = {number,           p.fatherNumber,   p.motherNumber,  p.spouseNumber[0],
-                                p.spouseNumber[1], p.spouseNumber[2], p.spouseNumber[3]};
+    const std::string used[] = {number,
+                                p.fatherNumber,
+                                p.motherNumber,
+                                p.spouseNumber[0],
+                                p.spouseNumber[1],
+                                p.spouseNumber[2],
+                                p.spouseNumber[3]};
     for (const auto& n : used) {
       if (!n.empty()) {
         ASSERT_TRUE(known(n)) << n << " in the record of " << number;

@@ -224,7 +224,8 @@ TEST_F(DriveReplaceTest, CopiesBesideTheTargetAndRenames) {
   struct Case {
     const char* dataFile;
     const char* hostName;
-  } cases[] = {{"B:SAMPLE.GEN", "SAMPLE.GEN"}, {"B:\\DATA\\SAMPLE.GEN", "DATA/SAMPLE.GEN"},
+  } cases[] = {{"B:SAMPLE.GEN", "SAMPLE.GEN"},
+               {"B:\\DATA\\SAMPLE.GEN", "DATA/SAMPLE.GEN"},
                {"b:\\data\\sample.gen", "DATA/SAMPLE.GEN"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.dataFile);
@@ -239,7 +240,8 @@ TEST_F(DriveReplaceTest, CopiesBesideTheTargetAndRenames) {
     ASSERT_EQ(tp.dos.renames.size(), 1u);
     EXPECT_EQ(tp.dos.renames[0].rfind("B:", 0) == 0 || tp.dos.renames[0].rfind("b:", 0) == 0, true)
         << tp.dos.renames[0];
-    EXPECT_NE(tp.dos.renames[0].find(std::string(" -> ") + c.dataFile), std::string::npos) << tp.dos.renames[0];
+    EXPECT_NE(tp.dos.renames[0].find(std::string(" -> ") + c.dataFile), std::string::npos)
+        << tp.dos.renames[0];
     EXPECT_EQ(filesIn(driveB), "DATA SAMPLE.GEN ") << "no copy may be left behind";
     EXPECT_EQ(filesIn(driveB + "/DATA"), std::string(c.hostName) == "SAMPLE.GEN" ? "" : "SAMPLE.GEN ");
     if (std::string(c.hostName) != "SAMPLE.GEN") std::filesystem::remove(host);
@@ -287,7 +289,8 @@ TEST_F(DriveReplaceTest, TempFileThatCannotBeRemovedAfterwardsIsStillASuccess) {
 // A data file reached through a folder on another file system: rename(2)
 // refuses with EXDEV and the copy takes over, even without a drive letter.
 TEST_F(TempFilesTest, AnotherFileSystemWithoutADriveLetterIsCopied) {
-  struct stat here{}, shm{};
+  struct stat here {
+  }, shm{};
   if (::stat(tp.dir().c_str(), &here) != 0 || ::stat("/dev/shm", &shm) != 0 || here.st_dev == shm.st_dev) {
     GTEST_SKIP() << "needs /dev/shm on a file system of its own";
   }
