@@ -202,8 +202,8 @@ int main(int argc, char** argv) {
         return 1;
       }
       fs::copy_file(source, dir + "/s/work.txt", fs::copy_options::overwrite_existing);
-      ChildRun s = runChild({sortProgram, "--parallel=1", "-S", std::to_string(k.peakKb) + "K", "-T", dir + "/s",
-                             "-o", "work.txt", "work.txt"},
+      ChildRun s = runChild({sortProgram, "--parallel=1", "-S", std::to_string(k.peakKb) + "K", "-T",
+                             dir + "/s", "-o", "work.txt", "work.txt"},
                             {"LC_ALL=C"}, dir + "/s");
       if (s.status != 0) {
         std::fprintf(stderr, "sort failed with status %d\n", s.status);
@@ -223,12 +223,13 @@ int main(int argc, char** argv) {
     }
     double ratio = median(kTimes) / median(sTimes);
     ratios.push_back(ratio);
-    std::printf("  median: keyrank %.2f s, sort %.2f s, ratio keyrank/sort %.2f; peak memory keyrank %.1f MiB, "
-                "sort %.1f MiB\n",
-                median(kTimes), median(sTimes), ratio, kPeak / 1024.0, sPeak / 1024.0);
+    std::printf(
+        "  median: keyrank %.2f s, sort %.2f s, ratio keyrank/sort %.2f; peak memory keyrank %.1f MiB, "
+        "sort %.1f MiB\n",
+        median(kTimes), median(sTimes), ratio, kPeak / 1024.0, sPeak / 1024.0);
   }
-  std::printf("\nratios keyrank/sort: %.2f (machine buffer), %.2f (file 4 x the buffer)%s\n", ratios[0], ratios[1],
-              allSame ? "; same order" : "; OUTPUTS DIFFER");
+  std::printf("\nratios keyrank/sort: %.2f (machine buffer), %.2f (file 4 x the buffer)%s\n", ratios[0],
+              ratios[1], allSame ? "; same order" : "; OUTPUTS DIFFER");
   if (!keep) {
     fs::remove_all(dir + "/k");
     fs::remove_all(dir + "/s");

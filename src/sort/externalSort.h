@@ -44,14 +44,14 @@ struct SortStats {
   std::size_t bufferBytes = 0;
   std::size_t allowance = 0;
   int fanIn = 0;
-  int runs = 0;  // runs written by the sort phase
+  int runs = 0;         // runs written by the sort phase
   bool direct = false;  // the whole input went straight to SORT.TMP
   std::vector<MergeStep> merges;
 };
 
 struct SortOptions {
-  std::size_t bufferBytes = 0;     // 0: machineBufferBytes()
-  std::string* errors = nullptr;   // reports go here instead of standard error
+  std::size_t bufferBytes = 0;    // 0: machineBufferBytes()
+  std::string* errors = nullptr;  // reports go here instead of standard error
   SortStats* stats = nullptr;
 };
 

@@ -23,9 +23,10 @@ struct ProgramRun {
 ProgramRun runKeyrank(const std::string& dir, std::vector<std::string> args, std::vector<std::string> env) {
   const char* bin = std::getenv("ROOTWEAVE_BIN");
   // ctest says where the programs are; run by hand, they sit beside the tests.
-  std::string program = (bin != nullptr ? std::string(bin)
-                                        : std::filesystem::read_symlink("/proc/self/exe").parent_path().string()) +
-                        "/keyrank";
+  std::string program =
+      (bin != nullptr ? std::string(bin)
+                      : std::filesystem::read_symlink("/proc/self/exe").parent_path().string()) +
+      "/keyrank";
   args.insert(args.begin(), program);
   std::vector<char*> argv, envp;
   for (auto& a : args) argv.push_back(a.data());
@@ -57,7 +58,8 @@ ProgramRun runKeyrank(const std::string& dir, std::vector<std::string> args, std
 
 std::vector<std::string> folderNames(const std::string& dir) {
   std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -65,7 +67,8 @@ std::vector<std::string> folderNames(const std::string& dir) {
 TEST(KeyrankProgram, SortsInPlaceThroughManyRunsAndSaysNothing) {
   rw::test::TestPlatform tp;
   std::vector<std::string> lines;
-  for (int i = 0; i < 3000; ++i) lines.push_back("Person " + std::to_string((i * 104729) % 3001) + " of BOSTON");
+  for (int i = 0; i < 3000; ++i)
+    lines.push_back("Person " + std::to_string((i * 104729) % 3001) + " of BOSTON");
   std::string input;
   for (const auto& l : lines) input += l + "\n";  // Linux line ends come in
   std::sort(lines.begin(), lines.end());
@@ -102,8 +105,9 @@ TEST(KeyrankProgram, LineTooLongLeavesTheFileAlone) {
   tp.writeFile("WIDE.TXT", input);
   ProgramRun run = runKeyrank(tp.dir(), {"WIDE.TXT"}, {});
   EXPECT_EQ(run.status, 3);
-  EXPECT_EQ(run.err,
-            "SORT ERROR: Line too long (over 510 characters) in WIDE.TXT\n\tAbnormal program termination\r\n");
+  EXPECT_EQ(
+      run.err,
+      "SORT ERROR: Line too long (over 510 characters) in WIDE.TXT\n\tAbnormal program termination\r\n");
   EXPECT_TRUE(tp.readFile("WIDE.TXT") == input);
   EXPECT_EQ(folderNames(tp.dir()), std::vector<std::string>{"WIDE.TXT"});
 }

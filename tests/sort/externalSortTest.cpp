@@ -65,7 +65,10 @@ TEST_P(EdgeCases, SortInPlace) {
       {"identical lines kept", "X\r\nA\r\nX\r\n\r\nX\r\n\r\n", "\r\n\r\nA\r\nX\r\nX\r\nX\r\n"},
       {"lone LF is a newline", "b\na\r\nc\n", "a\r\nb\r\nc\r\n"},
       {"last line without newline", "b\r\nc\r\na", "a\r\nb\r\nc\r\n"},
-      {"Ctrl+Z ends the text", "b\r\na\r\n\x1A" "zz\r\n", "a\r\nb\r\n"},
+      {"Ctrl+Z ends the text",
+       "b\r\na\r\n\x1A"
+       "zz\r\n",
+       "a\r\nb\r\n"},
       {"lone CR stays in the line", "b\r\r\na\r\n", "a\r\nb\r\r\n"},
       {"510 characters accepted", std::string(510, 'y') + "\r\n" + std::string(509, 'x') + "\r\n",
        std::string(509, 'x') + "\r\n" + std::string(510, 'y') + "\r\n"},
@@ -142,7 +145,7 @@ TEST(MergeSchedule, FirstMergeLeavesOnlyFullMerges) {
 
 TEST(RunFileName, TwoLettersThenMore) {
   const std::pair<int, const char*> cases[] = {
-      {0, "B:LIST.TXT"}, {1, "srtaa"},   {2, "srtab"},    {26, "srtaz"},      {27, "srtba"},
+      {0, "B:LIST.TXT"}, {1, "srtaa"},    {2, "srtab"},    {26, "srtaz"},     {27, "srtba"},
       {676, "srtzz"},    {677, "srtaaa"}, {678, "srtaab"}, {18252, "srtzzz"}, {18253, "srtaaaa"},
   };
   for (const auto& [i, name] : cases) EXPECT_EQ(runFileName(i, "B:LIST.TXT"), name) << i;
@@ -324,7 +327,8 @@ TEST(KeyrankFailures, ReportedAndCleanedUp) {
        std::string("SORT ERROR: File too large ") + kAbnormal},
       {"no room to merge", runs, 1024, -1, nullptr,
        std::string("SORT ERROR: Sort buffer too small to merge the runs ") + kAbnormal},
-      {"run write fails", runs, kTiny, 500, nullptr, std::string("SORT ERROR: Write error while  sorting") + kAbnormal},
+      {"run write fails", runs, kTiny, 500, nullptr,
+       std::string("SORT ERROR: Write error while  sorting") + kAbnormal},
       {"merge write fails", runs, kTiny, static_cast<long long>(runs.size()) + 300, nullptr,
        std::string("SORT ERROR: Write error while  merging") + kAbnormal},
       {"result write fails", "b\r\na\r\n", kRoomy, 2, nullptr,
@@ -333,7 +337,8 @@ TEST(KeyrankFailures, ReportedAndCleanedUp) {
        std::string("SORT ERROR: Can't locate temporary file ") + kAbnormal},
       {"SORT.TMP cannot be made", "b\r\na\r\n", kRoomy, -1, "SORT.TMP",
        std::string("SORT ERROR: Can't create  SORT.TMP") + kAbnormal},
-      {"a run cannot be made", runs, kTiny, -1, "srtac", std::string("SORT ERROR: Can't create  srtac") + kAbnormal},
+      {"a run cannot be made", runs, kTiny, -1, "srtac",
+       std::string("SORT ERROR: Can't create  srtac") + kAbnormal},
   };
   for (const auto& c : cases) {
     test::TestPlatform tp;
@@ -358,8 +363,8 @@ TEST(KeyrankFailures, InputNamedLikeATemporaryFile) {
     tp.writeFile(name, "b\r\na\r\n");
     Outcome r = runKeyrank({"keyrank", name}, kRoomy);
     EXPECT_EQ(r.status, 3) << name;
-    EXPECT_EQ(r.errors, std::string("SORT ERROR: Input has the name of a temporary file of the sort: ") + name +
-                            kAbnormal);
+    EXPECT_EQ(r.errors, std::string("SORT ERROR: Input has the name of a temporary file of the sort: ") +
+                            name + kAbnormal);
     EXPECT_EQ(tp.readFile(name), "b\r\na\r\n") << name;
   }
   test::TestPlatform tp;

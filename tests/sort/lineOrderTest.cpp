@@ -25,14 +25,14 @@ struct OrderCase {
 TEST(CompareLines, SignedBytesAndPrefixFirst) {
   const OrderCase cases[] = {
       {"A", "B", -1},
-      {"B", "a", -1},             // upper case before lower case
+      {"B", "a", -1},  // upper case before lower case
       {"a", "b", -1},
-      {"\x82", "A", -1},          // e acute (130) is negative as a signed byte
-      {"\x80", "\xFF", -1},       // -128 before -1
+      {"\x82", "A", -1},                   // e acute (130) is negative as a signed byte
+      {"\x80", "\xFF", -1},                // -128 before -1
       {"\xFF", std::string(1, '\0'), -1},  // -1 before 0
       {std::string(1, '\0'), "\x01", -1},
-      {"AB", "ABD", -1},          // a line that ends first sorts first
-      {"AB", "AB\tD", -1},        // whatever the other's next byte is
+      {"AB", "ABD", -1},    // a line that ends first sorts first
+      {"AB", "AB\tD", -1},  // whatever the other's next byte is
       {"AB", "AB\x80", -1},
       {"", "\x80", -1},
       {"", "", 0},
@@ -103,8 +103,8 @@ std::vector<std::string> pattern(const std::string& kind, std::size_t n, std::mt
 
 TEST(PartitionSort, MatchesAReferenceSortOnAwkwardInputs) {
   std::mt19937 rng(42);
-  for (std::string kind :
-       {"random", "fewValues", "longPrefix", "ascending", "descending", "organPipe", "sawtooth", "allEqual"}) {
+  for (std::string kind : {"random", "fewValues", "longPrefix", "ascending", "descending", "organPipe",
+                           "sawtooth", "allEqual"}) {
     for (std::size_t n : {0u, 1u, 2u, 3u, 11u, 12u, 15u, 16u, 17u, 100u, 5000u}) {
       Store s;
       for (const auto& line : pattern(kind, n, rng)) s.add(line);
