@@ -390,6 +390,58 @@ TEST_F(MainLoopTest, KeysWithoutTheirScreensDoNothingVisible) {
   EXPECT_EQ(readFile("SAMPLE.GEN"), "12|1 JAN 1900|BOSTON|||3|4|||||||||||||||||\r\n");
 }
 
+// F2 goes through the real names window; F10 there selects the first row.
+class NamesKeyTest : public MainLoopTest {
+ protected:
+  void SetUp() override {
+    MainLoopTest::SetUp();
+    writeFile("SAMPLE.NAM", std::string("FORTY ONE|40||\r\n") + kNam);
+  }
+};
+
+TEST_F(NamesKeyTest, SpouseNumberFieldTakesTheSelectedPerson) {
+  type("12");
+  press(kEnter);
+  for (int i = 0; i < 7; ++i) press(kDown);  // NAME to SPOUSE #2
+  press(kRight);                            // its NUMBER
+  press(fkey(2));
+  press(fkey(10));
+  press(kEsc);
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(desk.person.spouseNumber[1], "40");
+  EXPECT_EQ(desk.person.spouseName[1], "FORTY ONE");
+  EXPECT_EQ(desk.currentField, form::spouseNumber(2));
+  EXPECT_EQ(cells(2, 25, 4), "HELP") << "the form's key bar is back";
+  EXPECT_EQ(desk.person.name, "SMITH JOHN");
+}
+
+TEST_F(NamesKeyTest, SelectionOnAFieldOutsideAPairIsIgnored) {
+  type("12");
+  press(kEnter);
+  press(kDown);  // PLACE OF BIRTH
+  press(fkey(2));
+  press(fkey(10));
+  press(kEsc);
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(desk.person.number, "12");
+  EXPECT_EQ(desk.person.birthPlace, "BOSTON");
+  EXPECT_EQ(desk.currentField, form::kBirthPlace);
+}
+
+TEST_F(NamesKeyTest, TopPairLoadsTheSelectedPersonWithoutSaving) {
+  std::string shown;
+  press(kDown);
+  type("LYNN");  // an edit on the blank form, dropped by the choice
+  press(kUp);
+  press(fkey(2));   // key 6: the list from its start
+  press(fkey(10));  // key 7: the first row, 40
+  at(8, [&] { shown = cells(15, 3, 9) + "/" + cells(55, 3, 2) + "/" + cells(21, 5, 4); });
+  press(kEsc);
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(shown, "FORTY ONE/40/____");
+  EXPECT_EQ(readFile("SAMPLE.GEN"), kGen);
+}
+
 TEST_F(MainLoopTest, F1ShowsTheHelpFile) {
   writeFile("KINDESK.HLP", "FIRST HELP LINE\r\nSECOND\r\n");
   std::string line;
