@@ -263,7 +263,11 @@ TEST(ReadCachedFieldFuzz, AnyTextAnyPositionAnySize) {
     std::string b;
     for (int i = 0; i < 20; ++i) {
       const int size = make.pick(8) - 1;
+      FileCache skipped = c;
+      const int s = skipCachedField(skipped);
       const int d = readCachedField(c, b, size);
+      ASSERT_EQ(s, d);
+      ASSERT_EQ(skipped.position, c.position);
       ASSERT_TRUE(d == -1 || d == '\n' || d == '|');
       ASSERT_LE(b.size(), static_cast<std::size_t>(size > 1 ? size - 1 : 0));
       ASSERT_LE(c.position, c.text.size());
