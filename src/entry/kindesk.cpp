@@ -75,8 +75,10 @@ class PersonFormLoop {
   void namesForPair() {
     const int f = desk_.currentField;
     int nameEntry = -1;
-    if (isPairName(f)) nameEntry = f;
-    else if (isPairNumber(f)) nameEntry = f - 1;
+    if (isPairName(f))
+      nameEntry = f;
+    else if (isPairNumber(f))
+      nameEntry = f - 1;
     const std::string start = nameEntry >= 0 ? *buffers_[nameEntry + 1] : std::string();
     const std::uint16_t n = namesWindow(desk_, start);
     desk_.currentField = f;

@@ -36,7 +36,7 @@ void showAt(const FieldSpec& f, const std::string& value) {
 
 // The watched pairs, in the order the navigator checks them.
 std::array<std::string, 6> watchedValues(const Desk& desk) {
-  return {desk.person.name,      desk.person.number,      desk.groupFatherName,
+  return {desk.person.name,       desk.person.number,   desk.groupFatherName,
           desk.groupFatherNumber, desk.groupMotherName, desk.groupMotherNumber};
 }
 

@@ -12,10 +12,11 @@ namespace {
 // The 23 fields a .GEN record carries besides the number, in the order the
 // saved copy keeps them.
 std::array<const std::string*, 23> recordFields(const PersonRecord& p) {
-  return {&p.birthDate,        &p.birthPlace,       &p.deathDate,        &p.deathPlace,       &p.fatherNumber,
-          &p.motherNumber,     &p.spouseNumber[0],  &p.marriagePlace[0], &p.marriageDate[0],  &p.spouseNumber[1],
-          &p.marriagePlace[1], &p.marriageDate[1],  &p.spouseNumber[2],  &p.marriagePlace[2], &p.marriageDate[2],
-          &p.spouseNumber[3],  &p.marriagePlace[3], &p.marriageDate[3],  &p.item[0],          &p.item[1],
+  return {&p.birthDate,        &p.birthPlace,       &p.deathDate,        &p.deathPlace,
+          &p.fatherNumber,     &p.motherNumber,     &p.spouseNumber[0],  &p.marriagePlace[0],
+          &p.marriageDate[0],  &p.spouseNumber[1],  &p.marriagePlace[1], &p.marriageDate[1],
+          &p.spouseNumber[2],  &p.marriagePlace[2], &p.marriageDate[2],  &p.spouseNumber[3],
+          &p.marriagePlace[3], &p.marriageDate[3],  &p.item[0],          &p.item[1],
           &p.item[2],          &p.item[3],          &p.item[4]};
 }
 
@@ -80,9 +81,8 @@ ScreenImage buildImage() {
 
 FieldTable buildTable() {
   FieldTable t = {
-      {15, 3, 31, 0, 2}, {55, 3, 6, 0, 2},  {21, 5, 25, 2, 2}, {62, 5, 12, 2, 2},
-      {21, 6, 25, 2, 2}, {62, 6, 12, 2, 2}, {15, 7, 31, 2, 2}, {55, 7, 6, 2, 2},
-      {15, 8, 31, 2, 2}, {55, 8, 6, 2, 2},
+      {15, 3, 31, 0, 2}, {55, 3, 6, 0, 2},  {21, 5, 25, 2, 2}, {62, 5, 12, 2, 2}, {21, 6, 25, 2, 2},
+      {62, 6, 12, 2, 2}, {15, 7, 31, 2, 2}, {55, 7, 6, 2, 2},  {15, 8, 31, 2, 2}, {55, 8, 6, 2, 2},
   };
   for (int k = 1; k <= 4; ++k) {
     const auto row = static_cast<std::int16_t>(9 + 2 * (k - 1));
@@ -105,8 +105,8 @@ const FieldTable& personFormTable() {
 }
 
 FieldBuffers personFormBuffers(PersonRecord& p) {
-  FieldBuffers b = {&p.name,        &p.number,       &p.birthPlace,   &p.birthDate, &p.deathPlace, &p.deathDate,
-                    &p.motherName,  &p.motherNumber, &p.fatherName,   &p.fatherNumber};
+  FieldBuffers b = {&p.name,      &p.number,     &p.birthPlace,   &p.birthDate,  &p.deathPlace,
+                    &p.deathDate, &p.motherName, &p.motherNumber, &p.fatherName, &p.fatherNumber};
   for (int k = 0; k < 4; ++k) {
     b.push_back(&p.spouseName[k]);
     b.push_back(&p.spouseNumber[k]);

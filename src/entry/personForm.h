@@ -14,7 +14,7 @@ namespace rw {
 namespace form {
 inline constexpr int kName = 0, kNumber = 1, kBirthPlace = 2, kBirthDate = 3, kDeathPlace = 4, kDeathDate = 5;
 inline constexpr int kMotherName = 6, kMotherNumber = 7, kFatherName = 8, kFatherNumber = 9;
-inline constexpr int spouseName(int k) { return 10 + 4 * (k - 1); }     // k = 1..4
+inline constexpr int spouseName(int k) { return 10 + 4 * (k - 1); }  // k = 1..4
 inline constexpr int spouseNumber(int k) { return 11 + 4 * (k - 1); }
 inline constexpr int marriagePlace(int k) { return 12 + 4 * (k - 1); }
 inline constexpr int marriageDate(int k) { return 13 + 4 * (k - 1); }

@@ -151,7 +151,8 @@ int savePerson(Desk& desk) {
   const std::string line = formatPersonLine(p) + "\n";
   std::unique_ptr<DosFile> old;
   if (desk.personOnFile) old = DosFile::open(s.personFile, "r");
-  const bool written = old ? rewriteWithRecord(*old, s.personFile, p.number, line) : appendRecord(s.personFile, line);
+  const bool written =
+      old ? rewriteWithRecord(*old, s.personFile, p.number, line) : appendRecord(s.personFile, line);
   old.reset();
   desk.personFile.releasePersonCache();
   if (!written) {

@@ -1,7 +1,8 @@
 // KINDESK, the data-entry program. Its exit status is the number of changes
 // it wrote to the data files.
-#include "entry/desk.h"
 #include "entry/kindesk.h"
+
+#include "entry/desk.h"
 #include "platform/console.h"
 #include "store/config/settings.h"
 

@@ -17,7 +17,8 @@ namespace rw::test {
 namespace {
 
 // The renderer's xterm-256 colours for the 16 CGA colours.
-constexpr std::array<int, 16> kPalette = {16, 19, 34, 37, 124, 127, 130, 248, 240, 63, 83, 87, 203, 207, 227, 231};
+constexpr std::array<int, 16> kPalette = {16,  19, 34, 37, 124, 127, 130, 248,
+                                          240, 63, 83, 87, 203, 207, 227, 231};
 
 struct PaneCell {
   std::string glyph;  // one UTF-8 character
@@ -95,7 +96,8 @@ class KindeskTerminal : public ::testing::Test {
     // Base name, printer type, five item headings (written in lower case
     // here: they are shown upper case), new-lines, date format, monochrome,
     // output device.
-    write("KINCFG.DAT", "FAMILY\r\n0\r\nBirth order\r\nOCCUPATION\r\n\r\n\r\nMILITARY SERVICE\r\nN\r\nN\r\nN\r\nLPT2\r\n");
+    write("KINCFG.DAT",
+          "FAMILY\r\n0\r\nBirth order\r\nOCCUPATION\r\n\r\n\r\nMILITARY SERVICE\r\nN\r\nN\r\nN\r\nLPT2\r\n");
     write("FAMILY.NAM", "SMITH TOM|3|5 MAY 1870|A\r\nBROWN ANN|4||\r\n");
     write("FAMILY.GEN", "3|5 MAY 1870||||||||||||||||||||||\r\n");
   }

@@ -1,6 +1,7 @@
+#include "entry/navigator.h"
+
 #include <optional>
 
-#include "entry/navigator.h"
 #include "entry/personForm.h"
 #include "kindeskFixture.h"
 #include "toolkit/panels.h"
@@ -29,9 +30,9 @@ class NavigatorTest : public DeskTest {
 // What typing into one field of the person form does to its pair.
 struct PairCase {
   const char* what;
-  int start;                  // entry edited first
-  std::string name, number;   // the pair's values before
-  std::string typed;          // typed into the field, then Enter
+  int start;                   // entry edited first
+  std::string name, number;    // the pair's values before
+  std::string typed;           // typed into the field, then Enter
   std::vector<KeyEvent> then;  // keys after the Enter
   KeyCode result;
   std::string wantName, wantNumber;
@@ -303,10 +304,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(MoveCase{"EnterAdvances", 0, kEnter, 1}, MoveCase{"RightAdvances", 3, kRight, 4},
                       MoveCase{"LeftGoesBack", 5, kLeft, 4}, MoveCase{"LeftOnFirstStays", 0, kLeft, 0},
                       MoveCase{"UpTwoEntries", 3, kUp, 1}, MoveCase{"UpOnTopRowStays", 1, kUp, 1},
-                      MoveCase{"DownTwoEntries", 0, kDown, 2}, MoveCase{"DownFromLastDateToItem", 25, kDown, 26},
+                      MoveCase{"DownTwoEntries", 0, kDown, 2},
+                      MoveCase{"DownFromLastDateToItem", 25, kDown, 26},
                       MoveCase{"DownAmongItems", 27, kDown, 28}, MoveCase{"UpAmongItems", 27, kUp, 26},
-                      MoveCase{"DownOnLastItemStays", 30, kDown, 30}, MoveCase{"EnterOnLastStays", 30, kEnter, 30},
-                      MoveCase{"HomeGoesToName", 14, kHome, 0}, MoveCase{"EndGoesToLastItem", 3, kEnd, 30},
+                      MoveCase{"DownOnLastItemStays", 30, kDown, 30},
+                      MoveCase{"EnterOnLastStays", 30, kEnter, 30}, MoveCase{"HomeGoesToName", 14, kHome, 0},
+                      MoveCase{"EndGoesToLastItem", 3, kEnd, 30},
                       MoveCase{"ControlKeyAdvances", 2, kCtrlA, 3}),
     [](const auto& info) { return std::string(info.param.what); });
 
@@ -347,19 +350,21 @@ TEST_P(EdgeCases, EdgesReturnOnlyInModeOne) {
   EXPECT_EQ(keyboard.pending(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    List, EdgeCases,
-    ::testing::Values(EdgeCase{"EnterOnLastRow", 2, kEnter, 1, 0, 2}, EdgeCase{"DownOnLastRow", 2, kDown, 1, 31, 2},
-                      EdgeCase{"EndOnLastRow", 2, kEnd, 1, 201, 2}, EdgeCase{"UpOnFirstRow", 0, kUp, 1, 30, 0},
-                      EdgeCase{"HomeOnFirstRow", 0, kHome, 1, 200, 0},
-                      EdgeCase{"EnterInsideAdvances", 0, kEnter, 1, 27, 1},
-                      EdgeCase{"DownInside", 1, kDown, 1, 27, 2}, EdgeCase{"UpInside", 2, kUp, 1, 27, 1},
-                      EdgeCase{"EndInsideGoesToLast", 0, kEnd, 1, 27, 2},
-                      EdgeCase{"HomeInsideGoesToFirst", 2, kHome, 1, 27, 0},
-                      EdgeCase{"DownOnLastRowModeZeroStays", 2, kDown, 0, 27, 2},
-                      EdgeCase{"UpOnFirstRowModeZeroStays", 0, kUp, 0, 27, 0},
-                      EdgeCase{"EnterOnLastRowModeZeroStays", 2, kEnter, 0, 27, 2}),
-    [](const auto& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(List, EdgeCases,
+                         ::testing::Values(EdgeCase{"EnterOnLastRow", 2, kEnter, 1, 0, 2},
+                                           EdgeCase{"DownOnLastRow", 2, kDown, 1, 31, 2},
+                                           EdgeCase{"EndOnLastRow", 2, kEnd, 1, 201, 2},
+                                           EdgeCase{"UpOnFirstRow", 0, kUp, 1, 30, 0},
+                                           EdgeCase{"HomeOnFirstRow", 0, kHome, 1, 200, 0},
+                                           EdgeCase{"EnterInsideAdvances", 0, kEnter, 1, 27, 1},
+                                           EdgeCase{"DownInside", 1, kDown, 1, 27, 2},
+                                           EdgeCase{"UpInside", 2, kUp, 1, 27, 1},
+                                           EdgeCase{"EndInsideGoesToLast", 0, kEnd, 1, 27, 2},
+                                           EdgeCase{"HomeInsideGoesToFirst", 2, kHome, 1, 27, 0},
+                                           EdgeCase{"DownOnLastRowModeZeroStays", 2, kDown, 0, 27, 2},
+                                           EdgeCase{"UpOnFirstRowModeZeroStays", 0, kUp, 0, 27, 0},
+                                           EdgeCase{"EnterOnLastRowModeZeroStays", 2, kEnter, 0, 27, 2}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(ModeOneTest, FieldsOfOtherSizesAreNotPairs) {
   a.clear();

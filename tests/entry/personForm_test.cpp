@@ -135,8 +135,9 @@ TEST_F(PersonFormTest, SavedCopyAndChanges) {
   desk.person.motherName = "NOR HERE";
   EXPECT_EQ(personChanged(desk, state), 0);
   EXPECT_EQ(desk.changeCount, 0);
-  for (auto change : {+[](PersonRecord& p) { p.marriageDate[3] = "1900"; }, +[](PersonRecord& p) { p.item[4] = ""; },
-                      +[](PersonRecord& p) { p.fatherNumber = "1"; }}) {
+  for (auto change :
+       {+[](PersonRecord& p) { p.marriageDate[3] = "1900"; }, +[](PersonRecord& p) { p.item[4] = ""; },
+        +[](PersonRecord& p) { p.fatherNumber = "1"; }}) {
     PersonRecord before = desk.person;
     change(desk.person);
     const auto count = desk.changeCount;
@@ -311,7 +312,8 @@ TEST_F(MainLoopTest, F5LoadsTheMotherAndF6TheFather) {
 }
 
 TEST_F(MainLoopTest, F6OnAPersonWithoutChangesLoadsTheFather) {
-  writeFile("SAMPLE.GEN", "12|1 JAN 1900|BOSTON|||3|4|||||||||||||||||\r\n3|5 MAY 1870||||||||||||||||||||||\r\n");
+  writeFile("SAMPLE.GEN",
+            "12|1 JAN 1900|BOSTON|||3|4|||||||||||||||||\r\n3|5 MAY 1870||||||||||||||||||||||\r\n");
   std::string shown;
   type("12");
   press(kEnter);
@@ -334,7 +336,7 @@ TEST_F(MainLoopTest, F9AfterEditsSavesAndOpensThePanelOnABlankPerson) {
   press(kEnter);
   press(kDown);  // on to place of birth
   type("LYNN");
-  press(fkey(9));    // edited: saves first
+  press(fkey(9));  // edited: saves first
   press(kEsc);
   EXPECT_EQ(run(), 2);
   ASSERT_EQ(calls.size(), 1u);
@@ -365,7 +367,8 @@ TEST_F(MainLoopTest, F10OnAnUnchangedPersonOpensThePanelForIt) {
 TEST_F(MainLoopTest, F4HandsTheParentsToGroupEntry) {
   std::string seen;
   screens.groupEntry = [&](Desk& d) {
-    seen = d.groupFatherName + "/" + d.groupFatherNumber + "/" + d.groupMotherName + "/" + d.groupMotherNumber;
+    seen =
+        d.groupFatherName + "/" + d.groupFatherNumber + "/" + d.groupMotherName + "/" + d.groupMotherNumber;
   };
   writeFile("SAMPLE.GEN", "12|1 JAN 1900|BOSTON|||3|4|||||||||||||||||\r\n");
   type("12");
@@ -381,9 +384,15 @@ TEST_F(MainLoopTest, KeysWithoutTheirScreensDoNothingVisible) {
   std::vector<platform::Cell> before, after;
   type("12");
   press(kEnter);
-  at(3, [&] { before.resize(2000); video.readRect(1, 1, 80, 25, before.data()); });
+  at(3, [&] {
+    before.resize(2000);
+    video.readRect(1, 1, 80, 25, before.data());
+  });
   for (int f : {3, 4, 7, 9, 10}) press(fkey(f));
-  at(8, [&] { after.resize(2000); video.readRect(1, 1, 80, 25, after.data()); });
+  at(8, [&] {
+    after.resize(2000);
+    video.readRect(1, 1, 80, 25, after.data());
+  });
   press(kEsc);
   EXPECT_EQ(run(), 0);
   EXPECT_EQ(before, after);
@@ -403,7 +412,7 @@ TEST_F(NamesKeyTest, SpouseNumberFieldTakesTheSelectedPerson) {
   type("12");
   press(kEnter);
   for (int i = 0; i < 7; ++i) press(kDown);  // NAME to SPOUSE #2
-  press(kRight);                            // its NUMBER
+  press(kRight);                             // its NUMBER
   press(fkey(2));
   press(fkey(10));
   press(kEsc);
@@ -459,16 +468,16 @@ TEST_F(MainLoopTest, NewPersonIsNumberedFilledAndSaved) {
   press(kEnter);       // 10: the offer
   press(kEnter);       // 11: taken; the new person is shown with the cursor on NAME
   press(kDown);
-  type("YORK");        // place of birth
+  type("YORK");  // place of birth
   press(kEnter);
   type("3 JUN 1950");  // date of birth
   press(kEnter);
-  press(kEnter);       // place of death
-  press(kEnter);       // date of death
-  type("BROWN ANN");   // mother: her number is filled in
+  press(kEnter);      // place of death
+  press(kEnter);      // date of death
+  type("BROWN ANN");  // mother: her number is filled in
   press(kEnter);
-  press(kEnter);       // mother's number
-  type("3");           // a number in the father's name field gives his name
+  press(kEnter);  // mother's number
+  type("3");      // a number in the father's name field gives his name
   press(kEnter);
   press(kPgDn);
   press(kEsc);

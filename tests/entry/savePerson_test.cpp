@@ -47,8 +47,9 @@ TEST_F(SavePersonTest, StoredPersonMovesToTheEndRebuiltFromTheForm) {
   desk.names.lastAssignedNumber = 7;
 
   EXPECT_EQ(savePerson(desk), 1);
-  EXPECT_EQ(readFile("SAMPLE.GEN"), std::string(kLine1) + kLine3 +
-                                        "2|2 FEB 1820|BRADFORD|3 MAR 1890|HULL|1|||||3|LEEDS|1850||||||||FARMER|||\r\n");
+  EXPECT_EQ(readFile("SAMPLE.GEN"),
+            std::string(kLine1) + kLine3 +
+                "2|2 FEB 1820|BRADFORD|3 MAR 1890|HULL|1|||||3|LEEDS|1850||||||||FARMER|||\r\n");
   EXPECT_EQ(readFile("SAMPLE.NAM"), kNames) << "the birth date agrees, the index is left alone";
   EXPECT_FALSE(exists("GEN.TMP"));
   EXPECT_EQ(desk.changeCount, 1);
@@ -65,8 +66,7 @@ TEST_F(SavePersonTest, NewPersonIsOnlyAppended) {
   desk.personOnFile = false;
   writeFile("SAMPLE.NAM", std::string(kNames) + "DORA FOUR|4||\r\n");
   EXPECT_EQ(savePerson(desk), 1);
-  EXPECT_EQ(readFile("SAMPLE.GEN"),
-            std::string(kLine1) + kLine2 + kLine3 + "4||||||2|||||||||||||||||\r\n");
+  EXPECT_EQ(readFile("SAMPLE.GEN"), std::string(kLine1) + kLine2 + kLine3 + "4||||||2|||||||||||||||||\r\n");
   EXPECT_TRUE(dos.renames.empty()) << "no temporary file for a person without a record";
   EXPECT_TRUE(desk.personOnFile);
 }
@@ -171,8 +171,8 @@ TEST_F(SavePersonTest, FailedReplacementKeepsPerson) {
 
 // Damaged lines of other people survive a rewrite as lines of their own.
 TEST_F(SavePersonTest, DamagedLinesOfOthersAreKeptAsLines) {
-  writeFile("SAMPLE.GEN", std::string("JUNK\r\n") + "\r\n" + kLine2 + "8|\x01\xfe\xb0|X|||||||||||||||||||||\r\n" +
-                              "9|LAST");
+  writeFile("SAMPLE.GEN", std::string("JUNK\r\n") + "\r\n" + kLine2 +
+                              "8|\x01\xfe\xb0|X|||||||||||||||||||||\r\n" + "9|LAST");
   formHoldsPersonTwo();
   EXPECT_EQ(savePerson(desk), 1);
   EXPECT_EQ(readFile("SAMPLE.GEN"), std::string("JUNK\r\n") + "\r\n" +
