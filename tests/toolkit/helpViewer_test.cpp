@@ -166,7 +166,8 @@ TEST_F(HelpViewerTest, CtrlZEndsTheText) {
 }
 
 TEST_F(HelpViewerTest, BarEndsVisibleTextAndControlsDropped) {
-  writeFile("NOTES.HLP", std::string("Name|hidden part\r\nTab\there\r\nNul\0byte\xFF\r\n", 42));
+  static const char kText[] = "Name|hidden part\r\nTab\there\r\nNul\0byte\xFF\r\n";
+  writeFile("NOTES.HLP", std::string(kText, sizeof kText - 1));
   pager.esc();
   showHelp("NOTES.HLP");
   EXPECT_EQ(pager.pages.at(0), pageOf({"Name", "Tabhere", "Nulbyte"}));
