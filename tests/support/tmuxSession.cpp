@@ -10,7 +10,6 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
 #include <iterator>
 #include <sstream>
 #include <stdexcept>
@@ -138,8 +137,15 @@ namespace {
 // tmux 3.3 sometimes leaves a dead pane's child unreaped when a client
 // command comes in at the moment it exits; the kernel still knows.
 int zombieWaitStatus(int pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // Plain read(): the process may vanish while we look, and streams throw then.
+  std::string path = "/proc/" + std::to_string(pid) + "/stat";
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  char buf[2048];
+  ssize_t n = ::read(fd, buf, sizeof buf - 1);
+  ::close(fd);
+  if (n <= 0) return -1;
+  std::string stat(buf, static_cast<std::size_t>(n));
   auto paren = stat.rfind(')');
   if (paren == std::string::npos) return -1;
   std::istringstream fields(stat.substr(paren + 1));
