@@ -14,7 +14,6 @@
 #include "platform/dos.h"
 #include "platform/dosFile.h"
 #include "store/config/settings.h"
-#include "store/entryFiles.h"
 #include "store/tempFiles.h"
 #include "toolkit/keys.h"
 
@@ -149,29 +148,46 @@ std::string cutPersonRecords(const std::string& bytes, const std::string& number
 
 // .BIO and .REF: the person's entry blocks are cut out whole, from the
 // opening bar to the line end after the closing bar; the empty line that
-// stood before a block stays.
-bool cutEntryBlocks(const std::string& dataFile, const std::string& bytes, const std::string& number,
-                    std::string& out) {
-  auto file = platform::DosFile::open(dataFile, "r");
-  if (!file) return false;
-  std::vector<std::pair<long, long>> cuts;
-  EntryBlockReader reader(*file);
-  EntryBlock block;
-  while (reader.next(block)) {
-    if (block.number == number) cuts.emplace_back(block.start, block.end);
-  }
-  file->close();
-  out.clear();
+// stood before a block stays. Blocks are found in memory by the rules of
+// EntryBlockReader (any bar outside a block opens one; the number is read
+// as readField reads a field of size 6; the next bar closes the block and
+// takes the line end after it): reading the file through the reader, a
+// character and a file position at a time, made a deletion several times
+// slower than copying the files.
+std::string cutEntryBlocks(const std::string& bytes, const std::string& number) {
+  std::string out;
   out.reserve(bytes.size());
-  std::size_t from = 0;
-  for (auto [start, stop] : cuts) {
-    auto s = static_cast<std::size_t>(start), e = static_cast<std::size_t>(stop);
-    if (s < from || e < s || e > bytes.size()) continue;  // an offset the bytes do not hold
-    out.append(bytes, from, s - from);
-    from = e;
+  const std::size_t end = textEnd(bytes);
+  std::size_t copied = 0, pos = 0;
+  for (;;) {
+    std::size_t start = bytes.find('|', pos);
+    if (start == std::string::npos || start >= end) break;
+    std::size_t p = start + 1;
+    std::string blockNumber;
+    for (; p < end && bytes[p] != '\n' && bytes[p] != '|'; ++p) {
+      auto c = static_cast<unsigned char>(bytes[p]);
+      if (c >= 32 && c != 255 && blockNumber.size() < 5) blockNumber.push_back(static_cast<char>(c));
+    }
+    if (p < end && bytes[p] == '\n') {
+      p = bytes.find('|', p + 1);
+      if (p == std::string::npos || p > end) p = end;  // the end of the file closes the block
+    }
+    if (p < end && bytes[p] == '|') {
+      ++p;
+      if (p < end && bytes[p] == '\n') {
+        ++p;
+      } else if (p + 1 < end && bytes[p] == '\r' && bytes[p + 1] == '\n') {
+        p += 2;
+      }
+    }
+    if (blockNumber == number) {
+      out.append(bytes, copied, start - copied);
+      copied = p;
+    }
+    pos = p;
   }
-  out.append(bytes, from, std::string::npos);
-  return true;
+  out.append(bytes, copied, std::string::npos);
+  return out;
 }
 
 // .ADR: every address line of the person goes.
@@ -203,10 +219,8 @@ int deletePerson(Desk& desk, const std::string& number) {
   }
 
   for (const std::string* entryFile : {&s.biographyFile, &s.referenceFile}) {
-    std::string out;
     if (!readWholeFile(*entryFile, bytes)) continue;
-    if (!cutEntryBlocks(*entryFile, bytes, number, out)) continue;
-    if (replaceWith(*entryFile, out) == Outcome::Failed) return -1;
+    if (replaceWith(*entryFile, cutEntryBlocks(bytes, number)) == Outcome::Failed) return -1;
   }
 
   if (readWholeFile(s.addressFile, bytes)) {
