@@ -34,7 +34,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 namespace scan = rw::platform::scan;
 
-double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
+double msSince(Clock::time_point t0) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
 
 // Scripted keys that note when each one is asked for, so the time the
 // window spends on a key is the gap until it asks for the next.
@@ -165,7 +167,8 @@ int main(int argc, char** argv) {
         auto gap = [&](std::size_t i) {
           return std::chrono::duration<double, std::milli>(keys.asked[i + 1] - keys.asked[i]).count();
         };
-        (cached ? open : openFile).ms.push_back(std::chrono::duration<double, std::milli>(keys.asked[0] - t0).count());
+        (cached ? open : openFile)
+            .ms.push_back(std::chrono::duration<double, std::milli>(keys.asked[0] - t0).count());
         (cached ? pgUp : pgUpFile).ms.push_back(gap(0));
         (cached ? pgDn : pgDnFile).ms.push_back(gap(1));
       }
@@ -205,7 +208,8 @@ int main(int argc, char** argv) {
       rw::namesWindow(desk, victim);
       ok = ok && keys.asked.size() == 4;
       if (keep && keys.asked.size() == 4)
-        delWindow.ms.push_back(std::chrono::duration<double, std::milli>(keys.asked[3] - keys.asked[2]).count());
+        delWindow.ms.push_back(
+            std::chrono::duration<double, std::milli>(keys.asked[3] - keys.asked[2]).count());
       ok = ok && slurp("BIG.NAM").size() < originals[0].size();
       restore(files, originals);
     }

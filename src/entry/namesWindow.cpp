@@ -74,7 +74,8 @@ FieldTable buildTable() {
   return table;
 }
 
-const std::array<std::string_view, 10> kKeyLabels{"HELP", "", "FIND", "", "", "", "", "SAVE", "ADD", "SELECT"};
+const std::array<std::string_view, 10> kKeyLabels{"HELP", "", "FIND", "",    "",
+                                                  "",     "", "SAVE", "ADD", "SELECT"};
 
 bool isNonZeroNumber(const std::string& text) { return std::strtol(text.c_str(), nullptr, 10) != 0; }
 
@@ -83,7 +84,9 @@ class SavedArea {
   SavedArea() : cells_(60 * 14) {
     platform::video().readRect(kNamesLeft, kNamesTop, kNamesRight, kNamesBottom, cells_.data());
   }
-  void restore() { platform::video().writeRect(kNamesLeft, kNamesTop, kNamesRight, kNamesBottom, cells_.data()); }
+  void restore() {
+    platform::video().writeRect(kNamesLeft, kNamesTop, kNamesRight, kNamesBottom, cells_.data());
+  }
 
  private:
   std::vector<platform::Cell> cells_;
@@ -256,12 +259,13 @@ int rowsAdded(const NamesWindowState& w) {
 
 void addRowNames(NamesWindowState& w) {
   for (ListRow& row : w.rows) {
-    if (!row.name.empty() && row.number.empty()) w.desk.names.appendName(row.name, row.number, row.birthDate, row.group);
+    if (!row.name.empty() && row.number.empty())
+      w.desk.names.appendName(row.name, row.number, row.birthDate, row.group);
   }
 }
 
-void writeEditedEntry(NamesWindowState& w, platform::DosFile& file, const std::string& name, std::string& number,
-                      const std::string& birthDate, const std::string& group) {
+void writeEditedEntry(NamesWindowState& w, platform::DosFile& file, const std::string& name,
+                      std::string& number, const std::string& birthDate, const std::string& group) {
   if (number.empty()) return;
   if (!name.empty()) {
     file.printf("%s|%s|%s|%s\n", name.c_str(), number.c_str(), birthDate.c_str(), group.c_str());
@@ -456,7 +460,8 @@ std::uint16_t namesWindow(Desk& desk, const std::string& startText) {
         if (isNonZeroNumber(w.searchText)) w.searchText.clear();
         std::string previous = w.searchText;
         editorState().forceUppercase = 1;
-        KeyCode k = promptBox("FIND A NAME", "", "Enter a name, partial name, or number", w.searchText, kNameSize);
+        KeyCode k =
+            promptBox("FIND A NAME", "", "Enter a name, partial name, or number", w.searchText, kNameSize);
         editorState().forceUppercase = 0;
         if (k == key::Esc) w.searchText.clear();
         if (k == key::Esc || w.searchText.empty()) {

@@ -61,7 +61,7 @@ int rowsEdited(NamesWindowState& w);
 int rowsAdded(const NamesWindowState& w);
 void addRowNames(NamesWindowState& w);
 void rewriteNameIndex(NamesWindowState& w);
-void writeEditedEntry(NamesWindowState& w, platform::DosFile& file, const std::string& name, std::string& number,
-                      const std::string& birthDate, const std::string& group);
+void writeEditedEntry(NamesWindowState& w, platform::DosFile& file, const std::string& name,
+                      std::string& number, const std::string& birthDate, const std::string& group);
 
 }  // namespace rw

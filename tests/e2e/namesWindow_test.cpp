@@ -48,7 +48,8 @@ std::string cells(const std::string& pane, int row, int from, int to) {
   if (row - 1 >= static_cast<int>(lines.size())) return "";
   std::vector<std::string> g = glyphs(lines[static_cast<std::size_t>(row - 1)]);
   std::string out;
-  for (int c = from; c <= to && c - 1 < static_cast<int>(g.size()); ++c) out += g[static_cast<std::size_t>(c - 1)];
+  for (int c = from; c <= to && c - 1 < static_cast<int>(g.size()); ++c)
+    out += g[static_cast<std::size_t>(c - 1)];
   out.erase(0, out.find_first_not_of(' '));
   out.erase(out.find_last_not_of(' ') + 1);
   return out;
@@ -131,7 +132,9 @@ class NamesTerminal : public ::testing::Test {
     dir = std::filesystem::temp_directory_path() /
           ("rw-names-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
     std::filesystem::create_directories(dir);
-    write("KINCFG.DAT", "KIN\r\n0\r\nCAUSE OF DEATH\r\nOCCUPATION\r\nCHURCH AFFILIATION\r\n\r\n\r\nN\r\nN\r\nN\r\nLPT1\r\n");
+    write(
+        "KINCFG.DAT",
+        "KIN\r\n0\r\nCAUSE OF DEATH\r\nOCCUPATION\r\nCHURCH AFFILIATION\r\n\r\n\r\nN\r\nN\r\nN\r\nLPT1\r\n");
     write("KIN.NAM", kIndex);
     write("KIN.GEN", kGen);
     write("KIN.BIO", kBio);
@@ -255,7 +258,8 @@ TEST_F(NamesTerminal, PageFindAddDeleteAndSelect) {
     EXPECT_NE(pane.find("NAMES"), std::string::npos) << "the form's key bar is back";
     EXPECT_EQ(pane.find("SELECT"), std::string::npos) << pane;
     // Spouse 1 (13) was cut from his record.
-    EXPECT_NE(pane.find("SPOUSE #1 ______________________________   NUMBER _____"), std::string::npos) << pane;
+    EXPECT_NE(pane.find("SPOUSE #1 ______________________________   NUMBER _____"), std::string::npos)
+        << pane;
   }
 
   // Esc ends KINDESK; its status counts the added name and the deletion.

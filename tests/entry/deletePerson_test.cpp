@@ -96,14 +96,15 @@ const std::string kAdrAfter =
 struct DeleteCase {
   const char* what;
   std::string number;
-  std::optional<std::string> gen, bio, ref, adr;            // before; nullopt = absent
+  std::optional<std::string> gen, bio, ref, adr;  // before; nullopt = absent
   std::optional<std::string> genAfter, bioAfter, refAfter, adrAfter;
 };
 
 TEST_F(DeleteFixture, RemovesEveryTraceOfTheNumberAndNothingElse) {
   const std::vector<DeleteCase> cases = {
       {"all four files mention 12", "12", kGen, kBio, kRef, kAdr, kGenAfter, kBioAfter, kRefAfter, kAdrAfter},
-      {"a number no file mentions leaves the same bytes", "99", kGen, kBio, kRef, kAdr, kGen, kBio, kRef, kAdr},
+      {"a number no file mentions leaves the same bytes", "99", kGen, kBio, kRef, kAdr, kGen, kBio, kRef,
+       kAdr},
       {"120 is not 12, nor 12 120", "120", kGen, kBio, kRef, kAdr,
        "7|1 JAN 1850|BOSTON|||12|13|||||||||||||||||\r\n"
        "12|3 MAR 1848|OLD MILL|9 SEP 1901|OLD MILL|||20|OLD MILL|1 JUN 1870||||||||||FARMER||||\r\n"
@@ -111,8 +112,8 @@ TEST_F(DeleteFixture, RemovesEveryTraceOfTheNumberAndNothingElse) {
        "40|4 APR 1875|SALEM||||12|||||||||||||||||\r\n"
        "41|||||||||||||121|HILL|1890|12|DALE|1899|||||\r\n",
        kBio, "|12\r\n~B PLACE OF BIRTH: OLD MILL ~b\r\nParish register.\r\n|\r\n", kAdr},
-      {"missing files are skipped", "12", kGen, std::nullopt, std::nullopt, std::nullopt, kGenAfter, std::nullopt,
-       std::nullopt, std::nullopt},
+      {"missing files are skipped", "12", kGen, std::nullopt, std::nullopt, std::nullopt, kGenAfter,
+       std::nullopt, std::nullopt, std::nullopt},
       {"only entry files present", "5", std::nullopt, kBio, kRef, std::nullopt, std::nullopt,
        "\r\n|12\r\nBorn at the mill.\r\n\r\n|\r\n"
        "\r\n"
@@ -189,7 +190,8 @@ TEST_F(DeleteFixture, ReleasesThePersonCacheSoSpousesAreSeenCut) {
 // untouched, and the user sees why.
 TEST_F(DeleteFixture, NoSpaceForTheTemporaryFileStopsWithEachFileWhole) {
   std::string bigBio = kBio;
-  for (int i = 0; i < 200; ++i) bigBio += "\r\n|5\r\nA line of biography text to make the file large.\r\n\r\n|\r\n";
+  for (int i = 0; i < 200; ++i)
+    bigBio += "\r\n|5\r\nA line of biography text to make the file large.\r\n\r\n|\r\n";
   platform.writeFile("SAMPLE.GEN", kGen);
   platform.writeFile("SAMPLE.BIO", bigBio);
   platform.writeFile("SAMPLE.REF", kRef);

@@ -1,5 +1,7 @@
 // The names window on the video buffer with scripted keys: its image, paging
 // and scrolling, finding, editing in place, adding, deleting and selecting.
+#include "entry/namesWindow.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "entry/desk.h"
-#include "entry/namesWindow.h"
 #include "entry/namesWindowParts.h"
 #include "platform/console.h"
 #include "store/config/settings.h"
@@ -315,18 +316,21 @@ TEST_F(NamesFixture, PagingScrollingAndFinding) {
     for (int i = 0; i < n; ++i) k.ext(scan::kUp);
   };
   const std::vector<MoveCase> cases = {
-      {"paging", "",
+      {"paging",
+       "",
        [](PeekKeyboard& k) {
          k.peek().ext(scan::kPgDn).peek().ext(scan::kPgDn).peek().ext(scan::kPgUp).peek().ext(scan::kEnd);
          k.ext(scan::kEnd).peek().ext(scan::kHome).ext(scan::kHome).peek().esc();
        },
        {kPage1, kPage2, kPage3, "6 7 8 9 10 11 12 13 14 15", "16 17 18 19 20 21 22 23 24 40", kPage1}},
-      {"PgDn past the end and back", "",
+      {"PgDn past the end and back",
+       "",
        [](PeekKeyboard& k) {
          k.ext(scan::kPgDn).ext(scan::kPgDn).ext(scan::kPgDn).peek().ext(scan::kPgUp).peek().esc();
        },
        {"- - - - - - - - - -", "6 7 8 9 10 11 12 13 14 15"}},
-      {"scrolling at the edges", "",
+      {"scrolling at the edges",
+       "",
        [&](PeekKeyboard& k) {
          downs(k, 9);
          k.peek().ext(scan::kDown).peek();
@@ -337,30 +341,40 @@ TEST_F(NamesFixture, PagingScrollingAndFinding) {
        },
        {kPage1, "2 3 4 5 6 7 8 9 10 11", "3 4 5 6 7 8 9 10 11 12", "3 4 5 6 7 8 9 10 11 12",
         "2 3 4 5 6 7 8 9 10 11", kPage1, kPage1}},
-      {"opens at number 12", "12", [](PeekKeyboard& k) { k.peek().esc(); }, {"12 13 14 15 16 17 18 19 20 21"}},
+      {"opens at number 12",
+       "12",
+       [](PeekKeyboard& k) { k.peek().esc(); },
+       {"12 13 14 15 16 17 18 19 20 21"}},
       {"opens at the first entry with an empty start", "", [](PeekKeyboard& k) { k.peek().esc(); }, {kPage1}},
-      {"find a pattern, then find next", "",
+      {"find a pattern, then find next",
+       "",
        [](PeekKeyboard& k) {
          k.fkey(3).type("smi jo").enter().peek();
-         k.fkey(3).enter().peek();  // the pattern is proposed again
+         k.fkey(3).enter().peek();                // the pattern is proposed again
          k.fkey(3).enter().enter().peek().esc();  // nothing after 23: "No matches"
        },
        {"12 13 14 15 16 17 18 19 20 21", "23 24 40 - - - - - - -", "- - - - - - - - - -"}},
-      {"find a number from anywhere", "",
+      {"find a number from anywhere",
+       "",
        [](PeekKeyboard& k) {
          k.ext(scan::kPgDn).ext(scan::kPgDn).fkey(3).type("5").enter().peek();
          k.fkey(3).type("5").enter().peek().esc();
        },
        {"5 6 7 8 9 10 11 12 13 14", "5 6 7 8 9 10 11 12 13 14"}},
-      {"find nothing, then PgDn brings the list back", "",
-       [](PeekKeyboard& k) {
-         k.fkey(3).type("zzz").enter().enter().peek().ext(scan::kPgDn).peek().esc();
-       },
+      {"find nothing, then PgDn brings the list back",
+       "",
+       [](PeekKeyboard& k) { k.fkey(3).type("zzz").enter().enter().peek().ext(scan::kPgDn).peek().esc(); },
        {"- - - - - - - - - -", kPage1}},
-      {"Esc at FIND keeps the page", "",
-       [](PeekKeyboard& k) { k.ext(scan::kPgDn).fkey(3).type("smi").esc().peek().esc(); }, {kPage2}},
-      {"F5 starts over", "12", [](PeekKeyboard& k) { k.fkey(5).peek().fkey(7).peek().esc(); }, {kPage1, kPage1}},
-      {"F1 and other keys keep the page", "12",
+      {"Esc at FIND keeps the page",
+       "",
+       [](PeekKeyboard& k) { k.ext(scan::kPgDn).fkey(3).type("smi").esc().peek().esc(); },
+       {kPage2}},
+      {"F5 starts over",
+       "12",
+       [](PeekKeyboard& k) { k.fkey(5).peek().fkey(7).peek().esc(); },
+       {kPage1, kPage1}},
+      {"F1 and other keys keep the page",
+       "12",
        [](PeekKeyboard& k) { k.fkey(1).esc().fkey(2).fkey(4).peek().esc(); },
        {"12 13 14 15 16 17 18 19 20 21"}},
   };
@@ -399,8 +413,10 @@ TEST_F(NamesFixture, SelectReturnsTheNumberOnTheCursorRow) {
   };
   const std::vector<Case> cases = {
       {"top row", "12", [](PeekKeyboard& k) { k.fkey(10); }, 12},
-      {"second row, birth date field", "12", [](PeekKeyboard& k) { k.enter().ext(scan::kDown).fkey(10); }, 13},
-      {"number 40 on the last row", "", [](PeekKeyboard& k) { k.ext(scan::kEnd).ext(scan::kEnd).fkey(10); }, 40},
+      {"second row, birth date field", "12", [](PeekKeyboard& k) { k.enter().ext(scan::kDown).fkey(10); },
+       13},
+      {"number 40 on the last row", "", [](PeekKeyboard& k) { k.ext(scan::kEnd).ext(scan::kEnd).fkey(10); },
+       40},
       {"an empty row", "", [](PeekKeyboard& k) { k.fkey(9).fkey(10); }, 0},
       {"Esc", "12", [](PeekKeyboard& k) { k.esc(); }, 0},
   };
@@ -473,7 +489,8 @@ TEST_F(NamesFixture, F8SavesNameAndGroupEditsInTheirPlaces) {
     EXPECT_EQ(platform.readFile("SAMPLE.NAM"), expected);
     EXPECT_EQ(desk.changeCount, 1);
     EXPECT_EQ(keys.pages.at(0), "12 13 14 15 16 17 18 19 20 21");
-    EXPECT_FALSE(desk.names.cache().loaded() && desk.names.cache().text.find("SMITH MARY") != std::string::npos);
+    EXPECT_FALSE(desk.names.cache().loaded() &&
+                 desk.names.cache().text.find("SMITH MARY") != std::string::npos);
   }
 }
 
