@@ -84,6 +84,53 @@ TEST(PlatformTerminal, SmallTerminalGetsAMessageAndARedrawWhenItGrows) {
   EXPECT_EQ(t.waitForExit(3000), 0);
 }
 
+TEST(PlatformTerminal, CursorFollowsTheBufferAndItsShape) {
+  TmuxSession t({demoPath()}, std::filesystem::temp_directory_path().string());
+  ASSERT_TRUE(t.waitFor("READY")) << t.capture();
+  t.sendText("x");
+  ASSERT_TRUE(t.waitFor("EV01"));
+  auto c = t.cursor();
+  EXPECT_EQ(c.col, 40);
+  EXPECT_EQ(c.row, 12);
+  EXPECT_TRUE(c.visible);
+  t.sendText("h");
+  t.sendText("y");
+  ASSERT_TRUE(t.waitFor("EV02"));
+  EXPECT_FALSE(t.cursor().visible);
+  t.sendText("q");
+  EXPECT_EQ(t.waitForExit(3000), 2);
+}
+
+TEST(PlatformTerminal, BellRingsTheTerminal) {
+  TmuxSession t({demoPath()}, std::filesystem::temp_directory_path().string());
+  ASSERT_TRUE(t.waitFor("READY")) << t.capture();
+  EXPECT_FALSE(t.bellRang());
+  t.sendText("b");
+  t.sendText("x");
+  ASSERT_TRUE(t.waitFor("EV01"));
+  EXPECT_TRUE(t.bellRang());
+  t.sendText("q");
+  EXPECT_EQ(t.waitForExit(3000), 1);
+}
+
+TEST(PlatformTerminal, ChildProgramGetsTheTerminalAndTheScreenComesBack) {
+  TmuxSession t({demoPath()}, std::filesystem::temp_directory_path().string());
+  ASSERT_TRUE(t.waitFor("READY")) << t.capture();
+  t.sendText("s");
+  ASSERT_TRUE(t.waitFor("CHILD RUNNING", 3000)) << t.capture();
+  EXPECT_EQ(t.capture().find("READY"), std::string::npos) << t.capture();
+  t.sendKeys({"Enter"});
+  ASSERT_TRUE(t.waitFor("CHILD RC=005", 3000)) << t.capture();
+  std::string screen = t.capture();
+  EXPECT_NE(screen.find("READY"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("╔══"), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("CHILD RUNNING"), std::string::npos) << screen;
+  t.sendText("x");
+  EXPECT_TRUE(t.waitFor("EV01 ch=120", 3000)) << t.capture();  // keys work again
+  t.sendText("q");
+  EXPECT_EQ(t.waitForExit(3000), 1);
+}
+
 int shownPid(const std::string& screen) {
   auto at = screen.find("PID ");
   return at == std::string::npos ? -1 : std::atoi(screen.c_str() + at + 4);

@@ -174,6 +174,18 @@ int TmuxSession::waitForExit(int timeoutMs) {
   }
 }
 
+TmuxSession::Cursor TmuxSession::cursor() {
+  std::string out = tmux({"display-message", "-p", "-t", target_, "#{cursor_x} #{cursor_y} #{cursor_flag}"});
+  std::istringstream in(out);
+  int x = -1, y = -1, flag = 0;
+  in >> x >> y >> flag;
+  return {x + 1, y + 1, flag != 0};
+}
+
+bool TmuxSession::bellRang() {
+  return tmux({"display-message", "-p", "-t", target_, "#{window_bell_flag}"}).rfind("1", 0) == 0;
+}
+
 void TmuxSession::resize(int cols, int rows) {
   tmux({"resize-window", "-t", target_, "-x", std::to_string(cols), "-y", std::to_string(rows)});
 }

@@ -32,6 +32,15 @@ class TmuxSession {
   bool exited();
   void resize(int cols, int rows);
 
+  // The pane's cursor (1-based column and row) and whether it is shown.
+  struct Cursor {
+    int col = 0, row = 0;
+    bool visible = false;
+  };
+  Cursor cursor();
+  // Whether the bell rang in the window (tmux's alert flag).
+  bool bellRang();
+
   // The build's bin directory (ROOTWEAVE_BIN), for finding the programs.
   static std::string binDirectory();
 

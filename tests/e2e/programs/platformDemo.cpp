@@ -1,6 +1,7 @@
 // A small full-screen program on the platform layer alone, for the terminal
 // end-to-end test: it paints glyphs in colours and shows every key event it
-// decodes, until 'q'. Its exit status is the number of events before 'q'.
+// decodes, until 'q' ('h' hides the cursor, 'b' rings the bell, 's'
+// starts a copy of itself as a child program). Its exit status is the number of events before 'q'.
 #include <unistd.h>
 
 #include <cstdio>
@@ -9,6 +10,7 @@
 
 #include "platform/console.h"
 #include "platform/cp437.h"
+#include "platform/dos.h"
 
 using namespace rw::platform;
 
@@ -24,6 +26,13 @@ void text(int col, int row, std::uint8_t attr, const char* utf8) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "child") {
+    // Started by the full-screen copy: a line-mode program on the same terminal.
+    useLineConsole();
+    video().putText("CHILD RUNNING\r\n");
+    keyboard().readEvent();
+    return 5;
+  }
   TerminalSession session;
   VideoBuffer& v = video();
   v.clear(0x07);
@@ -41,8 +50,25 @@ int main(int argc, char** argv) {
   if (argc > 1 && std::string(argv[1]) == "bell") v.bell();
   int events = 0;
   for (;;) {
+    v.gotoXY(40, 12);
     KeyEvent e = keyboard().readEvent();
     if (e.ch == 'q') break;
+    if (e.ch == 'h') {
+      v.setCursorShape(kCursorHidden);
+      continue;
+    }
+    if (e.ch == 'b') {
+      v.bell();
+      continue;
+    }
+    if (e.ch == 's') {
+      // Found beside this executable, named the DOS way.
+      int rc = dos().spawn("PLATFORMDEMO.EXE", {"child"});
+      char line[32];
+      std::snprintf(line, sizeof line, "CHILD RC=%03d", rc);
+      text(40, 6, 0x0E, line);
+      continue;
+    }
     ++events;
     char line[64];
     std::snprintf(line, sizeof line, "EV%02d ch=%03d scan=%03d", events, e.ch, e.scan);
