@@ -451,6 +451,30 @@ TEST_F(NamesKeyTest, TopPairLoadsTheSelectedPersonWithoutSaving) {
   EXPECT_EQ(readFile("SAMPLE.GEN"), kGen);
 }
 
+// A save that cannot be written leaves the person on the form, also when
+// PgDn or F5 asked for it, so that the edits are not lost.
+TEST_F(MainLoopTest, UnwritableSaveKeepsThePersonOnTheForm) {
+  writeFile("SAMPLE.GEN", "12|1 JAN 1900|BOSTON|||3|4|||||||||||||||||\r\n");
+  dos.setFreeBytes(0);
+  std::string afterPgDn, afterF5;
+  type("12");
+  press(kEnter);
+  press(kDown);
+  type("LYNN");   // keys 4..7
+  press(kPgDn);   // 8
+  press(kEnter);  // 9: the continue prompt of the space message
+  at(10, [&] { afterPgDn = cells(15, 3, 10) + "/" + cells(21, 5, 4); });
+  press(fkey(5));  // 10
+  press(kEnter);   // 11
+  at(12, [&] { afterF5 = cells(15, 3, 10) + "/" + cells(21, 5, 4); });
+  press(kEsc);
+  run();
+  EXPECT_EQ(afterPgDn, "SMITH JOHN/LYNN");
+  EXPECT_EQ(afterF5, "SMITH JOHN/LYNN");
+  EXPECT_EQ(clock.pauses, 2) << "the alert each time";
+  EXPECT_EQ(readFile("SAMPLE.GEN"), "12|1 JAN 1900|BOSTON|||3|4|||||||||||||||||\r\n");
+}
+
 TEST_F(MainLoopTest, F1ShowsTheHelpFile) {
   writeFile("KINDESK.HLP", "FIRST HELP LINE\r\nSECOND\r\n");
   std::string line;
