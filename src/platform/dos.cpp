@@ -140,9 +140,9 @@ std::string executableDirectory() {
 }  // namespace detail
 
 Dos::Dos() {
-  devices_ = {{"CON", "/dev/tty"},     {"PRN", "/dev/lp0"},     {"LPT1", "/dev/lp0"},
-              {"LPT2", "/dev/lp1"},    {"LPT3", "/dev/lp2"},    {"COM1", "/dev/ttyS0"},
-              {"COM2", "/dev/ttyS1"},  {"COM3", "/dev/ttyS2"},  {"COM4", "/dev/ttyS3"}};
+  devices_ = {{"CON", "/dev/tty"},    {"PRN", "/dev/lp0"},    {"LPT1", "/dev/lp0"},
+              {"LPT2", "/dev/lp1"},   {"LPT3", "/dev/lp2"},   {"COM1", "/dev/ttyS0"},
+              {"COM2", "/dev/ttyS1"}, {"COM3", "/dev/ttyS2"}, {"COM4", "/dev/ttyS3"}};
 }
 
 void Dos::setCurrentDrive(char letter) { drive_ = upper(letter); }
@@ -347,7 +347,8 @@ int Dos::spawn(std::string_view program, const std::vector<std::string>& args) {
   std::fflush(nullptr);
 
   // As system() does: while the child runs, Ctrl+C and Ctrl+\ are its business.
-  struct sigaction ignore {}, oldInt{}, oldQuit{};
+  struct sigaction ignore {
+  }, oldInt{}, oldQuit{};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
   sigaction(SIGINT, &ignore, &oldInt);

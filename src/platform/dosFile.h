@@ -33,14 +33,14 @@ class DosFile {
   bool printf(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
   long tell();
-  bool seek(long offset);       // from the start
+  bool seek(long offset);  // from the start
   bool seekEnd();
-  long size();                  // bytes on disk
+  long size();  // bytes on disk
   bool eof() const { return eof_; }
   bool error();
   bool flush();
-  bool sync();                  // flush and fsync to the disk
-  bool close();                 // true when everything was written
+  bool sync();   // flush and fsync to the disk
+  bool close();  // true when everything was written
   bool textMode() const { return text_; }
   const std::string& hostPath() const { return hostPath_; }
 

@@ -12,7 +12,7 @@
 namespace rw::platform {
 namespace {
 
-constexpr std::uint8_t kReady = 0x90;     // selected, not busy
+constexpr std::uint8_t kReady = 0x90;  // selected, not busy
 constexpr std::uint8_t kTimedOut = 0x01;
 
 std::string portPath(int port) {

@@ -29,7 +29,7 @@ constexpr int kEscDelayMs = 20;
 constexpr int kAltFollowMs = 5;
 
 // CGA colour index -> xterm 256-colour index nearest to the CGA RGB value.
-constexpr std::array<short, 16> kXterm256 = {16, 19, 34, 37, 124, 127, 130, 248,
+constexpr std::array<short, 16> kXterm256 = {16,  19, 34, 37, 124, 127, 130, 248,
                                              240, 63, 83, 87, 203, 207, 227, 231};
 // CGA colour index -> ANSI colour index (CGA has blue at 1, ANSI has red).
 constexpr std::array<short, 16> kAnsi = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
@@ -47,9 +47,9 @@ class TerminalKeyboard : public Keyboard {
 };
 
 struct Session {
-  bool open = false;        // a TerminalSession object exists
-  bool suspended = false;   // handed to a child program
-  bool started = false;     // ncurses has been set up once
+  bool open = false;       // a TerminalSession object exists
+  bool suspended = false;  // handed to a child program
+  bool started = false;    // ncurses has been set up once
   SCREEN* screen = nullptr;
   bool utf8 = true;
   int colours = 0;
@@ -156,9 +156,9 @@ void findExtendedKeys() {
   static const struct {
     const char* seq;
     int code;
-  } plain[] = {{"\033[1~", KEY_HOME}, {"\033[4~", KEY_END},  {"\033[7~", KEY_HOME}, {"\033[8~", KEY_END},
-               {"\033[H", KEY_HOME},  {"\033[F", KEY_END},   {"\033OH", KEY_HOME},  {"\033OF", KEY_END},
-               {"\033[2~", KEY_IC},   {"\033[3~", KEY_DC},   {"\033[5~", KEY_PPAGE}, {"\033[6~", KEY_NPAGE},
+  } plain[] = {{"\033[1~", KEY_HOME}, {"\033[4~", KEY_END}, {"\033[7~", KEY_HOME},  {"\033[8~", KEY_END},
+               {"\033[H", KEY_HOME},  {"\033[F", KEY_END},  {"\033OH", KEY_HOME},   {"\033OF", KEY_END},
+               {"\033[2~", KEY_IC},   {"\033[3~", KEY_DC},  {"\033[5~", KEY_PPAGE}, {"\033[6~", KEY_NPAGE},
                {"\033[Z", KEY_BTAB}};
   for (const auto& p : plain)
     if (key_defined(p.seq) == 0) define_key(p.seq, p.code);
@@ -258,8 +258,8 @@ void present() {
       S.smallRows = LINES;
       attrset(A_NORMAL);
       erase();
-      std::string msg = "ROOTWEAVE needs a terminal of at least 80 x 25; this one is " + std::to_string(COLS) + "x" +
-                        std::to_string(LINES);
+      std::string msg = "ROOTWEAVE needs a terminal of at least 80 x 25; this one is " +
+                        std::to_string(COLS) + "x" + std::to_string(LINES);
       // Word-wrapped, since the terminal may be narrower than the text.
       int row = 0;
       std::string line;
@@ -337,6 +337,10 @@ bool TerminalKeyboard::fetch(int waitMs) {
     if (rc == ERR) {
       if (waitMs >= 0) return false;
       // A blocking read failed: the terminal went away or a signal came in.
+      if (!::isatty(STDIN_FILENO)) {
+        ahead_.push_back({27, 0x01});  // input is not a terminal and has ended
+        return true;
+      }
       pollfd p{STDIN_FILENO, POLLIN, 0};
       if (::poll(&p, 1, 10) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL))) {
         ahead_.push_back({27, 0x01});
@@ -362,12 +366,14 @@ bool TerminalKeyboard::fetch(int waitMs) {
           return true;
         }
         ahead_.push_back({27, 0x01});
-        if (auto e = decodeTerminalKey(false, static_cast<std::uint32_t>(next), S.extended)) ahead_.push_back(*e);
+        if (auto e = decodeTerminalKey(false, static_cast<std::uint32_t>(next), S.extended))
+          ahead_.push_back(*e);
         return true;
       }
       ahead_.push_back({27, 0x01});
       if (rc2 == KEY_CODE_YES && next != KEY_RESIZE) {
-        if (auto e = decodeTerminalKey(true, static_cast<std::uint32_t>(next), S.extended)) ahead_.push_back(*e);
+        if (auto e = decodeTerminalKey(true, static_cast<std::uint32_t>(next), S.extended))
+          ahead_.push_back(*e);
       }
       return true;
     }

@@ -11,24 +11,44 @@ namespace rw::platform {
 
 const ExtendedKeyName kExtendedKeyNames[] = {
     // Ctrl
-    {"kLFT5", 0x73}, {"kRIT5", 0x74}, {"kHOM5", 0x77}, {"kEND5", 0x75}, {"kUP5", 0x8D},
-    {"kDN5", 0x91},  {"kPRV5", 0x84}, {"kNXT5", 0x76}, {"kIC5", 0x92},  {"kDC5", 0x93},
+    {"kLFT5", 0x73},
+    {"kRIT5", 0x74},
+    {"kHOM5", 0x77},
+    {"kEND5", 0x75},
+    {"kUP5", 0x8D},
+    {"kDN5", 0x91},
+    {"kPRV5", 0x84},
+    {"kNXT5", 0x76},
+    {"kIC5", 0x92},
+    {"kDC5", 0x93},
     // Ctrl+Shift acts as Ctrl
-    {"kLFT6", 0x73}, {"kRIT6", 0x74}, {"kHOM6", 0x77}, {"kEND6", 0x75},
+    {"kLFT6", 0x73},
+    {"kRIT6", 0x74},
+    {"kHOM6", 0x77},
+    {"kEND6", 0x75},
     // Alt
-    {"kLFT3", 0x9B}, {"kRIT3", 0x9D}, {"kUP3", 0x98},  {"kDN3", 0xA0},  {"kHOM3", 0x97},
-    {"kEND3", 0x9F}, {"kPRV3", 0x99}, {"kNXT3", 0xA1}, {"kIC3", 0xA2},  {"kDC3", 0xA3},
+    {"kLFT3", 0x9B},
+    {"kRIT3", 0x9D},
+    {"kUP3", 0x98},
+    {"kDN3", 0xA0},
+    {"kHOM3", 0x97},
+    {"kEND3", 0x9F},
+    {"kPRV3", 0x99},
+    {"kNXT3", 0xA1},
+    {"kIC3", 0xA2},
+    {"kDC3", 0xA3},
     // Shift on the grey keys gives the plain key on a PC
-    {"kUP", 0x48},   {"kDN", 0x50},
+    {"kUP", 0x48},
+    {"kDN", 0x50},
 };
 const std::size_t kExtendedKeyNameCount = std::size(kExtendedKeyNames);
 
 namespace {
 
 // Scan codes of the main keyboard rows, for letters, digits and punctuation.
-constexpr const char* kRowQ = "qwertyuiop";   // 0x10..
-constexpr const char* kRowA = "asdfghjkl";    // 0x1E..
-constexpr const char* kRowZ = "zxcvbnm";      // 0x2C..
+constexpr const char* kRowQ = "qwertyuiop";  // 0x10..
+constexpr const char* kRowA = "asdfghjkl";   // 0x1E..
+constexpr const char* kRowZ = "zxcvbnm";     // 0x2C..
 
 std::uint8_t letterScan(char lower) {
   for (int i = 0; kRowQ[i]; ++i)
@@ -49,29 +69,64 @@ std::uint8_t asciiScanCode(char c) {
     return letterScan(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
   if (c >= '1' && c <= '9') return static_cast<std::uint8_t>(0x02 + (c - '1'));
   switch (c) {
-    case '0': case ')': return 0x0B;
-    case '!': return 0x02;
-    case '@': return 0x03;
-    case '#': return 0x04;
-    case '$': return 0x05;
-    case '%': return 0x06;
-    case '^': return 0x07;
-    case '&': return 0x08;
-    case '*': return 0x09;
-    case '(': return 0x0A;
-    case '-': case '_': return 0x0C;
-    case '=': case '+': return 0x0D;
-    case '[': case '{': return 0x1A;
-    case ']': case '}': return 0x1B;
-    case ';': case ':': return 0x27;
-    case '\'': case '"': return 0x28;
-    case '`': case '~': return 0x29;
-    case '\\': case '|': return 0x2B;
-    case ',': case '<': return 0x33;
-    case '.': case '>': return 0x34;
-    case '/': case '?': return 0x35;
-    case ' ': return 0x39;
-    default: return 0;
+    case '0':
+    case ')':
+      return 0x0B;
+    case '!':
+      return 0x02;
+    case '@':
+      return 0x03;
+    case '#':
+      return 0x04;
+    case '$':
+      return 0x05;
+    case '%':
+      return 0x06;
+    case '^':
+      return 0x07;
+    case '&':
+      return 0x08;
+    case '*':
+      return 0x09;
+    case '(':
+      return 0x0A;
+    case '-':
+    case '_':
+      return 0x0C;
+    case '=':
+    case '+':
+      return 0x0D;
+    case '[':
+    case '{':
+      return 0x1A;
+    case ']':
+    case '}':
+      return 0x1B;
+    case ';':
+    case ':':
+      return 0x27;
+    case '\'':
+    case '"':
+      return 0x28;
+    case '`':
+    case '~':
+      return 0x29;
+    case '\\':
+    case '|':
+      return 0x2B;
+    case ',':
+    case '<':
+      return 0x33;
+    case '.':
+    case '>':
+      return 0x34;
+    case '/':
+    case '?':
+      return 0x35;
+    case ' ':
+      return 0x39;
+    default:
+      return 0;
   }
 }
 
@@ -85,7 +140,8 @@ std::optional<KeyEvent> decodeAltKey(std::uint32_t ch) {
   return std::nullopt;
 }
 
-std::optional<KeyEvent> decodeTerminalKey(bool isKeyCode, std::uint32_t code, const ExtendedKeyCodes& extended) {
+std::optional<KeyEvent> decodeTerminalKey(bool isKeyCode, std::uint32_t code,
+                                          const ExtendedKeyCodes& extended) {
   if (isKeyCode) {
     const int k = static_cast<int>(code);
     if (auto it = extended.find(k); it != extended.end()) return ext(it->second);
@@ -104,21 +160,50 @@ std::optional<KeyEvent> decodeTerminalKey(bool isKeyCode, std::uint32_t code, co
     if (auto e = fkeyGroup(25, 0x5E, 0x89)) return e;
     if (auto e = fkeyGroup(49, 0x68, 0x8B)) return e;
     switch (k) {
-      case KEY_UP: case KEY_SR: return ext(0x48);
-      case KEY_DOWN: case KEY_SF: return ext(0x50);
-      case KEY_LEFT: case KEY_SLEFT: return ext(0x4B);
-      case KEY_RIGHT: case KEY_SRIGHT: return ext(0x4D);
-      case KEY_HOME: case KEY_SHOME: case KEY_A1: return ext(0x47);
-      case KEY_END: case KEY_SEND: case KEY_C1: return ext(0x4F);
-      case KEY_PPAGE: case KEY_SPREVIOUS: case KEY_A3: return ext(0x49);
-      case KEY_NPAGE: case KEY_SNEXT: case KEY_C3: return ext(0x51);
-      case KEY_B2: return ext(0x4C);
-      case KEY_IC: case KEY_SIC: return ext(0x52);
-      case KEY_DC: case KEY_SDC: return ext(0x53);
-      case KEY_BTAB: return ext(0x0F);
-      case KEY_BACKSPACE: return KeyEvent{8, 0x0E};
-      case KEY_ENTER: return KeyEvent{13, 0x1C};
-      default: return std::nullopt;  // resize, mouse and keys a PC has not got
+      case KEY_UP:
+      case KEY_SR:
+        return ext(0x48);
+      case KEY_DOWN:
+      case KEY_SF:
+        return ext(0x50);
+      case KEY_LEFT:
+      case KEY_SLEFT:
+        return ext(0x4B);
+      case KEY_RIGHT:
+      case KEY_SRIGHT:
+        return ext(0x4D);
+      case KEY_HOME:
+      case KEY_SHOME:
+      case KEY_A1:
+        return ext(0x47);
+      case KEY_END:
+      case KEY_SEND:
+      case KEY_C1:
+        return ext(0x4F);
+      case KEY_PPAGE:
+      case KEY_SPREVIOUS:
+      case KEY_A3:
+        return ext(0x49);
+      case KEY_NPAGE:
+      case KEY_SNEXT:
+      case KEY_C3:
+        return ext(0x51);
+      case KEY_B2:
+        return ext(0x4C);
+      case KEY_IC:
+      case KEY_SIC:
+        return ext(0x52);
+      case KEY_DC:
+      case KEY_SDC:
+        return ext(0x53);
+      case KEY_BTAB:
+        return ext(0x0F);
+      case KEY_BACKSPACE:
+        return KeyEvent{8, 0x0E};
+      case KEY_ENTER:
+        return KeyEvent{13, 0x1C};
+      default:
+        return std::nullopt;  // resize, mouse and keys a PC has not got
     }
   }
   switch (code) {
@@ -138,7 +223,8 @@ std::optional<KeyEvent> decodeTerminalKey(bool isKeyCode, std::uint32_t code, co
   if (code < 0x20) {
     // Ctrl+letter: the character is 1..26 and the scan code the letter's.
     char letter = static_cast<char>('a' + code - 1);
-    return KeyEvent{static_cast<std::uint8_t>(code), code >= 1 && code <= 26 ? asciiScanCode(letter) : std::uint8_t{0}};
+    return KeyEvent{static_cast<std::uint8_t>(code),
+                    code >= 1 && code <= 26 ? asciiScanCode(letter) : std::uint8_t{0}};
   }
   if (code < 0x7F) return KeyEvent{static_cast<std::uint8_t>(code), asciiScanCode(static_cast<char>(code))};
   int b = unicodeToCp437(static_cast<char32_t>(code));

@@ -24,7 +24,8 @@ using ExtendedKeyCodes = std::map<int, std::uint8_t>;
 
 // One result of get_wch: isKeyCode when it returned KEY_CODE_YES, code the
 // key code or the character. Nothing for keys that have no BIOS meaning.
-std::optional<KeyEvent> decodeTerminalKey(bool isKeyCode, std::uint32_t code, const ExtendedKeyCodes& extended);
+std::optional<KeyEvent> decodeTerminalKey(bool isKeyCode, std::uint32_t code,
+                                          const ExtendedKeyCodes& extended);
 
 // Esc followed at once by ch, which is how terminals send Alt+ch.
 std::optional<KeyEvent> decodeAltKey(std::uint32_t ch);

@@ -127,7 +127,8 @@ void VideoBuffer::teletypeText(std::string_view cp437) {
 }
 
 void VideoBuffer::writeCharAttr(std::uint8_t ch, std::uint8_t attr, int count) {
-  for (int c = col_; c < col_ + count && c <= kCols; ++c) cells_[(row_ - 1) * kCols + (c - 1)] = Cell{ch, attr};
+  for (int c = col_; c < col_ + count && c <= kCols; ++c)
+    cells_[(row_ - 1) * kCols + (c - 1)] = Cell{ch, attr};
   touch();
 }
 

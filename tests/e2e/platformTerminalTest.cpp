@@ -1,7 +1,6 @@
 // The terminal renderer and key decoder in a real terminal (tmux), through
 // a small program that shows what it decodes.
 #include <gtest/gtest.h>
-
 #include <signal.h>
 
 #include <cstdlib>
@@ -149,7 +148,9 @@ TEST(PlatformTerminal, TerminalIsRestoredWhenTheProgramIsKilled) {
     // The shell shows what the terminal is like after the program died. (It
     // prints a line first: tmux loses the first line after leaving the
     // alternate screen of a pane that has printed nothing before it.)
-    TmuxSession t({"/bin/sh", "-c", "trap '' INT; echo BEFORE; " + demoPath() + "; echo AFTER rc=$?; stty -a | tr ' ;' '\\n\\n' | grep -x echo"},
+    TmuxSession t({"/bin/sh", "-c",
+                   "trap '' INT; echo BEFORE; " + demoPath() +
+                       "; echo AFTER rc=$?; stty -a | tr ' ;' '\\n\\n' | grep -x echo"},
                   std::filesystem::temp_directory_path().string());
     ASSERT_TRUE(t.waitFor("READY")) << t.capture();
     int pid = shownPid(t.capture());
@@ -159,7 +160,7 @@ TEST(PlatformTerminal, TerminalIsRestoredWhenTheProgramIsKilled) {
     std::string after = "\n" + t.capture();
     EXPECT_NE(after.find("AFTER rc=" + std::to_string(128 + sig)), std::string::npos) << after;
     EXPECT_NE(after.find("\necho\n"), std::string::npos) << after;  // echo is back on
-    EXPECT_EQ(after.find("READY"), std::string::npos) << after;      // the full screen is gone
+    EXPECT_EQ(after.find("READY"), std::string::npos) << after;     // the full screen is gone
   }
 }
 

@@ -25,7 +25,10 @@ TEST(DosFileText, LineEndsAndCtrlZ) {
       {"lone lf", "A\nB\n", "A\nB\n"},
       {"lone cr kept", "A\rB\r", "A\rB\r"},
       {"cr cr lf", "A\r\r\nB", "A\r\nB"},
-      {"ctrl z ends", "A\r\nB\x1A" "C\r\n", "A\nB"},
+      {"ctrl z ends",
+       "A\r\nB\x1A"
+       "C\r\n",
+       "A\nB"},
       {"cr at eof", "X\r", "X\r"},
       {"high bytes", "\x82\x90\xFF\r\n", "\x82\x90\xFF\n"},
   };
@@ -49,7 +52,10 @@ TEST(DosFileText, LineEndsAndCtrlZ) {
 
 TEST(DosFileText, BinaryModePassesBytesThrough) {
   test::TestPlatform tp;
-  std::string disk("A\r\nB\x1A" "C\rD\n", 9);
+  std::string disk(
+      "A\r\nB\x1A"
+      "C\rD\n",
+      9);
   tp.writeFile("B.DAT", disk);
   auto f = DosFile::open("B.DAT", "rb");
   ASSERT_TRUE(f);
@@ -109,7 +115,9 @@ TEST(DosFileText, TellAndSeekAreDiskOffsets) {
 
 TEST(DosFileText, CtrlZStopsAtItsPosition) {
   test::TestPlatform tp;
-  tp.writeFile("Z.TXT", "AB\x1A" "CD");
+  tp.writeFile("Z.TXT",
+               "AB\x1A"
+               "CD");
   auto f = DosFile::open("Z.TXT", "r");
   ASSERT_TRUE(f);
   EXPECT_EQ(readAllByGetc(*f), "AB");

@@ -68,9 +68,8 @@ TEST(DosPaths, Devices) {
   struct Case {
     const char* name;
     const char* host;
-  } cases[] = {{"PRN", "/dev/lp0"},    {"lpt1", "/dev/lp0"},   {"LPT2:", "/dev/lp1"},
-               {"LPT3", "/dev/lp2"},   {"COM1", "/dev/ttyS0"}, {"com4:", "/dev/ttyS3"},
-               {"CON", "/dev/tty"}};
+  } cases[] = {{"PRN", "/dev/lp0"},    {"lpt1", "/dev/lp0"},    {"LPT2:", "/dev/lp1"}, {"LPT3", "/dev/lp2"},
+               {"COM1", "/dev/ttyS0"}, {"com4:", "/dev/ttyS3"}, {"CON", "/dev/tty"}};
   for (const auto& c : cases) EXPECT_EQ(d.devicePath(c.name), std::string(c.host)) << c.name;
   EXPECT_FALSE(d.devicePath("SAMPLE.GEN"));
   EXPECT_FALSE(d.devicePath("LPT4"));

@@ -36,10 +36,23 @@ TEST(LineKeyboard, BytesBecomeKeysAndEndOfInputAnswersEnterThenEsc) {
   EXPECT_TRUE(k.keyWaiting());
   struct {
     std::uint8_t ch, scan;
-  } want[] = {{'a', 0},  {'b', 0}, {13, 0x1C}, {'c', 0},  {13, 0x1C}, {13, 0x1C}, {8, 0x0E},
-              {8, 0x0E}, {9, 0x0F}, {27, 0x01}, {130, 0}, {'?', 0},   {0x82, 0},
+  } want[] = {{'a', 0},
+              {'b', 0},
+              {13, 0x1C},
+              {'c', 0},
+              {13, 0x1C},
+              {13, 0x1C},
+              {8, 0x0E},
+              {8, 0x0E},
+              {9, 0x0F},
+              {27, 0x01},
+              {130, 0},
+              {'?', 0},
+              {0x82, 0},
               // end of input
-              {13, 0x1C}, {27, 0x01}, {27, 0x01}};
+              {13, 0x1C},
+              {27, 0x01},
+              {27, 0x01}};
   int i = 0;
   for (auto w : want) {
     KeyEvent e = k.readEvent();

@@ -113,7 +113,8 @@ TEST(VideoBuffer, WriteCharAttrStaysOnTheRowAndLeavesTheCursor) {
 TEST(VideoBuffer, RectanglesRoundTripRowByRow) {
   VideoBuffer v;
   std::vector<Cell> in;
-  for (int i = 0; i < 6; ++i) in.push_back({static_cast<std::uint8_t>('a' + i), static_cast<std::uint8_t>(i)});
+  for (int i = 0; i < 6; ++i)
+    in.push_back({static_cast<std::uint8_t>('a' + i), static_cast<std::uint8_t>(i)});
   v.writeRect(5, 7, 7, 8, in.data());  // 3 wide, 2 high
   EXPECT_EQ(v.rowText(7, 5, 7), "abc");
   EXPECT_EQ(v.rowText(8, 5, 7), "def");

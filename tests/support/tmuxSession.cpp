@@ -88,13 +88,31 @@ std::string TmuxSession::tmux(std::vector<std::string> args, int* status) {
   return out;
 }
 
-TmuxSession::TmuxSession(const std::vector<std::string>& argv, const std::string& workDir, int cols, int rows) {
+TmuxSession::TmuxSession(const std::vector<std::string>& argv, const std::string& workDir, int cols,
+                         int rows) {
   socket_ = "rwtest-" + std::to_string(::getpid()) + "-" + std::to_string(sessionCounter++);
   target_ = "t";
-  std::vector<std::string> cmd = {"start-server", ";", "set-option", "-g", "remain-on-exit", "on", ";",
-                                  "new-session",  "-d", "-s", target_, "-x", std::to_string(cols),
-                                  "-y", std::to_string(rows), "-c", workDir,
-                                  "env", "TERM=xterm-256color", "LANG=C.UTF-8", "LC_ALL=C.UTF-8"};
+  std::vector<std::string> cmd = {"start-server",
+                                  ";",
+                                  "set-option",
+                                  "-g",
+                                  "remain-on-exit",
+                                  "on",
+                                  ";",
+                                  "new-session",
+                                  "-d",
+                                  "-s",
+                                  target_,
+                                  "-x",
+                                  std::to_string(cols),
+                                  "-y",
+                                  std::to_string(rows),
+                                  "-c",
+                                  workDir,
+                                  "env",
+                                  "TERM=xterm-256color",
+                                  "LANG=C.UTF-8",
+                                  "LC_ALL=C.UTF-8"};
   cmd.insert(cmd.end(), argv.begin(), argv.end());
   int status = 0;
   tmux(cmd, &status);
@@ -149,7 +167,8 @@ int zombieWaitStatus(int pid) {
   auto paren = stat.rfind(')');
   if (paren == std::string::npos) return -1;
   std::istringstream fields(stat.substr(paren + 1));
-  std::vector<std::string> f{std::istream_iterator<std::string>(fields), std::istream_iterator<std::string>()};
+  std::vector<std::string> f{std::istream_iterator<std::string>(fields),
+                             std::istream_iterator<std::string>()};
   if (f.size() < 50 || f[0] != "Z") return -1;
   return std::atoi(f[49].c_str());
 }
@@ -159,8 +178,8 @@ int zombieWaitStatus(int pid) {
 int TmuxSession::waitForExit(int timeoutMs) {
   auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   for (;;) {
-    std::string out = tmux(
-        {"display-message", "-p", "-t", target_, "#{pane_dead}|#{pane_dead_status}|#{pane_dead_signal}|#{pane_pid}"});
+    std::string out = tmux({"display-message", "-p", "-t", target_,
+                            "#{pane_dead}|#{pane_dead_status}|#{pane_dead_signal}|#{pane_pid}"});
     std::vector<std::string> f;
     std::istringstream parts(out);
     for (std::string part; std::getline(parts, part, '|');) f.push_back(part);
