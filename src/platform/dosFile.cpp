@@ -92,10 +92,13 @@ void DosFile::prepare(int op) {
   lastOp_ = op;
 }
 
-int DosFile::getc() {
+int DosFile::slowGetc() {
   if (!f_ || eof_) return -1;
   prepare(kRead);
-  int c = getc_unlocked(f_);
+  return finishGetc(getc_unlocked(f_));
+}
+
+int DosFile::finishGetc(int c) {
   if (c == EOF) {
     eof_ = true;
     return -1;

@@ -22,8 +22,16 @@ class DosFile {
   DosFile(const DosFile&) = delete;
   DosFile& operator=(const DosFile&) = delete;
 
-  // One character (0..255) or -1 at end of file.
-  int getc();
+  // One character (0..255) or -1 at end of file. Inline for the common
+  // case, because every field reader goes through it a byte at a time.
+  int getc() {
+    if (lastOp_ == kReadOp && !eof_) {
+      int c = getc_unlocked(f_);
+      if (c != EOF && (!text_ || (c != '\r' && c != kCtrlZByte))) return c;
+      return finishGetc(c);
+    }
+    return slowGetc();
+  }
   // Bulk read and write. In text mode, read() applies the same translation
   // as getc() and write() expands '\n' to CR LF.
   std::size_t read(void* buffer, std::size_t size);
@@ -45,7 +53,11 @@ class DosFile {
   const std::string& hostPath() const { return hostPath_; }
 
  private:
+  static constexpr int kReadOp = 1;
+  static constexpr int kCtrlZByte = 0x1A;
   DosFile(std::FILE* f, bool text, std::string hostPath);
+  int slowGetc();
+  int finishGetc(int c);  // c was read and is EOF, Ctrl+Z or CR
   std::size_t writeRaw(const char* data, std::size_t size);
   void prepare(int op);  // stdio needs a seek between reading and writing
   std::FILE* f_;
