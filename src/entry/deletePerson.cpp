@@ -28,7 +28,9 @@ bool readWholeFile(const std::string& name, std::string& bytes) {
   auto file = platform::DosFile::open(name, "rb");
   if (!file) return false;
   bytes.clear();
-  char chunk[32768];
+  const long size = file->size();
+  if (size > 0) bytes.reserve(static_cast<std::size_t>(size));
+  char chunk[65536];
   for (;;) {
     std::size_t got = file->read(chunk, sizeof chunk);
     if (got == 0) break;
@@ -37,31 +39,33 @@ bool readWholeFile(const std::string& name, std::string& bytes) {
   return !file->error();
 }
 
+// Standard output of a DOS program is in text mode: each line end leaves
+// as CR LF, so the message starts in column 1 like the space check's own.
 void tellFailure(std::string_view what) {
-  stdoutPrint("\n\nTEMPORARY FILE CREATION ERROR!\n\n");
+  stdoutPrint("\r\n\r\nTEMPORARY FILE CREATION ERROR!\r\n\r\n");
   stdoutPrint(what);
-  stdoutPrint("\n\n");
+  stdoutPrint("\r\n\r\n");
   waitForEnter();
-  stdoutPrint("\n\n");
+  stdoutPrint("\r\n\r\n");
 }
 
 // Writes the new content of dataFile through DELETE1.TMP and puts it in
-// place. The space check of createTempFile tells the user itself; every
-// other failure is told here, so that no deletion stops silently.
+// place. The space is checked once, here (it tells the user itself); the
+// temporary file is then opened directly in binary mode, because the
+// content is already in disk form (CR LF) and because createTempFile would
+// check the space a second time and, on a full disk, show its message and
+// the continue prompt twice. Every other failure is told here, so that no
+// deletion stops silently.
 Outcome replaceWith(const std::string& dataFile, const std::string& content) {
   if (checkDiskSpace(dataFile) != 0) return Outcome::Failed;
-  auto temp = createTempFile(kTempName, dataFile);
-  if (!temp) {
+  auto out = platform::DosFile::open(kTempName, "wb");
+  if (!out) {
     tellFailure("UNABLE TO CREATE DELETE1.TMP");
     return Outcome::Failed;
   }
-  // createTempFile hands back a text-mode file; the content is already in
-  // disk form (CR LF), so it is written through a binary handle.
-  temp->close();
-  temp.reset();
-  auto out = platform::DosFile::open(kTempName, "wb");
-  bool written = out && out->write(content.data(), content.size()) == content.size();
-  if (out) written = out->close() && written;
+  bool written = out->write(content.data(), content.size()) == content.size();
+  written = out->close() && written;
+  out.reset();
   if (!written) {
     platform::dos().remove(kTempName);
     tellFailure("UNABLE TO WRITE DELETE1.TMP");
@@ -117,6 +121,12 @@ std::string cutPersonRecords(const std::string& bytes, const std::string& number
   out.reserve(bytes.size());
   std::size_t end = textEnd(bytes);
   forEachLine(bytes, end, [&](std::string_view body, std::string_view ending) {
+    // Most lines do not hold the number anywhere: no field can equal it.
+    if (body.find(number) == std::string_view::npos) {
+      out.append(body);
+      out.append(ending);
+      return;
+    }
     std::vector<std::string_view> fields = splitFields(body);
     if (fields[0] == number) return;
     bool changed = false;

@@ -323,9 +323,10 @@ void rewriteNameIndex(NamesWindowState& w) {
   // A temporary file cut short by a full disk must not replace the index.
   if (!out->close()) {
     platform::dos().remove("NAME.TMP");
-    stdoutPrint("\n\nTEMPORARY FILE CREATION ERROR!\n\nUNABLE TO WRITE NAME.TMP\n\n");
+    // Standard output in text mode: line ends leave as CR LF.
+    stdoutPrint("\r\n\r\nTEMPORARY FILE CREATION ERROR!\r\n\r\nUNABLE TO WRITE NAME.TMP\r\n\r\n");
     waitForEnter();
-    stdoutPrint("\n\n");
+    stdoutPrint("\r\n\r\n");
     return;
   }
   out.reset();

@@ -210,6 +210,62 @@ TEST_F(DeleteFixture, NoSpaceForTheTemporaryFileStopsWithEachFileWhole) {
   EXPECT_EQ(platform.keys.pending(), 0u);
 }
 
+// Counts the free-space queries; reports room for the first `roomFor`
+// queries and a full disk after them.
+struct SpaceDos : platform::TestDos {
+  platform::DiskFree freeSpace(char) override {
+    ++queries;
+    platform::DiskFree f;
+    f.bytesPerSector = 512;
+    f.sectorsPerCluster = 1;
+    f.totalClusters = 1u << 20;
+    f.availableClusters = queries <= roomFor ? 1u << 20 : 0;
+    return f;
+  }
+  int queries = 0;
+  int roomFor = 1 << 30;
+};
+
+std::size_t occurrences(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// The space for DELETE1.TMP is checked once per file, so a full disk is told
+// once, with one continue prompt, and the message starts in column 1.
+TEST_F(DeleteFixture, DiskSpaceIsCheckedOncePerFile) {
+  platform.writeFile("SAMPLE.GEN", kGen);
+  platform.writeFile("SAMPLE.BIO", kBio);
+  platform.writeFile("SAMPLE.REF", kRef);
+  platform.writeFile("SAMPLE.ADR", kAdr);
+  SpaceDos dos;
+  dos.mapDrive('C', platform.dir());
+  platform::installDos(&dos);
+
+  EXPECT_EQ(deletePerson(desk, "12"), 0);
+  EXPECT_EQ(dos.queries, 4);
+
+  // Room for the .GEN file only: the first query of the .BIO file fails.
+  for (const char* f : {"SAMPLE.GEN", "SAMPLE.BIO", "SAMPLE.REF", "SAMPLE.ADR"}) platform.writeFile(f, "");
+  platform.writeFile("SAMPLE.GEN", kGen);
+  platform.writeFile("SAMPLE.BIO", kBio);
+  dos.queries = 0;
+  dos.roomFor = 1;
+  platform.video.clear(0x07);
+  platform.keys.enter();  // a second prompt would find no key and throw
+  EXPECT_EQ(deletePerson(desk, "12"), -1);
+  platform::installDos(&platform.dos);
+  EXPECT_EQ(dos.queries, 2);
+  EXPECT_EQ(platform.readFile("SAMPLE.GEN"), kGenAfter);
+  EXPECT_EQ(platform.readFile("SAMPLE.BIO"), kBio);
+  const std::string screen = platform.video.screenText();
+  EXPECT_EQ(occurrences(screen, "TEMPORARY FILE CREATION ERROR!"), 1u) << screen;
+  EXPECT_EQ(occurrences(screen, "NOT ENOUGH DISK SPACE!"), 1u) << screen;
+  EXPECT_EQ(occurrences(screen, "UNABLE TO CREATE DELETE1.TMP"), 0u) << screen;
+  EXPECT_EQ(platform.keys.pending(), 0u);
+}
+
 // The disk fills while DELETE1.TMP is written: the data file keeps its old
 // content, the cut-short temporary file is gone, and the user is told.
 TEST_F(DeleteFixture, ADiskFullWhileCopyingKeepsTheOldFile) {
@@ -221,7 +277,22 @@ TEST_F(DeleteFixture, ADiskFullWhileCopyingKeepsTheOldFile) {
   platform.dos.writeBudget = -1;
   EXPECT_EQ(platform.readFile("SAMPLE.GEN"), kGen);
   EXPECT_FALSE(platform.fileExists("DELETE1.TMP"));
-  EXPECT_NE(platform.video.screenText().find("UNABLE TO WRITE DELETE1.TMP"), std::string::npos);
+  // Each line of the message starts in column 1, as DOS standard output
+  // turns every line end into CR LF.
+  bool seenTitle = false, seenReason = false;
+  for (int row = 1; row <= 25; ++row) {
+    const std::string text = platform.video.rowText(row);
+    if (text.find("TEMPORARY FILE CREATION ERROR!") != std::string::npos) {
+      seenTitle = true;
+      EXPECT_EQ(text.rfind("TEMPORARY FILE CREATION ERROR!", 0), 0u) << text;
+    }
+    if (text.find("UNABLE TO WRITE DELETE1.TMP") != std::string::npos) {
+      seenReason = true;
+      EXPECT_EQ(text.rfind("UNABLE TO WRITE DELETE1.TMP", 0), 0u) << text;
+    }
+  }
+  EXPECT_TRUE(seenTitle);
+  EXPECT_TRUE(seenReason);
 }
 
 TEST_F(DeleteFixture, AnEmptyNumberTouchesNothing) {

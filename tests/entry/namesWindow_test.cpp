@@ -571,6 +571,29 @@ TEST_F(NamesFixture, NoSpaceForNameTmpLeavesTheIndex) {
   EXPECT_FALSE(platform.fileExists("NAME.TMP"));
 }
 
+// The disk fills while NAME.TMP is written: the index keeps its old bytes,
+// the cut-short NAME.TMP is gone, and the user is told, each line of the
+// message from column 1.
+TEST_F(NamesFixture, DiskFullWhileWritingNameTmpKeepsTheIndex) {
+  platform.dos.writeBudget = 40;
+  keys.enter().type("2 JAN 1900").fkey(8).peek().enter().esc();
+  run("12");
+  platform.dos.writeBudget = -1;
+  EXPECT_EQ(platform.readFile("SAMPLE.NAM"), kIndex);
+  EXPECT_FALSE(platform.fileExists("NAME.TMP"));
+  ASSERT_EQ(keys.shots.size(), 1u);
+  int found = 0;
+  for (int row = 1; row <= 25; ++row) {
+    const std::string text = keys.shots[0].rowText(row);
+    for (const char* line : {"TEMPORARY FILE CREATION ERROR!", "UNABLE TO WRITE NAME.TMP"}) {
+      if (text.find(line) == std::string::npos) continue;
+      ++found;
+      EXPECT_EQ(text.rfind(line, 0), 0u) << text;
+    }
+  }
+  EXPECT_EQ(found, 2);
+}
+
 // An index whose last entry has no line end keeps that entry when rewritten.
 TEST_F(NamesFixture, RewriteKeepsALastEntryWithoutLineEnd) {
   platform.writeFile("SAMPLE.NAM", "SMITH JOHN|12|1 JAN 1900|A\r\nSMITH MARY|13||B");
