@@ -54,16 +54,20 @@ bool copyOtherRecords(DosFile& in, DosFile& out, const std::string& number) {
   }
 }
 
+// Whether the text ends with a newline (or is empty). A Ctrl+Z that ends a
+// file from DOS is not text: appending drops it, so the byte before counts.
 bool endsWithNewline(const std::string& dataFile) {
   auto f = DosFile::open(dataFile, "rb");
   if (!f) return true;
-  const long size = f->size();
+  long size = f->size();
+  if (size > 0 && f->seek(size - 1) && f->getc() == 0x1A) --size;
   if (size <= 0) return true;
   if (!f->seek(size - 1)) return true;
   return f->getc() == '\n';
 }
 
-// The new-person path: the record is simply added at the end.
+// The new-person path: the record is simply added at the end, after a
+// newline of its own when the last line lacks one, so the two never merge.
 bool appendRecord(const std::string& dataFile, const std::string& line) {
   const bool needNewline = !endsWithNewline(dataFile);
   auto f = DosFile::open(dataFile, "a");

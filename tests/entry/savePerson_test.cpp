@@ -179,12 +179,35 @@ TEST_F(SavePersonTest, DamagedLinesOfOthersAreKeptAsLines) {
                                         "8|\x01\xfe\xb0|X|||||||||||||||||||||\r\n" + "9|LAST\r\n" + kLine2);
 }
 
-TEST_F(SavePersonTest, AppendAfterALastLineWithoutNewline) {
-  writeFile("SAMPLE.GEN", "1|1 JAN 1800|YORK|||||||||||||||||||||");
+// How the end of the file looks before a new person's line is added.
+struct AppendCase {
+  const char* what;
+  std::string before;
+  std::string after;
+};
+
+class AppendCases : public SavePersonTest, public ::testing::WithParamInterface<AppendCase> {};
+
+TEST_P(AppendCases, NewLineStandsOnALineOfItsOwn) {
+  writeFile("SAMPLE.GEN", GetParam().before);
   desk.person.number = "4";
   EXPECT_EQ(savePerson(desk), 1);
-  EXPECT_EQ(readFile("SAMPLE.GEN"), std::string(kLine1) + "4|||||||||||||||||||||||\r\n");
+  EXPECT_EQ(readFile("SAMPLE.GEN"), GetParam().after);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    FileEnds, AppendCases,
+    ::testing::Values(
+        AppendCase{"LastLineWithoutNewline", "1|1 JAN 1800|YORK|||||||||||||||||||||",
+                   std::string(kLine1) + "4|||||||||||||||||||||||\r\n"},
+        // A file copied from DOS may end in Ctrl+Z after its last newline.
+        AppendCase{"CtrlZAfterTheLastNewline", std::string(kLine1) + "\x1a",
+                   std::string(kLine1) + "4|||||||||||||||||||||||\r\n"},
+        AppendCase{"CtrlZAfterALineWithoutNewline", "1|1 JAN 1800|YORK|||||||||||||||||||||\x1a",
+                   std::string(kLine1) + "4|||||||||||||||||||||||\r\n"},
+        AppendCase{"OnlyACtrlZ", "\x1a", "4|||||||||||||||||||||||\r\n"},
+        AppendCase{"EmptyFile", "", "4|||||||||||||||||||||||\r\n"}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(SavePersonTest, DamagedIndexLinesSurviveTheBirthDateRewrite) {
   writeFile("SAMPLE.NAM",
