@@ -197,16 +197,16 @@ TEST_P(AppendCases, NewLineStandsOnALineOfItsOwn) {
 
 INSTANTIATE_TEST_SUITE_P(
     FileEnds, AppendCases,
-    ::testing::Values(
-        AppendCase{"LastLineWithoutNewline", "1|1 JAN 1800|YORK|||||||||||||||||||||",
-                   std::string(kLine1) + "4|||||||||||||||||||||||\r\n"},
-        // A file copied from DOS may end in Ctrl+Z after its last newline.
-        AppendCase{"CtrlZAfterTheLastNewline", std::string(kLine1) + "\x1a",
-                   std::string(kLine1) + "4|||||||||||||||||||||||\r\n"},
-        AppendCase{"CtrlZAfterALineWithoutNewline", "1|1 JAN 1800|YORK|||||||||||||||||||||\x1a",
-                   std::string(kLine1) + "4|||||||||||||||||||||||\r\n"},
-        AppendCase{"OnlyACtrlZ", "\x1a", "4|||||||||||||||||||||||\r\n"},
-        AppendCase{"EmptyFile", "", "4|||||||||||||||||||||||\r\n"}),
+    ::testing::Values(AppendCase{"LastLineWithoutNewline", "1|1 JAN 1800|YORK|||||||||||||||||||||",
+                                 std::string(kLine1) + "4|||||||||||||||||||||||\r\n"},
+                      // A file copied from DOS may end in Ctrl+Z after its last newline.
+                      AppendCase{"CtrlZAfterTheLastNewline", std::string(kLine1) + "\x1a",
+                                 std::string(kLine1) + "4|||||||||||||||||||||||\r\n"},
+                      AppendCase{"CtrlZAfterALineWithoutNewline",
+                                 "1|1 JAN 1800|YORK|||||||||||||||||||||\x1a",
+                                 std::string(kLine1) + "4|||||||||||||||||||||||\r\n"},
+                      AppendCase{"OnlyACtrlZ", "\x1a", "4|||||||||||||||||||||||\r\n"},
+                      AppendCase{"EmptyFile", "", "4|||||||||||||||||||||||\r\n"}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(SavePersonTest, DamagedIndexLinesSurviveTheBirthDateRewrite) {
