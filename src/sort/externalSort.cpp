@@ -491,10 +491,8 @@ int sortFile(const std::string& inputName, const SortOptions& options) {
 }
 
 int keyrankMain(int argc, const char* const* argv, const SortOptions& options) {
-  if (argc != 2) {
-    reportTo(options.errors, "Usage: keyrank FILE\n  Sorts the lines of FILE in place.\n");
-    return 2;
-  }
+  // Anything but exactly one file name: nothing is done and nothing is said.
+  if (argc != 2) return 2;
   std::string name = argv[1];
   if (checkDiskSpace(name) != 0) {
     reportTo(options.errors, "\n\tNO ROOM ON DISK TO SORT '" + name + "'\n");

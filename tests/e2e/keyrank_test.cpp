@@ -84,13 +84,16 @@ TEST(KeyrankProgram, SortsInPlaceThroughManyRunsAndSaysNothing) {
   EXPECT_EQ(folderNames(tp.dir()), std::vector<std::string>{"NAMES.TXT"});
 }
 
-TEST(KeyrankProgram, UsageAndMissingFile) {
+TEST(KeyrankProgram, WrongArgumentCountAndMissingFile) {
   rw::test::TestPlatform tp;
   ProgramRun none = runKeyrank(tp.dir(), {}, {});
   EXPECT_EQ(none.status, 2);
-  EXPECT_EQ(none.err, "Usage: keyrank FILE\n  Sorts the lines of FILE in place.\n");
+  EXPECT_EQ(none.out, "");
+  EXPECT_EQ(none.err, "");
   ProgramRun two = runKeyrank(tp.dir(), {"A.TXT", "B.TXT"}, {});
   EXPECT_EQ(two.status, 2);
+  EXPECT_EQ(two.out, "");
+  EXPECT_EQ(two.err, "");
   ProgramRun missing = runKeyrank(tp.dir(), {"GONE.TXT"}, {});
   EXPECT_EQ(missing.status, 3);
   EXPECT_EQ(missing.err,

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "sort/externalSort.h"
+#include "sort/lineOrder.h"
 #include "support/testPlatform.h"
 
 namespace rw::sort {
@@ -260,6 +261,56 @@ TEST(RandomisedAgainstSystemSort, SameOrderOnPrintableAscii) {
   }
 }
 
+// Every byte but CR, LF and Ctrl+Z, through runs and merges: the order is the
+// signed one of compareLines, which the system sort cannot check.
+TEST(RandomisedAgainstCompareLines, AllBytesThroughRunsAndMerges) {
+  const std::pair<const char*, std::size_t> buffers[] = {
+      {"one chunk", kRoomy}, {"fan-in 2", kTiny}, {"fan-in 3", 4000}};
+  std::mt19937 rng(99);
+  for (const auto& [name, bufferBytes] : buffers) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < 3000; ++i) {
+      std::string line;
+      if (i > 0 && rng() % 8 == 0) line = lines[rng() % lines.size()].substr(0, rng() % 6);
+      std::size_t len = line.size() + rng() % 12;
+      while (line.size() < len) {
+        char c = static_cast<char>(rng() % 256);
+        if (c != '\r' && c != '\n' && c != '\x1A') line += c;
+      }
+      lines.push_back(line);
+    }
+    std::string input;
+    for (const auto& l : lines) input += l + "\r\n";
+    std::sort(lines.begin(), lines.end(),
+              [](const std::string& a, const std::string& b) { return compareLines(a, b) < 0; });
+    std::string expected;
+    for (const auto& l : lines) expected += l + "\r\n";
+    test::TestPlatform tp;
+    tp.writeFile("DATA.TXT", input);
+    SortStats stats;
+    Outcome r = runKeyrank({"keyrank", "DATA.TXT"}, bufferBytes, &stats);
+    ASSERT_EQ(r.status, 0) << name << ": " << r.errors;
+    EXPECT_EQ(stats.direct, bufferBytes == kRoomy) << name;
+    EXPECT_TRUE(tp.readFile("DATA.TXT") == expected) << name;
+    EXPECT_EQ(leftovers(tp.dir()), std::vector<std::string>{}) << name;
+  }
+}
+
+// A name with a drive: SORT.TMP is made in the current folder and copied over.
+TEST(SortFile, InputOnAnotherDriveIsReplacedByCopy) {
+  test::TestPlatform tp;
+  std::filesystem::create_directory(tp.path("DRIVEB"));
+  tp.dos.mapDrive('B', tp.path("DRIVEB"));
+  test::writeFile(tp.path("DRIVEB") + "/LIST.TXT", "pear\r\napple\r\nfig\r\n");
+  Outcome r = runKeyrank({"keyrank", "B:LIST.TXT"}, kRoomy);
+  EXPECT_EQ(r.status, 0) << r.errors;
+  EXPECT_EQ(r.errors, "");
+  EXPECT_EQ(test::readFile(tp.path("DRIVEB") + "/LIST.TXT"), "apple\r\nfig\r\npear\r\n");
+  EXPECT_FALSE(tp.fileExists("SORT.TMP"));
+  EXPECT_EQ(leftovers(tp.dir()), std::vector<std::string>{});
+  EXPECT_EQ(leftovers(tp.path("DRIVEB")), std::vector<std::string>{});
+}
+
 // --- Failures: the report, the exit status, the input untouched, nothing left
 
 constexpr const char* kAbnormal = "\n\tAbnormal program termination\r\n";
@@ -270,13 +321,18 @@ std::string manyLines(int count) {
   return text;
 }
 
-TEST(KeyrankFailures, UsageWithoutExactlyOneArgument) {
+TEST(KeyrankFailures, NothingDoneWithoutExactlyOneArgument) {
   test::TestPlatform tp;
+  tp.writeFile("A", "b\r\na\r\n");
+  tp.writeFile("B", "d\r\nc\r\n");
   for (auto args : {std::vector<const char*>{"keyrank"}, std::vector<const char*>{"keyrank", "A", "B"}}) {
     Outcome r = runKeyrank(args, kRoomy);
     EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.errors.find("Usage: keyrank FILE"), std::string::npos);
+    EXPECT_EQ(r.errors, "");
   }
+  EXPECT_EQ(tp.readFile("A"), "b\r\na\r\n");
+  EXPECT_EQ(tp.readFile("B"), "d\r\nc\r\n");
+  EXPECT_TRUE(tp.dos.removes.empty());  // not even the probe of srtaa
   EXPECT_EQ(leftovers(tp.dir()), std::vector<std::string>{});
 }
 
