@@ -341,5 +341,70 @@ TEST_F(EditFieldScreen, FieldInTheBottomRightCornerNeverScrolls) {
   EXPECT_EQ(video.rowText(24), row24);
 }
 
+// Every key code as a character key, once in each mode, on a field holding
+// AB with the cursor at the start; Esc ends editing when the key did not.
+// The expected outcome of each code is written out from the key table.
+struct CodeOutcome {
+  KeyCode result;
+  std::string value;
+};
+
+CodeOutcome expectedOutcome(int code, bool insert) {
+  const std::string typed(1, static_cast<char>(code));
+  switch (code) {
+    case 124:  // the bar is ignored
+    case 8:    // Backspace at the start only beeps
+      return {27, "AB"};
+    case 206:  // Ins toggles; turning it off also goes back to the start
+      return {27, "AB"};
+    case 207:  // Del removes the character under the cursor
+      return {27, "B"};
+    case 27:
+      return {27, "AB"};
+    case 9:
+    case 28:
+      return insert ? CodeOutcome{27, "AB"} : CodeOutcome{28, "AB"};
+    case 29:
+    case 255:
+      return insert ? CodeOutcome{27, "AB"} : CodeOutcome{29, "AB"};
+    case 30:
+    case 31:
+    case 202:
+    case 203:
+      return {static_cast<KeyCode>(code), "AB"};
+    case 200:  // Home at the start leaves in both modes
+      return {200, "AB"};
+    case 201:  // End moves past the last character in insert mode
+      return insert ? CodeOutcome{27, "AB"} : CodeOutcome{201, "AB"};
+    case 10:
+    case 13:
+      return {0, "AB"};
+    default:
+      break;
+  }
+  if (code >= 210 && code <= 219) return {static_cast<KeyCode>(code), "AB"};
+  if (code < 32) return {static_cast<KeyCode>(code), "AB"};
+  // A typed character; a space typed first and left at once empties the field.
+  if (code == 32) return {27, ""};
+  return {27, insert ? typed + "AB" : typed};
+}
+
+TEST_F(EditFieldScreen, EveryCharacterCodeInBothModes) {
+  for (int insert = 0; insert <= 1; ++insert) {
+    for (int code = 1; code <= 255; ++code) {
+      editorState().insertMode = insert;
+      keys.ch(static_cast<std::uint8_t>(code)).esc();
+      gotoXY(kCol, kRow);
+      std::string value = "AB";
+      const KeyCode k = editField(value, 6);
+      while (keys.pending() > 0) keys.readEvent();
+      const CodeOutcome want = expectedOutcome(code, insert == 1);
+      EXPECT_EQ(k, want.result) << "code " << code << (insert ? " insert" : " replace");
+      EXPECT_EQ(value, want.value) << "code " << code << (insert ? " insert" : " replace");
+      EXPECT_EQ(editorState().insertMode, code == 206 ? 1 - insert : insert) << "code " << code;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace rw::testing
