@@ -120,6 +120,12 @@ TEST(SortFile, LargerInputMakesRunsAndMergesThem) {
   EXPECT_GT(stats.runs, 8);
   EXPECT_EQ(stats.fanIn, 2);
   EXPECT_EQ(stats.merges, mergeSchedule(stats.runs, 2));
+  // Each merge deletes the runs it read, by name: the intermediate runs were
+  // made under the numbers the schedule reads them by.
+  std::vector<std::string> removed{"srtaa"};  // the probe
+  for (const MergeStep& step : stats.merges)
+    for (int run = step.first; run < step.end; ++run) removed.push_back(runFileName(run, "LIST.TXT"));
+  EXPECT_EQ(tp.dos.removes, removed);
   EXPECT_EQ(tp.readFile("SORT.TMP"), expected);
   EXPECT_EQ(leftovers(tp.dir()), std::vector<std::string>{"SORT.TMP"});
 }
