@@ -369,10 +369,19 @@ TEST_F(NamesFixture, PagingScrollingAndFinding) {
        "",
        [](PeekKeyboard& k) { k.ext(scan::kPgDn).fkey(3).type("smi").esc().peek().esc(); },
        {kPage2}},
-      {"F5 starts over",
+      {"F5, F6 and F7 start over",
        "12",
-       [](PeekKeyboard& k) { k.fkey(5).peek().fkey(7).peek().esc(); },
-       {kPage1, kPage1}},
+       [](PeekKeyboard& k) {
+         k.fkey(5).peek().ext(scan::kPgDn).fkey(6).peek().ext(scan::kPgDn).fkey(7).peek().esc();
+       },
+       {kPage1, kPage1, kPage1}},
+      {"Enter on the bottom row keeps the page",
+       "",
+       [&](PeekKeyboard& k) {
+         downs(k, 9);
+         k.enter().enter().enter().peek().esc();
+       },
+       {kPage1}},
       {"F1 and other keys keep the page",
        "12",
        [](PeekKeyboard& k) { k.fkey(1).esc().fkey(2).fkey(4).peek().esc(); },
@@ -391,6 +400,17 @@ TEST_F(NamesFixture, PagingScrollingAndFinding) {
       EXPECT_EQ(desk.changeCount, 0);
     }
   }
+}
+
+// F1 shows NAMES.HLP over the window and gives the same page back.
+TEST_F(NamesFixture, F1ShowsTheNamesHelp) {
+  platform.writeFile("NAMES.HLP", "HELP FOR THE NAMES LIST\r\n");
+  keys.fkey(1).peek().esc().peek().esc();
+  run("12");
+  ASSERT_EQ(keys.shots.size(), 2u);
+  EXPECT_NE(keys.text(0).find("HELP FOR THE NAMES LIST"), std::string::npos);
+  EXPECT_EQ(keys.text(1).find("HELP FOR THE NAMES LIST"), std::string::npos);
+  EXPECT_EQ(keys.pages.at(1), "12 13 14 15 16 17 18 19 20 21");
 }
 
 TEST_F(NamesFixture, FailedSearchSaysSo) {
