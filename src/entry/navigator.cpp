@@ -174,6 +174,7 @@ KeyCode navigateForm(Desk& desk, const FieldTable& table, const FieldBuffers& bu
       case key::Left:
         if (i > 0) --i;
         break;
+      // A jump that would leave the table stops at its first or last entry.
       case key::Up:
         if (mode == 1 && f.upJump == 0) return key::Up;
         i = std::clamp(i - f.upJump, 0, last);

@@ -1,6 +1,7 @@
 #include "entry/navigator.h"
 
 #include <optional>
+#include <tuple>
 
 #include "entry/personForm.h"
 #include "kindeskFixture.h"
@@ -365,6 +366,19 @@ INSTANTIATE_TEST_SUITE_P(List, EdgeCases,
                                            EdgeCase{"UpOnFirstRowModeZeroStays", 0, kUp, 0, 27, 0},
                                            EdgeCase{"EnterOnLastRowModeZeroStays", 2, kEnter, 0, 27, 2}),
                          [](const auto& info) { return std::string(info.param.what); });
+
+// Jumps larger than the table stop at its first or last entry.
+TEST_F(NavigatorTest, JumpsPastTheTableStopAtItsEdges) {
+  FieldTable table = {{10, 5, 12, 5, 5}, {10, 6, 12, 5, 5}, {10, 7, 12, 5, 5}, {0, 0, 0, 0, 0}};
+  std::string a, b, c;
+  FieldBuffers buffers = {&a, &b, &c};
+  for (auto [start, k, want] : {std::tuple{1, kDown, 2}, std::tuple{1, kUp, 0}}) {
+    press(k);
+    press(kEsc);
+    EXPECT_EQ(navigateForm(desk, table, buffers, start, 0), 27);
+    EXPECT_EQ(desk.currentField, want);
+  }
+}
 
 TEST_F(ModeOneTest, FieldsOfOtherSizesAreNotPairs) {
   a.clear();
