@@ -491,8 +491,12 @@ int sortFile(const std::string& inputName, const SortOptions& options) {
 }
 
 int keyrankMain(int argc, const char* const* argv, const SortOptions& options) {
-  // Anything but exactly one file name: nothing is done and nothing is said.
-  if (argc != 2) return 2;
+  // Anything but exactly one file name: nothing is touched, and the user is
+  // told why instead of getting a silent failure.
+  if (argc != 2) {
+    reportTo(options.errors, "Usage: keyrank FILE\n  Sorts the lines of FILE in place.\n");
+    return 2;
+  }
   std::string name = argv[1];
   if (checkDiskSpace(name) != 0) {
     reportTo(options.errors, "\n\tNO ROOM ON DISK TO SORT '" + name + "'\n");

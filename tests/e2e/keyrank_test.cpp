@@ -89,11 +89,11 @@ TEST(KeyrankProgram, WrongArgumentCountAndMissingFile) {
   ProgramRun none = runKeyrank(tp.dir(), {}, {});
   EXPECT_EQ(none.status, 2);
   EXPECT_EQ(none.out, "");
-  EXPECT_EQ(none.err, "");
+  EXPECT_EQ(none.err, "Usage: keyrank FILE\n  Sorts the lines of FILE in place.\n");
   ProgramRun two = runKeyrank(tp.dir(), {"A.TXT", "B.TXT"}, {});
   EXPECT_EQ(two.status, 2);
   EXPECT_EQ(two.out, "");
-  EXPECT_EQ(two.err, "");
+  EXPECT_EQ(two.err, "Usage: keyrank FILE\n  Sorts the lines of FILE in place.\n");
   ProgramRun missing = runKeyrank(tp.dir(), {"GONE.TXT"}, {});
   EXPECT_EQ(missing.status, 3);
   EXPECT_EQ(missing.err,

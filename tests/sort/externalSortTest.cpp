@@ -327,14 +327,14 @@ std::string manyLines(int count) {
   return text;
 }
 
-TEST(KeyrankFailures, NothingDoneWithoutExactlyOneArgument) {
+TEST(KeyrankFailures, UsageAndNothingTouchedWithoutExactlyOneArgument) {
   test::TestPlatform tp;
   tp.writeFile("A", "b\r\na\r\n");
   tp.writeFile("B", "d\r\nc\r\n");
   for (auto args : {std::vector<const char*>{"keyrank"}, std::vector<const char*>{"keyrank", "A", "B"}}) {
     Outcome r = runKeyrank(args, kRoomy);
     EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.errors, "");
+    EXPECT_EQ(r.errors, "Usage: keyrank FILE\n  Sorts the lines of FILE in place.\n");
   }
   EXPECT_EQ(tp.readFile("A"), "b\r\na\r\n");
   EXPECT_EQ(tp.readFile("B"), "d\r\nc\r\n");
