@@ -53,22 +53,23 @@ class Random {
   std::uint64_t state_;
 };
 
-// Surnames and places are invented or common words; \x82 is e acute and \x81
-// u umlaut in code page 437.
+// Surnames and places are invented or common words. Names are upper case,
+// so the accented ones carry code page 437's capitals (\x90 E acute, \x9A U
+// umlaut); running text gets the small letters (\x82, \x81) from titleCase.
 inline const char* const kSurnames[] = {
     "ASHWORTH", "BARROW",    "BECKETT",   "BRAMLEY", "CALDER",    "CARVER",    "DALTON",    "DRAYCOTT",
-    "DUB\x82",  "ELLERBY",   "FAIRLIE",   "FENWICK", "FINCH",     "GARSIDE",   "GREAVES",   "HALLAM",
-    "HARLOW",   "HOLLIS",    "IRELAND",   "JESSOP",  "KEMBLE",    "KESTREL",   "K\x81HN",   "LANGDON",
-    "LEDGER",   "LOWRY",     "MARSH",     "MERRITT", "M\x81LLER", "NEWBOLD",   "NORCROSS",  "OAKLEY",
+    "DUB\x90",  "ELLERBY",   "FAIRLIE",   "FENWICK", "FINCH",     "GARSIDE",   "GREAVES",   "HALLAM",
+    "HARLOW",   "HOLLIS",    "IRELAND",   "JESSOP",  "KEMBLE",    "KESTREL",   "K\x9AHN",   "LANGDON",
+    "LEDGER",   "LOWRY",     "MARSH",     "MERRITT", "M\x9ALLER", "NEWBOLD",   "NORCROSS",  "OAKLEY",
     "ORMSBY",   "PENROSE",   "PRIOR",     "QUARRIE", "RADCLIFF",  "RIDDELL",   "ROWE",      "SALTER",
     "SHERIDAN", "STOCKDALE", "SUMNER",    "THWAITE", "TULLY",     "UNDERHILL", "VARLEY",    "WAINWRIGHT",
-    "WARDLE",   "WEBSTER",   "WHITTLE",   "WYATT",   "YARDLEY",   "FAUR\x82",  "LINDQVIST", "HOLM",
+    "WARDLE",   "WEBSTER",   "WHITTLE",   "WYATT",   "YARDLEY",   "FAUR\x90",  "LINDQVIST", "HOLM",
     "BRENNAN",  "CORRIGAN",  "DELACROIX", "ESTRADA", "FONTAINE",  "GALLOWAY",  "HEBDEN",    "INGRAM"};
-inline const char* const kMaleNames[] = {"ALBERT", "ANDR\x82", "ARTHUR",    "CHARLES", "DANIEL",    "DAVID",
+inline const char* const kMaleNames[] = {"ALBERT", "ANDR\x90", "ARTHUR",    "CHARLES", "DANIEL",    "DAVID",
                                          "EDWARD", "ERNEST",   "FREDERICK", "GEORGE",  "HAROLD",    "HENRY",
                                          "ISAAC",  "JAMES",    "JOHN",      "JONAS",   "JOSEPH",    "KARL",
                                          "LOUIS",  "MARCEL",   "MATTHEW",   "PETER",   "RICHARD",   "ROBERT",
-                                         "SAMUEL", "THOMAS",   "WALTER",    "WILLIAM", "J\x81RGEN", "OWEN"};
+                                         "SAMUEL", "THOMAS",   "WALTER",    "WILLIAM", "J\x9ARGEN", "OWEN"};
 inline const char* const kFemaleNames[] = {"ADA",
                                            "ALICE",
                                            "ANNA",
@@ -92,7 +93,7 @@ inline const char* const kFemaleNames[] = {"ADA",
                                            "MARGARET",
                                            "MARY",
                                            "MARY ANN",
-                                           "REN\x82"
+                                           "REN\x90"
                                            "E",
                                            "ROSE",
                                            "RUTH",
@@ -202,7 +203,9 @@ class Generator {
  private:
   int capacity() const { return opt_.people - static_cast<int>(people_.size()); }
 
-  int newPerson(const std::string& surname, bool male, int birthYear, int father, int mother) {
+  // aliveIn: a year the person must live past (a marriage to come).
+  int newPerson(const std::string& surname, bool male, int birthYear, int father, int mother,
+                int aliveIn = 0) {
     const bool child = father >= 0;
     Person p;
     p.surname = surname;
@@ -222,10 +225,14 @@ class Generator {
       p.deathYear = birthYear + 1 + r_.below(3);
       p.cause = r_.pick(kInfantCauses);
     } else {
-      int age = r_.between(35, 95);
+      int age = r_.between(std::max(35, std::min(95, aliveIn - birthYear + 1)), 95);
       if (birthYear + age < 2024) {
         p.deathYear = birthYear + age;
-        p.cause = !male && r_.chance(8) ? "CHILDBED FEVER" : r_.pick(kCauses);
+        // A cause that fits the person: childbed fever takes young mothers,
+        // battle takes men of fighting age.
+        p.cause = !male && age < 45 && r_.chance(8) ? "CHILDBED FEVER" : r_.pick(kCauses);
+        while ((p.cause == std::string("KILLED IN ACTION") && (!male || age > 45)))
+          p.cause = r_.pick(kCauses);
       }
       p.occupation = r_.pick(kOccupations);
     }
@@ -270,7 +277,7 @@ class Generator {
     }
     int year = r_.between(1760, 1800);
     int h = newPerson(r_.pick(kSurnames), true, year, -1, -1);
-    int w = newPerson(r_.pick(kSurnames), false, year + r_.between(-5, 3), -1, -1);
+    int w = newPerson(r_.pick(kSurnames), false, year + r_.between(-5, 2), -1, -1);
     marry(h, w, year + r_.between(20, 28));
   }
 
@@ -283,10 +290,11 @@ class Generator {
     static const int kSizes[] = {0, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 7, 8, 10, 12};
     int count = r_.pick(kSizes);
     int year = c.year + 1;
-    // No child after the mother's forty-fifth year or either parent's death.
+    // No child after the mother's forty-fifth year, nor in the year either
+    // parent dies (the dates within a year fall at random).
     int last = people_[c.wife].birthYear + 45;
-    if (people_[c.wife].deathYear) last = std::min(last, people_[c.wife].deathYear);
-    if (people_[c.husband].deathYear) last = std::min(last, people_[c.husband].deathYear + 1);
+    if (people_[c.wife].deathYear) last = std::min(last, people_[c.wife].deathYear - 1);
+    if (people_[c.husband].deathYear) last = std::min(last, people_[c.husband].deathYear - 1);
     std::vector<int> kids;
     for (int k = 0; k < count && capacity() > 0 && year < 2015 && year <= last; ++k) {
       kids.push_back(newPerson(people_[c.husband].surname, r_.chance(50), year, c.husband, c.wife));
@@ -301,10 +309,13 @@ class Generator {
       const int end = people_[kid].deathYear ? people_[kid].deathYear : 2020;
       for (int m = 0; m < marriages && capacity() > 0 && when < end; ++m) {
         const bool male = people_[kid].male;
-        int spouse = newPerson(r_.pick(kSurnames), !male, people_[kid].birthYear + r_.between(-6, 6), -1, -1);
+        // A spouse of 18 to 34 who lives past the wedding year.
+        int spouse = newPerson(r_.pick(kSurnames), !male, when - r_.between(18, 34), -1, -1, when);
         people_[spouse].nameOnly = r_.chance(3);
         marry(kid, spouse, when);
-        when += r_.between(6, 20);
+        // A widow or widower marries again a year or more after the loss.
+        if (!people_[spouse].deathYear) break;
+        when = std::max(when, people_[spouse].deathYear) + r_.between(1, 6);
       }
     }
   }
@@ -386,12 +397,15 @@ class Generator {
     return buf;
   }
 
-  // "OLD MILL" as it reads in running text: "Old Mill".
+  // "OLD MILL" as it reads in running text: "Old Mill"; "REN\x90E" gives
+  // "Ren\x82e".
   static std::string titleCase(std::string t) {
     for (std::size_t k = 1; k < t.size(); ++k) {
       const char before = t[k - 1];
-      if (before != ' ' && before != '-' && t[k] >= 'A' && t[k] <= 'Z')
-        t[k] = static_cast<char>(t[k] - 'A' + 'a');
+      if (before == ' ' || before == '-') continue;
+      if (t[k] >= 'A' && t[k] <= 'Z') t[k] = static_cast<char>(t[k] - 'A' + 'a');
+      if (t[k] == '\x90') t[k] = '\x82';
+      if (t[k] == '\x9A') t[k] = '\x81';
     }
     return t;
   }
@@ -413,6 +427,28 @@ class Generator {
     // Entries are appended as the user gets to them, not person by person.
     for (std::size_t k = blocks.size(); k > 1; --k) {
       std::swap(blocks[k - 1], blocks[static_cast<std::size_t>(r_.below(static_cast<int>(k)))]);
+    }
+    // The editor gathers all of a person's blocks into one at the end of the
+    // file, and the entry panel appends later ones after it: only a person's
+    // first block can be in the editor's form. The panel keeps at most ten
+    // lines and drops empty ones but for the one after a "~B" first line.
+    std::vector<bool> earlier(people_.size(), false);
+    for (PendingBlock& b : blocks) {
+      if (earlier[static_cast<std::size_t>(b.person)]) b.desk = true;
+      earlier[static_cast<std::size_t>(b.person)] = true;
+      if (!b.desk) continue;
+      std::vector<std::string> kept;
+      const bool heading = !b.lines.empty() && b.lines[0].rfind("~B", 0) == 0;
+      int text = 0;
+      for (std::size_t l = 0; l < b.lines.size() && text < 10; ++l) {
+        if (!b.lines[l].empty()) {
+          kept.push_back(b.lines[l]);
+          ++text;
+        } else if (l == 1 && heading) {
+          kept.push_back("");
+        }
+      }
+      b.lines = kept;
     }
     for (const auto& b : blocks) block(out, b.desk, b.person + 1, b.lines);
   }
@@ -462,20 +498,27 @@ class Generator {
       }
       if (r_.chance(45)) {
         int blocks = r_.between(1, 3);
-        static const char* const kLabels[] = {"PLACE OF BIRTH", "DATE OF BIRTH", "MARRIAGE", "DATE OF DEATH",
-                                              "OCCUPATION"};
+        // The headings the entry panel writes for these fields, with the
+        // record's value; a field the person lacks falls back to the birth.
+        static const char* const kLabels[] = {"PLACE OF BIRTH", "DATE OF BIRTH",    "PLACE OF MARRIAGE",
+                                              "DATE OF DEATH",  "DATE OF MARRIAGE", "OCCUPATION"};
         for (int b = 0; b < blocks; ++b) {
-          const char* label = r_.pick(kLabels);
-          const std::string l = label;
-          std::string value = p.birthPlace;
-          if (l == "DATE OF BIRTH") value = p.birthDate;
-          if (l == "DATE OF DEATH") value = p.deathDate.empty() ? p.birthDate : p.deathDate;
-          if (l == "OCCUPATION" && !p.occupation.empty()) value = p.occupation;
-          if (l == "MARRIAGE" && !p.marriages.empty())
-            value = p.marriages[0].place + ", " + p.marriages[0].date;
-          if (l == "DATE OF DEATH" && p.deathDate.empty()) label = "DATE OF BIRTH";
-          if (l == "MARRIAGE" && p.marriages.empty()) label = "PLACE OF BIRTH";
-          std::vector<std::string> lines{"~B " + std::string(label) + ": " + value + " ~b", ""};
+          std::string label = r_.pick(kLabels), value;
+          if (label == "DATE OF BIRTH") {
+            value = p.birthDate;
+          } else if (label == "DATE OF DEATH" && !p.deathDate.empty()) {
+            value = p.deathDate;
+          } else if (label == "OCCUPATION" && !p.occupation.empty()) {
+            value = p.occupation;
+          } else if (label == "PLACE OF MARRIAGE" && !p.marriages.empty()) {
+            value = p.marriages[0].place;
+          } else if (label == "DATE OF MARRIAGE" && !p.marriages.empty()) {
+            value = p.marriages[0].date;
+          } else {
+            label = "PLACE OF BIRTH";
+            value = p.birthPlace;
+          }
+          std::vector<std::string> lines{"~B " + label + ": " + value + " ~b", ""};
           int sources = r_.between(1, 4);
           for (int s = 0; s < sources; ++s) {
             char buf[160];

@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "../../tools/dataSetGenerator.h"
@@ -30,6 +33,399 @@ const char* const kFiles[] = {"SAMPLE.GEN", "SAMPLE.NAM", "SAMPLE.BIO", "SAMPLE.
 std::string shareDir() {
   const char* env = std::getenv("ROOTWEAVE_SHARE");
   return env && *env ? env : ROOTWEAVE_SHARE_DIR;
+}
+
+// ---- what the code cannot see: the records must make sense as a family ----
+
+// A date as the sets write them: "3 FEB 1821", "ABT 1790", "1920".
+struct Date {
+  int year = 0, month = 0, day = 0;  // month and day 0 when not known
+  bool known() const { return year != 0; }
+  bool exact() const { return day != 0; }
+};
+
+bool parseDate(const std::string& text, Date& d) {
+  static const char* const kMonths[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                        "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+  d = Date{};
+  if (text.empty()) return true;
+  int day = 0, year = 0;
+  char month[4] = {};
+  int used = 0;
+  if (std::sscanf(text.c_str(), "%d %3s %d%n", &day, month, &year, &used) == 3 &&
+      used == static_cast<int>(text.size())) {
+    for (int m = 0; m < 12; ++m) {
+      if (std::string(month) == kMonths[m] && day >= 1 && day <= 31) d = {year, m + 1, day};
+    }
+    return d.known();
+  }
+  std::string y = text.rfind("ABT ", 0) == 0 ? text.substr(4) : text;
+  if (y.size() != 4 || !std::all_of(y.begin(), y.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return false;
+  d.year = std::stoi(y);
+  return true;
+}
+
+// Whole years from a to b, and whether a comes after b (by day when both
+// are exact, else by year only, so that an uncertain date never accuses).
+int yearsBetween(const Date& a, const Date& b) {
+  int years = b.year - a.year;
+  if (a.exact() && b.exact() && (b.month < a.month || (b.month == a.month && b.day < a.day))) --years;
+  return years;
+}
+bool after(const Date& a, const Date& b) {
+  if (!a.known() || !b.known()) return false;
+  if (a.exact() && b.exact()) return std::tie(a.year, a.month, a.day) > std::tie(b.year, b.month, b.day);
+  return a.year > b.year;
+}
+int daysFrom(const Date& a, const Date& b) {  // rough, for the months of a pregnancy
+  return (b.year - a.year) * 365 + (b.month - a.month) * 30 + (b.day - a.day);
+}
+
+struct FamilyRecord {
+  std::string number, birth, birthPlace, death, deathPlace, father, mother;
+  std::array<std::string, 5> items;
+  struct Marriage {
+    std::string spouse, place, date;
+  };
+  std::vector<Marriage> marriages;  // as this record holds them
+};
+
+struct FamilyFiles {
+  std::map<std::string, FamilyRecord> records;
+  std::map<std::string, std::string> namBirth;  // number -> birth date in the name index
+  std::map<std::string, std::string> namName;   // number -> name
+  std::vector<std::string> problems;
+};
+
+// Reads a .GEN and a .NAM file with the real field reader.
+FamilyFiles readFamily(const std::string& personFile, const std::string& nameFile) {
+  FamilyFiles out;
+  if (auto f = platform::DosFile::open(personFile, "r")) {
+    std::string v[24];
+    static const int kSizes[24] = {6,  12, 25, 12, 25, 6,  6,  6,  25, 12, 6,  25,
+                                   12, 6,  25, 12, 6,  25, 12, 32, 32, 32, 32, 32};
+    for (;;) {
+      int d = readField(v[0], 6, *f);
+      if (d == kFieldEnd && v[0].empty()) break;
+      for (int k = 1; k < 24; ++k) {
+        v[k].clear();
+        if (d == kFieldBar) d = readField(v[k], kSizes[k], *f);
+      }
+      std::string rest;
+      while (d == kFieldBar) d = readField(rest, 1, *f);
+      FamilyRecord r{v[0], v[1], v[2], v[3], v[4], v[5], v[6], {v[19], v[20], v[21], v[22], v[23]}, {}};
+      for (int k = 0; k < 4; ++k) {
+        if (!v[7 + 3 * k].empty()) r.marriages.push_back({v[7 + 3 * k], v[8 + 3 * k], v[9 + 3 * k]});
+      }
+      if (!out.records.emplace(r.number, r).second) out.problems.push_back("record " + r.number + " twice");
+      if (d == kFieldEnd) break;
+    }
+  }
+  if (auto f = platform::DosFile::open(nameFile, "r")) {
+    std::string name, number, birth, group;
+    while (readField(name, 31, *f) != kFieldEnd) {
+      readField(number, 6, *f);
+      if (readField(birth, 12, *f) == kFieldBar) readField(group, 2, *f);
+      out.namBirth.emplace(number, birth);
+      out.namName.emplace(number, name);
+    }
+  }
+  return out;
+}
+
+// Every person's marriages as both sides tell them: one told on one record
+// only is what the implied spouses complete on the other.
+std::map<std::string, std::vector<FamilyRecord::Marriage>> allMarriages(const FamilyFiles& in) {
+  std::map<std::string, std::vector<FamilyRecord::Marriage>> out;
+  for (const auto& [n, r] : in.records) {
+    for (const auto& m : r.marriages) {
+      out[n].push_back(m);
+      auto other = in.records.find(m.spouse);
+      bool told = false;
+      if (other != in.records.end()) {
+        for (const auto& back : other->second.marriages) told = told || back.spouse == n;
+      }
+      if (!told) out[m.spouse].push_back({n, m.place, m.date});
+    }
+  }
+  return out;
+}
+
+// Everything that would make a reader of the set frown: impossible or
+// unlikely dates, parents younger than their children, a marriage the two
+// records tell differently, a name index that disagrees with a record.
+std::vector<std::string> familyProblems(const FamilyFiles& in) {
+  std::vector<std::string> problems = in.problems;
+  auto say = [&](const std::string& who, const std::string& what) { problems.push_back(who + ": " + what); };
+  auto dateOf = [&](const std::string& who, const std::string& text) {
+    Date d;
+    if (!parseDate(text, d)) say(who, "unreadable date \"" + text + "\"");
+    return d;
+  };
+  auto birthOf = [&](const std::string& n) {
+    auto r = in.records.find(n);
+    if (r != in.records.end()) return dateOf(n, r->second.birth);
+    auto e = in.namBirth.find(n);
+    return e == in.namBirth.end() ? Date{} : dateOf(n, e->second);
+  };
+  auto deathOf = [&](const std::string& n) {
+    auto r = in.records.find(n);
+    return r == in.records.end() ? Date{} : dateOf(n, r->second.death);
+  };
+
+  auto marriages = allMarriages(in);
+  for (const auto& [n, r] : in.records) {
+    for (const auto& m : r.marriages) {
+      auto other = in.records.find(m.spouse);
+      if (other == in.records.end()) continue;
+      for (const auto& back : other->second.marriages) {
+        if (back.spouse == n && (back.place != m.place || back.date != m.date))
+          say(n, "marriage with " + m.spouse + " told otherwise there");
+      }
+    }
+  }
+
+  for (const auto& [n, r] : in.records) {
+    auto e = in.namBirth.find(n);
+    if (e == in.namBirth.end())
+      say(n, "not in the name index");
+    else if (e->second != r.birth)
+      say(n, "born " + r.birth + " but the name index says " + e->second);
+    const Date born = dateOf(n, r.birth), died = dateOf(n, r.death);
+    if (after(born, died)) say(n, "dies before birth");
+    if (born.known() && died.known() && yearsBetween(born, died) > 105) say(n, "dies older than 105");
+
+    for (const std::string* parent : {&r.father, &r.mother}) {
+      if (parent->empty()) continue;
+      const bool isMother = parent == &r.mother;
+      const Date pBorn = birthOf(*parent), pDied = deathOf(*parent);
+      if (pBorn.known() && born.known()) {
+        const int age = yearsBetween(pBorn, born);
+        if (age < 16) say(n, "parent " + *parent + " only " + std::to_string(age) + " at the birth");
+        if (isMother && age > 50) say(n, "mother " + *parent + " " + std::to_string(age) + " at the birth");
+      }
+      if (isMother && after(born, pDied)) say(n, "born after the mother's death");
+      if (!isMother && pDied.known() && born.known() &&
+          (pDied.exact() && born.exact() ? daysFrom(pDied, born) > 300 : born.year > pDied.year + 1))
+        say(n, "born long after the father's death");
+    }
+    if (!r.father.empty() && !r.mother.empty()) {
+      for (const auto& m : marriages[r.father]) {
+        if (m.spouse == r.mother && after(dateOf(n, m.date), born)) say(n, "born before the parents married");
+      }
+    }
+  }
+
+  for (const auto& [n, list] : marriages) {
+    if (list.size() > 4) say(n, "more than four marriages");
+    std::vector<std::pair<Date, std::string>> byDate;
+    for (const auto& m : list) {
+      const Date when = dateOf(n, m.date);
+      byDate.push_back({when, m.spouse});
+      for (const std::string& who : {n, m.spouse}) {
+        const Date b = birthOf(who), d = deathOf(who);
+        if (b.known() && when.known() && yearsBetween(b, when) < 16) say(who, "married younger than 16");
+        if (after(when, d)) say(who, "married after death");
+      }
+    }
+    std::sort(byDate.begin(), byDate.end(), [](const auto& a, const auto& b) {
+      return std::tie(a.first.year, a.first.month, a.first.day) <
+             std::tie(b.first.year, b.first.month, b.first.day);
+    });
+    for (std::size_t k = 1; k < byDate.size(); ++k) {
+      const std::string& earlier = byDate[k - 1].second;
+      if (!in.records.count(earlier)) continue;  // nothing known of that spouse's end
+      const Date gone = deathOf(earlier);
+      if (!gone.known() || after(gone, byDate[k].first))
+        say(n, "married " + byDate[k].second + " while " + earlier + " was alive");
+    }
+  }
+  return problems;
+}
+
+// A reference heading says what the person's record holds, in the words
+// of the entry panel: "~B PLACE OF BIRTH: OLD MILL ~b".
+std::vector<std::string> headingProblems(const FamilyFiles& in, const std::vector<EntryBlock>& blocks,
+                                         const std::array<std::string, 5>& itemHeadings) {
+  std::vector<std::string> problems;
+  const auto marriages = allMarriages(in);
+  auto nameOf = [&](const std::string& n) {
+    auto e = in.namName.find(n);
+    return e == in.namName.end() ? std::string() : e->second;
+  };
+  for (const auto& b : blocks) {
+    for (const auto& line : b.lines) {
+      if (line.rfind("~B ", 0) != 0) continue;
+      const std::size_t colon = line.find(": ");
+      if (colon == std::string::npos || line.size() < colon + 5 ||
+          line.compare(line.size() - 3, 3, " ~b") != 0) {
+        problems.push_back(b.number + ": malformed heading " + line);
+        continue;
+      }
+      const std::string label = line.substr(3, colon - 3);
+      const std::string value = line.substr(colon + 2, line.size() - 3 - colon - 2);
+      auto r = in.records.find(b.number);
+      if (r == in.records.end()) {
+        problems.push_back(b.number + ": a heading for someone without a record");
+        continue;
+      }
+      const FamilyRecord& p = r->second;
+      std::vector<std::string> holds;
+      if (label == "NAME") holds = {nameOf(p.number)};
+      if (label == "PLACE OF BIRTH") holds = {p.birthPlace};
+      if (label == "DATE OF BIRTH") holds = {p.birth};
+      if (label == "PLACE OF DEATH") holds = {p.deathPlace};
+      if (label == "DATE OF DEATH") holds = {p.death};
+      if (label == "MOTHER") holds = {nameOf(p.mother)};
+      if (label == "FATHER") holds = {nameOf(p.father)};
+      auto it = marriages.find(p.number);
+      for (const auto& m : it == marriages.end() ? std::vector<FamilyRecord::Marriage>{} : it->second) {
+        if (label == "SPOUSE") holds.push_back(nameOf(m.spouse));
+        if (label == "PLACE OF MARRIAGE") holds.push_back(m.place);
+        if (label == "DATE OF MARRIAGE") holds.push_back(m.date);
+      }
+      for (int k = 0; k < 5; ++k) {
+        if (!itemHeadings[k].empty() && label == itemHeadings[k]) holds.push_back(p.items[k]);
+      }
+      if (std::find(holds.begin(), holds.end(), value) == holds.end() || value.empty())
+        problems.push_back(b.number + ": " + line + " is not what the record holds");
+    }
+  }
+  return problems;
+}
+
+// Each block in the form its writer gives it. The entry panel writes at
+// most ten lines, drops empty ones (but for the one after a "~B" first
+// line) and ends with an empty line; the editor gathers all of a person's
+// blocks into one at the end of the file, so no block of that person can
+// stand before one in the editor's form.
+std::vector<std::string> blockFormProblems(const std::vector<EntryBlock>& blocks) {
+  std::vector<std::string> problems;
+  std::set<std::string> seen;
+  for (const auto& b : blocks) {
+    const bool deskForm = !b.lines.empty() && b.lines.back().empty();
+    if (deskForm) {
+      int text = 0;
+      for (std::size_t k = 0; k + 1 < b.lines.size(); ++k) {
+        if (!b.lines[k].empty()) {
+          ++text;
+        } else if (!(k == 1 && b.lines[0].rfind("~B", 0) == 0)) {
+          problems.push_back(b.number + ": an empty line the entry panel would have dropped");
+        }
+      }
+      if (text > 10) problems.push_back(b.number + ": more lines than the entry panel has");
+    } else if (seen.count(b.number)) {
+      problems.push_back(b.number + ": an editor's block after another block of the same person");
+    }
+    seen.insert(b.number);
+  }
+  return problems;
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+  std::string s;
+  for (const auto& l : lines) s += l + "\n";
+  return s;
+}
+
+class FamilyCheckTest : public ::testing::Test {
+ protected:
+  test::TestPlatform tp;
+};
+
+// The checker itself must see faults, or a clean report of it means nothing.
+TEST_F(FamilyCheckTest, SeesWhatWouldMakeAReaderFrown) {
+  // 1 and 2 are a couple with child 3; lines end with the 24th field.
+  const std::string father = "1|3 FEB 1821|A|11 NOV 1889|A|||2|A|12 MAY 1845||||||||||||||\r\n";
+  const std::string mother = "2|8 AUG 1824|B|27 JAN 1880|A||||||||||||||||||\r\n";
+  const std::string names = "F|1|3 FEB 1821|\r\nM|2|8 AUG 1824|\r\nC|3|20 JAN 1852|\r\n";
+  struct Case {
+    const char* what;
+    std::string gen, nam;
+    const char* expected;  // a piece of the one problem, or null for none
+  } cases[] = {
+      {"a sound family", father + mother + "3|20 JAN 1852|A|||1|2|||||||||||||||||\r\n", names, nullptr},
+      {"child born before the mother", father + mother + "3|20 JAN 1822|A|||1|2|||||||||||||||||\r\n",
+       "F|1|3 FEB 1821|\r\nM|2|8 AUG 1824|\r\nC|3|20 JAN 1822|\r\n", "only -3 at the birth"},
+      {"child born after the mother died", father + mother + "3|20 JAN 1881|A|||1|2|||||||||||||||||\r\n",
+       "F|1|3 FEB 1821|\r\nM|2|8 AUG 1824|\r\nC|3|20 JAN 1881|\r\n", "after the mother's death"},
+      {"child born before the marriage", father + mother + "3|20 JAN 1844|A|||1|2|||||||||||||||||\r\n",
+       "F|1|3 FEB 1821|\r\nM|2|8 AUG 1824|\r\nC|3|20 JAN 1844|\r\n", "before the parents married"},
+      {"name index with another birth date", father + mother + "3|20 JAN 1852|A|||1|2|||||||||||||||||\r\n",
+       "F|1|3 FEB 1821|\r\nM|2|8 AUG 1824|\r\nC|3|21 JAN 1852|\r\n", "the name index says 21 JAN 1852"},
+      {"the two records tell the marriage otherwise",
+       father + "2|8 AUG 1824|B|27 JAN 1880|A|||1|A|13 MAY 1845||||||||||||||\r\n", names, "told otherwise"},
+      {"a bride of twelve", father + "2|8 AUG 1833|B|27 JAN 1880|A||||||||||||||||||\r\n",
+       "F|1|3 FEB 1821|\r\nM|2|8 AUG 1833|\r\n", "married younger than 16"},
+      {"dies at 130", "1|3 FEB 1821|A|11 NOV 1951|A||||||||||||||||||\r\n", "F|1|3 FEB 1821|\r\n",
+       "older than 105"},
+      {"a second wife while the first lives",
+       "1|3 FEB 1821|A|11 NOV 1889|A|||2|A|12 MAY 1845|4|A|1 JUN 1860|||||||||||\r\n" + mother +
+           "4|1 JAN 1830|A||||||||||||||||||||\r\n",
+       "F|1|3 FEB 1821|\r\nM|2|8 AUG 1824|\r\nS|4|1 JAN 1830|\r\n", "married 4 while 2 was alive"},
+      {"a date nobody can read", "1|SOMETIME|A||||||||||||||||||||\r\n", "F|1|SOMETIME|\r\n",
+       "unreadable date"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    tp.writeFile("T.GEN", c.gen);
+    tp.writeFile("T.NAM", c.nam);
+    const auto problems = familyProblems(readFamily("T.GEN", "T.NAM"));
+    if (!c.expected) {
+      EXPECT_TRUE(problems.empty()) << joined(problems);
+    } else {
+      ASSERT_FALSE(problems.empty());
+      EXPECT_NE(joined(problems).find(c.expected), std::string::npos) << joined(problems);
+    }
+  }
+}
+
+TEST_F(FamilyCheckTest, SeesHeadingsAndBlockFormsNoWriterWouldGive) {
+  tp.writeFile("T.GEN",
+               "1|3 FEB 1821|OLD MILL|||||2|ST. ALBAN|12 MAY 1845|||||||||||MILLER|||\r\n"
+               "2|8 AUG 1824|BRAMBLE FORD||||||||||||||||||||\r\n");
+  tp.writeFile("T.NAM", "ASHWORTH JONAS|1|3 FEB 1821|\r\nPRIOR HANNAH|2|8 AUG 1824|\r\n");
+  const FamilyFiles family = readFamily("T.GEN", "T.NAM");
+  const std::array<std::string, 5> items{"CAUSE OF DEATH", "OCCUPATION", "CHURCH AFFILIATION", "", ""};
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* expected;  // null: no problem
+  } cases[] = {
+      {"headings the record bears out",
+       "\r\n|1\r\n~B PLACE OF BIRTH: OLD MILL ~b\r\n\r\nRegister.\r\n\r\n|\r\n"
+       "\r\n|2\r\n~B DATE OF MARRIAGE: 12 MAY 1845 ~b\r\n\r\nImplied from the husband.\r\n\r\n|\r\n"
+       "\r\n|1\r\n~B OCCUPATION: MILLER ~b\r\n\r\n~B SPOUSE: PRIOR HANNAH ~b\r\n\r\n|\r\n",
+       nullptr},
+      {"a value the record does not hold", "\r\n|1\r\n~B PLACE OF BIRTH: BRAMBLE FORD ~b\r\n\r\n|\r\n",
+       "is not what the record holds"},
+      {"a label the entry panel never writes", "\r\n|1\r\n~B MARRIAGE: ST. ALBAN ~b\r\n\r\n|\r\n",
+       "is not what the record holds"},
+      {"an empty line inside a panel block", "\r\n|1\r\nOne.\r\n\r\nTwo.\r\n\r\n|\r\n", "would have dropped"},
+      {"eleven panel lines", "\r\n|1\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n11\r\n\r\n|\r\n",
+       "more lines than"},
+      {"an editor's block after the same person's", "\r\n|1\r\nPanel.\r\n\r\n|\r\n\r\n|1\r\nEditor.\r\n|\r\n",
+       "after another block"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    tp.writeFile("T.REF", c.bytes);
+    std::vector<EntryBlock> blocks;
+    auto f = platform::DosFile::open("T.REF", "r");
+    ASSERT_NE(f, nullptr);
+    EntryBlockReader reader(*f);
+    EntryBlock b;
+    while (reader.next(b)) blocks.push_back(b);
+    auto problems = headingProblems(family, blocks, items);
+    const auto form = blockFormProblems(blocks);
+    problems.insert(problems.end(), form.begin(), form.end());
+    if (!c.expected) {
+      EXPECT_TRUE(problems.empty()) << joined(problems);
+    } else {
+      EXPECT_NE(joined(problems).find(c.expected), std::string::npos) << joined(problems);
+    }
+  }
 }
 
 class SampleSetTest : public ::testing::Test {
@@ -130,12 +526,35 @@ TEST_F(SampleSetTest, FilesAreDosTextInCodePage437) {
       }
     }
   }
-  // Accented names stand in code page 437: \x82 is e acute, \x81 u umlaut.
+  // Names are upper case, accented capitals included (code page 437:
+  // \x90 E acute, \x9A U umlaut); running text keeps the small letters
+  // (\x82 e acute, \x81 u umlaut).
   const std::string nam = tp.readFile("SAMPLE.NAM");
-  EXPECT_NE(nam.find("DUB\x82 REN\x82"
+  EXPECT_NE(nam.find("DUB\x90 REN\x90"
                      "E|"),
             std::string::npos);
-  EXPECT_NE(nam.find("M\x81LLER ANNA|"), std::string::npos);
+  EXPECT_NE(nam.find("M\x9ALLER ANNA|"), std::string::npos);
+  EXPECT_EQ(nam.find_first_of("\x81\x82"
+                              "abcdefghijklmnopqrstuvwxyz"),
+            std::string::npos)
+      << "a small letter in a name";
+  const std::string bio = tp.readFile("SAMPLE.BIO");
+  EXPECT_NE(bio.find("Ren\x82"
+                     "e Dub\x82"),
+            std::string::npos);
+  EXPECT_NE(bio.find("M\x81ller"), std::string::npos);
+}
+
+TEST_F(SampleSetTest, TheFamilyMakesSenseToAReader) {
+  const FamilyFiles family = readFamily(settings().personFile, settings().nameFile);
+  EXPECT_EQ(family.records.size(), numbers.size());
+  EXPECT_EQ(joined(familyProblems(family)), "");
+  for (const std::string& file : {settings().biographyFile, settings().referenceFile}) {
+    SCOPED_TRACE(file);
+    const auto blocks = readBlocks(file);
+    EXPECT_EQ(joined(headingProblems(family, blocks, settings().itemHeading)), "");
+    EXPECT_EQ(joined(blockFormProblems(blocks)), "");
+  }
 }
 
 TEST_F(SampleSetTest, ConfigurationSelectsTheSampleSet) {
@@ -298,6 +717,7 @@ TEST_F(SampleSetTest, AddressBookWithAndWithoutMemo) {
   while (readAddressLine(*f, a)) {
     ++lines;
     EXPECT_FALSE(nameOf(a.number).empty()) << a.number;
+    EXPECT_TRUE(load(a.number).deathDate.empty()) << a.number << " has an address but has died";
     EXPECT_FALSE(a.labelName.empty());
     EXPECT_FALSE(a.city.empty());
     (a.hasMemo ? withMemo : without)++;
@@ -384,6 +804,13 @@ TEST_F(GeneratedSetTest, FullSizeSetHoldsTogether) {
     }
   }
 
+  // Upper-case names with accented capitals; small accented letters in
+  // running text.
+  const std::string nam = tp.readFile("BIG.NAM"), bio = tp.readFile("BIG.BIO");
+  EXPECT_NE(nam.find_first_of("\x90\x9A"), std::string::npos);
+  EXPECT_EQ(nam.find_first_of("\x81\x82"), std::string::npos);
+  EXPECT_NE(bio.find_first_of("\x81\x82"), std::string::npos);
+
   NameIndex names;
   PersonFile people;
   EXPECT_EQ(names.nextPersonNumber(), 10000) << "the set fills the number index";
@@ -465,6 +892,49 @@ TEST_F(GeneratedSetTest, FullSizeSetHoldsTogether) {
   EXPECT_EQ(addresses, summary.addressLines);
   EXPECT_GT(memos, 0);
   EXPECT_LT(memos, addresses);
+}
+
+// The generated families must read as believably as the sample: the
+// benchmarks and tests that use them stand for a real user's files.
+TEST_F(GeneratedSetTest, GeneratedFamiliesMakeSenseToAReader) {
+  for (std::uint64_t seed : {1, 2, 3}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    ASSERT_TRUE(generate(9999, seed, tp.dir()));
+    settings() = Settings{};
+    loadSettings();
+    const FamilyFiles family = readFamily(settings().personFile, settings().nameFile);
+    EXPECT_EQ(static_cast<int>(family.records.size()), summary.records);
+    auto firstFew = [](std::vector<std::string> p) {
+      if (p.size() > 20) p.resize(20);
+      return joined(p);
+    };
+    EXPECT_EQ(firstFew(familyProblems(family)), "");
+    int headings = 0;
+    for (const std::string& file : {settings().biographyFile, settings().referenceFile}) {
+      SCOPED_TRACE(file);
+      std::vector<EntryBlock> blocks;
+      auto f = platform::DosFile::open(file, "r");
+      ASSERT_NE(f, nullptr);
+      EntryBlockReader reader(*f);
+      EntryBlock b;
+      while (reader.next(b)) {
+        blocks.push_back(b);
+        for (const auto& l : b.lines) headings += l.rfind("~B ", 0) == 0;
+      }
+      EXPECT_EQ(firstFew(headingProblems(family, blocks, settings().itemHeading)), "");
+      EXPECT_EQ(firstFew(blockFormProblems(blocks)), "");
+    }
+    EXPECT_GT(headings, 1000);
+
+    auto adr = platform::DosFile::open(settings().addressFile, "r");
+    ASSERT_NE(adr, nullptr);
+    AddressLine a;
+    while (readAddressLine(*adr, a)) {
+      auto r = family.records.find(a.number);
+      ASSERT_NE(r, family.records.end()) << a.number;
+      EXPECT_EQ(r->second.death, "") << a.number << " has an address but has died";
+    }
+  }
 }
 
 }  // namespace
