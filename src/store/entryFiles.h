@@ -30,7 +30,9 @@ class EntryBlockReader {
 
 // KINDESK's form: "\n|%s\n", the lines, "\n|\n".
 bool writeDeskBlock(platform::DosFile& file, const std::string& number, const std::vector<std::string>& lines);
-// QUILLPAD's form: "|%s\n", the lines, "|\n".
+// QUILLPAD's form: "|%s\n", the lines, "|\n". The editor puts a newline
+// before each block it writes ("\n|%s\n"); that newline is the caller's, so
+// that blocks read back can be written out again byte for byte.
 bool writeEditorBlock(platform::DosFile& file, const std::string& number, const std::vector<std::string>& lines);
 
 struct AddressLine {
