@@ -1,10 +1,17 @@
 #include "store/fileCache.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <limits>
 #include <memory>
 #include <new>
+#include <string_view>
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define ROOTWEAVE_X86_BLOCKS 1
+#endif
 
 #include "platform/dosFile.h"
 #include "store/config/fieldReader.h"
@@ -36,32 +43,403 @@ struct ByteClasses {
 };
 constexpr ByteClasses kClasses;
 
+constexpr int kNumberFieldSize = 6;  // a number field's buffer: 5 characters and the terminator
+
 constexpr int kCtrlZ = 0x1A;
 
-// The text-mode reading of raw bytes, in place: Ctrl+Z ends the text and a
-// CR directly before an LF goes (a CR elsewhere stays, as the platform's
-// text mode keeps it). Returns the new length.
-std::size_t reduceToText(char* data, std::size_t length) {
-  if (const auto* z = static_cast<const char*>(std::memchr(data, kCtrlZ, length)))
-    length = static_cast<std::size_t>(z - data);
-  std::size_t out = 0, in = 0;
-  while (in < length) {
-    const auto* cr = static_cast<const char*>(std::memchr(data + in, '\r', length - in));
-    const std::size_t run = cr ? static_cast<std::size_t>(cr - data) - in : length - in;
-    if (out != in) std::memmove(data + out, data + in, run);
-    out += run;
-    in += run;
-    if (!cr) break;
-    // data[in] is the CR: kept unless an LF follows.
-    if (in + 1 < length && data[in + 1] == '\n') {
-      data[out++] = '\n';
-      in += 2;
-    } else {
-      data[out++] = '\r';
-      in += 1;
-    }
+// Raw bytes per read: the platform file's own buffer size, so that each read
+// goes straight from the system into our chunk.
+constexpr std::size_t kChunk = std::size_t{1} << 16;
+// Bytes looked at per step of the loader; chunk and text keep this much slack.
+constexpr std::size_t kBlock = 64;
+
+// The integer a field's text stands for (see leadingNumber).
+long numberOf(std::string_view text, bool* digits) {
+  std::size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+  long value = 0;
+  if (digits) *digits = i < text.size() && text[i] >= '0' && text[i] <= '9';
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    // Field texts are short; the cap only keeps a caller's long string from overflowing.
+    if (value < 100000000L) value = value * 10 + (text[i] - '0');
   }
-  return out;
+  return negative ? -value : value;
+}
+
+// The number a number field of the text reads as, the field running from
+// begin to the first bar or to end: what readCachedField with size 6 would
+// store (control bytes dropped, at most 5 kept), then its leading number.
+[[gnu::noinline]] long fieldNumberByTheRules(const char* begin, const char* end) {
+  char kept[kNumberFieldSize - 1];
+  std::size_t k = 0;
+  for (const char* p = begin; p < end && k < sizeof kept; ++p) {
+    const auto c = static_cast<unsigned char>(*p);
+    if (c == '|') break;
+    if (c >= 32) kept[k++] = *p;
+  }
+  return numberOf(std::string_view(kept, k), nullptr);
+}
+
+// The same for a field of the usual kind, plain digits, length bytes from
+// p. The byte at p[length] must be readable and not a digit (it is the
+// field's delimiter, or a CR before one).
+[[gnu::always_inline]] inline long fieldNumber(const char* p, std::size_t length) {
+  const auto digit = [p](std::size_t i) {
+    return static_cast<unsigned>(static_cast<unsigned char>(p[i])) - '0';
+  };
+  constexpr std::size_t kKept = kNumberFieldSize - 1;
+  unsigned d = digit(0);
+  if (d <= 9) {
+    long value = d;
+    std::size_t k = 1;
+    for (; k < kKept && (d = digit(k)) <= 9; ++k) value = value * 10 + d;
+    // The digits are what would be kept unless a control byte follows
+    // inside the field (it would be dropped, and digits after it count).
+    if (k == kKept || k == length || static_cast<unsigned char>(p[k]) >= 32) return value;
+  }
+  return fieldNumberByTheRules(p, p + length);
+}
+
+using Mask = std::uint64_t;  // one bit per byte of a block
+
+// Bits 0 to n - 1, for n from 1 to kBlock.
+inline Mask lowBits(std::size_t n) { return ~Mask{0} >> (kBlock - n); }
+
+// The block primitives of the loader, in as many forms as the processor
+// allows. copyBlock copies the kBlock bytes at from to to, and tells which
+// of them are control bytes (31 or below): bit i for byte i. barBytes tells
+// the same of bars.
+struct PlainBlocks {
+  static Mask copyBlock(char* to, const void* from) {
+    std::memcpy(to, from, kBlock);
+    const auto* b = static_cast<const unsigned char*>(from);
+    Mask m = 0;
+    for (std::size_t i = 0; i < kBlock; ++i) m |= Mask{b[i] < 32} << i;
+    return m;
+  }
+  static Mask barBytes(const void* p) {
+    const auto* b = static_cast<const unsigned char*>(p);
+    Mask m = 0;
+    for (std::size_t i = 0; i < kBlock; ++i) m |= Mask{b[i] == '|'} << i;
+    return m;
+  }
+};
+
+#if ROOTWEAVE_X86_BLOCKS
+// Every x86-64 processor has these.
+struct Sse2Blocks {
+  static Mask copyBlock(char* to, const void* from) {
+    __m128i hit[4];
+    for (int part = 0; part < 4; ++part) {
+      const __m128i v = _mm_loadu_si128(static_cast<const __m128i*>(from) + part);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to) + part, v);
+      hit[part] = _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(31)), v);
+    }
+    // Many blocks of a long line hold none.
+    if (!_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(hit[0], hit[1]), _mm_or_si128(hit[2], hit[3]))))
+      return 0;
+    Mask m = 0;
+    for (int part = 0; part < 4; ++part)
+      m |= static_cast<Mask>(static_cast<std::uint16_t>(_mm_movemask_epi8(hit[part]))) << (16 * part);
+    return m;
+  }
+  static Mask barBytes(const void* p) {
+    Mask m = 0;
+    for (int part = 0; part < 4; ++part) {
+      const __m128i v = _mm_loadu_si128(static_cast<const __m128i*>(p) + part);
+      m |= static_cast<Mask>(
+               static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('|')))))
+           << (16 * part);
+    }
+    return m;
+  }
+};
+
+// Twice as wide, where the processor has it (asked at run time). Only the
+// loader compiled for it (below) calls these.
+#define ROOTWEAVE_AVX2_TARGET gnu::target("avx2,bmi")
+struct Avx2Blocks {
+  [[ROOTWEAVE_AVX2_TARGET]] static Mask copyBlock(char* to, const void* from) {
+    const __m256i a = _mm256_loadu_si256(static_cast<const __m256i*>(from));
+    const __m256i b = _mm256_loadu_si256(static_cast<const __m256i*>(from) + 1);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), a);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to) + 1, b);
+    const __m256i highestControl = _mm256_set1_epi8(31);
+    const __m256i ha = _mm256_cmpeq_epi8(_mm256_min_epu8(a, highestControl), a);
+    const __m256i hb = _mm256_cmpeq_epi8(_mm256_min_epu8(b, highestControl), b);
+    const __m256i any = _mm256_or_si256(ha, hb);
+    if (_mm256_testz_si256(any, any)) return 0;
+    return static_cast<Mask>(static_cast<std::uint32_t>(_mm256_movemask_epi8(ha))) |
+           static_cast<Mask>(static_cast<std::uint32_t>(_mm256_movemask_epi8(hb))) << 32;
+  }
+  [[ROOTWEAVE_AVX2_TARGET]] static Mask barBytes(const void* p) {
+    const __m256i bar = _mm256_set1_epi8('|');
+    const __m256i a = _mm256_cmpeq_epi8(_mm256_loadu_si256(static_cast<const __m256i*>(p)), bar);
+    const __m256i b = _mm256_cmpeq_epi8(_mm256_loadu_si256(static_cast<const __m256i*>(p) + 1), bar);
+    return static_cast<Mask>(static_cast<std::uint32_t>(_mm256_movemask_epi8(a))) |
+           static_cast<Mask>(static_cast<std::uint32_t>(_mm256_movemask_epi8(b))) << 32;
+  }
+};
+#endif
+
+// Turns raw file bytes into the cached text, chunk by chunk, with the
+// text-mode rules (CR LF becomes LF, a lone CR stays, Ctrl+Z ends the text)
+// and NUL bytes dropped, and builds the index from the text as each line of
+// it is written, so the file is gone over once.
+class TextLoader {
+ public:
+  TextLoader(char* out, std::uint32_t* index, IndexBuild& build) : out_(out), index_(index), build_(build) {}
+
+  // Takes len raw bytes at src and returns how many it used: a CR at the
+  // very end waits for the next chunk unless atEnd. At a Ctrl+Z it stops
+  // and ended() turns true. The kBlock bytes after the data must be
+  // readable and must not start with an LF.
+  template <IndexRule R, class Blocks>
+  std::size_t translate(const unsigned char* src, std::size_t len, bool atEnd);
+  // After the last chunk: the text after the last newline.
+  template <IndexRule R>
+  void finish();
+
+  std::size_t size() const { return size_; }
+  bool ended() const { return ended_; }
+  bool indexKept() const { return index_ != nullptr; }
+
+ private:
+  template <IndexRule R, class Blocks>
+  [[gnu::always_inline]] inline void lineEnd(std::size_t at, const char* body);
+  [[gnu::noinline]] void entryLine(std::size_t start, std::size_t at);
+  void entryDelimiter(std::size_t at);
+  void entryFields(std::size_t from, std::size_t to);
+  void record(long n, std::size_t start) {
+    if (static_cast<unsigned long>(n) >= static_cast<unsigned long>(kIndexSize)) {
+      index_ = nullptr;  // no index at all, and nothing more to build
+      return;
+    }
+    index_[n] = static_cast<std::uint32_t>(start);
+  }
+
+  char* out_;  // the text, with kBlock bytes of slack after what is written
+  std::size_t size_ = 0;
+  bool ended_ = false;
+  std::uint32_t* index_;  // null once the index is given up (or never wanted)
+  IndexBuild& build_;
+  std::size_t lineStart_ = 0;
+  // entryNumber: the field of the entry being read, and where things start.
+  int field_ = 0;
+  std::size_t entryStart_ = 0, numberStart_ = 0;
+  long entryNumber_ = 0;
+};
+
+// One delimiter (newline or bar) of the text as the entry reader meets it.
+void TextLoader::entryDelimiter(std::size_t at) {
+  if (!index_) return;
+  switch (field_) {
+    case 0:
+      numberStart_ = at + 1;
+      break;
+    case 1:
+      entryNumber_ = fieldNumber(out_ + numberStart_, at - numberStart_);
+      break;
+    case 2:
+      // The reader of an entry has its number now and needs only a fourth
+      // field, which the end of the text may end as well.
+      build_.anyEntry = true;
+      build_.lastEntryStart = entryStart_;
+      record(entryNumber_, entryStart_);
+      break;
+    default:
+      entryStart_ = at + 1;
+      break;
+  }
+  field_ = (field_ + 1) & 3;
+}
+
+void TextLoader::entryFields(std::size_t from, std::size_t to) {
+  for (std::size_t i = from; i < to && index_; ++i) {
+    if (out_[i] == '|') entryDelimiter(i);
+  }
+}
+
+// A line that is not one whole entry, or not known to be: field by field,
+// which lets an entry run across lines.
+void TextLoader::entryLine(std::size_t start, std::size_t at) {
+  entryFields(start, at);
+  entryDelimiter(at);
+}
+
+// A newline at text offset at: the line before it is complete in the text.
+// body is the line's own bytes in the raw chunk when they are all there and
+// were copied unchanged, else null. Reading them there rather than in the
+// text just written spares the processor loads that straddle recent stores.
+template <IndexRule R, class Blocks>
+void TextLoader::lineEnd(std::size_t at, const char* body) {
+  const std::size_t start = lineStart_;
+  lineStart_ = at + 1;
+  if constexpr (R == IndexRule::none) return;
+  if (!index_) return;
+  if (!body) body = out_ + start;
+  const std::size_t length = at - start;
+  if constexpr (R == IndexRule::lineNumber) {
+    record(fieldNumber(body, length), start);
+  } else {
+    // The usual line is one whole entry: it starts one, and holds three bars,
+    // the first two around the number.
+    if (field_ == 0 && length - 1 < kBlock) {
+      const Mask bars = Blocks::barBytes(body) & lowBits(length);
+      // Exactly three bits (without a popcount, which plain x86-64 lacks).
+      const Mask afterFirst = bars & (bars - 1), afterSecond = afterFirst & (afterFirst - 1);
+      if (afterSecond != 0 && (afterSecond & (afterSecond - 1)) == 0) {
+        const auto first = static_cast<std::size_t>(std::countr_zero(bars));
+        const auto second = static_cast<std::size_t>(std::countr_zero(afterFirst));
+        build_.anyEntry = true;
+        build_.lastEntryStart = start;
+        record(fieldNumber(body + first + 1, second - first - 1), start);
+        entryStart_ = at + 1;
+        return;
+      }
+    }
+    entryLine(start, at);
+  }
+}
+
+template <IndexRule R, class Blocks>
+std::size_t TextLoader::translate(const unsigned char* src, std::size_t len, bool atEnd) {
+  const std::size_t limit = !atEnd && len > 0 && src[len - 1] == '\r' ? len - 1 : len;
+  char* __restrict const text = out_;
+  // A byte at src[i] goes to text[i - shift]: shift starts where the text
+  // stands and grows by one with each dropped byte (modulo arithmetic).
+  std::size_t shift = 0 - size_;
+  // The current line's bytes in src, while they are known to be there whole
+  // and unchanged; the first line of a chunk is read from the text.
+  const char* lineSource = nullptr;
+  std::size_t in = 0;
+  while (in < limit) {
+    // Copy the whole block; a dropped byte copies the rest of it once more,
+    // one place further down.
+    Mask controls = Blocks::copyBlock(text + (in - shift), src + in);
+    if (limit - in < kBlock) controls &= lowBits(limit - in);
+    std::size_t next = in + kBlock;
+    while (controls) {
+      const auto j = in + static_cast<std::size_t>(std::countr_zero(controls));
+      controls &= controls - 1;
+      const unsigned char c = src[j];
+      const std::size_t at = j - shift;
+      // A CR at len - 1 comes here only at the end of the file, and src[len] is no LF.
+      if (c == '\r' && src[j + 1] == '\n') {
+        // CR LF, the usual line end, in one step: the LF takes the CR's place.
+        lineEnd<R, Blocks>(at, lineSource);
+        lineSource = reinterpret_cast<const char*>(src + j + 2);
+        ++shift;
+        std::memcpy(text + at, src + j + 1, kBlock);
+        // The LF is always before limit; it may be the next block's first byte.
+        if (j + 1 < next) {
+          controls &= controls - 1;
+        } else {
+          next = j + 2;
+        }
+      } else if (c == '\n') {
+        lineEnd<R, Blocks>(at, lineSource);
+        lineSource = reinterpret_cast<const char*>(src + j + 1);
+      } else if (c == 0) {
+        ++shift;
+        lineSource = nullptr;
+        std::memcpy(text + at, src + j + 1, kBlock);
+      } else if (c == kCtrlZ) {
+        size_ = at;
+        ended_ = true;
+        return j;
+      }
+    }
+    in = std::min(next, limit);
+  }
+  size_ = limit - shift;
+  return limit;
+}
+
+template <IndexRule R>
+void TextLoader::finish() {
+  if (!index_) return;
+  if constexpr (R == IndexRule::lineNumber) {
+    // What follows the text here is stale, so not the fast reader.
+    if (lineStart_ < size_) record(fieldNumberByTheRules(out_ + lineStart_, out_ + size_), lineStart_);
+  } else if constexpr (R == IndexRule::entryNumber) {
+    entryFields(lineStart_, size_);
+  }
+}
+
+// The loader's inner loop in the widest form this processor runs.
+using Translate = std::size_t (*)(TextLoader&, const unsigned char*, std::size_t, bool);
+
+template <IndexRule R, class Blocks>
+std::size_t translateWith(TextLoader& loader, const unsigned char* src, std::size_t len, bool atEnd) {
+  return loader.translate<R, Blocks>(src, len, atEnd);
+}
+
+#if ROOTWEAVE_X86_BLOCKS
+// flatten puts every helper inline here, where the wide instructions are allowed.
+template <IndexRule R>
+[[ROOTWEAVE_AVX2_TARGET, gnu::flatten]] std::size_t translateAvx2(TextLoader& loader,
+                                                                  const unsigned char* src, std::size_t len,
+                                                                  bool atEnd) {
+  return loader.translate<R, Avx2Blocks>(src, len, atEnd);
+}
+#endif
+
+template <IndexRule R>
+Translate chooseTranslate() {
+#if ROOTWEAVE_X86_BLOCKS
+  static const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi");
+  return avx2 ? &translateAvx2<R> : &translateWith<R, Sse2Blocks>;
+#else
+  return &translateWith<R, PlainBlocks>;
+#endif
+}
+
+template <IndexRule R>
+int loadWith(FileCache& cache, platform::DosFile& file, std::size_t blockSize, IndexBuild& build) {
+  const Translate translate = chooseTranslate<R>();
+  std::unique_ptr<unsigned char[]> chunk(new (std::nothrow) unsigned char[1 + kChunk + kBlock]);
+  if (!chunk) return 0;
+  std::string text;
+  try {
+    text.reserve(blockSize + kBlock);
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+  // The text never moves (it is grown within what was reserved), so the loader may keep a pointer.
+  TextLoader loader(text.data(), cache.hasIndex() ? cache.index.data() : nullptr, build);
+  std::size_t carried = 0, total = 0;
+  for (;;) {
+    // Never more than the file's size plus one: a byte beyond it means the
+    // file grew while we read it, and a half copy must not pass for the file.
+    const std::size_t want = std::min(kChunk, blockSize - total);
+    const std::size_t got = file.read(chunk.get() + carried, want);
+    total += got;
+    if (total >= blockSize) return 0;
+    const bool atEnd = got < want;
+    const std::size_t length = carried + got;
+    // The block after the data is looked at (and ignored); give it defined bytes.
+    std::memset(chunk.get() + length, 0, kBlock);
+    // Grown a chunk at a time, so the zeroing that resize does meets memory
+    // the copy is about to write anyway.
+    text.resize(loader.size() + length + kBlock);
+    const std::size_t used = translate(loader, chunk.get(), length, atEnd);
+    if (loader.ended() || atEnd) break;
+    carried = length - used;
+    if (carried) chunk[0] = chunk[length - 1];
+  }
+  if (file.error()) return 0;
+  loader.finish<R>();
+  text.resize(loader.size());
+  text.push_back('\0');
+  // Offsets are 32-bit; a text beyond that cannot be indexed.
+  if (!loader.indexKept() || text.size() > std::numeric_limits<std::uint32_t>::max())
+    std::vector<std::uint32_t>().swap(cache.index);
+  cache.text = std::move(text);
+  cache.position = 0;
+  return 1;
 }
 
 }  // namespace
@@ -116,6 +494,10 @@ int skipCachedField(FileCache& cache) {
 }
 
 int loadCacheText(FileCache& cache, const std::string& dosName) {
+  return loadCacheText(cache, dosName, IndexRule::none, nullptr);
+}
+
+int loadCacheText(FileCache& cache, const std::string& dosName, IndexRule rule, IndexBuild* build) {
   cache.release();
   // Read raw in bulk and apply the text-mode rules here: a character at a
   // time through the text-mode reader costs many times a plain read.
@@ -127,29 +509,24 @@ int loadCacheText(FileCache& cache, const std::string& dosName) {
   const CacheLimits& limits = cacheLimits();
   if (limits.maxTextBytes != 0 && blockSize > limits.maxTextBytes) return 0;
 
-  std::string text;
-  try {
-    text.resize(blockSize);
-  } catch (const std::bad_alloc&) {
-    return 0;
+  IndexBuild scratch;
+  IndexBuild& built = build ? *build : scratch;
+  built = IndexBuild{};
+  if (rule != IndexRule::none && !allocateCacheIndex(cache)) rule = IndexRule::none;
+  int loaded = 0;
+  switch (rule) {
+    case IndexRule::none:
+      loaded = loadWith<IndexRule::none>(cache, *file, blockSize, built);
+      break;
+    case IndexRule::lineNumber:
+      loaded = loadWith<IndexRule::lineNumber>(cache, *file, blockSize, built);
+      break;
+    case IndexRule::entryNumber:
+      loaded = loadWith<IndexRule::entryNumber>(cache, *file, blockSize, built);
+      break;
   }
-  std::size_t stored = 0;
-  while (stored < blockSize) {
-    const std::size_t got = file->read(text.data() + stored, blockSize - stored);
-    if (got == 0) break;
-    stored += got;
-  }
-  // More bytes than the file's size means it grew while we read it, and a
-  // half copy must not pass for the file.
-  if (stored >= blockSize || file->error()) return 0;
-  text.resize(reduceToText(text.data(), stored));
-  // A 0 byte marks the end of the cached text; one inside the file would cut
-  // the rest off, while the plain reader merely drops it. Drop it here too.
-  if (std::memchr(text.data(), 0, text.size())) text.erase(std::remove(text.begin(), text.end(), '\0'), text.end());
-  text.push_back('\0');
-  cache.text = std::move(text);
-  cache.position = 0;
-  return 1;
+  if (!loaded) cache.release();
+  return loaded;
 }
 
 bool allocateCacheIndex(FileCache& cache) {
@@ -165,18 +542,6 @@ bool allocateCacheIndex(FileCache& cache) {
   return true;
 }
 
-long leadingNumber(const std::string& text, bool* digits) {
-  std::size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
-  long value = 0;
-  if (digits) *digits = i < text.size() && text[i] >= '0' && text[i] <= '9';
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-    // Field texts are short; the cap only keeps a caller's long string from overflowing.
-    if (value < 100000000L) value = value * 10 + (text[i] - '0');
-  }
-  return negative ? -value : value;
-}
+long leadingNumber(const std::string& text, bool* digits) { return numberOf(text, digits); }
 
 }  // namespace rw

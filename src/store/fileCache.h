@@ -11,8 +11,8 @@ namespace rw {
 inline constexpr int kIndexSize = 10000;
 
 struct FileCache {
-  std::string text;                 // the file as read in text mode, then a 0 byte; empty = not loaded
-  std::size_t position = 0;         // next byte to read
+  std::string text;                  // the file as read in text mode, then a 0 byte; empty = not loaded
+  std::size_t position = 0;          // next byte to read
   std::vector<std::uint32_t> index;  // kIndexSize entries, or empty when absent
 
   bool loaded() const { return !text.empty(); }
@@ -38,6 +38,26 @@ CacheLimits& cacheLimits();
 // appends the 0 byte. Honours cacheLimits(). 1 loaded, 0 not (cache left
 // released).
 int loadCacheText(FileCache& cache, const std::string& dosName);
+// How the loader below builds the index in the same pass as the text, when
+// cacheLimits() allows an index.
+enum class IndexRule {
+  none,
+  // Every line start is a record; its number is the line's first field.
+  lineNumber,
+  // Fields are taken four at a time whatever the lines hold, as the cached
+  // name reader takes them (name|number|birth date|group); the number is the
+  // second. An entry counts once its third field has ended with a delimiter.
+  entryNumber,
+};
+struct IndexBuild {
+  bool anyEntry = false;           // entryNumber: the builder took at least one entry
+  std::size_t lastEntryStart = 0;  // where the entry it took last (or stopped at) starts
+};
+// loadCacheText, building cache.index by rule on the way: entry n holds the
+// start of the last record whose number field reads as n; a number below 0
+// or from 10000 up leaves the cache without an index. Without an index
+// allowed, or with rule none, this is the plain loader above.
+int loadCacheText(FileCache& cache, const std::string& dosName, IndexRule rule, IndexBuild* build = nullptr);
 // Gives the cache a zeroed index when cacheLimits() allows one. False when not.
 bool allocateCacheIndex(FileCache& cache);
 // The integer a number field stands for: leading blanks, an optional sign

@@ -116,7 +116,8 @@ void NameIndex::matchNameNumber(std::string& name, std::string& number) {
     cache_.position = 0;
     bool digits = false;
     const long n = leadingNumber(number, &digits);
-    const bool indexed = name.empty() && !number.empty() && cache_.hasIndex() && digits && n >= 0 && n < kIndexSize;
+    const bool indexed =
+        name.empty() && !number.empty() && cache_.hasIndex() && digits && n >= 0 && n < kIndexSize;
     if (indexed) cache_.position = cache_.index[n];
     for (;;) {
       // The cached reader takes four fields per entry, whatever the lines hold.
@@ -195,8 +196,8 @@ int NameIndex::appendName(const std::string& name, std::string& number, const st
 
   auto file = platform::DosFile::open(settings().nameFile, "a");
   if (!file) return 0;
-  const bool written = file->printf("%s|%u|%s|%s\n", name.c_str(), static_cast<unsigned>(n),
-                                    birthDate.c_str(), group.c_str());
+  const bool written =
+      file->printf("%s|%u|%s|%s\n", name.c_str(), static_cast<unsigned>(n), birthDate.c_str(), group.c_str());
   const bool closed = file->close();
   // Whatever reached the file, the cached copy is stale now.
   releaseNameCache();
@@ -209,34 +210,14 @@ int NameIndex::appendName(const std::string& name, std::string& number, const st
 
 int NameIndex::loadNameCache() {
   if (cache_.loaded()) return 1;
-  if (loadCacheText(cache_, settings().nameFile) != 1) return 0;
-  if (!allocateCacheIndex(cache_)) return 1;
-
   // Entries are taken four fields at a time, exactly as the cached lookup
   // reads them, so an index entry always points where that reader starts one.
-  std::string entryNumber;
-  std::size_t lastStart = 0;
-  bool anyEntry = false;
-  cache_.position = 0;
-  for (;;) {
-    const std::size_t start = cache_.position;
-    if (skipCachedField(cache_) == kFieldEnd) break;
-    if (readCachedField(cache_, entryNumber, kNumberSize) == kFieldEnd) break;
-    if (skipCachedField(cache_) == kFieldEnd) break;
-    const bool last = skipCachedField(cache_) == kFieldEnd;
-    lastStart = start;
-    anyEntry = true;
-    const long n = leadingNumber(entryNumber);
-    if (n < 0 || n >= kIndexSize) {
-      std::vector<std::uint32_t>().swap(cache_.index);
-      break;
-    }
-    cache_.index[n] = static_cast<std::uint32_t>(start);
-    if (last) break;
-  }
-  if (anyEntry) {
-    // A reader of the whole file leaves the last entry's values behind.
-    cache_.position = lastStart;
+  IndexBuild build;
+  if (loadCacheText(cache_, settings().nameFile, IndexRule::entryNumber, &build) != 1) return 0;
+  if (build.anyEntry) {
+    // A reader of the whole file leaves the last entry's values behind (the
+    // builder stops at a number that gives up the index).
+    cache_.position = build.lastEntryStart;
     skipCachedField(cache_);
     skipCachedField(cache_);
     readCachedField(cache_, entryBirthDate, kBirthSize);

@@ -262,29 +262,10 @@ int PersonFile::addImpliedSpouses(PersonRecord& person, const std::string& numbe
 
 int PersonFile::loadPersonCache() {
   if (cache_.loaded()) return 1;
-  if (loadCacheText(cache_, settings().personFile) != 1) return 0;
-  if (!allocateCacheIndex(cache_)) return 1;
-
   // Every line is a record to the lookup's scan, so every line start is
   // what the index may point at. Reading 24 fields per record instead would
   // let one short or long line shift all later entries into mid-line.
-  const std::size_t end = cache_.text.size() - 1;
-  CachedSource src{cache_};
-  std::string field;
-  cache_.position = 0;
-  while (cache_.position < end) {
-    const std::size_t start = cache_.position;
-    const int d = src.field(field, fieldSize(1));
-    const long n = leadingNumber(field);
-    if (n < 0 || n >= kIndexSize) {
-      std::vector<std::uint32_t>().swap(cache_.index);
-      break;
-    }
-    cache_.index[n] = static_cast<std::uint32_t>(start);
-    if (d == kFieldEnd || (d != kFieldNewline && src.skipLine() == kFieldEnd)) break;
-  }
-  cache_.position = 0;
-  return 1;
+  return loadCacheText(cache_, settings().personFile, IndexRule::lineNumber);
 }
 
 void PersonFile::releasePersonCache() { cache_.release(); }
