@@ -2,6 +2,7 @@
 // as '\n', a Ctrl+Z byte ends the file, '\n' is written as CR LF. Binary
 // mode passes bytes through. tell()/seek() are byte offsets on disk in both.
 #pragma once
+#include <cstddef>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -23,15 +24,23 @@ class DosFile {
   DosFile& operator=(const DosFile&) = delete;
 
   // One character (0..255) or -1 at end of file. Inline for the common
-  // case, because every field reader goes through it a byte at a time.
+  // case, because every field reader goes through it a byte at a time: a
+  // byte from the read buffer that needs no translation.
   int getc() {
-    if (lastOp_ == kReadOp && !eof_) {
-      int c = getc_unlocked(f_);
-      if (c != EOF && (!text_ || (c != '\r' && c != kCtrlZByte))) return c;
-      return finishGetc(c);
+    if (pos_ < end_) {
+      int c = static_cast<unsigned char>(*pos_);
+      if (!text_ || (c != '\r' && c != kCtrlZByte)) {
+        ++pos_;
+        return c;
+      }
     }
     return slowGetc();
   }
+  // Reads up to and including the next '\n' or '|' (after translation) and
+  // returns it, or -1 at end of file. Bytes below 32, and 255 when dropFF,
+  // are skipped; of the rest at most capacity characters are appended to
+  // out, the others read and dropped. The same as a getc() loop, faster.
+  int scanField(std::string& out, std::size_t capacity, bool dropFF);
   // Bulk read and write. In text mode, read() applies the same translation
   // as getc() and write() expands '\n' to CR LF.
   std::size_t read(void* buffer, std::size_t size);
@@ -53,18 +62,32 @@ class DosFile {
   const std::string& hostPath() const { return hostPath_; }
 
  private:
-  static constexpr int kReadOp = 1;
   static constexpr int kCtrlZByte = 0x1A;
-  DosFile(std::FILE* f, bool text, std::string hostPath);
+  DosFile(int fd, bool text, bool append, std::string hostPath);
   int slowGetc();
-  int finishGetc(int c);  // c was read and is EOF, Ctrl+Z or CR
-  std::size_t writeRaw(const char* data, std::size_t size);
-  void prepare(int op);  // stdio needs a seek between reading and writing
-  std::FILE* f_;
+  bool fill();              // the next block into the empty read buffer; false at end or on error
+  bool startWriting();      // leave reading: the descriptor goes to the reading position
+  bool put(const char* data, std::size_t size);
+  bool flushWrites();       // hand the pending bytes to the system
+  void dropReadBuffer();
+  // The file is read and written through one buffer of our own. While
+  // reading, [pos_, end_) are the bytes not yet taken and bufferStart_ is
+  // the disk offset of buffer_[0]; while writing, pos_ == end_ (so getc()
+  // goes the slow way), pending_ bytes wait in buffer_ and belong at
+  // bufferStart_. The descriptor always stands at the end of what the
+  // buffer covers.
+  int fd_;
   bool text_;
+  bool append_;
+  bool seekable_;
   bool eof_ = false;
-  bool failed_ = false;  // a write was refused (for example the disk is full)
-  int lastOp_ = 0;       // 0 none, 1 read, 2 write
+  bool failed_ = false;   // a write was refused (for example the disk is full)
+  bool ioError_ = false;  // the system failed a read or write
+  bool writing_ = false;
+  char* pos_ = nullptr;
+  char* end_ = nullptr;
+  std::size_t pending_ = 0;
+  long long bufferStart_ = 0;
   std::unique_ptr<char[]> buffer_;
   std::string hostPath_;
 };
