@@ -389,12 +389,15 @@ template <IndexRule R>
 
 template <IndexRule R>
 Translate chooseTranslate() {
+  const CacheLimits& limits = cacheLimits();
 #if ROOTWEAVE_X86_BLOCKS
   static const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi");
-  return avx2 ? &translateAvx2<R> : &translateWith<R, Sse2Blocks>;
+  if (avx2 && limits.wideBlocksAllowed && limits.simdAllowed) return &translateAvx2<R>;
+  if (limits.simdAllowed) return &translateWith<R, Sse2Blocks>;
 #else
-  return &translateWith<R, PlainBlocks>;
+  (void)limits;
 #endif
+  return &translateWith<R, PlainBlocks>;
 }
 
 template <IndexRule R>

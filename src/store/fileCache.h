@@ -30,6 +30,10 @@ int skipCachedField(FileCache& cache);
 struct CacheLimits {
   std::size_t maxTextBytes = 0;
   bool indexAllowed = true;
+  // The loader's block loop in a narrower form than the processor allows,
+  // as on a machine without AVX2 (wideBlocks) or without SIMD at all.
+  bool wideBlocksAllowed = true;
+  bool simdAllowed = true;
 };
 CacheLimits& cacheLimits();
 
