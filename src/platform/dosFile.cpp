@@ -3,9 +3,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -237,7 +234,7 @@ const unsigned char* endOfRun(const unsigned char* p, const unsigned char* e, in
 
 }  // namespace
 
-int DosFile::scanField(std::string& out, std::size_t capacity, bool dropFF) {
+int DosFile::scanFieldSlow(std::string& out, std::size_t capacity, bool dropFF) {
   const int ff = dropFF ? 255 : 256;  // 256 never matches a byte
   for (;;) {
     auto* p = reinterpret_cast<const unsigned char*>(pos_);
@@ -256,7 +253,7 @@ int DosFile::scanField(std::string& out, std::size_t capacity, bool dropFF) {
         return c;
       }
       if (text_ && (c == '\r' || c == kCtrlZ)) break;  // translated by getc()
-      ++p;  // a control byte or 255: dropped
+      ++p;                                             // a control byte or 255: dropped
     }
     pos_ = reinterpret_cast<char*>(const_cast<unsigned char*>(p));
     // The end of the buffer, a CR or a Ctrl+Z: one character the slow way.

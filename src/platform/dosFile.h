@@ -7,6 +7,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace rw::platform {
 
@@ -40,7 +43,31 @@ class DosFile {
   // returns it, or -1 at end of file. Bytes below 32, and 255 when dropFF,
   // are skipped; of the rest at most capacity characters are appended to
   // out, the others read and dropped. The same as a getc() loop, faster.
-  int scanField(std::string& out, std::size_t capacity, bool dropFF);
+  // Inline for a short field of plain bytes wholly in the buffer, which is
+  // nearly every field of a data file.
+  int scanField(std::string& out, std::size_t capacity, bool dropFF) {
+#ifdef __SSE2__
+    if (end_ - pos_ >= 16) {
+      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pos_));
+      const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(x, _mm_set1_epi8(31)), x);
+      const __m128i bar = _mm_cmpeq_epi8(x, _mm_set1_epi8('|'));
+      const __m128i ff = _mm_cmpeq_epi8(x, _mm_set1_epi8(static_cast<char>(dropFF ? 255 : '|')));
+      const unsigned mask =
+          static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(control, _mm_or_si128(bar, ff))));
+      if (mask) {
+        const unsigned n = static_cast<unsigned>(__builtin_ctz(mask));
+        const int c = static_cast<unsigned char>(pos_[n]);
+        if (c == '|' || c == '\n') {
+          const std::size_t room = out.size() < capacity ? capacity - out.size() : 0;
+          if (n && room) out.append(pos_, n < room ? n : room);
+          pos_ += n + 1;
+          return c;
+        }
+      }
+    }
+#endif
+    return scanFieldSlow(out, capacity, dropFF);
+  }
   // Bulk read and write. In text mode, read() applies the same translation
   // as getc() and write() expands '\n' to CR LF.
   std::size_t read(void* buffer, std::size_t size);
@@ -65,10 +92,11 @@ class DosFile {
   static constexpr int kCtrlZByte = 0x1A;
   DosFile(int fd, bool text, bool append, std::string hostPath);
   int slowGetc();
-  bool fill();              // the next block into the empty read buffer; false at end or on error
-  bool startWriting();      // leave reading: the descriptor goes to the reading position
+  int scanFieldSlow(std::string& out, std::size_t capacity, bool dropFF);
+  bool fill();          // the next block into the empty read buffer; false at end or on error
+  bool startWriting();  // leave reading: the descriptor goes to the reading position
   bool put(const char* data, std::size_t size);
-  bool flushWrites();       // hand the pending bytes to the system
+  bool flushWrites();  // hand the pending bytes to the system
   void dropReadBuffer();
   // The file is read and written through one buffer of our own. While
   // reading, [pos_, end_) are the bytes not yet taken and bufferStart_ is

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/dosFile.h"
 #include "support/testPlatform.h"
@@ -210,6 +211,234 @@ TEST(DosFileRead, LargeTextFileByGetc) {
   ASSERT_TRUE(f);
   EXPECT_EQ(readAllByGetc(*f), expect);
   EXPECT_EQ(f->tell(), static_cast<long>(disk.size()));
+}
+
+// The file is read through a 64 KiB buffer: a CR LF pair, a lone CR or a
+// Ctrl+Z right at its edge must read as anywhere else.
+TEST(DosFileRead, TranslationAcrossTheBufferEdge) {
+  const std::size_t edge = 64 * 1024;
+  struct Case {
+    const char* name;
+    std::string tail;  // put on disk from edge - 1 on
+    std::string text;  // what it reads as
+  } cases[] = {
+      {"cr lf split", "\r\nB|C\r\n", "\nB|C\n"},
+      {"lone cr at edge", "\rB\r\n", "\rB\n"},
+      {"cr cr lf over edge", "\r\r\nX", "\r\nX"},
+      {"ctrl z past edge",
+       "A\x1A"
+       "B",
+       "A"},
+  };
+  test::TestPlatform tp;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string disk = std::string(edge - 1, 'Q') + c.tail;
+    const std::string text = std::string(edge - 1, 'Q') + c.text;
+    tp.writeFile("E.TXT", disk);
+    auto f = DosFile::open("E.TXT", "r");
+    ASSERT_TRUE(f);
+    EXPECT_EQ(readAllByGetc(*f), text);
+    const long endAt = f->tell();
+    // Bulk reads in odd pieces meet the same edges in other places.
+    ASSERT_TRUE(f->seek(0));
+    std::string bulk;
+    char piece[7919];
+    for (std::size_t n; (n = f->read(piece, sizeof piece)) > 0;) bulk.append(piece, n);
+    EXPECT_EQ(bulk, text);
+    EXPECT_EQ(f->tell(), endAt);
+  }
+}
+
+TEST(DosFileRead, ScanFieldMatchesTheRules) {
+  struct Field {
+    std::string value;
+    int end;
+  };
+  struct Case {
+    const char* name;
+    std::string disk;
+    const char* mode;
+    std::size_t capacity;
+    bool dropFF;
+    std::vector<Field> fields;
+  } cases[] = {
+      {"bars and lines",
+       "12|SMITH\r\n13|\r\n",
+       "r",
+       30,
+       true,
+       {{"12", '|'}, {"SMITH", '\n'}, {"13", '|'}, {"", '\n'}, {"", -1}}},
+      {"capacity cuts but reads on",
+       "ABCDEFGHIJKLMNOPQRSTUVWXYZ|NEXT\n",
+       "r",
+       5,
+       true,
+       {{"ABCDE", '|'}, {"NEXT", '\n'}, {"", -1}}},
+      {"long field over sixteen",
+       "BARTHOLOMEW ALEXANDER SMITHSON|X",
+       "r",
+       40,
+       true,
+       {{"BARTHOLOMEW ALEXANDER SMITHSON", '|'}, {"X", -1}}},
+      {"controls, lone cr and 255 dropped",
+       "A\tB\rC\xFF"
+       "D\x01|E\r\n",
+       "r",
+       30,
+       true,
+       {{"ABCD", '|'}, {"E", '\n'}, {"", -1}}},
+      {"255 kept when asked", "\xFF\x82|", "r", 30, false, {{"\xFF\x82", '|'}, {"", -1}}},
+      {"ctrl z ends",
+       "A|B\x1A"
+       "C|D\r\n",
+       "r",
+       30,
+       true,
+       {{"A", '|'}, {"B", -1}, {"", -1}}},
+      {"binary drops cr and ctrl z as controls",
+       "A\r\n\x1A"
+       "B|",
+       "rb",
+       30,
+       true,
+       {{"A", '\n'}, {"B", '|'}, {"", -1}}},
+      {"empty file", "", "r", 30, true, {{"", -1}}},
+  };
+  test::TestPlatform tp;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    tp.writeFile("S.TXT", c.disk);
+    auto f = DosFile::open("S.TXT", c.mode);
+    ASSERT_TRUE(f);
+    for (const auto& want : c.fields) {
+      std::string got = "stale";
+      got.clear();
+      EXPECT_EQ(f->scanField(got, c.capacity, c.dropFF), want.end);
+      EXPECT_EQ(got, want.value);
+    }
+  }
+  // A Ctrl+Z leaves the position on itself.
+  tp.writeFile("Z.TXT",
+               "AB|C\x1A"
+               "D");
+  auto f = DosFile::open("Z.TXT", "r");
+  ASSERT_TRUE(f);
+  std::string v;
+  EXPECT_EQ(f->scanField(v, 10, true), '|');
+  v.clear();
+  EXPECT_EQ(f->scanField(v, 10, true), -1);
+  EXPECT_EQ(v, "C");
+  EXPECT_EQ(f->tell(), 4);
+}
+
+TEST(DosFileRead, ScanFieldAcrossTheBufferEdge) {
+  // A field that starts before the 64 KiB edge and ends after it, and a
+  // CR LF split by the edge, in a file of many lines.
+  const std::size_t edge = 64 * 1024;
+  std::string disk(edge - 6, 'P');
+  disk += "|ABCDEFGHIJ|K\r\nL|M\r";
+  disk += "\nN";
+  test::TestPlatform tp;
+  tp.writeFile("F.GEN", disk);
+  auto f = DosFile::open("F.GEN", "r");
+  ASSERT_TRUE(f);
+  std::string v;
+  EXPECT_EQ(f->scanField(v, 10, true), '|');
+  EXPECT_EQ(v, std::string(10, 'P'));
+  const char* want[] = {"ABCDEFGHIJ", "K", "L", "M", "N"};
+  const int ends[] = {'|', '\n', '|', '\n', -1};
+  for (int i = 0; i < 5; ++i) {
+    v.clear();
+    EXPECT_EQ(f->scanField(v, 20, true), ends[i]) << i;
+    EXPECT_EQ(v, want[i]) << i;
+  }
+  EXPECT_EQ(f->tell(), static_cast<long>(disk.size()));
+}
+
+TEST(DosFileText, ReadWriteTextModeWritesWhereTheReaderStands) {
+  test::TestPlatform tp;
+  tp.writeFile("RW.TXT", "AB\r\nCD\r\nEF");
+  {
+    auto f = DosFile::open("RW.TXT", "r+");
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->getc(), 'A');
+    EXPECT_EQ(f->getc(), 'B');
+    EXPECT_EQ(f->getc(), '\n');
+    EXPECT_EQ(f->tell(), 4);
+    EXPECT_TRUE(f->puts("X\n"));  // over "CD\r"
+    EXPECT_EQ(f->tell(), 7);
+    EXPECT_EQ(f->getc(), '\n');  // the LF that was left
+    EXPECT_EQ(f->getc(), 'E');
+    EXPECT_TRUE(f->close());
+  }
+  EXPECT_EQ(tp.readFile("RW.TXT"), "AB\r\nX\r\n\nEF");
+  {
+    // Written text reads back through the same handle after a seek.
+    auto f = DosFile::open("NEW.TXT", "w+");
+    ASSERT_TRUE(f);
+    EXPECT_TRUE(f->puts("12|A\n34"));
+    EXPECT_EQ(f->tell(), 8);
+    ASSERT_TRUE(f->seek(0));
+    EXPECT_EQ(readAllByGetc(*f), "12|A\n34");
+    ASSERT_TRUE(f->seek(2));  // back inside what was read
+    EXPECT_EQ(f->getc(), '|');
+    ASSERT_TRUE(f->seekEnd());
+    EXPECT_TRUE(f->puts("\n"));
+    EXPECT_EQ(f->size(), 10);
+    EXPECT_TRUE(f->close());
+  }
+  EXPECT_EQ(tp.readFile("NEW.TXT"), "12|A\r\n34\r\n");
+}
+
+TEST(DosFileWrite, AppendPositionAndBudgetEdges) {
+  test::TestPlatform tp;
+  tp.writeFile("A.NAM", "AB\r\n");
+  {
+    auto f = DosFile::open("A.NAM", "a");
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->tell(), 4);
+    EXPECT_TRUE(f->puts("C\n"));
+    EXPECT_EQ(f->tell(), 7);
+    EXPECT_TRUE(f->close());
+  }
+  EXPECT_EQ(tp.readFile("A.NAM"), "AB\r\nC\r\n");
+  // A budget that ends between the CR and the LF of a newline: the CR is
+  // written, the newline does not count as written.
+  tp.dos.writeBudget = 3;
+  auto f = DosFile::open("CUT.TXT", "w");
+  ASSERT_TRUE(f);
+  EXPECT_EQ(f->write("ab\ncd", 5), 2u);
+  EXPECT_TRUE(f->error());
+  EXPECT_EQ(f->write("x", 1), 0u);
+  EXPECT_FALSE(f->close());
+  EXPECT_EQ(tp.readFile("CUT.TXT"), "ab\r");
+  EXPECT_EQ(tp.dos.writeBudget, 0);
+}
+
+TEST(DosFileWrite, LargeWritesAndReadsPassTheBuffer) {
+  // More than the buffer in one call, both ways, text and binary.
+  test::TestPlatform tp;
+  std::string text;
+  for (int i = 0; i < 30000; ++i) text += std::to_string(i) + "|N\n";
+  std::string disk;
+  for (char ch : text) disk += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+  {
+    auto f = DosFile::open("BIG.TXT", "w");
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->write(text.data(), text.size()), text.size());
+    EXPECT_EQ(f->tell(), static_cast<long>(disk.size()));
+    EXPECT_TRUE(f->close());
+  }
+  EXPECT_EQ(tp.readFile("BIG.TXT"), disk);
+  auto f = DosFile::open("BIG.TXT", "rb");
+  ASSERT_TRUE(f);
+  EXPECT_EQ(f->getc(), '0');
+  std::string back(disk.size(), '\0');
+  EXPECT_EQ(f->read(back.data() + 1, back.size()), disk.size() - 1);
+  back[0] = '0';
+  EXPECT_EQ(back, disk);
+  EXPECT_TRUE(f->eof());
 }
 
 }  // namespace
