@@ -102,16 +102,37 @@ long numberOf(std::string_view text, bool* digits) {
   return fieldNumberByTheRules(p, p + length);
 }
 
+// The same for a field known to be exactly length bytes, without a bar.
+// Four bytes from p must be readable.
+[[gnu::always_inline]] inline long wholeFieldNumber(const char* p, std::size_t length) {
+  if constexpr (std::endian::native == std::endian::little) {
+    if (length - 1 < 4) {
+      // One to four plain digits at once: each byte less '0' must be 0 to 9.
+      std::uint32_t word;
+      std::memcpy(&word, p, sizeof word);
+      // Shifted so that zero digits lead in the low bytes; borrows only run
+      // upwards, into the bytes past the field, which the shift drops.
+      std::uint32_t digits = (word - 0x30303030u) << (8 * (4 - length));
+      if ((((digits | (digits + 0x76767676u)) & 0x80808080u)) == 0) {
+        digits = (digits * 10 + (digits >> 8)) & 0x00FF00FFu;  // two 2-digit numbers
+        return static_cast<long>((digits * 100 + (digits >> 16)) & 0xFFFFu);
+      }
+    }
+  }
+  return fieldNumber(p, length);
+}
+
 using Mask = std::uint64_t;  // one bit per byte of a block
 
 // Bits 0 to n - 1, for n from 1 to kBlock.
 inline Mask lowBits(std::size_t n) { return ~Mask{0} >> (kBlock - n); }
 
 // The block primitives of the loader, in as many forms as the processor
-// allows. copyBlock copies the kBlock bytes at from to to, and tells which
-// of them are control bytes (31 or below): bit i for byte i. barBytes tells
-// the same of bars.
+// allows. copy copies the kBlock bytes at from to to; copyBlock does too,
+// and tells which of them are control bytes (31 or below): bit i for byte
+// i. barBytes tells the same of bars.
 struct PlainBlocks {
+  static void copy(char* to, const void* from) { std::memcpy(to, from, kBlock); }
   static Mask copyBlock(char* to, const void* from) {
     std::memcpy(to, from, kBlock);
     const auto* b = static_cast<const unsigned char*>(from);
@@ -130,6 +151,7 @@ struct PlainBlocks {
 #if ROOTWEAVE_X86_BLOCKS
 // Every x86-64 processor has these.
 struct Sse2Blocks {
+  static void copy(char* to, const void* from) { std::memcpy(to, from, kBlock); }
   static Mask copyBlock(char* to, const void* from) {
     __m128i hit[4];
     for (int part = 0; part < 4; ++part) {
@@ -159,8 +181,14 @@ struct Sse2Blocks {
 
 // Twice as wide, where the processor has it (asked at run time). Only the
 // loader compiled for it (below) calls these.
-#define ROOTWEAVE_AVX2_TARGET gnu::target("avx2,bmi")
+#define ROOTWEAVE_AVX2_TARGET gnu::target("avx2,bmi,bmi2")
 struct Avx2Blocks {
+  [[ROOTWEAVE_AVX2_TARGET]] static void copy(char* to, const void* from) {
+    const __m256i a = _mm256_loadu_si256(static_cast<const __m256i*>(from));
+    const __m256i b = _mm256_loadu_si256(static_cast<const __m256i*>(from) + 1);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), a);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to) + 1, b);
+  }
   [[ROOTWEAVE_AVX2_TARGET]] static Mask copyBlock(char* to, const void* from) {
     const __m256i a = _mm256_loadu_si256(static_cast<const __m256i*>(from));
     const __m256i b = _mm256_loadu_si256(static_cast<const __m256i*>(from) + 1);
@@ -169,8 +197,7 @@ struct Avx2Blocks {
     const __m256i highestControl = _mm256_set1_epi8(31);
     const __m256i ha = _mm256_cmpeq_epi8(_mm256_min_epu8(a, highestControl), a);
     const __m256i hb = _mm256_cmpeq_epi8(_mm256_min_epu8(b, highestControl), b);
-    const __m256i any = _mm256_or_si256(ha, hb);
-    if (_mm256_testz_si256(any, any)) return 0;
+    if (!_mm256_movemask_epi8(_mm256_or_si256(ha, hb))) return 0;
     return static_cast<Mask>(static_cast<std::uint32_t>(_mm256_movemask_epi8(ha))) |
            static_cast<Mask>(static_cast<std::uint32_t>(_mm256_movemask_epi8(hb))) << 32;
   }
@@ -295,7 +322,7 @@ void TextLoader::lineEnd(std::size_t at, const char* body) {
         const auto second = static_cast<std::size_t>(std::countr_zero(afterFirst));
         build_.anyEntry = true;
         build_.lastEntryStart = start;
-        record(fieldNumber(body + first + 1, second - first - 1), start);
+        record(wholeFieldNumber(body + first + 1, second - first - 1), start);
         entryStart_ = at + 1;
         return;
       }
@@ -332,7 +359,7 @@ std::size_t TextLoader::translate(const unsigned char* src, std::size_t len, boo
         lineEnd<R, Blocks>(at, lineSource);
         lineSource = reinterpret_cast<const char*>(src + j + 2);
         ++shift;
-        std::memcpy(text + at, src + j + 1, kBlock);
+        Blocks::copy(text + at, src + j + 1);
         // The LF is always before limit; it may be the next block's first byte.
         if (j + 1 < next) {
           controls &= controls - 1;
@@ -345,7 +372,7 @@ std::size_t TextLoader::translate(const unsigned char* src, std::size_t len, boo
       } else if (c == 0) {
         ++shift;
         lineSource = nullptr;
-        std::memcpy(text + at, src + j + 1, kBlock);
+        Blocks::copy(text + at, src + j + 1);
       } else if (c == kCtrlZ) {
         size_ = at;
         ended_ = true;
@@ -391,7 +418,8 @@ template <IndexRule R>
 Translate chooseTranslate() {
   const CacheLimits& limits = cacheLimits();
 #if ROOTWEAVE_X86_BLOCKS
-  static const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi");
+  static const bool avx2 =
+      __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2");
   if (avx2 && limits.wideBlocksAllowed && limits.simdAllowed) return &translateAvx2<R>;
   if (limits.simdAllowed) return &translateWith<R, Sse2Blocks>;
 #else
