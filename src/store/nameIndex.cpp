@@ -120,12 +120,25 @@ void NameIndex::matchNameNumber(std::string& name, std::string& number) {
         name.empty() && !number.empty() && cache_.hasIndex() && digits && n >= 0 && n < kIndexSize;
     if (indexed) cache_.position = cache_.index[n];
     for (;;) {
-      // The cached reader takes four fields per entry, whatever the lines hold.
+      // The cached reader takes four fields per entry, whatever the lines
+      // hold. Fields that cannot make a match are passed over unread: a
+      // number only counts for an entry of this name (or for any entry when
+      // no name is given), birth date and group only for the match.
       if (readCachedField(cache_, entryName, kNameSize) == kFieldEnd) break;
-      if (readCachedField(cache_, entryNumber, kNumberSize) == kFieldEnd) break;
-      if (readCachedField(cache_, entryBirthDate, kBirthSize) == kFieldEnd) break;
-      const bool last = readCachedField(cache_, entryGroup, kGroupSize) == kFieldEnd;
-      if (pairMatches(name, number, entryName, entryNumber)) return;
+      const bool candidate = name.empty() || entryName == name;
+      if ((candidate ? readCachedField(cache_, entryNumber, kNumberSize) : skipCachedField(cache_)) ==
+          kFieldEnd)
+        break;
+      const bool matches =
+          entryName == name ? number.empty() || number == entryNumber : name.empty() && number == entryNumber;
+      if (matches) {
+        if (readCachedField(cache_, entryBirthDate, kBirthSize) == kFieldEnd) break;
+        readCachedField(cache_, entryGroup, kGroupSize);
+        pairMatches(name, number, entryName, entryNumber);  // fills in the half not given
+        return;
+      }
+      if (skipCachedField(cache_) == kFieldEnd) break;
+      const bool last = skipCachedField(cache_) == kFieldEnd;
       // The index entry is the last entry whose number reads as n, and an
       // equal text reads as the same n: no later entry can match.
       if (last || indexed) break;

@@ -128,10 +128,17 @@ int collectImpliedSpouses(Source& src, PersonRecord& person, const std::string& 
     bool namesUs = false;
     for (int k = 0; k < 4 && d != kFieldEnd; ++k) {
       d = src.field(spouse, kNumberLen + 1);
-      if (d != kFieldEnd) d = src.field(place, kPlaceLen + 1);
+      if (d == kFieldEnd) break;
+      if (spouse != number) {
+        // The place and date of a marriage to someone else are passed over unread.
+        d = src.skipField();
+        if (d != kFieldEnd) d = src.skipField();
+        continue;
+      }
+      d = src.field(place, kPlaceLen + 1);
       if (d != kFieldEnd) d = src.field(date, kDateLen + 1);
-      if (d != kFieldEnd && spouse == number) namesUs = true;
-      if (namesUs) break;
+      namesUs = d != kFieldEnd;
+      break;
     }
     if (d == kFieldEnd) break;
     // The record's own line may already have ended; then there is no rest to skip.
