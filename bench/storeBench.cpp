@@ -3,7 +3,8 @@
 // next to a reference measured in the same run:
 //   lookups: one memchr scan for newlines over the cached text of the file;
 //   nextPersonNumber: reading the name index once with fread and that scan;
-//   cold cache loads: reading both files once with fread.
+//   cold cache loads: reading both files once with fread (each file alone
+//   for the rows that load one cache).
 // Usage: storeBench [folder]  (default: a new folder under the system's temp)
 #include <unistd.h>
 
@@ -120,8 +121,10 @@ int main(int argc, char** argv) {
     someNames.push_back(name);
   }
 
-  const double genScan = perCall(1, [&] { sink = countLines(genText); }, 50);
-  const double namScan = perCall(1, [&] { sink = countLines(namText); }, 50);
+  const double genScan = perCall(
+      1, [&] { sink = countLines(genText); }, 50);
+  const double namScan = perCall(
+      1, [&] { sink = countLines(namText); }, 50);
 
   std::vector<Row> rows;
   int found = 0;
@@ -160,49 +163,81 @@ int main(int argc, char** argv) {
   int spouses = 0;
   const std::size_t sample = 500;
   rows.push_back({"addImpliedSpouses, cached (per person)",
-                  perCall(static_cast<int>(sample),
-                          [&] {
-                            spouses = 0;
-                            for (std::size_t k = 0; k < sample; ++k) {
-                              const std::string& n = numbers[k * numbers.size() / sample];
-                              persons.findPerson(person, n);
-                              spouses += persons.addImpliedSpouses(person, n);
-                            }
-                          },
-                          3),
+                  perCall(
+                      static_cast<int>(sample),
+                      [&] {
+                        spouses = 0;
+                        for (std::size_t k = 0; k < sample; ++k) {
+                          const std::string& n = numbers[k * numbers.size() / sample];
+                          persons.findPerson(person, n);
+                          spouses += persons.addImpliedSpouses(person, n);
+                        }
+                      },
+                      3),
                   genScan, "-"});
 
-  const double namRead = perCall(1, [&] { sink = countLines(slurp("BIG.NAM")); }, 20);
+  const double namRead = perCall(
+      1, [&] { sink = countLines(slurp("BIG.NAM")); }, 20);
   std::uint16_t next = 0;
   rows.push_back({"nextPersonNumber (reads the index file)",
-                  perCall(1,
-                          [&] {
-                            names.lastAssignedNumber = 0;
-                            next = names.nextPersonNumber();
-                          },
-                          10),
+                  perCall(
+                      1,
+                      [&] {
+                        names.lastAssignedNumber = 0;
+                        next = names.nextPersonNumber();
+                      },
+                      10),
                   namRead, "-"});
 
-  const double freadBoth = perCall(1, [&] { sink = slurp("BIG.GEN").size() + slurp("BIG.NAM").size(); }, 20);
+  const double freadBoth = perCall(
+      1, [&] { sink = slurp("BIG.GEN").size() + slurp("BIG.NAM").size(); }, 20);
   rows.push_back({"loadPersonCache + loadNameCache, cold",
-                  perCall(1,
-                          [&] {
-                            persons.releasePersonCache();
-                            names.releaseNameCache();
-                            sink = static_cast<std::size_t>(persons.loadPersonCache() + names.loadNameCache());
-                          },
-                          20),
+                  perCall(
+                      1,
+                      [&] {
+                        persons.releasePersonCache();
+                        names.releaseNameCache();
+                        sink = static_cast<std::size_t>(persons.loadPersonCache() + names.loadNameCache());
+                      },
+                      20),
                   freadBoth, "<= 2x"});
+
+  // The two halves of the figure above, each against its own file.
+  const double freadGen = perCall(
+      1, [&] { sink = slurp("BIG.GEN").size(); }, 20);
+  rows.push_back({"  loadPersonCache alone, cold",
+                  perCall(
+                      1,
+                      [&] {
+                        persons.releasePersonCache();
+                        sink = static_cast<std::size_t>(persons.loadPersonCache());
+                      },
+                      20),
+                  freadGen, "-"});
+  const double freadNam = perCall(
+      1, [&] { sink = slurp("BIG.NAM").size(); }, 20);
+  rows.push_back({"  loadNameCache alone, cold",
+                  perCall(
+                      1,
+                      [&] {
+                        names.releaseNameCache();
+                        sink = static_cast<std::size_t>(names.loadNameCache());
+                      },
+                      20),
+                  freadNam, "-"});
 
   std::printf("%-48s %12s %12s %8s  %s\n", "figure", "us", "reference", "ratio", "goal");
   for (const auto& r : rows) {
-    std::printf("%-48s %12.3f %12.3f %8.2f  %s\n", r.figure.c_str(), r.value, r.reference, r.value / r.reference,
-                r.goal.c_str());
+    std::printf("%-48s %12.3f %12.3f %8.2f  %s\n", r.figure.c_str(), r.value, r.reference,
+                r.value / r.reference, r.goal.c_str());
   }
-  std::printf("\nchecks: %d of %zu people found, %d names by number, %d implied spouses in the sample, next number %u\n",
-              genFound, numbers.size(), namFound, spouses, static_cast<unsigned>(next));
-  std::printf("references: lookups = one memchr scan of the cached text of the file; nextPersonNumber = fread of\n"
-              ".NAM plus that scan; cold loads = fread of .GEN and .NAM once\n");
+  std::printf(
+      "\nchecks: %d of %zu people found, %d names by number, %d implied spouses in the sample, next number "
+      "%u\n",
+      genFound, numbers.size(), namFound, spouses, static_cast<unsigned>(next));
+  std::printf(
+      "references: lookups = one memchr scan of the cached text of the file; nextPersonNumber = fread of\n"
+      ".NAM plus that scan; cold loads = fread of .GEN and .NAM once\n");
   if (argc <= 1) {
     if (::chdir("/") == 0) fs::remove_all(dir);
   }
