@@ -11,6 +11,8 @@
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
 #define ROOTWEAVE_X86_BLOCKS 1
+#else
+#define ROOTWEAVE_X86_BLOCKS 0
 #endif
 
 #include "platform/dosFile.h"
