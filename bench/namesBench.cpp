@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "../tools/dataSetGenerator.h"
+#include "benchSupport.h"
 #include "entry/desk.h"
 #include "entry/namesWindow.h"
 #include "platform/console.h"
@@ -27,7 +27,6 @@
 #include "store/config/settings.h"
 #include "store/fileCache.h"
 
-extern char** environ;
 
 namespace {
 
@@ -54,36 +53,10 @@ class TimedKeyboard : public rw::platform::ScriptedKeyboard {
 // temporary file before renaming it into place.
 bool catToNull(const std::vector<std::string>& files, bool toDisk = false) {
   for (const std::string& f : files) {
-    std::vector<std::string> args{"cp", f, toDisk ? "COPY.TMP" : "/dev/null"};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, "/bin/cp", nullptr, nullptr, argv.data(), environ) != 0) return false;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
-    if (toDisk) {
-      int fd = ::open("COPY.TMP", O_RDONLY);
-      if (fd < 0) return false;
-      bool synced = ::fsync(fd) == 0;
-      ::close(fd);
-      ::unlink("COPY.TMP");
-      if (!synced) return false;
-    }
+    if (!rw::bench::copyWithCp(f, toDisk ? "COPY.TMP" : "/dev/null", toDisk)) return false;
+    if (toDisk) ::unlink("COPY.TMP");
   }
   return true;
-}
-
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
-}
-
-std::string slurp(const std::string& name) {
-  std::ifstream f(name, std::ios::binary);
-  std::ostringstream s;
-  s << f.rdbuf();
-  return s.str();
 }
 
 void restore(const std::vector<std::string>& names, const std::vector<std::string>& bytes) {
@@ -107,22 +80,9 @@ int main(int argc, char** argv) {
   int rounds = 11;
   if (argc > 1) rounds = std::max(3, std::atoi(argv[1]));
 
-  char tmpl[] = "/tmp/rwnames-XXXXXX";
-  if (!::mkdtemp(tmpl)) {
-    std::perror("mkdtemp");
-    return 1;
-  }
-  const std::string dir = tmpl;
-  if (::chdir(dir.c_str()) != 0) return 1;
-
-  rw::tools::DataSetOptions options;
-  options.dir = dir;
+  std::string dir;
   rw::tools::DataSetSummary summary;
-  std::string error;
-  if (!rw::tools::writeDataSet(options, summary, error)) {
-    std::fprintf(stderr, "namesBench: %s\n", error.c_str());
-    return 1;
-  }
+  if (!rw::bench::makeGeneratedSet("namesBench", dir, summary)) return 1;
   rw::Settings s;
   s.baseName = "BIG";
   s.monochrome = "N";
@@ -134,7 +94,7 @@ int main(int argc, char** argv) {
   rw::settings() = s;
   const std::vector<std::string> files{"BIG.NAM", "BIG.GEN", "BIG.BIO", "BIG.REF", "BIG.ADR"};
   std::vector<std::string> originals;
-  for (const auto& f : files) originals.push_back(slurp(f));
+  for (const auto& f : files) originals.push_back(rw::bench::slurp(f));
 
   rw::platform::VideoBuffer video;
   rw::platform::installVideo(&video);
@@ -197,7 +157,7 @@ int main(int argc, char** argv) {
       auto t2 = Clock::now();
       ok = rw::deletePerson(desk, victim) == 0 && ok;
       if (keep) del.ms.push_back(msSince(t2));
-      ok = slurp("BIG.GEN") != originals[1] && ok;  // 9000 was there to delete
+      ok = rw::bench::slurp("BIG.GEN") != originals[1] && ok;  // 9000 was there to delete
       restore(files, originals);
     }
     {
@@ -210,7 +170,7 @@ int main(int argc, char** argv) {
       if (keep && keys.asked.size() == 4)
         delWindow.ms.push_back(
             std::chrono::duration<double, std::milli>(keys.asked[3] - keys.asked[2]).count());
-      ok = ok && slurp("BIG.NAM").size() < originals[0].size();
+      ok = ok && rw::bench::slurp("BIG.NAM").size() < originals[0].size();
       restore(files, originals);
     }
     if (keep) {
@@ -235,12 +195,12 @@ int main(int argc, char** argv) {
               originals[4].size(), rounds);
   std::printf("%-46s %10s %10s %7s  %s\n", "step", "ms", "ref ms", "ratio", "reference (cp to /dev/null)");
   for (const Row* row : {&open, &openFile, &pgDn, &pgUp, &pgDnFile, &pgUpFile, &del, &delWindow}) {
-    double a = median(row->ms), b = median(row->refMs);
+    double a = rw::bench::median(row->ms), b = rw::bench::median(row->refMs);
     std::printf("%-46s %10.3f %10.3f %7.2f  %s\n", row->step, a, b, b > 0 ? a / b : 0.0, row->reference);
   }
   std::printf("the deleting steps against cp to a file + fsync of the copy (the rewrites flush theirs):\n");
   for (const Row* row : {&del, &delWindow}) {
-    double a = median(row->ms), b = median(row->syncRefMs);
+    double a = rw::bench::median(row->ms), b = rw::bench::median(row->syncRefMs);
     std::printf("%-46s %10.3f %10.3f %7.2f\n", row->step, a, b, b > 0 ? a / b : 0.0);
   }
   std::printf("goal: every ratio within 2.00\n");

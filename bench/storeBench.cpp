@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "../tools/dataSetGenerator.h"
+#include "benchSupport.h"
 #include "store/config/settings.h"
 #include "store/nameIndex.h"
 #include "store/personFile.h"
@@ -50,17 +50,6 @@ std::size_t countLines(const std::string& text) {
   return lines;
 }
 
-std::string slurp(const std::string& path) {
-  std::string data;
-  if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
-    char buf[1 << 16];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.append(buf, n);
-    std::fclose(f);
-  }
-  return data;
-}
-
 struct Row {
   std::string figure;
   double value, reference;
@@ -70,32 +59,9 @@ struct Row {
 }  // namespace
 
 int main(int argc, char** argv) {
-  namespace fs = std::filesystem;
-  std::string dir;
-  if (argc > 1) {
-    dir = argv[1];
-    fs::create_directories(dir);
-  } else {
-    std::string tmpl = (fs::temp_directory_path() / "storebench-XXXXXX").string();
-    if (!::mkdtemp(tmpl.data())) {
-      std::perror("mkdtemp");
-      return 1;
-    }
-    dir = tmpl;
-  }
-  rw::tools::DataSetOptions options;
-  options.dir = dir;
-  options.base = "BIG";
+  std::string dir = argc > 1 ? argv[1] : "";
   rw::tools::DataSetSummary summary;
-  std::string error;
-  if (!rw::tools::writeDataSet(options, summary, error)) {
-    std::fprintf(stderr, "storeBench: %s\n", error.c_str());
-    return 1;
-  }
-  if (::chdir(dir.c_str()) != 0) {
-    std::perror(dir.c_str());
-    return 1;
-  }
+  if (!rw::bench::makeGeneratedSet("storeBench", dir, summary)) return 1;
   rw::settings().personFile = "BIG.GEN";
   rw::settings().nameFile = "BIG.NAM";
 
@@ -177,7 +143,7 @@ int main(int argc, char** argv) {
                   genScan, "-"});
 
   const double namRead = perCall(
-      1, [&] { sink = countLines(slurp("BIG.NAM")); }, 20);
+      1, [&] { sink = countLines(rw::bench::slurp("BIG.NAM")); }, 20);
   std::uint16_t next = 0;
   rows.push_back({"nextPersonNumber (reads the index file)",
                   perCall(
@@ -190,7 +156,7 @@ int main(int argc, char** argv) {
                   namRead, "-"});
 
   const double freadBoth = perCall(
-      1, [&] { sink = slurp("BIG.GEN").size() + slurp("BIG.NAM").size(); }, 20);
+      1, [&] { sink = rw::bench::slurp("BIG.GEN").size() + rw::bench::slurp("BIG.NAM").size(); }, 20);
   rows.push_back({"loadPersonCache + loadNameCache, cold",
                   perCall(
                       1,
@@ -204,7 +170,7 @@ int main(int argc, char** argv) {
 
   // The two halves of the figure above, each against its own file.
   const double freadGen = perCall(
-      1, [&] { sink = slurp("BIG.GEN").size(); }, 20);
+      1, [&] { sink = rw::bench::slurp("BIG.GEN").size(); }, 20);
   rows.push_back({"  loadPersonCache alone, cold",
                   perCall(
                       1,
@@ -215,7 +181,7 @@ int main(int argc, char** argv) {
                       20),
                   freadGen, "-"});
   const double freadNam = perCall(
-      1, [&] { sink = slurp("BIG.NAM").size(); }, 20);
+      1, [&] { sink = rw::bench::slurp("BIG.NAM").size(); }, 20);
   rows.push_back({"  loadNameCache alone, cold",
                   perCall(
                       1,
@@ -239,7 +205,7 @@ int main(int argc, char** argv) {
       "references: lookups = one memchr scan of the cached text of the file; nextPersonNumber = fread of\n"
       ".NAM plus that scan; cold loads = fread of .GEN and .NAM once\n");
   if (argc <= 1) {
-    if (::chdir("/") == 0) fs::remove_all(dir);
+    if (::chdir("/") == 0) std::filesystem::remove_all(dir);
   }
   return 0;
 }

@@ -1,0 +1,87 @@
+// Small pieces the benchmarks share: the median of a run of timings, a file
+// read whole, the cp reference run as a child program, and a generated
+// 9999-person data file set in a fresh folder.
+#pragma once
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "../tools/dataSetGenerator.h"
+
+extern char** environ;
+
+namespace rw::bench {
+
+inline double median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+inline std::string slurp(const std::string& path) {
+  std::string data;
+  if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+    char buf[1 << 16];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.append(buf, n);
+    std::fclose(f);
+  }
+  return data;
+}
+
+// /bin/cp from to (an argument vector, no shell); with thenSync the copy is
+// flushed to the disk, as every rewrite of a data file flushes its result.
+inline bool copyWithCp(const std::string& from, const std::string& to, bool thenSync = false) {
+  std::vector<std::string> args{"cp", from, to};
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawn(&pid, "/bin/cp", nullptr, nullptr, argv.data(), environ) != 0) return false;
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
+  if (!thenSync) return true;
+  int fd = ::open(to.c_str(), O_RDONLY);
+  if (fd < 0) return false;
+  bool synced = ::fsync(fd) == 0;
+  ::close(fd);
+  return synced;
+}
+
+// Writes the generated set BIG.* into dir (a new temporary folder when dir
+// is empty) and makes it the current directory.
+inline bool makeGeneratedSet(const char* program, std::string& dir, rw::tools::DataSetSummary& summary) {
+  namespace fs = std::filesystem;
+  if (dir.empty()) {
+    std::string tmpl = (fs::temp_directory_path() / (std::string(program) + "-XXXXXX")).string();
+    if (!::mkdtemp(tmpl.data())) {
+      std::perror("mkdtemp");
+      return false;
+    }
+    dir = tmpl;
+  } else {
+    fs::create_directories(dir);
+  }
+  rw::tools::DataSetOptions options;
+  options.dir = dir;
+  options.base = "BIG";
+  std::string error;
+  if (!rw::tools::writeDataSet(options, summary, error)) {
+    std::fprintf(stderr, "%s: %s\n", program, error.c_str());
+    return false;
+  }
+  if (::chdir(dir.c_str()) != 0) {
+    std::perror(dir.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace rw::bench
