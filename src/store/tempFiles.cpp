@@ -27,7 +27,7 @@ namespace rw {
 namespace {
 
 constexpr std::uint64_t kInvalidDrive = 0xFFFF;
-// The largest copy buffer the design ever used; bigger buys nothing here.
+// 32767 bytes was always enough to keep disk accesses few; bigger buys nothing here.
 constexpr std::size_t kCopyChunk = 32767;
 
 // Standard output of a DOS program in text mode: each '\n' leaves as CR LF.

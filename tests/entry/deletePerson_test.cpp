@@ -119,7 +119,7 @@ TEST_F(DeleteFixture, RemovesEveryTraceOfTheNumberAndNothingElse) {
        "\r\n"
        "\r\n|12\r\nMoved to Salem.\r\n\r\n|\r\n",
        kRef, std::nullopt},
-      // Lines the design's reader would merge or cut are carried over as
+      // Lines a field-by-field reader would merge or cut are carried over as
       // they are: a blank line, a short line, an over-long place.
       {"odd lines elsewhere are kept", "12",
        "\r\n"
