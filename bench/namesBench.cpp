@@ -27,7 +27,6 @@
 #include "store/config/settings.h"
 #include "store/fileCache.h"
 
-
 namespace {
 
 using Clock = std::chrono::steady_clock;

@@ -26,7 +26,6 @@
 #include "store/config/fieldReader.h"
 #include "store/tempFiles.h"
 
-
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -106,7 +105,8 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  const double rewrite = rw::bench::median(rewriteMs), cp = rw::bench::median(cpMs), cps = rw::bench::median(cpSyncMs);
+  const double rewrite = rw::bench::median(rewriteMs), cp = rw::bench::median(cpMs),
+               cps = rw::bench::median(cpSyncMs);
   std::printf("data file: %zu bytes, %d records (9999 people), %d rounds, medians\n", original.size(),
               summary.records, rounds);
   std::printf("rewrite through createTempFile/replaceFile: %8.3f ms\n", rewrite);

@@ -13,7 +13,7 @@ namespace rw {
 struct FieldSpec {
   std::int16_t column = 0;  // 1-based; 0 ends the table
   std::int16_t row = 0;
-  std::int16_t size = 0;    // buffer size with terminator: 31 name, 6 number
+  std::int16_t size = 0;  // buffer size with terminator: 31 name, 6 number
   std::int16_t upJump = 0;
   std::int16_t downJump = 0;
 };

@@ -11,7 +11,10 @@ class Clock {
 
 class TestClock : public Clock {
  public:
-  void sleepMilliseconds(int ms) override { slept += ms; ++pauses; }
+  void sleepMilliseconds(int ms) override {
+    slept += ms;
+    ++pauses;
+  }
   long long slept = 0;
   int pauses = 0;
 };

@@ -12,8 +12,8 @@ namespace rw::platform {
 
 VideoBuffer& video();
 Keyboard& keyboard();
-void installVideo(VideoBuffer* v);       // null restores the program's own
-void installKeyboard(Keyboard* k);       // null restores the program's own
+void installVideo(VideoBuffer* v);  // null restores the program's own
+void installKeyboard(Keyboard* k);  // null restores the program's own
 
 // Takes the real terminal for a full-screen program: raw keys, the screen
 // drawn from video() (changed cells only, CGA colours, code page 437 glyphs),

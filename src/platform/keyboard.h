@@ -44,7 +44,10 @@ class ScriptedKeyboard : public Keyboard {
   bool keyWaiting() override { return !keys_.empty(); }
   KeyEvent readEvent() override;
 
-  ScriptedKeyboard& press(KeyEvent e) { keys_.push_back(e); return *this; }
+  ScriptedKeyboard& press(KeyEvent e) {
+    keys_.push_back(e);
+    return *this;
+  }
   ScriptedKeyboard& ch(std::uint8_t c) { return press({c, 0}); }
   ScriptedKeyboard& ext(std::uint8_t scanCode) { return press({0, scanCode}); }
   ScriptedKeyboard& fkey(int n) { return ext(static_cast<std::uint8_t>(scan::kF1 + n - 1)); }  // F1..F10

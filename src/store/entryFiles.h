@@ -14,8 +14,8 @@ struct EntryBlock {
   // final empty line included, so that writeEditorBlock of them after a
   // "\n" gives back the bytes read. Lines keep at most 141 characters.
   std::vector<std::string> lines;
-  long start = 0;                  // byte offset of the opening '|'
-  long end = 0;                    // byte offset just past the closing "|" line
+  long start = 0;  // byte offset of the opening '|'
+  long end = 0;    // byte offset just past the closing "|" line
 };
 
 // Reads the blocks of an entry file in order; text outside blocks is skipped.
@@ -29,11 +29,13 @@ class EntryBlockReader {
 };
 
 // KINDESK's form: "\n|%s\n", the lines, "\n|\n".
-bool writeDeskBlock(platform::DosFile& file, const std::string& number, const std::vector<std::string>& lines);
+bool writeDeskBlock(platform::DosFile& file, const std::string& number,
+                    const std::vector<std::string>& lines);
 // QUILLPAD's form: "|%s\n", the lines, "|\n". The editor puts a newline
 // before each block it writes ("\n|%s\n"); that newline is the caller's, so
 // that blocks read back can be written out again byte for byte.
-bool writeEditorBlock(platform::DosFile& file, const std::string& number, const std::vector<std::string>& lines);
+bool writeEditorBlock(platform::DosFile& file, const std::string& number,
+                      const std::vector<std::string>& lines);
 
 struct AddressLine {
   std::string number, labelName, street, city, zip, homePhone, workPhone, memo;

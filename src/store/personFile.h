@@ -10,15 +10,15 @@
 namespace rw {
 
 struct PersonRecord {
-  std::string number;      // 5
-  std::string name;        // 30
-  std::string birthDate;   // 11
-  std::string birthPlace;  // 24
-  std::string deathDate;   // 11
-  std::string deathPlace;  // 24
-  std::string fatherNumber, fatherName;  // 5, 30
-  std::string motherNumber, motherName;  // 5, 30
-  std::array<std::string, 4> spouseNumber, spouseName;    // 5, 30
+  std::string number;                                      // 5
+  std::string name;                                        // 30
+  std::string birthDate;                                   // 11
+  std::string birthPlace;                                  // 24
+  std::string deathDate;                                   // 11
+  std::string deathPlace;                                  // 24
+  std::string fatherNumber, fatherName;                    // 5, 30
+  std::string motherNumber, motherName;                    // 5, 30
+  std::array<std::string, 4> spouseNumber, spouseName;     // 5, 30
   std::array<std::string, 4> marriagePlace, marriageDate;  // 24, 11
   std::array<std::string, 5> item;                         // 31
 };

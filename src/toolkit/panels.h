@@ -35,8 +35,10 @@ void paintFullScreen(std::span<const std::uint8_t> image);
 void showBanner(std::span<const std::uint8_t> image);
 
 // wait 0: three seconds; 1: a one-character answer; other: closed at once.
-int alertBox(std::string_view line1, std::string_view line2, std::string_view line3, std::string_view line4, int wait);
-KeyCode promptBox(std::string_view line1, std::string_view line2, std::string_view line3, std::string& answer, int size);
+int alertBox(std::string_view line1, std::string_view line2, std::string_view line3, std::string_view line4,
+             int wait);
+KeyCode promptBox(std::string_view line1, std::string_view line2, std::string_view line3, std::string& answer,
+                  int size);
 void showKeyBar(const std::array<std::string_view, 10>& labels);
 // Looks the name up in the current folder first, then in the installed share folder.
 void showHelp(std::string_view fileName);

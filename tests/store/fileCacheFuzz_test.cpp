@@ -15,8 +15,8 @@
 namespace rw::test {
 namespace {
 
-const char* const kNumbers[] = {"1",  "2",   "3",     "7",     "12",    "13",  "20", "9999", "0",  "-5",
-                                "65536", "99999", "12a", "10000", "", "012", " 12", "X", "123456"};
+const char* const kNumbers[] = {"1",     "2",     "3",   "7",     "12", "13",  "20",  "9999", "0",     "-5",
+                                "65536", "99999", "12a", "10000", "",   "012", " 12", "X",    "123456"};
 
 class FileMaker {
  public:
@@ -200,8 +200,8 @@ TEST_F(FileCacheFuzzTest, WellFormedFilesReadTheSameEveryWay) {
                                                    : make.word(f >= 20 ? 31 : 11));
       }
       gen += line + "\r\n";
-      nam += "NAME " + std::to_string(n) + "|" + std::to_string(n) + "|" + make.word(11) + "|" + make.word(1) +
-             "\r\n";
+      nam += "NAME " + std::to_string(n) + "|" + std::to_string(n) + "|" + make.word(11) + "|" +
+             make.word(1) + "\r\n";
     }
     writeGen(gen);
     writeNam(nam);
@@ -219,8 +219,8 @@ TEST_F(FileCacheFuzzTest, WellFormedFilesReadTheSameEveryWay) {
         const int added = persons.addImpliedSpouses(p, number);
         std::string name, num = number;
         names.matchNameNumber(name, num);
-        results[mode].push_back(std::to_string(found) + formatPersonLine(p) + "#" + std::to_string(added) + "#" +
-                                name + "#" + names.entryBirthDate + names.entryGroup);
+        results[mode].push_back(std::to_string(found) + formatPersonLine(p) + "#" + std::to_string(added) +
+                                "#" + name + "#" + names.entryBirthDate + names.entryGroup);
       }
       ++mode;
     }

@@ -198,17 +198,27 @@ TEST(NamesMatch, WordsInOrderAnywhereWithoutOverlap) {
     const char* name;
     int result;
   } cases[] = {
-      {"SMI JO", "SMITH JOHN", 1},       {"SMI JO", "BLACKSMITH JONES", 1},
-      {"SMI JO", "JONES SMITH", 0},      {"SMITH", "SMITH JOHN", 1},
-      {"JOHN SMITH", "SMITH JOHN", 0},   {"SMITH ", "SMITH JOHN", 0},
-      {"SMITH  JOHN", "SMITH JOHN", 0},  {" SMITH", "SMITH JOHN", 0},
-      {"", "SMITH JOHN", 0},             {"SMITH", "smith john", 1},
-      {"MIT", "SMITH", 1},               {"JO JO", "JOHN", 0},
-      {"JO JO", "JOJO", 1},              {"JOHNS", "JOHN", 0},
-      {"Z", "SMITH JOHN", 0},            {"SMITH", "", 0},
-      {"H J", "SMITH JOHN", 1},          {"SMITHJOHN", "SMITH JOHN", 0},
+      {"SMI JO", "SMITH JOHN", 1},
+      {"SMI JO", "BLACKSMITH JONES", 1},
+      {"SMI JO", "JONES SMITH", 0},
+      {"SMITH", "SMITH JOHN", 1},
+      {"JOHN SMITH", "SMITH JOHN", 0},
+      {"SMITH ", "SMITH JOHN", 0},
+      {"SMITH  JOHN", "SMITH JOHN", 0},
+      {" SMITH", "SMITH JOHN", 0},
+      {"", "SMITH JOHN", 0},
+      {"SMITH", "smith john", 1},
+      {"MIT", "SMITH", 1},
+      {"JO JO", "JOHN", 0},
+      {"JO JO", "JOJO", 1},
+      {"JOHNS", "JOHN", 0},
+      {"Z", "SMITH JOHN", 0},
+      {"SMITH", "", 0},
+      {"H J", "SMITH JOHN", 1},
+      {"SMITHJOHN", "SMITH JOHN", 0},
   };
-  for (const auto& c : cases) EXPECT_EQ(namesMatch(c.pattern, c.name), c.result) << c.pattern << " / " << c.name;
+  for (const auto& c : cases)
+    EXPECT_EQ(namesMatch(c.pattern, c.name), c.result) << c.pattern << " / " << c.name;
 }
 
 TEST(NamesMatch, CodesAbove127EndAWord) {
@@ -230,7 +240,7 @@ TEST_F(NameIndexTest, ResolveNamePattern) {
     const char* text;
     const char* after;
   } cases[] = {{"?smi jo", "12"}, {"?SMITH MA", "13"}, {"?ZZZ", "0"}, {"?", "0"},
-               {"?SMITH ", "0"},  {"SMITH", "SMITH"}, {"", ""},     {"?JONES", "4"}};
+               {"?SMITH ", "0"},  {"SMITH", "SMITH"},  {"", ""},      {"?JONES", "4"}};
   for (const auto& c : cases) {
     std::string text = c.text;
     names.resolveNamePattern(text);
@@ -253,13 +263,13 @@ TEST_F(NameIndexTest, NextNumberIsTheHighestPlusOne) {
       {"", 1},
       {"SMITH JOHN|12|1 JAN 1900|A\r\nSMITH MARY|3||B\r\n", 13},
       {"B|2||\r\nA|-5||\r\n", 3},
-      {"B|2||\r\nA|65536||\r\n", 3},       // 65536 is 0 in 16 bits
-      {"B|2||\r\nA|99999||\r\n", 3},       // 99999 is negative in 16 bits
-      {"B|7||\r\nA|40000||\r\n", 8},       // so is 40000
+      {"B|2||\r\nA|65536||\r\n", 3},  // 65536 is 0 in 16 bits
+      {"B|2||\r\nA|99999||\r\n", 3},  // 99999 is negative in 16 bits
+      {"B|7||\r\nA|40000||\r\n", 8},  // so is 40000
       {"A|32767||\r\n", 32768},
       {"A|12a||\r\nB|X||\r\nC|||\r\n", 13},
-      {"A|123456||\r\n", 12346},           // the field keeps five digits
-      {"A|9\r\nB|10", 11},                 // short lines and no final newline
+      {"A|123456||\r\n", 12346},  // the field keeps five digits
+      {"A|9\r\nB|10", 11},        // short lines and no final newline
   };
   for (const auto& c : cases) {
     writeNam(c.file);

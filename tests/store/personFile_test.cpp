@@ -112,7 +112,9 @@ TEST_P(PersonLookupTest, LongFieldsAreCutAndControlBytesDropped) {
 }
 
 TEST_P(PersonLookupTest, LfLinesAndCtrlZEndWork) {
-  writeGen("3|A||||||||||||||||||||||\n4|B||||||||||||||||||||||\n\x1a" "5|C||||||||||||||||||||||\n");
+  writeGen(
+      "3|A||||||||||||||||||||||\n4|B||||||||||||||||||||||\n\x1a"
+      "5|C||||||||||||||||||||||\n");
   PersonFile file;
   PersonRecord p;
   EXPECT_EQ(file.findPerson(p, "4"), 1);
@@ -211,8 +213,8 @@ TEST_F(PersonFileTest, IndexNumberOutsideRangeDiscardsTheIndex) {
   struct Case {
     const char* number;
     bool indexKept;
-  } cases[] = {{"10000", false}, {"-5", false}, {"99999", false}, {"65536", false},
-               {"123456", false}, {"9999", true}, {"12a", true}, {"", true}, {"X", true}};
+  } cases[] = {{"10000", false}, {"-5", false}, {"99999", false}, {"65536", false}, {"123456", false},
+               {"9999", true},   {"12a", true}, {"", true},       {"X", true}};
   for (const auto& c : cases) {
     writeGen(std::string("3|A||||||||||||||||||||||\r\n") + c.number +
              "|B||||||||||||||||||||||\r\n4|C||||||||||||||||||||||\r\n");
@@ -244,7 +246,10 @@ TEST_F(PersonFileTest, IndexedLookupScansForwardOnlyFromItsEntry) {
 }
 
 TEST_F(PersonFileTest, CacheHoldsTheTextAsReadInTextMode) {
-  writeGen(std::string("1|A\r\n2|\xff\r|C\nNUL\0HERE\r\n\x1a" "after", 28));
+  writeGen(
+      std::string("1|A\r\n2|\xff\r|C\nNUL\0HERE\r\n\x1a"
+                  "after",
+                  28));
   PersonFile file;
   ASSERT_EQ(file.loadPersonCache(), 1);
   EXPECT_EQ(file.cache().text, std::string("1|A\n2|\xff\r|C\nNULHERE\n\0", 20));
@@ -297,7 +302,9 @@ TEST_F(PersonFileTest, ReleaseMakesTheNextLookupSeeTheNewFile) {
 }
 
 TEST_F(PersonFileTest, CodeTwoFiftyFiveKeptOnlyByTheCachedReader) {
-  writeGen("8|A\xff" "B||||||||||||||||||||||\r\n");
+  writeGen(
+      "8|A\xff"
+      "B||||||||||||||||||||||\r\n");
   useLookup(Lookup::plain);
   PersonFile plain;
   PersonRecord p;
@@ -306,7 +313,9 @@ TEST_F(PersonFileTest, CodeTwoFiftyFiveKeptOnlyByTheCachedReader) {
   useLookup(Lookup::indexed);
   PersonFile cached;
   ASSERT_EQ(cached.findPerson(p, "8"), 1);
-  EXPECT_EQ(p.birthDate, "A\xff" "B");
+  EXPECT_EQ(p.birthDate,
+            "A\xff"
+            "B");
 }
 
 // ---------------------------------------------------------------------------
@@ -392,7 +401,8 @@ TEST(ClearPerson, KeepsOnlyNumberAndName) {
   p.name = "A NAME";
   p.birthDate = p.birthPlace = p.deathDate = p.deathPlace = "x";
   p.fatherNumber = p.fatherName = p.motherNumber = p.motherName = "x";
-  for (int k = 0; k < 4; ++k) p.spouseNumber[k] = p.spouseName[k] = p.marriagePlace[k] = p.marriageDate[k] = "x";
+  for (int k = 0; k < 4; ++k)
+    p.spouseNumber[k] = p.spouseName[k] = p.marriagePlace[k] = p.marriageDate[k] = "x";
   for (auto& i : p.item) i = "x";
   clearPerson(p);
   EXPECT_EQ(p.number, "5");

@@ -55,7 +55,9 @@ class StoreLookupTest : public StoreTest, public ::testing::WithParamInterface<L
 };
 
 struct LookupNamer {
-  std::string operator()(const ::testing::TestParamInfo<Lookup>& info) const { return lookupName(info.param); }
+  std::string operator()(const ::testing::TestParamInfo<Lookup>& info) const {
+    return lookupName(info.param);
+  }
 };
 
 }  // namespace rw::test
