@@ -55,31 +55,38 @@ bool writeLines(platform::DosFile& file, const std::vector<std::string>& lines) 
 
 bool EntryBlockReader::next(EntryBlock& block) {
   block.number.clear();
-  block.lines.clear();
+  // The line strings of the last block are reused, so that reading a long
+  // file does not allocate for every line.
+  std::size_t count = 0;
+  auto nextLine = [&]() -> std::string& {
+    if (count == block.lines.size()) block.lines.emplace_back();
+    return block.lines[count++];
+  };
 
   // Outside a block only an opening bar means anything.
   for (;;) {
     int c = file_.getc();
-    if (c < 0) return false;
+    if (c < 0) {
+      block.lines.clear();
+      return false;
+    }
     if (c == '|') break;
   }
   block.start = file_.tell() - 1;
 
   int delimiter = readField(block.number, kNumberSize, file_);
   if (delimiter == kFieldNewline) {
-    std::string line;
     for (;;) {
+      std::string& line = nextLine();
       delimiter = readField(line, kLineSize, file_);
-      if (delimiter == kFieldNewline) {
-        block.lines.push_back(line);
-        continue;
-      }
+      if (delimiter == kFieldNewline) continue;
       // Text before the closing bar on its own line (or cut off by the end
       // of the file) is text all the same.
-      if (!line.empty()) block.lines.push_back(line);
+      if (line.empty()) --count;
       break;
     }
   }
+  block.lines.resize(count);
   // Here delimiter is the closing bar ("|12|" closes at once) or the end of
   // the file, which closes an unfinished block.
   if (delimiter == kFieldBar) {
