@@ -5,6 +5,7 @@
 // The files are copied as bytes: only the fields and blocks that carry the
 // deleted number change, every other byte (over-long fields, control
 // characters, short or blank lines, a trailing Ctrl+Z) stays as it was.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@
 #include "platform/dos.h"
 #include "platform/dosFile.h"
 #include "store/config/settings.h"
+#include "store/entryFiles.h"
 #include "store/tempFiles.h"
 #include "toolkit/keys.h"
 
@@ -158,43 +160,23 @@ std::string cutPersonRecords(const std::string& bytes, const std::string& number
 
 // .BIO and .REF: the person's entry blocks are cut out whole, from the
 // opening bar to the line end after the closing bar; the empty line that
-// stood before a block stays. Blocks are found in memory by the rules of
-// EntryBlockReader (any bar outside a block opens one; the number is read
-// as readField reads a field of size 6; the next bar closes the block and
-// takes the line end after it): reading the file through the reader, a
-// character and a file position at a time, made a deletion several times
-// slower than copying the files.
-std::string cutEntryBlocks(const std::string& bytes, const std::string& number) {
+// stood before a block stays. The blocks are the shared reader's, so that
+// deletion, search and editor agree on where a block starts and ends.
+std::string cutEntryBlocks(const std::string& name, const std::string& bytes, const std::string& number) {
   std::string out;
   out.reserve(bytes.size());
-  const std::size_t end = textEnd(bytes);
-  std::size_t copied = 0, pos = 0;
-  for (;;) {
-    std::size_t start = bytes.find('|', pos);
-    if (start == std::string::npos || start >= end) break;
-    std::size_t p = start + 1;
-    std::string blockNumber;
-    for (; p < end && bytes[p] != '\n' && bytes[p] != '|'; ++p) {
-      auto c = static_cast<unsigned char>(bytes[p]);
-      if (c >= 32 && c != 255 && blockNumber.size() < 5) blockNumber.push_back(static_cast<char>(c));
-    }
-    if (p < end && bytes[p] == '\n') {
-      p = bytes.find('|', p + 1);
-      if (p == std::string::npos || p > end) p = end;  // the end of the file closes the block
-    }
-    if (p < end && bytes[p] == '|') {
-      ++p;
-      if (p < end && bytes[p] == '\n') {
-        ++p;
-      } else if (p + 1 < end && bytes[p] == '\r' && bytes[p + 1] == '\n') {
-        p += 2;
-      }
-    }
-    if (blockNumber == number) {
+  std::size_t copied = 0;
+  if (auto file = platform::DosFile::open(name, "r")) {
+    EntryBlockReader reader(*file);
+    EntryBlock block;
+    while (reader.next(block)) {
+      if (block.number != number) continue;
+      const auto start = static_cast<std::size_t>(block.start);
+      const auto end = std::min(static_cast<std::size_t>(block.end), bytes.size());
+      if (start < copied || start > end) continue;  // the file changed under us: keep its bytes
       out.append(bytes, copied, start - copied);
-      copied = p;
+      copied = end;
     }
-    pos = p;
   }
   out.append(bytes, copied, std::string::npos);
   return out;
@@ -230,7 +212,7 @@ int deletePerson(Desk& desk, const std::string& number) {
 
   for (const std::string* entryFile : {&s.biographyFile, &s.referenceFile}) {
     if (!readWholeFile(*entryFile, bytes)) continue;
-    if (replaceWith(*entryFile, cutEntryBlocks(bytes, number)) == Outcome::Failed) return -1;
+    if (replaceWith(*entryFile, cutEntryBlocks(*entryFile, bytes, number)) == Outcome::Failed) return -1;
   }
 
   if (readWholeFile(s.addressFile, bytes)) {
