@@ -53,7 +53,7 @@ case "${1:-}" in
     build "$top/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
     (cd "$top/build" && ctest --output-on-failure -j "$jobs" --timeout 600)
     build "$top/build-san" -DCMAKE_BUILD_TYPE=Debug -DROOTWEAVE_SANITIZE=ON -DROOTWEAVE_BENCH=OFF
-    (cd "$top/build-san" && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j "$jobs" --timeout 900)
+    (cd "$top/build-san" && ctest --output-on-failure -j "$jobs" --timeout 900)
     ;;
   bench)
     install_missing
