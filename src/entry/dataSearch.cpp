@@ -1,0 +1,10 @@
+#include "entry/dataSearch.h"
+
+#include "toolkit/panels.h"
+
+namespace rw {
+
+// Placeholder until the search lands: says so instead of doing nothing.
+void searchDataFiles(NameIndex&) { alertBox("", "SEARCH", "is not available yet", "", 0); }
+
+}  // namespace rw

@@ -1,0 +1,18 @@
+#include "printing/documentPrinter.h"
+
+#include "toolkit/panels.h"
+
+namespace rw::printing {
+
+// Placeholder until the document printer lands: no device can be opened,
+// and the user is told so.
+int DocumentPrinter::openOutputDevice() {
+  alertBox("", "PRINTING", "is not available yet", "", 0);
+  return 0;
+}
+bool DocumentPrinter::outputIsScreen() const { return true; }
+int DocumentPrinter::printDocument(const std::string&) { return 0; }
+void DocumentPrinter::flushOutput() {}
+void DocumentPrinter::closeOutput() {}
+
+}  // namespace rw::printing
