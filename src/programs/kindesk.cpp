@@ -3,6 +3,7 @@
 #include "entry/kindesk.h"
 
 #include "entry/desk.h"
+#include "entry/entryPanel.h"
 #include "platform/console.h"
 #include "store/config/settings.h"
 
@@ -10,5 +11,9 @@ int main() {
   rw::loadSettings();
   rw::platform::TerminalSession session;
   rw::Desk desk;
-  return rw::runKindesk(desk);
+  rw::DeskScreens screens;
+  screens.entryPanel = [](rw::Desk& d, int field, int kind) {
+    rw::enterEntry(d, field, kind == 1 ? rw::EntryKind::Reference : rw::EntryKind::Biography);
+  };
+  return rw::runKindesk(desk, screens);
 }

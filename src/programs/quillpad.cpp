@@ -1,6 +1,16 @@
-#include <cstdio>
+// QUILLPAD, the text editor. Its exit status is the number of changes it
+// wrote to the data files.
+#include "editor/quillpad.h"
 
-int main() {
-  std::fputs("QUILLPAD: not built yet\n", stderr);
-  return 1;
+#include <string>
+#include <vector>
+
+#include "platform/console.h"
+#include "store/config/settings.h"
+
+int main(int argc, char** argv) {
+  rw::loadSettings();
+  std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  rw::platform::TerminalSession session;
+  return rw::editor::runQuillpad(args);
 }
