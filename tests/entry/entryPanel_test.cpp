@@ -70,10 +70,11 @@ INSTANTIATE_TEST_SUITE_P(
         HeadingCase{"empty date of death", form::kDeathDate, "", "", "", "", 11},
         HeadingCase{"filled date of death", form::kDeathDate, "2 FEB 1970", "", "",
                     "~B DATE OF DEATH: 2 FEB 1970 ~b", 12},
-        HeadingCase{"father's number gives his name", form::kFatherNumber, "", "", "", "~B FATHER: SMITH TOM ~b",
-                    12},
+        HeadingCase{"father's number gives his name", form::kFatherNumber, "", "", "",
+                    "~B FATHER: SMITH TOM ~b", 12},
         HeadingCase{"item 4 with an empty heading", form::item(4), "", "", "CHOIR", "~B : CHOIR ~b", 12},
-        HeadingCase{"item 4 with a heading", form::item(4), "", "MILITARY", "NAVY", "~B MILITARY: NAVY ~b", 12},
+        HeadingCase{"item 4 with a heading", form::item(4), "", "MILITARY", "NAVY", "~B MILITARY: NAVY ~b",
+                    12},
         HeadingCase{"name field", form::kName, "", "", "", "~B NAME: SMITH JOHN ~b", 12},
         HeadingCase{"place of birth", form::kBirthPlace, "", "", "", "~B PLACE OF BIRTH: BOSTON ~b", 12}));
 
@@ -135,10 +136,14 @@ TEST_P(PanelSave, AppendsTheBlockAsKindeskWritesIt) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, PanelSave,
     ::testing::Values(
-        SaveCase{"biography starting with ~B gets an empty line after it", EntryKind::Biography,
-                 {"~B YOUTH", "School at Salem."}, "\r\n|12\r\n~B YOUTH\r\n\r\nSchool at Salem.\r\n\r\n|\r\n"},
-        SaveCase{"text only on lines 3 and 7", EntryKind::Biography,
-                 {"", "", "three", "", "", "", "seven"}, "\r\n|12\r\nthree\r\nseven\r\n\r\n|\r\n"},
+        SaveCase{"biography starting with ~B gets an empty line after it",
+                 EntryKind::Biography,
+                 {"~B YOUTH", "School at Salem."},
+                 "\r\n|12\r\n~B YOUTH\r\n\r\nSchool at Salem.\r\n\r\n|\r\n"},
+        SaveCase{"text only on lines 3 and 7",
+                 EntryKind::Biography,
+                 {"", "", "three", "", "", "", "seven"},
+                 "\r\n|12\r\nthree\r\nseven\r\n\r\n|\r\n"},
         SaveCase{"the bar key does nothing", EntryKind::Reference, {"a|b||c"}, "\r\n|12\r\nabc\r\n\r\n|\r\n"},
         SaveCase{"ten empty lines write nothing", EntryKind::Reference, {}, ""},
         SaveCase{"a single character", EntryKind::Biography, {"x"}, "\r\n|12\r\nx\r\n\r\n|\r\n"}));
