@@ -4,6 +4,7 @@
 
 #include "editor/textBuffer.h"
 #include "entry/linesPanel.h"
+#include "toolkit/keyBar.h"
 
 namespace rw::editor {
 

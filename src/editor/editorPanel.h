@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "entry/navigator.h"
-#include "toolkit/panels.h"
+#include "toolkit/screenImage.h"
 
 namespace rw::editor {
 

@@ -13,11 +13,18 @@
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/video.h"
-#include "store/config/settings.h"
 #include "store/editorText.h"
 #include "store/personEntries.h"
-#include "toolkit/keys.h"
-#include "toolkit/panels.h"
+#include "store/settings.h"
+#include "toolkit/boxes.h"
+#include "toolkit/consoleOutput.h"
+#include "toolkit/cursorShape.h"
+#include "toolkit/displayMode.h"
+#include "toolkit/fieldEditor.h"
+#include "toolkit/helpViewer.h"
+#include "toolkit/keyBar.h"
+#include "toolkit/keyCodes.h"
+#include "toolkit/screenImage.h"
 
 namespace rw::editor {
 namespace {
@@ -248,7 +255,8 @@ class Quillpad {
       return true;
     }
     if (result == EntryRewrite::NotWritten)
-      alertBox("SAVE FAILED!", t.file, "COULD NOT BE WRITTEN", "THE FILE IS UNCHANGED", 0);
+      alertBox("SAVE FAILED!", t.file, "COULD NOT BE WRITTEN", "THE FILE IS UNCHANGED",
+               AlertWait::ThreeSeconds);
     keepTextFile_ = result == EntryRewrite::NotReplaced;
     return false;
   }

@@ -11,10 +11,17 @@
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/video.h"
-#include "store/config/settings.h"
 #include "store/personEntries.h"
-#include "toolkit/keys.h"
-#include "toolkit/panels.h"
+#include "store/settings.h"
+#include "toolkit/boxes.h"
+#include "toolkit/consoleOutput.h"
+#include "toolkit/cursorShape.h"
+#include "toolkit/displayMode.h"
+#include "toolkit/fieldEditor.h"
+#include "toolkit/helpViewer.h"
+#include "toolkit/keyBar.h"
+#include "toolkit/keyCodes.h"
+#include "toolkit/screenImage.h"
 
 namespace rw {
 namespace {
@@ -184,7 +191,8 @@ class EntryPanel {
       return true;
     }
     if (!appendEntryBlock(entryFile_, desk_.person.number, block)) {
-      alertBox("ENTRY NOT SAVED!", entryFile_, "COULD NOT BE WRITTEN", "THE LINES ARE KEPT", 0);
+      alertBox("ENTRY NOT SAVED!", entryFile_, "COULD NOT BE WRITTEN", "THE LINES ARE KEPT",
+               AlertWait::ThreeSeconds);
       return false;
     }
     ++desk_.changeCount;
@@ -208,7 +216,8 @@ void enterEntry(Desk& desk, int field, EntryKind kind) { EntryPanel(desk, kind).
 int runEditorProgram(const std::vector<std::string>& args) {
   const int status = platform::dos().spawn("quillpad.exe", args);
   if (status >= 0) return status;
-  alertBox("THE EDITOR COULD NOT BE STARTED", "quillpad is not in this folder", "nor beside kindesk", "", 0);
+  alertBox("THE EDITOR COULD NOT BE STARTED", "quillpad is not in this folder", "nor beside kindesk", "",
+           AlertWait::ThreeSeconds);
   return 0;
 }
 

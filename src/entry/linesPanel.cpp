@@ -3,12 +3,15 @@
 #include <string>
 #include <vector>
 
-#include "store/config/settings.h"
+#include "toolkit/colours.h"
+#include "toolkit/consoleOutput.h"
+#include "toolkit/displayMode.h"
 
 namespace rw {
 namespace {
 
-constexpr std::uint8_t kFrameAttr = 0x1F, kFieldAttr = 0x47;
+constexpr std::uint8_t kFrameAttr = attribute(Colour::White, Colour::Blue);
+constexpr std::uint8_t kFieldAttr = attribute(Colour::LightGrey, Colour::Red);
 constexpr int kPanelCols = kLinesPanelRight - kLinesPanelLeft + 1;  // 74
 
 std::string repeat(std::string_view glyph, int n) {
@@ -51,7 +54,7 @@ FieldTable linesFieldTable(int firstRow, int lineCount) {
 }
 
 void showPanelTitle(int row, std::string_view cp437) {
-  setTextAttribute(settings().monochrome == "N" ? 0x1F : 0x07);
+  setTextAttribute(monochrome() ? kNormalAttr : kFrameAttr);
   gotoXY(40 - static_cast<int>(cp437.size()) / 2, row);
   consolePrint(cp437);
 }

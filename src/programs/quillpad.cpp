@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/console.h"
-#include "store/config/settings.h"
+#include "store/settings.h"
 
 int main(int argc, char** argv) {
   rw::loadSettings();

@@ -9,7 +9,7 @@
 
 #include "platform/dos.h"
 #include "platform/dosFile.h"
-#include "store/config/fieldReader.h"
+#include "platform/fieldReader.h"
 #include "store/entryFiles.h"
 #include "store/tempFiles.h"
 

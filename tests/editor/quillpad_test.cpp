@@ -6,6 +6,7 @@
 
 #include "editor/textBuffer.h"
 #include "entry/kindeskFixture.h"
+#include "toolkit/consoleOutput.h"
 
 namespace rw::testing {
 namespace {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/dosFile.h"
-#include "store/config/settings.h"
+#include "store/settings.h"
 #include "store/editorText.h"
 #include "store/entryFiles.h"
 #include "support/testPlatform.h"
