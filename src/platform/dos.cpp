@@ -331,10 +331,10 @@ std::string resolveProgram(const Dos& d, std::string_view program) {
 int Dos::spawn(std::string_view program, const std::vector<std::string>& args) {
   std::string path = resolveProgram(*this, program);
   bool searchPath = path.empty();
-  if (searchPath) {
-    path = std::string(program);
-    if (endsWithExe(path)) path.resize(path.size() - 4);
-  }
+  // A DOS program name is where DOS would look for it or beside us, never
+  // whatever PATH happens to offer under that name.
+  if (searchPath && endsWithExe(program)) return -1;
+  if (searchPath) path = std::string(program);
   std::vector<std::string> argStore;
   argStore.push_back(std::string(program));
   argStore.insert(argStore.end(), args.begin(), args.end());

@@ -174,6 +174,8 @@ TEST(DosSpawn, ExitStatusOfARealChild) {
   ::chmod(tp.path("child").c_str(), 0755);
   EXPECT_EQ(host.spawn("CHILD.EXE", {"a b", "*"}), 42);
   EXPECT_EQ(tp.readFile("out.txt"), "2:a b:*\n");
+  // A DOS name found in neither place is not looked for along PATH.
+  EXPECT_EQ(host.spawn("SH.EXE", {"-c", "exit 7"}), -1);
 }
 
 }  // namespace
