@@ -109,22 +109,13 @@ class KindeskTerminal : public ::testing::Test {
     std::ofstream out(dir / name, std::ios::binary);
     out << bytes;
   }
-  // KINDESK under a recorder of its exit status (tmux does not always
-  // report the status of a pane that has ended).
+  // KINDESK under a recorder of its exit status.
   std::vector<std::string> program() const {
-    return {TmuxSession::binDirectory() + "/exitStatusRecorder", statusFile().string(),
-            TmuxSession::binDirectory() + "/kindesk"};
+    return TmuxSession::recordingStatus(statusFile().string(), {TmuxSession::binDirectory() + "/kindesk"});
   }
   std::filesystem::path statusFile() const { return dir / "exit.status"; }
   int exitStatus(int timeoutMs = 10000) const {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (std::chrono::steady_clock::now() < end) {
-      std::ifstream in(statusFile());
-      int status = -1;
-      if (in >> status) return status;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return -1;
+    return TmuxSession::recordedStatus(statusFile().string(), timeoutMs);
   }
 
   std::filesystem::path dir;

@@ -23,7 +23,7 @@ std::string fileBytes(const std::filesystem::path& p) {
 
 std::filesystem::path shareDir() {
   const char* s = std::getenv("ROOTWEAVE_SHARE");
-  return s ? s : "share";
+  return s && *s ? s : ROOTWEAVE_SHARE_DIR;
 }
 
 class QuillpadTerminal : public ::testing::Test {
@@ -42,22 +42,11 @@ class QuillpadTerminal : public ::testing::Test {
     std::filesystem::remove_all(dir, ec);
   }
   std::vector<std::string> program(const std::string& name, std::vector<std::string> args = {}) const {
-    std::vector<std::string> argv = {TmuxSession::binDirectory() + "/exitStatusRecorder",
-                                     statusFile().string(), TmuxSession::binDirectory() + "/" + name};
-    argv.insert(argv.end(), args.begin(), args.end());
-    return argv;
+    args.insert(args.begin(), TmuxSession::binDirectory() + "/" + name);
+    return TmuxSession::recordingStatus(statusFile().string(), args);
   }
   std::filesystem::path statusFile() const { return dir / "exit.status"; }
-  int exitStatus(int timeoutMs = 10000) const {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (std::chrono::steady_clock::now() < end) {
-      std::ifstream in(statusFile());
-      int status = -1;
-      if (in >> status) return status;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return -1;
-  }
+  int exitStatus() const { return TmuxSession::recordedStatus(statusFile().string()); }
 
   std::filesystem::path dir;
 };

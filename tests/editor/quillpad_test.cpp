@@ -26,15 +26,6 @@ class QuillpadTest : public DeskTest {
     while (!s.empty() && (s.back() == '_' || s.back() == ' ')) s.pop_back();
     return s;
   }
-  // Look at the screen before key n (0-based) is read.
-  void at(std::size_t n, std::function<void()> look) {
-    looks.emplace_back(n, std::move(look));
-    keyboard.beforeRead = [this](std::size_t k) {
-      for (auto& [when, fn] : looks)
-        if (when == k) fn();
-    };
-  }
-  std::vector<std::pair<std::size_t, std::function<void()>>> looks;
 };
 
 const char* const kThreeBlocks =
