@@ -46,14 +46,18 @@ struct EditTarget {
 // line start, a tab to the next multiple of 8.
 void consoleMessage(std::string_view text) {
   std::string out;
+  int col = platform::video().cursorCol() - 1;
   for (char c : text) {
     if (c == '\n') {
       out += "\r\n";
+      col = 0;
     } else if (c == '\t') {
-      out +=
-          std::string(8 - static_cast<std::size_t>(platform::video().cursorCol() - 1 + out.size()) % 8, ' ');
+      const int spaces = 8 - col % 8;
+      out.append(static_cast<std::size_t>(spaces), ' ');
+      col += spaces;
     } else {
       out += c;
+      ++col;
     }
   }
   stdoutPrint(out);

@@ -226,7 +226,9 @@ TEST_F(QuillpadTest, AFileOf450LinesIsRefused) {
   });
   press(kEnter);
   EXPECT_EQ(runQuillpad({"NOTES.TXT"}), 0);
-  EXPECT_NE(screen.find("File too big to edit"), std::string::npos);
+  const std::size_t at = screen.find("        File too big to edit");
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_EQ(at % 80, 0u) << "the tab goes to column 9";
   EXPECT_EQ(screen.find("Edit file"), std::string::npos);
   EXPECT_EQ(readFile("NOTES.TXT"), numberedLines(450));
 }
