@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/dosFile.h"
-#include "store/settings.h"
 #include "store/editorText.h"
 #include "store/entryFiles.h"
+#include "store/settings.h"
 #include "support/testPlatform.h"
 
 namespace rw::test {
@@ -211,6 +211,34 @@ INSTANTIATE_TEST_SUITE_P(
                 "\r\n|3\r\n" + std::string(100000, 'y') + "\r\n|\r\n" + kNew},
         OddCase{"a bar right after the number", "\r\n|3|\r\n|12|\r\n|4\r\nz\r\n|\r\n",
                 "\r\n|3\r\n|\r\n\r\n|4\r\nz\r\n|\r\n" + kNew}));
+
+// Random files over the bytes that matter to the format (Ctrl+Z, which ends
+// a text file for every reader, has its own case above).
+TEST_F(PersonEntriesTest, RandomFilesKeepEveryOtherPersonsBlock) {
+  const char alphabet[] = {'|', '|', '\r', '\n', '\n', '1', '2', '3', 'a', ' ', '\0', '\x01', '\xFF', '\x82'};
+  std::uint32_t seed = 12345;
+  auto next = [&] {
+    seed = seed * 1103515245u + 12345u;
+    return seed >> 16;
+  };
+  for (int round = 0; round < 200; ++round) {
+    std::string file;
+    const unsigned length = next() % 400;
+    for (unsigned k = 0; k < length; ++k) {
+      // Now and then a well-formed opening for person 12 or another.
+      if (next() % 20 == 0) file += next() % 2 ? "\r\n|12\r\n" : "\r\n|3\r\n";
+      file += alphabet[next() % sizeof alphabet];
+    }
+    tp.writeFile("SAMPLE.REF", file);
+    const auto before = othersBlocks(tp);
+    ASSERT_TRUE(extract("12")) << round;
+    std::vector<std::string> lines;
+    loadEditorText("EDIT1.TMP", TextMargin::None, 100000, lines);
+    ASSERT_EQ(rewritePersonEntries("SAMPLE.REF", "EDIT.TMP", "EDIT1.TMP", "12", lines), EntryRewrite::Written)
+        << round;
+    EXPECT_TRUE(sameBlocks(othersBlocks(tp), before)) << "round " << round;
+  }
+}
 
 TEST_F(PersonEntriesTest, FiveHundredBlocksForOnePerson) {
   std::string file = "\r\n|3\r\nfirst other\r\n|\r\n";
