@@ -345,5 +345,26 @@ TEST_F(QuillpadTest, PromptLoopEditsOneFileAfterAnother) {
   EXPECT_EQ(readFile("B.TXT"), "     two\r\n");
 }
 
+TEST_F(QuillpadTest, NamesWindowAndSearchComeBackToTheEditor) {
+  writeFile("NOTES.TXT", "     kept\r\n");
+  std::string barAfterNames, barAfterSearch, lineAfter;
+  bool namesShown = false;
+  at(1, [&] { namesShown = cells(1, 25, 80).find("CENTER") == std::string::npos; });
+  at(2, [&] {
+    barAfterNames = cells(1, 25, 80);
+    lineAfter = windowLine(0);
+  });
+  at(3, [&] { barAfterSearch = cells(1, 25, 80); });
+  press(fkey(2));
+  press(kEsc);  // leaves the names window
+  press(fkey(3));
+  press(kEsc);
+  EXPECT_EQ(runQuillpad({"NOTES.TXT"}), 0);
+  EXPECT_TRUE(namesShown) << "the names window has its own key bar";
+  EXPECT_NE(barAfterNames.find("CENTER"), std::string::npos);
+  EXPECT_NE(barAfterSearch.find("CENTER"), std::string::npos);
+  EXPECT_EQ(lineAfter, "kept");
+}
+
 }  // namespace
 }  // namespace rw::testing
