@@ -141,12 +141,15 @@ class Quillpad {
     desk_.names.matchNameNumber(target.name, lookup);
     target.file = kind == Kind::References ? settings().referenceFile : settings().biographyFile;
 
-    if (extractPersonEntries(target.file, number, kOthersFile, kTextFile)) {
+    const Extraction extraction = extractPersonEntries(target.file, number, kOthersFile, kTextFile);
+    if (extraction == Extraction::Extracted) {
       std::vector<std::string> lines;
       if (acceptLoad(loadEditorText(kTextFile, TextMargin::None, kBufferLines, lines))) {
         text_.assign(lines);
         edit(target);
       }
+    } else if (extraction == Extraction::Unreadable) {
+      alertBox("CANNOT READ", target.file, "NOTHING IS EDITED", "", AlertWait::ThreeSeconds);
     }
     auto& d = platform::dos();
     d.remove(kOthersFile);

@@ -74,15 +74,18 @@ std::vector<std::string> splitEntryLine(const std::string& line) {
   return pieces;
 }
 
-bool extractPersonEntries(const std::string& entryFile, const std::string& number,
-                          const std::string& othersName, const std::string& textName) {
+Extraction extractPersonEntries(const std::string& entryFile, const std::string& number,
+                                const std::string& othersName, const std::string& textName) {
   auto in = platform::DosFile::open(entryFile, "rb");
-  if (!in) return makeEmpty(othersName) && makeEmpty(textName);
+  if (!in) {
+    if (platform::dos().exists(entryFile)) return Extraction::Unreadable;
+    return makeEmpty(othersName) && makeEmpty(textName) ? Extraction::Extracted : Extraction::NotMade;
+  }
 
   auto others = createTempFile(othersName, entryFile);
-  if (!others) return false;
+  if (!others) return Extraction::NotMade;
   auto text = platform::DosFile::open(textName, "w");
-  if (!text) return false;
+  if (!text) return Extraction::NotMade;
 
   bool ok = true;
   std::string blockNumber, line;
@@ -118,7 +121,7 @@ bool extractPersonEntries(const std::string& entryFile, const std::string& numbe
   in->close();
   ok = others->close() && ok;
   ok = text->close() && ok;
-  return ok;
+  return ok ? Extraction::Extracted : Extraction::NotMade;
 }
 
 EntryRewrite rewritePersonEntries(const std::string& entryFile, const std::string& othersName,

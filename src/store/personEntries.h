@@ -18,10 +18,12 @@ std::vector<std::string> splitEntryLine(const std::string& line);
 // Copies every other person's block of entryFile into othersName (as
 // "\n|number\n", the text as it stood, "|\n") and the person's text lines,
 // split to fit, into textName, one per line. A missing entry file gives two
-// empty files. False when a file could not be made (the space check has
-// told the user; a failed open is not told here).
-bool extractPersonEntries(const std::string& entryFile, const std::string& number,
-                          const std::string& othersName, const std::string& textName);
+// empty files. NotMade: a temporary file could not be made or written (the
+// space check tells of its own refusal). Unreadable: the entry file is
+// there but cannot be read, so that a save would lose it; nothing is made.
+enum class Extraction { Extracted, NotMade, Unreadable };
+Extraction extractPersonEntries(const std::string& entryFile, const std::string& number,
+                                const std::string& othersName, const std::string& textName);
 
 // Writes othersName (if it exists) and then, when lines is not empty, the
 // person's block "\n|number\n", the lines, "|\n" into workName, and puts it

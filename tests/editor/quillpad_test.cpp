@@ -312,6 +312,20 @@ TEST_F(QuillpadTest, AFullDiskAtExtractionEditsNothingAndExitsZero) {
   EXPECT_FALSE(exists("EDIT1.TMP"));
 }
 
+TEST_F(QuillpadTest, AnEntryFileThatCannotBeReadIsToldAndNotEdited) {
+  std::filesystem::create_symlink(dir / "GONE.REF", dir / "SAMPLE.REF");
+  std::string alert;
+  clock.duringPause = [&](int) {
+    for (int r = 10; r <= 15; ++r) alert += cells(15, r, 50);
+  };
+  press(fkey(8));
+  EXPECT_EQ(runQuillpad({"12", "1"}), 0);
+  EXPECT_NE(alert.find("CANNOT READ"), std::string::npos) << alert;
+  EXPECT_EQ(keyboard.consumed(), 0u) << "nothing is edited";
+  EXPECT_FALSE(exists("GONE.REF"));
+  EXPECT_FALSE(exists("EDIT.TMP"));
+}
+
 TEST_F(QuillpadTest, OtherCommandLinesDoNothingAndTheScreenComesBack) {
   gotoXY(1, 1);
   consolePrint("KEEP ME");

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/dosFile.h"
 #include "store/editorText.h"
 #include "store/entryFiles.h"
@@ -55,7 +57,7 @@ class PersonEntriesTest : public ::testing::Test {
  protected:
   PersonEntriesTest() { settings() = Settings{}; }
   bool extract(const std::string& number) {
-    return extractPersonEntries("SAMPLE.REF", number, "EDIT.TMP", "EDIT1.TMP");
+    return extractPersonEntries("SAMPLE.REF", number, "EDIT.TMP", "EDIT1.TMP") == Extraction::Extracted;
   }
   TestPlatform tp;
 };
@@ -102,6 +104,18 @@ TEST_F(PersonEntriesTest, TheLongLineOfTheDesignSplitsAtItsSpace) {
   tp.writeFile("SAMPLE.REF", "\r\n|12\r\n" + at60() + "\r\n|\r\n");
   ASSERT_TRUE(extract("12"));
   EXPECT_EQ(tp.readFile("EDIT1.TMP"), std::string(60, 'a') + "\r\n " + std::string(39, 'b') + "\r\n");
+}
+
+TEST_F(PersonEntriesTest, AnEntryFileThatCannotBeReadIsNotTakenForAMissingOne) {
+  // A folder in the file's place opens but cannot be read.
+  std::filesystem::create_directory(tp.path("SAMPLE.REF"));
+  EXPECT_EQ(extractPersonEntries("SAMPLE.REF", "12", "EDIT.TMP", "EDIT1.TMP"), Extraction::NotMade);
+  for (const char* name : {"SAMPLE.REF", "EDIT.TMP", "EDIT1.TMP"}) std::filesystem::remove(tp.path(name));
+  // A name that is there but does not open (a link to a file gone, or one
+  // without read permission) is not a missing file: a save would drop it.
+  std::filesystem::create_symlink(tp.path("ELSEWHERE.REF"), tp.path("SAMPLE.REF"));
+  EXPECT_EQ(extractPersonEntries("SAMPLE.REF", "12", "EDIT.TMP", "EDIT1.TMP"), Extraction::Unreadable);
+  EXPECT_FALSE(tp.fileExists("EDIT1.TMP"));
 }
 
 TEST_F(PersonEntriesTest, FullDiskRefusesBeforeAnythingIsMade) {
