@@ -77,6 +77,9 @@ bool acceptLoad(TextLoad result) {
     case TextLoad::HoldsBar:
       consoleMessage("\n\n\tFile holds a \"|\" character: not edited\n");
       break;
+    case TextLoad::Unreadable:
+      consoleMessage("\n\n\tFile cannot be read: not edited\n");
+      break;
   }
   waitForEnter();
   return false;

@@ -27,7 +27,7 @@ TextLoad loadEditorText(const std::string& name, TextMargin margin, int maxLines
                         std::vector<std::string>& lines) {
   lines.clear();
   auto in = platform::DosFile::open(name, "r");
-  if (!in) return TextLoad::Loaded;
+  if (!in) return platform::dos().exists(name) ? TextLoad::Unreadable : TextLoad::Loaded;
   std::string line;
   for (;;) {
     if (margin == TextMargin::FiveSpaces) dropMargin(*in);

@@ -17,6 +17,7 @@ enum class TextLoad {
   TooManyLines,  // maxLines line ends or more
   LineTooLong,   // a line longer than 70 characters after the margin
   HoldsBar,      // a "|", which the editor cannot keep
+  Unreadable,    // there, but it does not open: a save would replace it unseen
 };
 
 // Reads name into lines (at most maxLines of them): up to 5 leading spaces

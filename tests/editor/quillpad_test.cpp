@@ -261,6 +261,19 @@ INSTANTIATE_TEST_SUITE_P(Cases, RefusedFile,
                                                        "lines over 70 characters"},
                                            RefusedCase{"a bar", "     a|b\r\n", "\"|\""}));
 
+TEST_F(QuillpadTest, AFileThatCannotBeReadIsNotEdited) {
+  std::filesystem::create_symlink(dir / "GONE.TXT", dir / "NOTES.TXT");
+  std::string screen;
+  at(0, [&] {
+    for (int r = 1; r <= 25; ++r) screen += cells(1, r, 80);
+  });
+  press(kEnter);
+  press(fkey(8));
+  EXPECT_EQ(runQuillpad({"NOTES.TXT"}), 0);
+  EXPECT_NE(screen.find("File cannot be read"), std::string::npos);
+  EXPECT_FALSE(exists("GONE.TXT"));
+}
+
 TEST_F(QuillpadTest, AFailedRenameAtSaveIsToldAndKeepsTheText) {
   writeFile("SAMPLE.REF", kThreeBlocks);
   dos.failRenameAt = 1;
