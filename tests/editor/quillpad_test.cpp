@@ -20,6 +20,12 @@ class QuillpadTest : public DeskTest {
     DeskTest::SetUp();
     writeFile("SAMPLE.NAM", "SMITH JOHN|12|1 JAN 1900|A\r\nSMITH TOM|3|5 MAY 1870|A\r\n");
   }
+  // The whole screen, row after row of 80 cells.
+  std::string screenText() const {
+    std::string s;
+    for (int r = 1; r <= 25; ++r) s += cells(1, r, 80);
+    return s;
+  }
   // Window line k (0 to 15) as shown, underscores of the empty cells dropped.
   std::string windowLine(int k) const {
     std::string s = cells(6, 5 + k, 70);
@@ -221,9 +227,7 @@ TEST_F(QuillpadTest, DeleteLeavesASpaceInTheLastLine) {
 TEST_F(QuillpadTest, AFileOf450LinesIsRefused) {
   writeFile("NOTES.TXT", numberedLines(450));
   std::string screen;
-  at(0, [&] {
-    for (int r = 1; r <= 25; ++r) screen += cells(1, r, 80);
-  });
+  at(0, [&] { screen = screenText(); });
   press(kEnter);
   EXPECT_EQ(runQuillpad({"NOTES.TXT"}), 0);
   const std::size_t at = screen.find("        File too big to edit");
@@ -235,7 +239,7 @@ TEST_F(QuillpadTest, AFileOf450LinesIsRefused) {
 
 struct RefusedCase {
   const char* what;
-  std::string file;
+  std::string file;  // empty: a link to a file that is gone
   const char* message;
 };
 
@@ -243,36 +247,27 @@ class RefusedFile : public QuillpadTest, public ::testing::WithParamInterface<Re
 
 TEST_P(RefusedFile, IsNotEditedAndNotWritten) {
   const RefusedCase& c = GetParam();
-  writeFile("NOTES.TXT", c.file);
+  if (c.file.empty())
+    std::filesystem::create_symlink(dir / "GONE.TXT", dir / "NOTES.TXT");
+  else
+    writeFile("NOTES.TXT", c.file);
   std::string screen;
-  at(0, [&] {
-    for (int r = 1; r <= 25; ++r) screen += cells(1, r, 80);
-  });
+  at(0, [&] { screen = screenText(); });
   press(kEnter);
   press(fkey(8));
   EXPECT_EQ(runQuillpad({"NOTES.TXT"}), 0);
   EXPECT_NE(screen.find(c.message), std::string::npos) << c.what;
+  EXPECT_EQ(screen.find("Edit file"), std::string::npos) << c.what;
   EXPECT_EQ(readFile("NOTES.TXT"), c.file) << c.what;
+  EXPECT_FALSE(exists("GONE.TXT")) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RefusedFile,
                          ::testing::Values(RefusedCase{"a line over 70",
                                                        "     " + std::string(71, 'x') + "\r\n",
                                                        "lines over 70 characters"},
-                                           RefusedCase{"a bar", "     a|b\r\n", "\"|\""}));
-
-TEST_F(QuillpadTest, AFileThatCannotBeReadIsNotEdited) {
-  std::filesystem::create_symlink(dir / "GONE.TXT", dir / "NOTES.TXT");
-  std::string screen;
-  at(0, [&] {
-    for (int r = 1; r <= 25; ++r) screen += cells(1, r, 80);
-  });
-  press(kEnter);
-  press(fkey(8));
-  EXPECT_EQ(runQuillpad({"NOTES.TXT"}), 0);
-  EXPECT_NE(screen.find("File cannot be read"), std::string::npos);
-  EXPECT_FALSE(exists("GONE.TXT"));
-}
+                                           RefusedCase{"a bar", "     a|b\r\n", "\"|\""},
+                                           RefusedCase{"there but unreadable", "", "File cannot be read"}));
 
 TEST_F(QuillpadTest, AFailedRenameAtSaveIsToldAndKeepsTheText) {
   writeFile("SAMPLE.REF", kThreeBlocks);
@@ -312,9 +307,7 @@ TEST_F(QuillpadTest, AFullDiskAtExtractionEditsNothingAndExitsZero) {
   writeFile("SAMPLE.REF", kThreeBlocks);
   dos.setFreeBytes(100);
   std::string screen;
-  at(0, [&] {
-    for (int r = 1; r <= 25; ++r) screen += cells(1, r, 80);
-  });
+  at(0, [&] { screen = screenText(); });
   press(kEnter);
   press(fkey(8));
   EXPECT_EQ(runQuillpad({"12", "1"}), 0);

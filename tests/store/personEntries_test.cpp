@@ -127,25 +127,29 @@ TEST_F(PersonEntriesTest, FullDiskRefusesBeforeAnythingIsMade) {
   EXPECT_EQ(tp.readFile("SAMPLE.REF"), kThreeBlocks);
 }
 
-TEST_F(PersonEntriesTest, AFailedRenameLeavesTheOldFileWhole) {
-  tp.writeFile("SAMPLE.REF", kThreeBlocks);
-  ASSERT_TRUE(extract("12"));
-  tp.dos.failRenameAt = 1;
-  EXPECT_EQ(rewritePersonEntries("SAMPLE.REF", "EDIT.TMP", "EDIT1.TMP", "12", {"new"}),
-            EntryRewrite::NotReplaced);
-  EXPECT_EQ(tp.readFile("SAMPLE.REF"), kThreeBlocks);
-  EXPECT_TRUE(tp.fileExists("EDIT.TMP"));
-}
-
-TEST_F(PersonEntriesTest, AFullDiskWhileWritingLeavesTheOldFileWhole) {
-  tp.writeFile("SAMPLE.REF", kThreeBlocks);
-  ASSERT_TRUE(extract("12"));
-  tp.dos.writeBudget = 10;
-  EXPECT_EQ(rewritePersonEntries("SAMPLE.REF", "EDIT.TMP", "EDIT1.TMP", "12", {"new"}),
-            EntryRewrite::NotWritten);
-  tp.dos.writeBudget = -1;
-  EXPECT_EQ(tp.readFile("SAMPLE.REF"), kThreeBlocks);
-  EXPECT_FALSE(tp.fileExists("EDIT1.TMP"));
+// A save that fails leaves the entry file and the other persons' copy whole.
+TEST_F(PersonEntriesTest, AFailedSaveLeavesTheOldFileWhole) {
+  struct Fault {
+    const char* what;
+    int failRenameAt;
+    long long writeBudget;
+    EntryRewrite result;
+    bool workFileKept;  // replaceFile keeps the new text and says where
+  };
+  for (const Fault& f : {Fault{"rename fails", 1, -1, EntryRewrite::NotReplaced, true},
+                         Fault{"disk full while writing", 0, 10, EntryRewrite::NotWritten, false}}) {
+    tp.writeFile("SAMPLE.REF", kThreeBlocks);
+    ASSERT_TRUE(extract("12")) << f.what;
+    const std::string others = tp.readFile("EDIT.TMP");
+    tp.dos.failRenameAt = f.failRenameAt;
+    tp.dos.writeBudget = f.writeBudget;
+    EXPECT_EQ(rewritePersonEntries("SAMPLE.REF", "EDIT.TMP", "EDIT1.TMP", "12", {"new"}), f.result) << f.what;
+    tp.dos.failRenameAt = 0;
+    tp.dos.writeBudget = -1;
+    EXPECT_EQ(tp.readFile("SAMPLE.REF"), kThreeBlocks) << f.what;
+    EXPECT_EQ(tp.readFile("EDIT.TMP"), others) << f.what;
+    EXPECT_EQ(tp.fileExists("EDIT1.TMP"), f.workFileKept) << f.what;
+  }
 }
 
 // Entry files of any content: every other person's block reads back as it
