@@ -77,6 +77,9 @@ bool acceptLoad(TextLoad result) {
     case TextLoad::HoldsBar:
       consoleMessage("\n\n\tFile holds a \"|\" character: not edited\n");
       break;
+    case TextLoad::HoldsControl:
+      consoleMessage("\n\n\tFile holds tabs or control characters: not edited\n");
+      break;
     case TextLoad::Unreadable:
       consoleMessage("\n\n\tFile cannot be read: not edited\n");
       break;

@@ -21,6 +21,25 @@ void dropMargin(platform::DosFile& in) {
   }
 }
 
+// Whether the field reader would drop a byte of the file: a control
+// character other than a line end (a Ctrl+Z is allowed as the last byte,
+// where DOS editors put it), a CR not followed by LF, or code 255.
+bool holdsDroppedBytes(const std::string& name) {
+  auto in = platform::DosFile::open(name, "rb");
+  if (!in) return false;
+  const long size = in->size();
+  long at = 0;
+  bool pendingCR = false;
+  for (int c; (c = in->getc()) >= 0; ++at) {
+    if (pendingCR && c != '\n') return true;
+    pendingCR = c == '\r';
+    if (c == '\r' || c == '\n') continue;
+    if (c == 0x1A && at == size - 1) continue;
+    if (c < 32 || c == 255) return true;
+  }
+  return pendingCR;
+}
+
 }  // namespace
 
 TextLoad loadEditorText(const std::string& name, TextMargin margin, int maxLines,
@@ -28,6 +47,7 @@ TextLoad loadEditorText(const std::string& name, TextMargin margin, int maxLines
   lines.clear();
   auto in = platform::DosFile::open(name, "r");
   if (!in) return platform::dos().exists(name) ? TextLoad::Unreadable : TextLoad::Loaded;
+  if (margin == TextMargin::FiveSpaces && holdsDroppedBytes(name)) return TextLoad::HoldsControl;
   std::string line;
   for (;;) {
     if (margin == TextMargin::FiveSpaces) dropMargin(*in);

@@ -17,6 +17,7 @@ enum class TextLoad {
   TooManyLines,  // maxLines line ends or more
   LineTooLong,   // a line longer than 70 characters after the margin
   HoldsBar,      // a "|", which the editor cannot keep
+  HoldsControl,  // a tab or other control character, or code 255, which the reader drops
   Unreadable,    // there, but it does not open: a save would replace it unseen
 };
 

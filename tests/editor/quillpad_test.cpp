@@ -262,12 +262,13 @@ TEST_P(RefusedFile, IsNotEditedAndNotWritten) {
   EXPECT_FALSE(exists("GONE.TXT")) << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RefusedFile,
-                         ::testing::Values(RefusedCase{"a line over 70",
-                                                       "     " + std::string(71, 'x') + "\r\n",
-                                                       "lines over 70 characters"},
-                                           RefusedCase{"a bar", "     a|b\r\n", "\"|\""},
-                                           RefusedCase{"there but unreadable", "", "File cannot be read"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusedFile,
+    ::testing::Values(RefusedCase{"a line over 70", "     " + std::string(71, 'x') + "\r\n",
+                                  "lines over 70 characters"},
+                      RefusedCase{"a bar", "     a|b\r\n", "\"|\""},
+                      RefusedCase{"a tab", "     a\tb\r\n", "tabs or control characters"},
+                      RefusedCase{"there but unreadable", "", "File cannot be read"}));
 
 TEST_F(QuillpadTest, AFailedRenameAtSaveIsToldAndKeepsTheText) {
   writeFile("SAMPLE.REF", kThreeBlocks);

@@ -315,7 +315,14 @@ INSTANTIATE_TEST_SUITE_P(
                  TextLoad::Loaded,
                  {std::string(70, 'x')}},
         LoadCase{"71 refused", "     " + std::string(71, 'x') + "\r\n", TextLoad::LineTooLong, {}},
-        LoadCase{"a bar refused", "     a|b\r\n", TextLoad::HoldsBar, {}}));
+        LoadCase{"a bar refused", "     a|b\r\n", TextLoad::HoldsBar, {}},
+        LoadCase{"a tab refused", "     a\tb\r\n", TextLoad::HoldsControl, {}},
+        LoadCase{"a Ctrl+Z inside refused", "     a\r\n\x1A     b\r\n", TextLoad::HoldsControl, {}},
+        LoadCase{"a Ctrl+Z at the very end is the DOS end mark", "     a\r\n\x1A", TextLoad::Loaded, {"a"}},
+        LoadCase{"a lone CR refused", "     a\rb\r\n", TextLoad::HoldsControl, {}},
+        LoadCase{"code 255 refused", "     a\xFF\r\n", TextLoad::HoldsControl, {}},
+        LoadCase{"accented letters kept", "     \x82t\x82\r\n", TextLoad::Loaded, {"\x82t\x82"}},
+        LoadCase{"lone LF line ends", "     a\n     b\n", TextLoad::Loaded, {"a", "b"}}));
 
 TEST(SaveEditorText, WritesTheMarginAndReadsBackTheSame) {
   TestPlatform tp;
