@@ -99,6 +99,27 @@ TEST_F(QuillpadTerminal, ReferenceTypedThenBiographyEditedInTheEditorAndBack) {
   EXPECT_EQ(exitStatus(), 2) << "one reference block and QUILLPAD's one change";
 }
 
+TEST_F(QuillpadTerminal, AMissingEditorIsToldAndTheChangeCountStays) {
+  // A KINDESK with no QUILLPAD beside it, started where there is none either.
+  std::filesystem::create_directories(dir / "alone");
+  std::filesystem::copy_file(TmuxSession::binDirectory() + "/kindesk", dir / "alone" / "kindesk");
+  TmuxSession t(TmuxSession::recordingStatus(statusFile().string(), {(dir / "alone" / "kindesk").string()}),
+                dir.string());
+  ASSERT_TRUE(t.waitFor("REF")) << t.capture();
+  t.sendText("1");
+  t.sendKeys({"Enter"});
+  ASSERT_TRUE(t.waitFor("NAME ASHWORTH JONAS")) << t.capture();
+  t.sendKeys({"F9"});
+  ASSERT_TRUE(t.waitFor("Add biographical data for ASHWORTH JONAS (#1)")) << t.capture();
+  t.sendKeys({"F4"});
+  ASSERT_TRUE(t.waitFor("THE EDITOR COULD NOT BE STARTED")) << t.capture();
+  ASSERT_TRUE(t.waitFor("Add biographical data for ASHWORTH JONAS (#1)", 8000)) << t.capture();
+  t.sendKeys({"Escape"});
+  ASSERT_TRUE(t.waitFor("BIO    │REF")) << t.capture();
+  t.sendKeys({"Escape"});
+  EXPECT_EQ(exitStatus(), 0);
+}
+
 TEST_F(QuillpadTerminal, OnItsOwnOverTheBibliography) {
   const std::string before = fileBytes(dir / "SAMPLE.BBL");
   TmuxSession t(program("quillpad", {"SAMPLE.BBL"}), dir.string());
