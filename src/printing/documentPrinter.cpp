@@ -270,6 +270,10 @@ int DocumentPrinter::afterNewline() {
   ++lineCount;
   endOfLineCheck();
   if (editorState().escapeCount != 0) return 1;
+  return startOfLine();
+}
+
+int DocumentPrinter::startOfLine() {
   const int c = next();
   if (c < 0) return 1;
   if (c != '[') {
@@ -336,6 +340,8 @@ int DocumentPrinter::printDocument(const std::string& fileName) {
 
   current_->put('\n');
   ++lineCount;
+  // The first line is a line too: it may be a picture line.
+  if (startOfLine() != 0) ended_ = true;
   while (!ended_) {
     const int c = next();
     if (c < 0) break;

@@ -71,6 +71,8 @@ class DocumentPrinter {
   bool plainRule(int& ch) const;  // false: the character is dropped
   // 1 document ended, 0 go on.
   int afterNewline();
+  // At the start of a line: a picture line is acted on. 1 document ended.
+  int startOfLine();
   void printFormField();
   void switchTwoSidedOutput();
   std::string closeStreams();

@@ -65,14 +65,14 @@ int printPcxPicture(DocumentPrinter& printer, double width, double height, const
                     std::string_view name, std::string_view number, double choice) {
   const PrinterType type = printer.printerType();
   // The screen gets the frame: raw graphics bytes would only be noise there.
-  if (printer.outputIsScreen()) return 0;
+  if (printer.outputIsScreen()) return kNothingPrinted;
   const PictureGeometry g = pictureGeometry(type.language, width, height, choice);
-  if (g.dotsPerInch == 0) return 0;
+  if (g.dotsPerInch == 0) return kNothingPrinted;
 
   auto file = platform::DosFile::open(fileName, "rb");
-  if (!file) return 0;
+  if (!file) return kNothingPrinted;
   const auto header = readPcxHeader(*file);
-  if (!header) return 0;
+  if (!header) return kNothingPrinted;
   const int rows = std::min(header->height, g.maxHeight);
   const int lineBytes = header->bytesPerLine;
   const int kept = std::min(lineBytes, kScanLineBytes);  // the rest of a line is cut
@@ -191,12 +191,12 @@ void drawPictureFrame(DocumentPrinter& printer, int columns, int rows, std::stri
 void pictureDirective(DocumentPrinter& printer, std::string_view line, std::string_view name,
                       std::string_view number) {
   const PictureLine p = scanPictureLine(line);
-  int lines = 0;
+  int lines = kNothingPrinted;
   if (!p.fileName.empty()) {
     lines = printPcxPicture(printer, p.width, p.height, p.fileName, name, number, p.choice);
-    printer.lineCount = static_cast<std::uint16_t>(printer.lineCount + lines);
+    if (lines > 0) printer.lineCount = static_cast<std::uint16_t>(printer.lineCount + lines);
   }
-  if (p.fileName.empty() || lines == 0) {
+  if (lines == kNothingPrinted) {
     // 10 characters and 6 lines to the inch; sizes beyond the frame's
     // limits are cut before they become whole numbers.
     const int columns = static_cast<int>(std::min(p.width * 10, 1000.0));

@@ -14,8 +14,10 @@ namespace rw::printing {
 void pictureDirective(DocumentPrinter& printer, std::string_view line, std::string_view name,
                       std::string_view number);
 
-// The picture itself; the text lines it took, or 0 when nothing was printed
-// (no graphics for this printer type or on the screen, no such file, not PCX).
+// The picture itself; the text lines it took (0 for a picture shorter than
+// a line), or kNothingPrinted (no graphics for this printer type or on the
+// screen, no such file, not PCX), when the caller draws the frame instead.
+inline constexpr int kNothingPrinted = -1;
 int printPcxPicture(DocumentPrinter& printer, double width, double height, const std::string& fileName,
                     std::string_view name, std::string_view number, double choice);
 
