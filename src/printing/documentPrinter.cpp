@@ -335,6 +335,9 @@ int DocumentPrinter::printDocument(const std::string& fileName) {
   auto file = platform::DosFile::open(fileName, "r");
   if (!file) return 0;
   document_ = file.get();
+  const std::string& host = file->hostPath();
+  const auto slash = host.rfind('/');
+  documentFolder_ = slash == std::string::npos ? std::string() : host.substr(0, slash);
   pending_ = -2;
   ended_ = false;
 

@@ -55,6 +55,9 @@ class DocumentPrinter {
   // One raw graphics byte: through the printer port for LPT1..LPT3 on a
   // real port (waiting for ready, with a time-out), else into the output.
   void sendPrinterByte(std::uint8_t byte);
+  // The folder of the document being printed (host path), where its
+  // pictures are looked for when they are not in the current folder.
+  const std::string& documentFolder() const { return documentFolder_; }
   // Called before a picture's graphics: a port that gave up is tried again.
   void beginGraphics() { portGaveUp_ = false; }
 
@@ -86,6 +89,7 @@ class DocumentPrinter {
   bool portGaveUp_ = false;
   unsigned pagesEnded_ = 0;  // pages finished since the device was opened
   platform::DosFile* document_ = nullptr;
+  std::string documentFolder_;
   int pending_ = -2;  // a character put back, -2 for none
   bool ended_ = false;
 };

@@ -70,6 +70,10 @@ int printPcxPicture(DocumentPrinter& printer, double width, double height, const
   if (g.dotsPerInch == 0) return kNothingPrinted;
 
   auto file = platform::DosFile::open(fileName, "rb");
+  // A plain name is looked for beside the document too (a document from
+  // the installed share folder brings its pictures along).
+  if (!file && !printer.documentFolder().empty() && fileName.find(':') == std::string::npos)
+    file = platform::DosFile::open(printer.documentFolder() + "/" + fileName, "rb");
   if (!file) return kNothingPrinted;
   const auto header = readPcxHeader(*file);
   if (!header) return kNothingPrinted;

@@ -3,6 +3,7 @@
 #include "printing/picturePrinter.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 
@@ -183,6 +184,21 @@ TEST_F(PictureTest, MissingOrForeignFilesGetTheFrame) {
   tp.writeFile("SHORT.PCX", std::string(100, '\x0a'));
   for (const char* name : {"NONE.PCX", "TEXT.PCX", "SHORT.PCX"})
     EXPECT_EQ(print("2", std::string("[1 1 ") + name + "]\n"), print("2", "[1 1]\n")) << name;
+}
+
+TEST_F(PictureTest, PicturesAreFoundBesideTheDocument) {
+  ::mkdir(tp.path("docs").c_str(), 0755);
+  tp.writeFile("docs/NEAR.PCX", tools::encodePcx(testPicture(16, 8)));
+  tp.writeFile("docs/GUIDE.DOC", "[NEAR.PCX]\n[1 1 FAR.PCX]\n");
+  settings().printerType = "2";
+  settings().outputDevice = "OUT.PRN";
+  printing::DocumentPrinter printer;
+  ASSERT_EQ(printer.openOutputDevice(), 1);
+  ASSERT_EQ(printer.printDocument(tp.path("docs/GUIDE.DOC")), 1);
+  printer.closeOutput();
+  const std::string out = tp.readFile("OUT.PRN");
+  EXPECT_EQ(count(out, esc("*b2W")), 8u);
+  EXPECT_NE(out.find("\xBA          \xBA"), std::string::npos) << "FAR.PCX is nowhere: its frame";
 }
 
 TEST_F(PictureTest, ScreenShowsTheFrameInsteadOfGraphics) {
