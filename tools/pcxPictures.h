@@ -11,8 +11,9 @@
 #include "pcxWriter.h"
 #include "platform/console.h"
 #include "platform/video.h"
-#include "store/config/settings.h"
-#include "toolkit/keys.h"
+#include "store/settings.h"
+#include "toolkit/consoleOutput.h"
+#include "toolkit/fieldEditor.h"
 
 namespace rw::tools {
 

@@ -8,8 +8,11 @@
 #include "platform/printSpooler.h"
 #include "platform/printerPort.h"
 #include "printing/picturePrinter.h"
-#include "store/config/fieldReader.h"
-#include "store/config/settings.h"
+#include "platform/fieldReader.h"
+#include "store/settings.h"
+#include "toolkit/consoleOutput.h"
+#include "toolkit/fieldEditor.h"
+#include "toolkit/keyReader.h"
 
 namespace rw::printing {
 namespace {

@@ -9,7 +9,7 @@
 #include "platform/dosFile.h"
 #include "printing/outputStream.h"
 #include "printing/printerLanguage.h"
-#include "toolkit/keys.h"
+#include "toolkit/keyCodes.h"
 
 namespace rw::printing {
 

@@ -2,7 +2,7 @@
 
 #include "platform/console.h"
 #include "platform/printSpooler.h"
-#include "toolkit/keys.h"
+#include "toolkit/consoleOutput.h"
 
 namespace rw::printing {
 

@@ -11,9 +11,10 @@
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "printing/documentPrinter.h"
-#include "store/config/settings.h"
+#include "store/settings.h"
 #include "support/testPlatform.h"
-#include "toolkit/keys.h"
+#include "toolkit/consoleOutput.h"
+#include "toolkit/fieldEditor.h"
 
 namespace rw::testing {
 

@@ -8,8 +8,9 @@
 #include "platform/console.h"
 #include "platform/dosFile.h"
 #include "printing/documentPrinter.h"
-#include "store/config/settings.h"
-#include "toolkit/keys.h"
+#include "store/settings.h"
+#include "toolkit/consoleOutput.h"
+#include "toolkit/fieldEditor.h"
 
 int main() {
   using namespace rw;
