@@ -9,6 +9,7 @@
 
 #include "pictureSupport.h"
 #include "printerFixture.h"
+#include "support/randomContent.h"
 
 namespace rw::testing {
 namespace {
@@ -115,6 +116,7 @@ TEST_F(BadInputTest, RandomDocumentsWithFixedSeeds) {
     const std::string type(1, static_cast<char>('0' + seed % 6));
     SCOPED_TRACE("seed " + std::to_string(seed));
     print(type, doc, static_cast<std::uint16_t>(seed % 3));
+    print(type, test::randomContent(rng), static_cast<std::uint16_t>(seed % 2));
     EXPECT_EQ(editorState().escapeCount, 0);
   }
 }

@@ -93,7 +93,7 @@ TEST_F(PrinterTest, ScreenPagesOfTwentyLinesWaitForEnterAndClear) {
   EXPECT_EQ(prompts.screens[0].find("L020"), std::string::npos);
   for (int page = 1; page <= 5; ++page) {
     const auto& s = prompts.screens[static_cast<std::size_t>(page)];
-    char first[8], last[8], before[8];
+    char first[16], last[16], before[16];
     std::snprintf(first, sizeof first, "L%03d", 20 * page);
     std::snprintf(last, sizeof last, "L%03d", 20 * page + 19);
     std::snprintf(before, sizeof before, "L%03d", 20 * page - 1);

@@ -12,6 +12,7 @@
 #include "platform/keyboard.h"
 #include "printing/documentPrinter.h"
 #include "store/settings.h"
+#include "support/settingsFixture.h"
 #include "support/testPlatform.h"
 #include "toolkit/consoleOutput.h"
 #include "toolkit/fieldEditor.h"
@@ -44,7 +45,7 @@ class PromptKeyboard : public platform::Keyboard {
 class PrinterTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    settings() = Settings{};
+    test::useFreshSettings();
     settings().printerAddsNewlines = "Y";
     editorState() = EditorState{};
     tp.video.echo = [this](std::uint8_t c) { screenBytes.push_back(static_cast<char>(c)); };
