@@ -5,39 +5,16 @@
 namespace rw::printing {
 
 PrinterType printerTypeOf(std::string_view value) {
-  PrinterType t;
-  if (value.size() != 1) return t;
-  switch (value[0]) {
-    case '0':
-      t.plainCharacters = true;
-      t.formField = FormFieldStyle::Underscores;
-      break;
-    case '1':
-      t.language = PrinterLanguage::Epson;
-      t.formField = FormFieldStyle::Shaded;
-      t.shading = 176;
-      t.doubleLineFrame = true;
-      break;
-    case '2':
-      t.language = PrinterLanguage::Pcl;
-      t.formField = FormFieldStyle::Shaded;
-      t.shading = 177;
-      t.doubleLineFrame = true;
-      break;
-    case '3':
-      t.language = PrinterLanguage::Epson;
-      t.plainCharacters = true;
-      t.formField = FormFieldStyle::Underlined;
-      break;
-    case '4':
-      t.language = PrinterLanguage::Pcl;
-      t.plainCharacters = true;
-      t.formField = FormFieldStyle::Underlined;
-      break;
-    default:
-      break;
-  }
-  return t;
+  using L = PrinterLanguage;
+  using F = FormFieldStyle;
+  // Types "0" to "4": language, plain characters, form field, shading, frame.
+  static constexpr PrinterType kTypes[] = {
+      {L::Plain, true, F::Underscores, 0, false}, {L::Epson, false, F::Shaded, 176, true},
+      {L::Pcl, false, F::Shaded, 177, true},      {L::Epson, true, F::Underlined, 0, false},
+      {L::Pcl, true, F::Underlined, 0, false},
+  };
+  if (value.size() == 1 && value[0] >= '0' && value[0] <= '4') return kTypes[value[0] - '0'];
+  return {};
 }
 
 std::string_view emphasisSequence(PrinterLanguage language, Emphasis what, bool on) {

@@ -145,15 +145,9 @@ TEST_F(PrinterTest, ScreenAndConNeverOpenAFileButScreenInLowerCaseDoes) {
 }
 
 TEST_F(PrinterTest, DeviceThatCannotBeOpenedIsReportedAndTheScreenTakesOver) {
-  platform::installKeyboard(&prompts);
-  settings().outputDevice = "NOSUCHDIR\\OUT.PRN";
-  printing::DocumentPrinter printer;
-  EXPECT_EQ(printer.openOutputDevice(), 0);
-  EXPECT_TRUE(printer.outputIsScreen());
-  ASSERT_EQ(prompts.screens.size(), 1u);
-  EXPECT_NE(prompts.screens[0].find("Cannot open 'NOSUCHDIR\\OUT.PRN'"), std::string::npos)
-      << prompts.screens[0];
-  EXPECT_NE(prompts.screens[0].find(": No such file or directory"), std::string::npos);
+  const std::string shown = failedOpen("NOSUCHDIR\\OUT.PRN");
+  EXPECT_NE(shown.find("Cannot open 'NOSUCHDIR\\OUT.PRN'"), std::string::npos) << shown;
+  EXPECT_NE(shown.find(": No such file or directory"), std::string::npos);
   EXPECT_GE(tp.video.bellCount(), 1u);
   EXPECT_EQ(tp.video.rowText(1).find_first_not_of(' '), std::string::npos) << "the screen is cleared";
 }

@@ -97,14 +97,9 @@ TEST_F(SpoolerTest, PictureBytesReachTheSpoolerUntranslated) {
 
 TEST_F(SpoolerTest, NoSpoolerIsReportedAtOpening) {
   noLp();
-  platform::installKeyboard(&prompts);
-  settings().outputDevice = "LPT1";
-  printing::DocumentPrinter printer;
-  EXPECT_EQ(printer.openOutputDevice(), 0);
-  EXPECT_TRUE(printer.outputIsScreen());
-  ASSERT_EQ(prompts.screens.size(), 1u);
-  EXPECT_NE(prompts.screens[0].find("Cannot open 'LPT1'"), std::string::npos);
-  EXPECT_NE(prompts.screens[0].find("no print spooler"), std::string::npos) << prompts.screens[0];
+  const std::string shown = failedOpen("LPT1");
+  EXPECT_NE(shown.find("Cannot open 'LPT1'"), std::string::npos);
+  EXPECT_NE(shown.find("no print spooler"), std::string::npos) << shown;
 }
 
 TEST_F(SpoolerTest, RefusedJobIsReportedWithWhatTheSpoolerSaid) {
@@ -126,12 +121,7 @@ TEST_F(SpoolerTest, RefusedJobIsReportedWithWhatTheSpoolerSaid) {
 
 TEST_F(SpoolerTest, QueueNameThatIsNoNameIsRefused) {
   standInLp();
-  platform::installKeyboard(&prompts);
-  settings().outputDevice = "LPT1:-d";
-  printing::DocumentPrinter printer;
-  EXPECT_EQ(printer.openOutputDevice(), 0);
-  ASSERT_EQ(prompts.screens.size(), 1u);
-  EXPECT_NE(prompts.screens[0].find("a print queue name is"), std::string::npos);
+  EXPECT_NE(failedOpen("LPT1:-d").find("a print queue name is"), std::string::npos);
   EXPECT_FALSE(tp.fileExists("lp-args"));
 }
 

@@ -79,6 +79,17 @@ class PrinterTest : public ::testing::Test {
     return screenBytes;
   }
 
+  // Opens a device that must fail; what the screen showed at the prompt.
+  std::string failedOpen(const std::string& device) {
+    platform::installKeyboard(&prompts);
+    settings().outputDevice = device;
+    printing::DocumentPrinter printer;
+    EXPECT_EQ(printer.openOutputDevice(), 0);
+    EXPECT_TRUE(printer.outputIsScreen());
+    EXPECT_EQ(prompts.screens.size(), 1u);
+    return prompts.screens.empty() ? std::string() : prompts.screens[0];
+  }
+
   test::TestPlatform tp;
   PromptKeyboard prompts{tp.video};
   std::string screenBytes;
