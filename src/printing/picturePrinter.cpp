@@ -5,6 +5,7 @@
 #include "printing/pcxReader.h"
 #include "printing/pictureLine.h"
 #include "printing/rasterBands.h"
+#include "toolkit/fieldEditor.h"
 
 namespace rw::printing {
 namespace {
@@ -30,7 +31,9 @@ void blanks(OutputStream& out, int count) {
 void frameNewline(DocumentPrinter& printer) {
   printer.output().put('\n');
   ++printer.lineCount;
-  if (printer.outputIsScreen() && printer.lineCount >= kScreenPageLines) printer.pageBreak();
+  // Once the user has asked to stop, the frame is finished without prompts.
+  if (printer.outputIsScreen() && printer.lineCount >= kScreenPageLines && editorState().escapeCount == 0)
+    printer.pageBreak();
 }
 
 }  // namespace

@@ -152,6 +152,22 @@ TEST_F(PrinterTest, DeviceThatCannotBeOpenedIsReportedAndTheScreenTakesOver) {
   EXPECT_EQ(tp.video.rowText(1).find_first_not_of(' '), std::string::npos) << "the screen is cleared";
 }
 
+TEST_F(PrinterTest, OutputThatCannotBeWrittenIsReportedWhenClosed) {
+  platform::installKeyboard(&prompts);
+  tp.dos.writeBudget = 100;  // the disk fills up after 100 bytes
+  settings().printerType = "0";
+  settings().outputDevice = "OUT.PRN";
+  tp.writeFile("DOC.TXT", lines(1, 100));
+  printing::DocumentPrinter printer;
+  ASSERT_EQ(printer.openOutputDevice(), 1);
+  EXPECT_EQ(printer.printDocument("DOC.TXT"), 1);
+  printer.closeOutput();
+  ASSERT_EQ(prompts.screens.size(), 1u);
+  EXPECT_NE(prompts.screens[0].find("Cannot write 'OUT.PRN': the output is incomplete"), std::string::npos)
+      << prompts.screens[0];
+  EXPECT_TRUE(printer.outputIsScreen());
+}
+
 TEST_F(PrinterTest, MissingDocumentPrintsNothing) {
   settings().outputDevice = "OUT.PRN";
   printing::DocumentPrinter printer;

@@ -209,6 +209,18 @@ TEST_F(PictureTest, ScreenShowsTheFrameInsteadOfGraphics) {
   EXPECT_NE(shown.find("On the screen"), std::string::npos);
 }
 
+TEST_F(PictureTest, TallFrameOnTheScreenWaitsAtEveryScreenPage) {
+  printToScreen("0", "[1 5]\nEND");
+  // The frame (2 + 30 + 2 lines) does not fit on the rest of the first
+  // screen page, so it starts a page of its own and goes on to the next.
+  ASSERT_EQ(prompts.screens.size(), 3u);
+  EXPECT_EQ(prompts.screens[0].find("----------"), std::string::npos);
+  EXPECT_NE(prompts.screens[1].find(std::string(35, ' ') + "---------- "), std::string::npos)
+      << prompts.screens[1];
+  EXPECT_EQ(prompts.screens[2].substr(0, 35), std::string(34, ' ') + "|") << prompts.screens[2];
+  EXPECT_NE(prompts.screens[2].find("END"), std::string::npos);
+}
+
 TEST_F(PictureTest, PrinterPortTakesTheGraphicsAndTheFileTheText) {
   const auto picture = testPicture(16, 8);
   writePicture("PHOTO.PCX", picture);
