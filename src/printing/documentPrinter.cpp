@@ -5,10 +5,10 @@
 #include <cstring>
 
 #include "platform/clock.h"
+#include "platform/fieldReader.h"
 #include "platform/printSpooler.h"
 #include "platform/printerPort.h"
 #include "printing/picturePrinter.h"
-#include "platform/fieldReader.h"
 #include "store/settings.h"
 #include "toolkit/consoleOutput.h"
 #include "toolkit/fieldEditor.h"
@@ -32,6 +32,13 @@ int portOf(const std::string& device) {
   if (device == "LPT2") return 1;
   if (device == "LPT3") return 2;
   return -1;
+}
+
+// A problem the user must know about, on the screen with the continue prompt.
+void reportOnScreen(const std::string& message) {
+  OutputStream screen;
+  screen.write("\a\n\n\t" + message + "\n");
+  waitForEnter();
 }
 
 }  // namespace
@@ -71,12 +78,7 @@ std::string DocumentPrinter::closeStreams() {
 }
 
 int DocumentPrinter::openOutputDevice() {
-  std::string problem = closeStreams();
-  if (!problem.empty()) {
-    OutputStream screen;
-    screen.write("\a\n\n\t" + problem + "\n");
-    waitForEnter();
-  }
+  if (std::string problem = closeStreams(); !problem.empty()) reportOnScreen(problem);
   const std::string& name = settings().outputDevice;
   pagesEnded_ = 0;
   if (name == "CON" || name == "SCREEN") return 1;
@@ -94,7 +96,7 @@ int DocumentPrinter::openOutputDevice() {
     case platform::PrinterRoute::Kind::Device:
       device_ = OutputStream::openFile(route.hostPath, crlf);
       if (!device_) reason = std::strerror(errno);
-      portNumber_ = portOf(name);
+      portNumber_ = portOf(route.device);
       deviceIsPort_ = device_ && portNumber_ >= 0;
       break;
     case platform::PrinterRoute::Kind::Spooler:
@@ -120,11 +122,7 @@ int DocumentPrinter::openOutputDevice() {
 void DocumentPrinter::flushOutput() { current_->flush(); }
 
 void DocumentPrinter::closeOutput() {
-  std::string problem = closeStreams();
-  if (problem.empty()) return;
-  OutputStream screen;
-  screen.write("\a\n\n\t" + problem + "\n");
-  waitForEnter();
+  if (std::string problem = closeStreams(); !problem.empty()) reportOnScreen(problem);
 }
 
 void DocumentPrinter::emphasis(Emphasis what, bool on) {
@@ -225,10 +223,8 @@ void DocumentPrinter::sendPrinterByte(std::uint8_t byte) {
   while ((port.status(portNumber_) & 0x80) == 0) {
     if (waited >= kPortTimeoutMs) {
       portGaveUp_ = true;
-      OutputStream screen;
-      screen.write("\a\n\n\tThe printer on " + settings().outputDevice +
-                   " is not ready; the rest of this picture is left out\n");
-      waitForEnter();
+      reportOnScreen("The printer on " + settings().outputDevice +
+                     " is not ready; the rest of this picture is left out");
       return;
     }
     platform::clock().sleepMilliseconds(kStepMs);
