@@ -3,9 +3,10 @@
 // document printed to a file on printer types 0, 1 and 2; Esc stopping it,
 // Ctrl+S pausing it, and the screen's pages.
 //
-// KINMENU's first run (kinmenu START) is being built beside the printer;
-// until it prints, the test drives firstRunPrinting, a test program that
-// runs the same steps through the same document printer.
+// The test drives KINMENU's first run (kinmenu START) when kKinmenuFirstRun
+// is set, else firstRunPrinting, a test program that runs the same steps
+// through the same document printer (for as long as KINMENU was being built
+// beside the printer).
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -24,7 +25,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> firstRunCommand() { return {TmuxSession::binDirectory() + "/firstRunPrinting"}; }
+constexpr bool kKinmenuFirstRun = false;
+
+std::vector<std::string> firstRunCommand() {
+  if (kKinmenuFirstRun) return {TmuxSession::binDirectory() + "/kinmenu", "START"};
+  return {TmuxSession::binDirectory() + "/firstRunPrinting"};
+}
 
 class FirstRunPrinting : public ::testing::Test {
  protected:
@@ -64,9 +70,18 @@ class FirstRunPrinting : public ::testing::Test {
     ASSERT_TRUE(t.waitFor("Press <ENTER> to continue")) << t.capture();
     t.sendKeys(readyKeys);
   }
+  // The closing prompt; KINMENU then shows the setup screen (left with
+  // Esc) and the menu (left with Q).
   void finish(TmuxSession& t) {
     ASSERT_TRUE(t.waitFor("Read the instructions before you continue")) << t.capture();
     t.sendKeys({"Enter"});
+    if (kKinmenuFirstRun) {
+      ASSERT_TRUE(t.waitFor("SETUP INFORMATION")) << t.capture();
+      t.sendKeys({"Escape"});
+      ASSERT_TRUE(t.waitFor("ENTER SELECTION:")) << t.capture();
+      t.sendText("Q");
+      t.sendKeys({"Enter"});
+    }
     EXPECT_EQ(t.waitForExit(10000), 0);
   }
 
@@ -130,8 +145,7 @@ TEST_F(FirstRunPrinting, EscAtAScreenPageStopsTheRest) {
   t.sendKeys({"Escape"});
   ASSERT_TRUE(t.waitFor("Read the instructions before you continue")) << t.capture();
   EXPECT_EQ(t.capture().find("THE SETUP SCREEN"), std::string::npos) << "stopped before page 3";
-  t.sendKeys({"Enter"});
-  EXPECT_EQ(t.waitForExit(10000), 0);
+  finish(t);
 }
 
 TEST_F(FirstRunPrinting, CtrlSPausesUntilTheNextKey) {
