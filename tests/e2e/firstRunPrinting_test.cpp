@@ -3,10 +3,10 @@
 // document printed to a file on printer types 0, 1 and 2; Esc stopping it,
 // Ctrl+S pausing it, and the screen's pages.
 //
-// The test drives KINMENU's first run (kinmenu START) when kKinmenuFirstRun
-// is set, else firstRunPrinting, a test program that runs the same steps
-// through the same document printer (for as long as KINMENU was being built
-// beside the printer).
+// The test drives KINMENU's first run (kinmenu START) when the menu library
+// is in the build, else firstRunPrinting, a test program that runs the same
+// steps through the same document printer (KINMENU was built beside the
+// printer).
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -25,7 +25,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
+#ifdef ROOTWEAVE_KINMENU_FIRST_RUN
+constexpr bool kKinmenuFirstRun = true;
+#else
 constexpr bool kKinmenuFirstRun = false;
+#endif
 
 std::vector<std::string> firstRunCommand() {
   if (kKinmenuFirstRun) return {TmuxSession::binDirectory() + "/kinmenu", "START"};
