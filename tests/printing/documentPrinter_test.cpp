@@ -196,16 +196,11 @@ TEST_F(PrinterTest, CtrlSPausesUntilTheNextKey) {
 }
 
 TEST_F(PrinterTest, EscAtTheScreenPromptStops) {
-  platform::installKeyboard(&prompts);
   prompts.answers.push_back({27, 0});
-  settings().outputDevice = "SCREEN";
-  settings().printerType = "0";
-  tp.writeFile("DOC.TXT", lines(1, 60));
-  printing::DocumentPrinter printer;
-  ASSERT_EQ(printer.openOutputDevice(), 1);
-  EXPECT_EQ(printer.printDocument("DOC.TXT"), 1);
+  printToScreen("0", lines(1, 60));
   EXPECT_EQ(prompts.screens.size(), 1u);
   EXPECT_EQ(screenBytes.find("L020"), std::string::npos);
+  EXPECT_EQ(editorState().escapeCount, 1);
 }
 
 TEST_F(PrinterTest, ContinuedHeadingIsCentredAndBold) {
