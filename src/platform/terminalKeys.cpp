@@ -216,7 +216,7 @@ std::optional<KeyEvent> decodeTerminalKey(bool isKeyCode, std::uint32_t code,
     case '\t':
       return KeyEvent{9, 0x0F};
     case 27:
-      return KeyEvent{27, 0x01};
+      return KeyEvent{27, scan::kEsc};
     default:
       break;
   }
