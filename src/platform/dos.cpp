@@ -1,6 +1,7 @@
 #include "platform/dos.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -237,13 +238,37 @@ DiskFree Dos::freeSpace(char drive) {
   return out;
 }
 
-bool Dos::rename(std::string_view from, std::string_view to) {
+RenameResult Dos::renameOver(std::string_view from, std::string_view to) {
   std::string src = hostPath(from), dst = hostPath(to);
-  if (src.empty() || dst.empty()) {
-    errno = ENOENT;
-    return false;
-  }
-  return ::rename(src.c_str(), dst.c_str()) == 0;
+  if (src.empty() || dst.empty()) return RenameResult::Refused;
+  if (::rename(src.c_str(), dst.c_str()) != 0)
+    return errno == EXDEV ? RenameResult::OtherFileSystem : RenameResult::Refused;
+  syncFolder(to);
+  return RenameResult::Done;
+}
+
+bool Dos::syncFolder(std::string_view name) {
+  const std::string path = hostPath(name);
+  if (path.empty()) return false;
+  const std::size_t slash = path.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0 || errno == EINVAL;
+  ::close(fd);
+  return ok;
+}
+
+bool Dos::syncFile(std::string_view name) {
+  const std::string p = hostPath(name);
+  if (p.empty()) return false;
+  // Through a descriptor of our own: a closed DosFile leaves its data in the
+  // page cache, and a rename must not overtake it on the way to the disk.
+  int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0;
+  ::close(fd);
+  return ok;
 }
 
 bool Dos::remove(std::string_view name) {
@@ -418,14 +443,23 @@ bool failsNow(int& countdown) {
 }
 }  // namespace
 
-bool TestDos::rename(std::string_view from, std::string_view to) {
+RenameResult TestDos::renameOver(std::string_view from, std::string_view to) {
   ++renameCalls_;
   renames.push_back(std::string(from) + " -> " + std::string(to));
-  if (failsNow(failRenameAt)) {
-    errno = EACCES;
-    return false;
-  }
-  return Dos::rename(from, to);
+  if (failsNow(failRenameAt)) return RenameResult::Refused;
+  if (renamesCrossFileSystems) return RenameResult::OtherFileSystem;
+  return Dos::renameOver(from, to);
+}
+
+bool TestDos::syncFolder(std::string_view name) {
+  folderSyncs.emplace_back(name);
+  return Dos::syncFolder(name);
+}
+
+bool TestDos::syncFile(std::string_view name) {
+  ++syncCalls_;
+  if (failsNow(failSyncAt)) return false;
+  return Dos::syncFile(name);
 }
 
 bool TestDos::remove(std::string_view name) {
