@@ -17,6 +17,7 @@
 
 #include "platform/console.h"
 #include "platform/dosInternal.h"
+#include "platform/fileLock.h"
 
 extern char** environ;
 
@@ -388,10 +389,30 @@ int Dos::spawn(std::string_view program, const std::vector<std::string>& args) {
   posix_spawnattr_setsigdefault(&attr, &defaults);
   posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
 
+  // The data file set locks we hold go to the child (see fileLock.h):
+  // inheritable duplicates, named in the child's environment.
+  std::vector<int> handed;
+  std::string lockList;
+  for (int fd : detail::heldLockDescriptors()) {
+    const int copy = ::fcntl(fd, F_DUPFD, 3);
+    if (copy < 0) continue;
+    handed.push_back(copy);
+    lockList += (lockList.empty() ? "" : ",") + std::to_string(copy);
+  }
+  const std::string lockPrefix = std::string(detail::kLockVariable) + "=";
+  std::vector<std::string> envStore;
+  for (char** e = environ; *e; ++e)
+    if (std::string_view(*e).rfind(lockPrefix, 0) != 0) envStore.emplace_back(*e);
+  if (!lockList.empty()) envStore.push_back(lockPrefix + lockList);
+  std::vector<char*> envp;
+  for (auto& e : envStore) envp.push_back(e.data());
+  envp.push_back(nullptr);
+
   pid_t pid = 0;
-  int rc = searchPath ? posix_spawnp(&pid, path.c_str(), nullptr, &attr, argv.data(), environ)
-                      : posix_spawn(&pid, path.c_str(), nullptr, &attr, argv.data(), environ);
+  int rc = searchPath ? posix_spawnp(&pid, path.c_str(), nullptr, &attr, argv.data(), envp.data())
+                      : posix_spawn(&pid, path.c_str(), nullptr, &attr, argv.data(), envp.data());
   posix_spawnattr_destroy(&attr);
+  for (int fd : handed) ::close(fd);
   int result = -1;
   if (rc == 0) {
     int status = 0;

@@ -111,15 +111,17 @@ class KindeskTerminal : public ::testing::Test {
   }
   // KINDESK under a recorder of its exit status (tmux does not always
   // report the status of a pane that has ended).
-  std::vector<std::string> program() const {
-    return {TmuxSession::binDirectory() + "/exitStatusRecorder", statusFile().string(),
+  std::vector<std::string> program(const std::string& statusName = "exit.status") const {
+    return {TmuxSession::binDirectory() + "/exitStatusRecorder", statusFile(statusName).string(),
             TmuxSession::binDirectory() + "/kindesk"};
   }
-  std::filesystem::path statusFile() const { return dir / "exit.status"; }
-  int exitStatus(int timeoutMs = 10000) const {
+  std::filesystem::path statusFile(const std::string& statusName = "exit.status") const {
+    return dir / statusName;
+  }
+  int exitStatus(int timeoutMs = 10000, const std::string& statusName = "exit.status") const {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (std::chrono::steady_clock::now() < end) {
-      std::ifstream in(statusFile());
+      std::ifstream in(statusFile(statusName));
       int status = -1;
       if (in >> status) return status;
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -298,6 +300,35 @@ TEST_F(KindeskTerminal, WalkingToTheFatherAndBack) {
   EXPECT_EQ(exitStatus(), 0) << "walking about changes nothing";
   EXPECT_EQ(fileBytes(dir / "FAMILY.GEN"),
             "3|5 MAY 1870||||||||||||||||||||||\r\n5|3 JUN 1950|YORK|||3|4|||||||||||||||||\r\n");
+}
+
+// Two KINDESK on one data file set: the second says who has the set and
+// does not start; the first goes on unharmed, and once it has ended the set
+// is free again.
+TEST_F(KindeskTerminal, SecondKindeskOnTheSameSetDoesNotStart) {
+  TmuxSession first(program(), dir.string());
+  ASSERT_TRUE(first.waitFor("REF")) << first.capture();
+  std::string holder = fileBytes(dir / "FAMILY.LCK");
+  ASSERT_GE(holder.size(), 3u) << "the lock file names its holder";
+  ASSERT_EQ(holder.substr(holder.size() - 2), "\r\n");
+  holder.resize(holder.size() - 2);
+
+  TmuxSession second(program("second.status"), dir.string());
+  EXPECT_EQ(exitStatus(10000, "second.status"), 0) << second.capture();
+  const std::string shown = second.captureWithHistory();
+  EXPECT_NE(shown.find("KINDESK: The data file set FAMILY is in use by another program (process " + holder +
+                       "). Try again when it has finished."),
+            std::string::npos)
+      << shown;
+  EXPECT_EQ(shown.find("GENEALOGICAL INFORMATION"), std::string::npos) << "the second never showed the form";
+
+  first.sendKeys({"Escape"});
+  EXPECT_EQ(exitStatus(), 0) << first.capture();
+  TmuxSession third(program("third.status"), dir.string());
+  ASSERT_TRUE(third.waitFor("REF")) << third.capture();
+  third.sendKeys({"Escape"});
+  EXPECT_EQ(exitStatus(10000, "third.status"), 0) << third.capture();
+  EXPECT_EQ(fileBytes(dir / "FAMILY.NAM"), "SMITH TOM|3|5 MAY 1870|A\r\nBROWN ANN|4||\r\n");
 }
 
 }  // namespace

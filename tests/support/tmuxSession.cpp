@@ -136,6 +136,10 @@ void TmuxSession::sendText(const std::string& text) { tmux({"send-keys", "-t", t
 
 std::string TmuxSession::capture() { return tmux({"capture-pane", "-p", "-t", target_}); }
 
+std::string TmuxSession::captureWithHistory() {
+  return tmux({"capture-pane", "-p", "-J", "-S", "-", "-t", target_});
+}
+
 std::string TmuxSession::captureEscapes() { return tmux({"capture-pane", "-p", "-e", "-t", target_}); }
 
 bool TmuxSession::waitFor(const std::string& text, int timeoutMs) {

@@ -25,6 +25,9 @@ class TmuxSession {
 
   std::string capture();         // the pane as plain text, one line per row
   std::string captureEscapes();  // with colour and attribute escapes
+  // The lines scrolled off the top as well (a dead pane's notice scrolls
+  // what a program printed last), wrapped lines joined.
+  std::string captureWithHistory();
   // Polls the pane until text shows; false when timeoutMs pass first.
   bool waitFor(const std::string& text, int timeoutMs = 5000);
   // Waits for the program to end; its exit status, or -1 on time-out.
