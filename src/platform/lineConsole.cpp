@@ -55,7 +55,7 @@ std::uint8_t FdKeyboard::decodeUtf8(int lead) {
     }
     cp = (cp << 6) | static_cast<char32_t>(c & 0x3F);
   }
-  int m = unicodeToCp437(cp);
+  int m = nearestCp437(cp);
   return m < 0 ? static_cast<std::uint8_t>('?') : static_cast<std::uint8_t>(m);
 }
 

@@ -9,6 +9,8 @@
 namespace rw::platform::terminal {
 namespace {
 
+constexpr wint_t kCtrlZ = 26;
+
 // How long to wait after an Esc for the key it may be an Alt prefix of; the
 // bytes of one key press arrive together, so this can be short.
 constexpr int kAltFollowMs = 5;
@@ -82,6 +84,14 @@ bool TerminalKeyboard::fetch(int waitMs) {
       if (waitMs >= 0) return false;
       continue;
     }
+    // Keys typed while the screen did not fit were typed blind: they are
+    // dropped, not acted on once the terminal is large enough again.
+    const bool dropped = S.tooSmall;
+    if (!dropped && !isKey && wc == kCtrlZ) stopForShell();
+    if (dropped || (!isKey && wc == kCtrlZ)) {
+      if (waitMs >= 0) return false;
+      continue;
+    }
     if (!isKey && wc == 27) {
       // Alt+letter comes as Esc and the letter.
       timeout(kAltFollowMs);
@@ -108,6 +118,10 @@ bool TerminalKeyboard::fetch(int waitMs) {
     if (auto e = decodeTerminalKey(isKey, static_cast<std::uint32_t>(wc), S.extended)) {
       ahead_.push_back(*e);
       return true;
+    }
+    if (typedCharacterLost(isKey, static_cast<std::uint32_t>(wc))) {
+      beep();
+      ::refresh();
     }
     if (waitMs >= 0) return false;
   }

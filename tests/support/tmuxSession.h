@@ -10,9 +10,10 @@ namespace rw::test {
 class TmuxSession {
  public:
   // Starts argv (argv[0] a path or a name on PATH) in workDir on an 80 x 25
-  // pane with TERM=xterm-256color and a UTF-8 locale. Throws when tmux is
-  // missing or the session cannot start.
-  TmuxSession(const std::vector<std::string>& argv, const std::string& workDir, int cols = 80, int rows = 25);
+  // pane with TERM=term (xterm-256color unless given) and a UTF-8 locale.
+  // Throws when tmux is missing or the session cannot start.
+  TmuxSession(const std::vector<std::string>& argv, const std::string& workDir, int cols = 80, int rows = 25,
+              const std::string& term = "xterm-256color");
   ~TmuxSession();
   TmuxSession(const TmuxSession&) = delete;
   TmuxSession& operator=(const TmuxSession&) = delete;
