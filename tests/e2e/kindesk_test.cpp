@@ -11,75 +11,11 @@
 #include <thread>
 #include <vector>
 
+#include "support/paneCells.h"
 #include "support/tmuxSession.h"
 
 namespace rw::test {
 namespace {
-
-// The renderer's xterm-256 colours for the 16 CGA colours.
-constexpr std::array<int, 16> kPalette = {16,  19, 34, 37, 124, 127, 130, 248,
-                                          240, 63, 83, 87, 203, 207, 227, 231};
-
-struct PaneCell {
-  std::string glyph;  // one UTF-8 character
-  int fg = -1, bg = -1;
-  bool blink = false;
-};
-
-// The cells of a `capture-pane -e` text. Attribute changes carry over from
-// line to line; tmux leaves out trailing blanks, so a row may be shorter
-// than 80 cells.
-std::vector<std::vector<PaneCell>> parsePane(const std::string& text) {
-  std::vector<std::vector<PaneCell>> rows(1);
-  PaneCell pen;
-  for (std::size_t i = 0; i < text.size();) {
-    const unsigned char c = text[i];
-    if (c == 0x1b && i + 1 < text.size() && text[i + 1] == '[') {
-      const std::size_t end = text.find('m', i);
-      if (end == std::string::npos) break;
-      std::vector<int> params;
-      std::string digits;
-      for (std::size_t k = i + 2; k <= end; ++k) {
-        if (text[k] == ';' || text[k] == 'm') {
-          params.push_back(digits.empty() ? 0 : std::stoi(digits));
-          digits.clear();
-        } else {
-          digits += text[k];
-        }
-      }
-      for (std::size_t k = 0; k < params.size(); ++k) {
-        const int p = params[k];
-        if (p == 0) {
-          pen = PaneCell{};
-        } else if (p == 5) {
-          pen.blink = true;
-        } else if (p == 25) {
-          pen.blink = false;
-        } else if ((p == 38 || p == 48) && k + 2 < params.size() && params[k + 1] == 5) {
-          (p == 38 ? pen.fg : pen.bg) = params[k + 2];
-          k += 2;
-        } else if (p == 39) {
-          pen.fg = -1;
-        } else if (p == 49) {
-          pen.bg = -1;
-        }
-      }
-      i = end + 1;
-      continue;
-    }
-    if (c == '\n') {
-      rows.emplace_back();
-      ++i;
-      continue;
-    }
-    std::size_t len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-    PaneCell cell = pen;
-    cell.glyph = text.substr(i, len);
-    rows.back().push_back(cell);
-    i += len;
-  }
-  return rows;
-}
 
 std::string fileBytes(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);
