@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/nameIndexSets.h"
 #include "support/tmuxSession.h"
 
 namespace rw::test {
@@ -66,33 +67,7 @@ std::string listedNumbers(const std::string& pane) {
   return out;
 }
 
-// 25 people; 12 and 23 match SMI JO, 10 does not. The last has number 40.
-const std::string kIndex =
-    "ADAMS ANN|1|1 JAN 1801|A\r\n"
-    "BAKER BEN|2|2 FEB 1802|A\r\n"
-    "CLARK CORA|3||B\r\n"
-    "DAVIS DAN|4|4 APR 1804|\r\n"
-    "EVANS EVE|5|5 MAY 1805|B\r\n"
-    "FOX FRED|6||\r\n"
-    "GREEN GUS|7|7 JUL 1807|C\r\n"
-    "HILL HANNA|8||\r\n"
-    "IRVING IDA|9|9 SEP 1809|\r\n"
-    "JONES SMITH|10||A\r\n"
-    "KING KURT|11|11 NOV 1811|\r\n"
-    "SMITH JOHN|12|1 JAN 1900|A\r\n"
-    "SMITH MARY|13|2 FEB 1901|B\r\n"
-    "LANE LUCY|14|3 MAR 1925|\r\n"
-    "MOORE MAX|15||\r\n"
-    "NASH NED|16||\r\n"
-    "OWEN OLGA|17||\r\n"
-    "PRICE PAUL|18||\r\n"
-    "QUINN QUIN|19||\r\n"
-    "REED ROSE|20||\r\n"
-    "ROSS RAY|21||\r\n"
-    "SCOTT SAM|22||\r\n"
-    "BLACKSMITH JONES|23||\r\n"
-    "UPTON UMA|24||\r\n"
-    "WOOD WILL|40||C\r\n";
+const std::string& kIndex = kTwentyFivePeople;
 
 // 12 and 13 married; 13's father is 7; 14 is their child; 20 married 13
 // first and 21 later; 15's father is 130 (not 13) and mother 13.
