@@ -12,23 +12,16 @@
 #include <vector>
 
 #include "support/paneCells.h"
+#include "support/personFormText.h"
+#include "support/testPlatform.h"
 #include "support/tmuxSession.h"
 
 namespace rw::test {
 namespace {
 
-std::string fileBytes(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 class KindeskTerminal : public ::testing::Test {
  protected:
   void SetUp() override {
-    static int counter = 0;
-    dir = std::filesystem::temp_directory_path() /
-          ("rw-kindesk-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-    std::filesystem::create_directories(dir);
     // Base name, printer type, five item headings (written in lower case
     // here: they are shown upper case), new-lines, date format, monochrome,
     // output device.
@@ -37,14 +30,7 @@ class KindeskTerminal : public ::testing::Test {
     write("FAMILY.NAM", "SMITH TOM|3|5 MAY 1870|A\r\nBROWN ANN|4||\r\n");
     write("FAMILY.GEN", "3|5 MAY 1870||||||||||||||||||||||\r\n");
   }
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
-  void write(const std::string& name, const std::string& bytes) {
-    std::ofstream out(dir / name, std::ios::binary);
-    out << bytes;
-  }
+  void write(const std::string& name, const std::string& bytes) { folder.writeFile(name, bytes); }
   // KINDESK under a recorder of its exit status (tmux does not always
   // report the status of a pane that has ended).
   std::vector<std::string> program(const std::string& statusName = "exit.status") const {
@@ -65,37 +51,24 @@ class KindeskTerminal : public ::testing::Test {
     return -1;
   }
 
-  std::filesystem::path dir;
+  TestPlatform folder;  // for its private folder
+  std::filesystem::path dir{folder.dir()};
 };
 
-// Person form text as painted at start-up, with this configuration.
-const char* const kScreen[25] = {
-    " [FAMILY]                     GENEALOGICAL INFORMATION                   <LPT2>",
-    "",
-    "         NAME ______________________________   NUMBER _____",
-    "",
-    "     PLACE OF BIRTH ________________________   DATE OF BIRTH ___________",
-    "     PLACE OF DEATH ________________________   DATE OF DEATH ___________",
-    "       MOTHER ______________________________   NUMBER _____",
-    "       FATHER ______________________________   NUMBER _____",
-    "    SPOUSE #1 ______________________________   NUMBER _____",
-    "  PLACE OF MARRIAGE ________________________   DATE ___________",
-    "    SPOUSE #2 ______________________________   NUMBER _____",
-    "  PLACE OF MARRIAGE ________________________   DATE ___________",
-    "    SPOUSE #3 ______________________________   NUMBER _____",
-    "  PLACE OF MARRIAGE ________________________   DATE ___________",
-    "    SPOUSE #4 ______________________________   NUMBER _____",
-    "  PLACE OF MARRIAGE ________________________   DATE ___________",
-    "                                 BIRTH ORDER   _______________________________",
-    "                                  OCCUPATION   _______________________________",
-    "                                               _______________________________",
-    "                                               _______________________________",
-    "                            MILITARY SERVICE   _______________________________",
-    "",
-    "▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄",
-    " F1     │F2     │F3     │F4     │F5     │F6     │F7     │F8     │F9     │F10",
-    " HELP   │NAMES  │SEARCH │GROUP  │MOTHER │FATHER │TREE   │SAVE   │BIO    │REF",
-};
+// Person form text as painted at start-up, with this configuration: the
+// form's rows, then the bottom bar and the key bar.
+std::string screenRow(int r) {
+  static const char* const kBottom[3] = {
+      "▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄",
+      " F1     │F2     │F3     │F4     │F5     │F6     │F7     │F8     │F9     │F10",
+      " HELP   │NAMES  │SEARCH │GROUP  │MOTHER │FATHER │TREE   │SAVE   │BIO    │REF",
+  };
+  if (r > 22) return kBottom[r - 23];
+  std::string row =
+      personFormRow(r, "FAMILY", "LPT2", {"BIRTH ORDER", "OCCUPATION", "", "", "MILITARY SERVICE"});
+  while (!row.empty() && row.back() == ' ') row.pop_back();
+  return row;
+}
 
 // The attribute of a cell of the start-up screen (1-based), by the rules of
 // the person form: title bar, blue panel with grey edges, red fields, the
@@ -133,7 +106,7 @@ TEST_F(KindeskTerminal, StartUpScreenIsThePersonForm) {
   for (int r = 0; r < 25; ++r) {
     std::string got = lines[r];
     while (!got.empty() && got.back() == ' ') got.pop_back();
-    EXPECT_EQ(got, kScreen[r]) << "row " << r + 1;
+    EXPECT_EQ(got, screenRow(r + 1)) << "row " << r + 1;
   }
 
   // Colours: every cell tmux reports has the colours of its attribute. The
@@ -185,7 +158,7 @@ TEST_F(KindeskTerminal, NewPersonFromNameToDisk) {
   }
   t.sendKeys({"Enter"});  // takes the number
   ASSERT_TRUE(t.waitFor("NAME WHITE ROSE____________________   NUMBER 5____")) << t.capture();
-  EXPECT_EQ(fileBytes(dir / "FAMILY.NAM"), "SMITH TOM|3|5 MAY 1870|A\r\nBROWN ANN|4||\r\nWHITE ROSE|5||\r\n")
+  EXPECT_EQ(folder.readFile("FAMILY.NAM"), "SMITH TOM|3|5 MAY 1870|A\r\nBROWN ANN|4||\r\nWHITE ROSE|5||\r\n")
       << "the new name is in the index at once";
 
   t.sendKeys({"Down"});
@@ -207,10 +180,10 @@ TEST_F(KindeskTerminal, NewPersonFromNameToDisk) {
   t.sendKeys({"NPage"});
   ASSERT_TRUE(t.waitFor("NAME ______________________________   NUMBER _____")) << t.capture();
   ASSERT_TRUE(t.waitFor("MOTHER ______________________________   NUMBER _____")) << t.capture();
-  EXPECT_EQ(fileBytes(dir / "FAMILY.GEN"),
+  EXPECT_EQ(folder.readFile("FAMILY.GEN"),
             "3|5 MAY 1870||||||||||||||||||||||\r\n"
             "5|3 JUN 1950|YORK|||3|4|||||||||||||||||\r\n");
-  EXPECT_EQ(fileBytes(dir / "FAMILY.NAM"),
+  EXPECT_EQ(folder.readFile("FAMILY.NAM"),
             "SMITH TOM|3|5 MAY 1870|A\r\nBROWN ANN|4||\r\nWHITE ROSE|5|3 JUN 1950|\r\n");
   EXPECT_FALSE(std::filesystem::exists(dir / "GEN.TMP"));
   EXPECT_FALSE(std::filesystem::exists(dir / "NAME.TMP"));
@@ -234,7 +207,7 @@ TEST_F(KindeskTerminal, WalkingToTheFatherAndBack) {
   ASSERT_TRUE(t.waitFor("DATE OF BIRTH 5 MAY 1870")) << t.capture();
   t.sendKeys({"Escape"});
   EXPECT_EQ(exitStatus(), 0) << "walking about changes nothing";
-  EXPECT_EQ(fileBytes(dir / "FAMILY.GEN"),
+  EXPECT_EQ(folder.readFile("FAMILY.GEN"),
             "3|5 MAY 1870||||||||||||||||||||||\r\n5|3 JUN 1950|YORK|||3|4|||||||||||||||||\r\n");
 }
 
@@ -244,7 +217,7 @@ TEST_F(KindeskTerminal, WalkingToTheFatherAndBack) {
 TEST_F(KindeskTerminal, SecondKindeskOnTheSameSetDoesNotStart) {
   TmuxSession first(program(), dir.string());
   ASSERT_TRUE(first.waitFor("REF")) << first.capture();
-  std::string holder = fileBytes(dir / "FAMILY.LCK");
+  std::string holder = folder.readFile("FAMILY.LCK");
   ASSERT_GE(holder.size(), 3u) << "the lock file names its holder";
   ASSERT_EQ(holder.substr(holder.size() - 2), "\r\n");
   holder.resize(holder.size() - 2);
@@ -264,7 +237,7 @@ TEST_F(KindeskTerminal, SecondKindeskOnTheSameSetDoesNotStart) {
   ASSERT_TRUE(third.waitFor("REF")) << third.capture();
   third.sendKeys({"Escape"});
   EXPECT_EQ(exitStatus(10000, "third.status"), 0) << third.capture();
-  EXPECT_EQ(fileBytes(dir / "FAMILY.NAM"), "SMITH TOM|3|5 MAY 1870|A\r\nBROWN ANN|4||\r\n");
+  EXPECT_EQ(folder.readFile("FAMILY.NAM"), "SMITH TOM|3|5 MAY 1870|A\r\nBROWN ANN|4||\r\n");
 }
 
 }  // namespace

@@ -12,15 +12,11 @@
 #include <vector>
 
 #include "support/nameIndexSets.h"
+#include "support/testPlatform.h"
 #include "support/tmuxSession.h"
 
 namespace rw::test {
 namespace {
-
-std::string fileBytes(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // The characters of one pane line, one UTF-8 character per element.
 std::vector<std::string> glyphs(const std::string& line) {
@@ -103,10 +99,6 @@ const std::string kAdrAfter = "130|TOM FOX|3 HILL|DALE|5555||\r\n";
 class NamesTerminal : public ::testing::Test {
  protected:
   void SetUp() override {
-    static int counter = 0;
-    dir = std::filesystem::temp_directory_path() /
-          ("rw-names-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-    std::filesystem::create_directories(dir);
     write(
         "KINCFG.DAT",
         "KIN\r\n0\r\nCAUSE OF DEATH\r\nOCCUPATION\r\nCHURCH AFFILIATION\r\n\r\n\r\nN\r\nN\r\nN\r\nLPT1\r\n");
@@ -116,14 +108,7 @@ class NamesTerminal : public ::testing::Test {
     write("KIN.REF", kRef);
     write("KIN.ADR", kAdr);
   }
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
-  void write(const std::string& name, const std::string& bytes) {
-    std::ofstream out(dir / name, std::ios::binary);
-    out << bytes;
-  }
+  void write(const std::string& name, const std::string& bytes) { folder.writeFile(name, bytes); }
 
   // Polls until the window lists the expected numbers.
   static bool waitForList(TmuxSession& t, const std::string& expected, int timeoutMs = 5000) {
@@ -135,7 +120,8 @@ class NamesTerminal : public ::testing::Test {
     return false;
   }
 
-  std::filesystem::path dir;
+  TestPlatform folder;  // for its private folder
+  std::filesystem::path dir{folder.dir()};
 };
 
 TEST_F(NamesTerminal, PageFindAddDeleteAndSelect) {
@@ -197,7 +183,7 @@ TEST_F(NamesTerminal, PageFindAddDeleteAndSelect) {
   t.sendKeys({"F8"});
   ASSERT_TRUE(waitForList(t, "41 - - - - - - - - -")) << t.capture();
   EXPECT_EQ(cells(t.capture(), 7, 17, 59), "BROWN ANN_____________________  1 MAY 1900_");
-  EXPECT_EQ(fileBytes(dir / "KIN.NAM"), kIndex + "BROWN ANN|41|1 MAY 1900|B\r\n");
+  EXPECT_EQ(folder.readFile("KIN.NAM"), kIndex + "BROWN ANN|41|1 MAY 1900|B\r\n");
 
   // Delete SMITH MARY (13) by blanking her name and saving.
   t.sendKeys({"F3"});
@@ -211,11 +197,11 @@ TEST_F(NamesTerminal, PageFindAddDeleteAndSelect) {
 
   std::string nameIndex = kIndex;
   nameIndex.erase(nameIndex.find("SMITH MARY|13|2 FEB 1901|B\r\n"), 28);
-  EXPECT_EQ(fileBytes(dir / "KIN.NAM"), nameIndex + "BROWN ANN|41|1 MAY 1900|B\r\n");
-  EXPECT_EQ(fileBytes(dir / "KIN.GEN"), kGenAfter);
-  EXPECT_EQ(fileBytes(dir / "KIN.BIO"), kBioAfter);
-  EXPECT_EQ(fileBytes(dir / "KIN.REF"), kRefAfter);
-  EXPECT_EQ(fileBytes(dir / "KIN.ADR"), kAdrAfter);
+  EXPECT_EQ(folder.readFile("KIN.NAM"), nameIndex + "BROWN ANN|41|1 MAY 1900|B\r\n");
+  EXPECT_EQ(folder.readFile("KIN.GEN"), kGenAfter);
+  EXPECT_EQ(folder.readFile("KIN.BIO"), kBioAfter);
+  EXPECT_EQ(folder.readFile("KIN.REF"), kRefAfter);
+  EXPECT_EQ(folder.readFile("KIN.ADR"), kAdrAfter);
   for (const char* temp : {"DELETE1.TMP", "NAME.TMP", "GEN.TMP"})
     EXPECT_FALSE(std::filesystem::exists(dir / temp)) << temp;
 
@@ -240,7 +226,7 @@ TEST_F(NamesTerminal, PageFindAddDeleteAndSelect) {
   // Esc ends KINDESK; its status counts the added name and the deletion.
   t.sendKeys({"Escape"});
   EXPECT_EQ(t.waitForExit(), 2) << t.capture();
-  EXPECT_EQ(fileBytes(dir / "KIN.GEN"), kGenAfter) << "nothing more was written";
+  EXPECT_EQ(folder.readFile("KIN.GEN"), kGenAfter) << "nothing more was written";
 }
 
 // Esc leaves the window without a choice and without writing; the form is
@@ -256,7 +242,7 @@ TEST_F(NamesTerminal, EscLeavesWithoutWriting) {
   EXPECT_EQ(t.capture().find("CHANGED"), std::string::npos) << t.capture();
   t.sendKeys({"Escape"});
   EXPECT_EQ(t.waitForExit(), 0) << t.capture();
-  EXPECT_EQ(fileBytes(dir / "KIN.NAM"), kIndex);
+  EXPECT_EQ(folder.readFile("KIN.NAM"), kIndex);
 }
 
 }  // namespace
