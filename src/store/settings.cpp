@@ -44,6 +44,7 @@ void rewriteSettingsFile(const std::string& name, Fill fill) {
   f.reset();
   if (!written) {
     platform::dos().remove(temp);
+    tellFileNotWritten(name);
     return;
   }
   replaceFile(temp, name);

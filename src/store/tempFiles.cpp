@@ -110,6 +110,8 @@ bool replaceByCopy(const std::string& tempName, const std::string& dataFile) {
 
 }  // namespace
 
+void tellFileNotWritten(const std::string& dataFile) { tellReplacementFailure(dataFile, std::string()); }
+
 int checkDiskSpace(const std::string& dataFile) {
   auto& d = platform::dos();
   const platform::DiskFree space = d.freeSpace(d.currentDrive());

@@ -228,6 +228,7 @@ TEST_F(SettingsTest, SaveThatFailsLeavesTheOldFiles) {
   dos.writeBudget = 10;  // the disk fills after ten bytes
   saveSettings();
   dos.writeBudget = -1;
+  EXPECT_EQ(clock.pauses, 2) << "the user is told of each file";
   EXPECT_EQ(readFile("KINCFG.DAT"), oldConfig);
   EXPECT_EQ(readFile("SMITH.DAT"), oldSet);
   EXPECT_FALSE(std::filesystem::exists(dir / "KINCFG.TMP"));
