@@ -120,6 +120,22 @@ TEST_F(QuillpadTerminal, AMissingEditorIsToldAndTheChangeCountStays) {
   EXPECT_EQ(exitStatus(), 0);
 }
 
+TEST_F(QuillpadTerminal, OnItsOwnWhileKindeskHasTheSetItDoesNotStart) {
+  const std::string before = fileBytes(dir / "SAMPLE.BBL");
+  TmuxSession desk(TmuxSession::recordingStatus((dir / "desk.status").string(),
+                                                {TmuxSession::binDirectory() + "/kindesk"}),
+                   dir.string());
+  ASSERT_TRUE(desk.waitFor("REF")) << desk.capture();
+  TmuxSession editor(program("quillpad", {"SAMPLE.BBL"}), dir.string());
+  EXPECT_EQ(exitStatus(), 0) << editor.capture();
+  const std::string shown = editor.captureWithHistory();
+  EXPECT_NE(shown.find("QUILLPAD: The data file set SAMPLE is in use by another program"), std::string::npos)
+      << shown;
+  EXPECT_EQ(fileBytes(dir / "SAMPLE.BBL"), before);
+  desk.sendKeys({"Escape"});
+  EXPECT_EQ(TmuxSession::recordedStatus((dir / "desk.status").string()), 0);
+}
+
 TEST_F(QuillpadTerminal, OnItsOwnOverTheBibliography) {
   const std::string before = fileBytes(dir / "SAMPLE.BBL");
   TmuxSession t(program("quillpad", {"SAMPLE.BBL"}), dir.string());
