@@ -51,7 +51,7 @@ std::size_t writeAll(int fd, const char* data, std::size_t size) {
 
 std::unique_ptr<DosFile> DosFile::open(std::string_view dosName, std::string_view mode) {
   char base = 0;
-  bool plus = false, binary = false;
+  bool plus = false, binary = false, exclusive = false;
   for (char c : mode) {
     if (c == 'r' || c == 'w' || c == 'a') {
       if (base) {
@@ -65,12 +65,14 @@ std::unique_ptr<DosFile> DosFile::open(std::string_view dosName, std::string_vie
       binary = true;
     } else if (c == 't') {
       binary = false;
+    } else if (c == 'x') {
+      exclusive = true;
     } else {
       errno = EINVAL;
       return nullptr;
     }
   }
-  if (!base) {
+  if (!base || (exclusive && base != 'w')) {
     errno = EINVAL;
     return nullptr;
   }
@@ -85,7 +87,7 @@ std::unique_ptr<DosFile> DosFile::open(std::string_view dosName, std::string_vie
   }
   // The flags fopen would use for the same mode.
   int flags = plus ? O_RDWR : (base == 'r' ? O_RDONLY : O_WRONLY);
-  if (base == 'w') flags |= O_CREAT | O_TRUNC;
+  if (base == 'w') flags |= O_CREAT | (exclusive ? O_EXCL : O_TRUNC);
   if (base == 'a') flags |= O_CREAT | O_APPEND;
   if (base == 'a' && !binary) dropTrailingCtrlZ(host);
   int fd;

@@ -16,7 +16,8 @@ namespace rw::platform {
 class DosFile {
  public:
   // mode as for fopen: "r", "w", "a", "r+", "w+", each optionally with "b"
-  // (binary) or "t"; text is the default. The name is a DOS name (drive
+  // (binary) or "t"; text is the default. "x" with "w" creates the file
+  // only when no file of that name exists (errno EEXIST otherwise). The name is a DOS name (drive
   // letter, '\' separators, any case) resolved by the current Dos; devices
   // (CON, PRN, LPT1..3, COM1..4) open their mapped host file. Returns null
   // when the open fails; errno is left as the host set it.

@@ -14,6 +14,8 @@ inline constexpr int kMaxFanIn = 16;
 inline constexpr int kMaxGroups = 32;
 inline constexpr const char* kSortedName = "SORT.TMP";
 inline constexpr int kSortFailed = 3;
+// Threads that sort a chunk's groups at once, at most.
+inline constexpr unsigned kMaxThreads = 8;
 
 // i = 0: the input's name; i >= 1: run number i, "srtaa" to "srtzz", then
 // three letters "srtaaa" to "srtzzz", four after those, so runs never run out.

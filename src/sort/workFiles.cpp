@@ -1,0 +1,112 @@
+#include "sort/workFiles.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <sstream>
+
+#include "platform/dos.h"
+#include "platform/fileSystem.h"
+
+namespace rw::sort {
+namespace {
+
+constexpr std::string_view kHeader = "KEYRANK ";
+
+std::string absolute(const std::string& hostPath) {
+  if (!hostPath.empty() && hostPath[0] == '/') return hostPath;
+  std::string folder = platform::resolvedPath(".");
+  return folder.empty() ? hostPath : folder + "/" + hostPath;
+}
+
+}  // namespace
+
+WorkFiles::Start WorkFiles::begin() {
+  const std::string path = platform::dos().hostPath(kMarkerName);
+  switch (platform::LockFile::acquire(path, marker_)) {
+    case platform::LockFile::Outcome::Locked:
+      break;
+    case platform::LockFile::Outcome::Busy: {
+      // Who holds it, as far as its first line tells.
+      std::string holder;
+      std::string first = platform::LockFile::peek(path);
+      if (first.starts_with(kHeader)) {
+        std::string pid = first.substr(kHeader.size(), first.find_first_of("\r\n") - kHeader.size());
+        holder = " (process " + pid + ")";
+      }
+      report_("KEYRANK: another sort" + holder +
+              " is at work in this folder; try again when it has finished\n");
+      return Start::Busy;
+    }
+    case platform::LockFile::Outcome::Failed:
+      report_(std::string("KEYRANK: cannot make ") + kMarkerName + ": " + std::strerror(errno) + "\n");
+      return Start::Failed;
+  }
+  if (!marker_->created()) {
+    std::string old = marker_->content();
+    if (!old.empty() && !std::string_view(old).starts_with(kHeader)) {
+      marker_.reset();  // someone else's file: left exactly as it was
+      report_(std::string("KEYRANK: ") + kMarkerName +
+              " in this folder is not a file of this sort; it is left alone and nothing is sorted\n");
+      return Start::NotOurs;
+    }
+    removeLeftovers(old);
+  }
+  if (!marker_->rewrite(std::string(kHeader) + std::to_string(::getpid()) + "\n")) {
+    report_(std::string("KEYRANK: cannot write ") + kMarkerName + ": " + std::strerror(errno) + "\n");
+    marker_->removeAndUnlock();
+    marker_.reset();
+    return Start::Failed;
+  }
+  return Start::Ready;
+}
+
+void WorkFiles::removeLeftovers(const std::string& content) {
+  std::istringstream lines(content);
+  std::string line, pid;
+  int removed = 0;
+  while (std::getline(lines, line)) {
+    if (line.starts_with(kHeader)) {
+      pid = line.substr(kHeader.size());
+      continue;
+    }
+    std::istringstream fields(line);
+    unsigned long long device = 0, inode = 0;
+    if (!(fields >> device >> inode)) continue;
+    std::string path;
+    std::getline(fields >> std::ws, path);
+    platform::FileStatus status = platform::fileStatus(path, false);
+    // Only the very file the dead run made: a file since put under that
+    // name (or the renamed result) has another identity.
+    if (status.regular && status.device == device && status.inode == inode && platform::removePath(path))
+      ++removed;
+  }
+  if (removed > 0) {
+    report_("KEYRANK: removed " + std::to_string(removed) + " file" + (removed == 1 ? "" : "s") +
+            " left by an earlier sort" + (pid.empty() ? "" : " (process " + pid + ")") +
+            " that did not finish\n");
+  }
+}
+
+std::unique_ptr<platform::DosFile> WorkFiles::create(const std::string& dosName, bool& existed) {
+  existed = false;
+  auto file = platform::DosFile::open(dosName, "wxb");
+  if (!file) {
+    existed = errno == EEXIST;
+    return nullptr;
+  }
+  if (marker_) {
+    platform::FileStatus status = platform::fileStatus(file->hostPath(), false);
+    marker_->append(std::to_string(status.device) + " " + std::to_string(status.inode) + " " +
+                    absolute(file->hostPath()) + "\n");
+  }
+  return file;
+}
+
+void WorkFiles::finish() {
+  if (marker_) marker_->removeAndUnlock();
+  marker_.reset();
+}
+
+}  // namespace rw::sort
