@@ -7,25 +7,35 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 
 namespace rw::platform {
 
+std::uint64_t fileClockNs() {
+  // File times come from the coarse clock, which may lag the fine one by a tick.
+  struct timespec now;
+  if (::clock_gettime(CLOCK_REALTIME_COARSE, &now) != 0) return 0;
+  return static_cast<std::uint64_t>(now.tv_sec) * 1000000000u + static_cast<std::uint64_t>(now.tv_nsec);
+}
+
 FileStatus fileStatus(const std::string& path, bool followLinks) {
   FileStatus out;
-  struct stat st;
-  int rc = followLinks ? ::stat(path.c_str(), &st) : ::lstat(path.c_str(), &st);
-  if (rc != 0) return out;
+  struct statx st;
+  int flags = followLinks ? 0 : AT_SYMLINK_NOFOLLOW;
+  if (::statx(AT_FDCWD, path.c_str(), flags, STATX_BASIC_STATS | STATX_BTIME, &st) != 0) return out;
   out.exists = true;
-  out.regular = S_ISREG(st.st_mode);
-  out.directory = S_ISDIR(st.st_mode);
-  out.symlink = S_ISLNK(st.st_mode);
-  out.device = static_cast<std::uint64_t>(st.st_dev);
-  out.inode = static_cast<std::uint64_t>(st.st_ino);
-  out.mode = static_cast<std::uint32_t>(st.st_mode & 07777);
-  out.owner = static_cast<std::uint32_t>(st.st_uid);
-  out.group = static_cast<std::uint32_t>(st.st_gid);
-  out.links = static_cast<std::uint64_t>(st.st_nlink);
+  out.regular = S_ISREG(st.stx_mode);
+  out.directory = S_ISDIR(st.stx_mode);
+  out.symlink = S_ISLNK(st.stx_mode);
+  out.device = (static_cast<std::uint64_t>(st.stx_dev_major) << 32) | st.stx_dev_minor;
+  out.inode = st.stx_ino;
+  out.mode = st.stx_mode & 07777;
+  out.owner = st.stx_uid;
+  out.group = st.stx_gid;
+  out.links = st.stx_nlink;
+  if (st.stx_mask & STATX_BTIME)
+    out.birthNs = static_cast<std::uint64_t>(st.stx_btime.tv_sec) * 1000000000u + st.stx_btime.tv_nsec;
   return out;
 }
 

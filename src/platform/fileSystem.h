@@ -19,7 +19,15 @@ struct FileStatus {
   std::uint32_t owner = 0;
   std::uint32_t group = 0;
   std::uint64_t links = 0;
+  // When the file was made, in nanoseconds, where the file system keeps it
+  // (else 0): with device and inode it tells a file from a later one that
+  // got the same inode number.
+  std::uint64_t birthNs = 0;
 };
+
+// Now, on the clock the system stamps file times with (nanoseconds): a file
+// made after this call has a birth time no earlier than what it returns.
+std::uint64_t fileClockNs();
 
 // exists is false (errno set) when there is nothing at path.
 FileStatus fileStatus(const std::string& path, bool followLinks = true);

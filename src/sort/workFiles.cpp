@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <map>
 #include <sstream>
 
 #include "platform/dos.h"
@@ -21,6 +22,11 @@ std::string absolute(const std::string& hostPath) {
 }
 
 }  // namespace
+
+std::string identity(const platform::FileStatus& status) {
+  return std::to_string(status.device) + " " + std::to_string(status.inode) + " " +
+         std::to_string(status.birthNs);
+}
 
 WorkFiles::Start WorkFiles::begin() {
   const std::string path = platform::dos().hostPath(kMarkerName);
@@ -62,25 +68,48 @@ WorkFiles::Start WorkFiles::begin() {
   return Start::Ready;
 }
 
+// Lines of the marker: its header, then for each file "+ time path" just
+// before it is made and "device inode birth path" once it is.
 void WorkFiles::removeLeftovers(const std::string& content) {
+  struct Entry {
+    bool known = false;  // an identity line came
+    unsigned long long device = 0, inode = 0, birth = 0, intent = 0;
+  };
+  std::map<std::string, Entry> entries;
   std::istringstream lines(content);
   std::string line, pid;
-  int removed = 0;
   while (std::getline(lines, line)) {
     if (line.starts_with(kHeader)) {
       pid = line.substr(kHeader.size());
       continue;
     }
     std::istringstream fields(line);
-    unsigned long long device = 0, inode = 0;
-    if (!(fields >> device >> inode)) continue;
     std::string path;
+    if (line.starts_with("+ ")) {
+      unsigned long long intent = 0;
+      fields.ignore(2);
+      if (!(fields >> intent)) continue;
+      std::getline(fields >> std::ws, path);
+      entries[path].intent = intent;
+      continue;
+    }
+    Entry e;
+    if (!(fields >> e.device >> e.inode >> e.birth)) continue;
     std::getline(fields >> std::ws, path);
+    e.known = true;
+    e.intent = entries[path].intent;
+    entries[path] = e;
+  }
+  int removed = 0;
+  for (const auto& [path, e] : entries) {
     platform::FileStatus status = platform::fileStatus(path, false);
+    if (!status.regular) continue;
     // Only the very file the dead run made: a file since put under that
-    // name (or the renamed result) has another identity.
-    if (status.regular && status.device == device && status.inode == inode && platform::removePath(path))
-      ++removed;
+    // name (or the renamed result) has another identity. A file the run was
+    // killed in the middle of making is known by being born after the note.
+    bool ours = e.known ? status.device == e.device && status.inode == e.inode && status.birthNs == e.birth
+                        : e.intent != 0 && status.birthNs != 0 && status.birthNs >= e.intent;
+    if (ours && platform::removePath(path)) ++removed;
   }
   if (removed > 0) {
     report_("KEYRANK: removed " + std::to_string(removed) + " file" + (removed == 1 ? "" : "s") +
@@ -91,6 +120,10 @@ void WorkFiles::removeLeftovers(const std::string& content) {
 
 std::unique_ptr<platform::DosFile> WorkFiles::create(const std::string& dosName, bool& existed) {
   existed = false;
+  if (marker_) {
+    marker_->append("+ " + std::to_string(platform::fileClockNs()) + " " +
+                    absolute(platform::dos().hostPath(dosName)) + "\n");
+  }
   auto file = platform::DosFile::open(dosName, "wxb");
   if (!file) {
     existed = errno == EEXIST;
@@ -98,8 +131,7 @@ std::unique_ptr<platform::DosFile> WorkFiles::create(const std::string& dosName,
   }
   if (marker_) {
     platform::FileStatus status = platform::fileStatus(file->hostPath(), false);
-    marker_->append(std::to_string(status.device) + " " + std::to_string(status.inode) + " " +
-                    absolute(file->hostPath()) + "\n");
+    marker_->append(identity(status) + " " + absolute(file->hostPath()) + "\n");
   }
   return file;
 }

@@ -3,14 +3,13 @@
 //
 // The marker, SORT.LCK, is held under a lock for the whole run and lists
 // every file the run created (exclusively, so never one that was there),
-// by path and identity (device and inode). A run killed on the way leaves
+// by path and identity (device, inode, birth time). A run killed on the way leaves
 // the marker unlocked; the next run in the folder removes what it lists,
 // where the same file still stands under the same name, and nothing else.
 // One sort works in a folder at a time: a second one is refused while the
 // first holds the marker.
-//
-// Not promised: a kill between a file's creation and its line in the
-// marker (a few instructions) leaves that one file behind.
+// A file the run was killed in the middle of making is noted just before,
+// with the time: it is removed when it was born after the note.
 #pragma once
 #include <functional>
 #include <memory>
@@ -18,11 +17,15 @@
 #include <string_view>
 
 #include "platform/dosFile.h"
+#include "platform/fileSystem.h"
 #include "platform/lockFile.h"
 
 namespace rw::sort {
 
 inline constexpr const char* kMarkerName = "SORT.LCK";
+
+// How the marker names a file: "device inode birth".
+std::string identity(const platform::FileStatus& status);
 
 class WorkFiles {
  public:
