@@ -1,7 +1,6 @@
 #include "sort/externalSort.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -10,12 +9,12 @@
 #include <filesystem>
 #include <memory>
 #include <string_view>
-#include <thread>
 
 #include "platform/dos.h"
 #include "platform/dosFile.h"
 #include "platform/fileSystem.h"
 #include "platform/memoryBlock.h"
+#include "sort/chunkSort.h"
 #include "sort/inputReplacement.h"
 #include "sort/lineOrder.h"
 #include "sort/textStreams.h"
@@ -104,28 +103,6 @@ void reportTo(std::string* errors, std::string_view text) {
   } else {
     std::fwrite(text.data(), 1, text.size(), stderr);
   }
-}
-
-// Sorts the groups of a chunk, each on its own, on a few threads: the
-// groups do not touch each other, so the order is the same as one thread's.
-void sortGroups(LineRef* first, const std::size_t* starts, std::size_t groups, const char* base) {
-  std::size_t lines = starts[groups] - starts[0];
-  unsigned threads = std::min<unsigned>(std::max(1u, std::thread::hardware_concurrency()), kMaxThreads);
-  // Threads only pay for themselves on chunks of some size.
-  if (lines < 200000 || threads < 2) {
-    for (std::size_t g = 0; g < groups; ++g) partitionSort(first + starts[g], first + starts[g + 1], base);
-    return;
-  }
-  std::atomic<std::size_t> next{0};
-  auto work = [&] {
-    for (std::size_t g; (g = next.fetch_add(1)) < groups;)
-      partitionSort(first + starts[g], first + starts[g + 1], base);
-  };
-  std::vector<std::thread> helpers;
-  for (unsigned t = 1; t < std::min<unsigned>(threads, static_cast<unsigned>(groups)); ++t)
-    helpers.emplace_back(work);
-  work();
-  for (auto& h : helpers) h.join();
 }
 
 class Sorter {
@@ -286,10 +263,6 @@ class Sorter {
     in->close();
   }
 
-  static Head headOf(const LineRef& ref, const char* base, std::uint32_t source) {
-    return Head{ref.key, base + ref.offset, ref.length, source};
-  }
-
   void sortChunk(LineRef* first, LineRef* end) {
     const char* base = buffer_.data();
     std::size_t n = static_cast<std::size_t>(end - first);
@@ -299,38 +272,22 @@ class Sorter {
       return;
     }
     std::size_t groups = std::min<std::size_t>(n, kMaxGroups);
-    std::size_t next[kMaxGroups], stop[kMaxGroups], starts[kMaxGroups + 1];
+    std::size_t starts[kMaxGroups + 1];
     std::size_t pos = 0, left = n;
     for (std::size_t g = 0; g < groups; ++g) {
       std::size_t size = left / (groups - g);
-      starts[g] = next[g] = pos;
-      stop[g] = pos + size;
+      starts[g] = pos;
       pos += size;
       left -= size;
     }
     starts[groups] = n;
-    sortGroups(first, starts, groups, base);
-    Head heads[kMaxGroups];
     counters_ = {};
-    std::size_t front = groups;
-    for (std::size_t g = 0; g < groups; ++g) {
-      heads[--front] = headOf(first[next[g]], base, static_cast<std::uint32_t>(g));
-      placeFront(heads + front, groups - front, counters_);
-    }
-    while (front < groups) {
-      Head& h = heads[front];
-      out_->putLine(h.text, h.length);
-      std::uint32_t g = h.source;
-      if (++next[g] < stop[g]) {
-        h = headOf(first[next[g]], base, g);
-        // The group's line after this one is written a few dozen lines
-        // from now; fetch its text meanwhile.
-        if (next[g] + 1 < stop[g]) __builtin_prefetch(base + first[next[g] + 1].offset);
-        placeFront(heads + front, groups - front, counters_);
-      } else {
-        ++front;
-      }
-    }
+    ChunkThreads threads;
+    threads.threads = options_.threads != 0 ? options_.threads : machineThreads();
+    threads.fromLines = options_.threadsFromLines;
+    // The output waiting to be written stays a small share of the buffer.
+    threads.stagingBytes = bufferBytes_ / 16;
+    sortAndMergeGroups(first, starts, groups, base, *out_, counters_, threads);
   }
 
   void mergeRuns(int first, int end) {

@@ -55,6 +55,8 @@ struct SortOptions {
   std::size_t bufferBytes = 0;    // 0: machineBufferBytes()
   std::string* errors = nullptr;  // reports go here instead of standard error
   SortStats* stats = nullptr;
+  unsigned threads = 0;                   // 0: the machine's (at most kMaxThreads)
+  std::size_t threadsFromLines = 200000;  // smaller chunks are sorted on one thread
 };
 
 // Sorts the named file into SORT.TMP in the current directory. Returns 0 when

@@ -91,6 +91,19 @@ class TextSink {
     *p = '\n';
     used_ += length + (crLf_ ? 2 : 1);
   }
+  // Bytes already laid out as lines.
+  void putBlock(const char* data, std::size_t size) {
+    if (used_ + size > buffer_.size()) {
+      drain();
+      if (size >= buffer_.size()) {
+        if (!failed_ && file_->write(data, size) != size) failed_ = true;
+        return;
+      }
+    }
+    std::memcpy(buffer_.data() + used_, data, size);
+    used_ += size;
+  }
+  std::size_t lineEndBytes() const { return crLf_ ? 2 : 1; }
   bool error() const { return failed_; }
   // Writes the rest and closes the file; with syncFirst the content is on
   // the disk before close returns. false when anything failed.
