@@ -55,7 +55,7 @@ void mergeRanges(const LineRef* first, std::size_t* from, const std::size_t* to,
 }
 
 struct Piece {
-  std::vector<char> text;
+  std::size_t bytes = 0;
   bool ready = false;
 };
 
@@ -84,6 +84,10 @@ void mergeInPieces(const LineRef* first, const std::size_t* starts, std::size_t 
                                                      2 * static_cast<std::size_t>(threads.threads));
 
   std::vector<Piece> ps(pieces);
+  // Piece j is staged in slot j % window, free again once piece j - window
+  // is written. Slots are kept from piece to piece: fresh pages for every
+  // piece would cost the kernel as much zeroing as the output has bytes.
+  std::vector<std::vector<char>> slots(window);
   std::mutex lock;
   std::condition_variable changed;
   std::size_t nextPiece = 0, written = 0;
@@ -111,7 +115,8 @@ void mergeInPieces(const LineRef* first, const std::size_t* starts, std::size_t 
       std::size_t bytes = 0;
       for (std::size_t g = 0; g < groups; ++g)
         for (std::size_t i = from[g]; i < to[g]; ++i) bytes += first[i].length + eol;
-      std::vector<char> text(bytes);
+      std::vector<char>& text = slots[j % window];
+      if (text.size() < bytes) text.resize(bytes);
       char* p = text.data();
       PlaceCounters counters;
       mergeRanges(first, from, to, groups, base, counters, [&](const char* line, std::uint32_t length) {
@@ -121,7 +126,7 @@ void mergeInPieces(const LineRef* first, const std::size_t* starts, std::size_t 
         *p++ = '\n';
       });
       std::lock_guard<std::mutex> hold(lock);
-      ps[j].text = std::move(text);
+      ps[j].bytes = bytes;
       ps[j].ready = true;
       changed.notify_all();
     }
@@ -130,13 +135,11 @@ void mergeInPieces(const LineRef* first, const std::size_t* starts, std::size_t 
   for (unsigned t = 0; t < threads.threads; ++t) helpers.emplace_back(work);
   // This thread writes the pieces in order as they are done.
   for (std::size_t j = 0; j < pieces; ++j) {
-    std::vector<char> text;
     {
       std::unique_lock<std::mutex> hold(lock);
       changed.wait(hold, [&] { return ps[j].ready; });
-      text = std::move(ps[j].text);
     }
-    out.putBlock(text.data(), text.size());
+    out.putBlock(slots[j % window].data(), ps[j].bytes);
     std::lock_guard<std::mutex> hold(lock);
     written = j + 1;
     changed.notify_all();
