@@ -9,10 +9,11 @@
 // with --large also 2 GB of random lines (run it once: it takes minutes).
 // keyrank runs with its own default buffer unless --buffer-mb says otherwise.
 //
-//   keyrankBench [--quick] [--large] [--rounds N] [--size-mb N] [--buffer-mb N]
-//                [--sweep MB,MB,...] [--dir DIR] [--keep]
+//   keyrankBench [--quick] [--large] [--only CASE] [--rounds N] [--size-mb N]
+//                [--buffer-mb N] [--sweep MB,MB,...] [--dir DIR] [--keep]
 //
-// --quick: 50 MB cases, one round. --sweep: keyrank alone on the random case
+// --quick: 50 MB cases, one round. --only random, genealogy or large: that
+// case alone. --sweep: keyrank alone on the random case
 // with each buffer size, for choosing the default.
 // Prints each time, the medians and the ratios keyrank/floor and
 // keyrank/sort; exits 1 when an output differs from the floor's.
@@ -117,25 +118,25 @@ void makeRandom(const std::string& path, std::uint64_t bytes) {
 // from small pools, so that many lines agree on their first 10 to 30 bytes.
 void makeGenealogy(const std::string& path, std::uint64_t bytes) {
   static const char* const surnames[] = {
-      "ABERNATHY",  "ANDERSON", "BALDWIN",    "BLACKWOOD", "CALLAHAN", "CARMICHAEL", "DONOVAN",  "DUNSTABLE",
-      "EDGEWORTH",  "FAIRWEATHER", "FITZGERALD", "GALLOWAY", "HARRINGTON", "HOLLINGSWORTH", "JOHANSSON",
-      "KILPATRICK", "LANCASTER", "MACDONALD", "MCALLISTER", "MONTGOMERY", "NORTHCOTT", "OSTERHAUT",
-      "PEMBERTON",  "QUACKENBUSH", "RUTHERFORD", "SCHUMACHER", "SMITH", "SMITHSON", "THORNBURY", "VANDERBILT",
-      "WADSWORTH",  "WINTERBOTTOM"};
-  static const char* const given[] = {"ABIGAIL", "BENJAMIN", "CATHERINE", "CHARLES", "ELIZABETH", "GEORGE",
-                                      "HANNAH", "JAMES", "JOHN", "MARGARET", "MARY", "NATHANIEL", "SARAH",
-                                      "THOMAS", "WILLIAM", "ZEBULON"};
-  static const char* const places[] = {"BOSTON, SUFFOLK, MASSACHUSETTS", "SALEM, ESSEX, MASSACHUSETTS",
+      "ABERNATHY", "ANDERSON",   "BALDWIN",     "BLACKWOOD",   "CALLAHAN",   "CARMICHAEL", "DONOVAN",
+      "DUNSTABLE", "EDGEWORTH",  "FAIRWEATHER", "FITZGERALD",  "GALLOWAY",   "HARRINGTON", "HOLLINGSWORTH",
+      "JOHANSSON", "KILPATRICK", "LANCASTER",   "MACDONALD",   "MCALLISTER", "MONTGOMERY", "NORTHCOTT",
+      "OSTERHAUT", "PEMBERTON",  "QUACKENBUSH", "RUTHERFORD",  "SCHUMACHER", "SMITH",      "SMITHSON",
+      "THORNBURY", "VANDERBILT", "WADSWORTH",   "WINTERBOTTOM"};
+  static const char* const given[] = {
+      "ABIGAIL", "BENJAMIN", "CATHERINE", "CHARLES",   "ELIZABETH", "GEORGE", "HANNAH",  "JAMES",
+      "JOHN",    "MARGARET", "MARY",      "NATHANIEL", "SARAH",     "THOMAS", "WILLIAM", "ZEBULON"};
+  static const char* const places[] = {"BOSTON, SUFFOLK, MASSACHUSETTS",  "SALEM, ESSEX, MASSACHUSETTS",
                                        "HARTFORD, HARTFORD, CONNECTICUT", "ALBANY, ALBANY, NEW YORK",
-                                       "YORK, YORKSHIRE, ENGLAND", "CORK, CORK, IRELAND"};
+                                       "YORK, YORKSHIRE, ENGLAND",        "CORK, CORK, IRELAND"};
   static const char* const months[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
                                        "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
   Random next;
   char buf[256];
   writeLines(path, bytes, [&](std::string& out) {
-    int n = std::snprintf(buf, sizeof buf, "%s, %s %s|%u %s %u|%s|%u\n", surnames[next() % 32], given[next() % 16],
-                          given[next() % 16], static_cast<unsigned>(1 + next() % 28), months[next() % 12],
-                          static_cast<unsigned>(1650 + next() % 300), places[next() % 6],
+    int n = std::snprintf(buf, sizeof buf, "%s, %s %s|%u %s %u|%s|%u\n", surnames[next() % 32],
+                          given[next() % 16], given[next() % 16], static_cast<unsigned>(1 + next() % 28),
+                          months[next() % 12], static_cast<unsigned>(1650 + next() % 300), places[next() % 6],
                           static_cast<unsigned>(1 + next() % 9999));
     out.append(buf, static_cast<std::size_t>(n));
   });
@@ -212,14 +213,15 @@ Figures measure(const Programs& p, const std::string& dir, const std::string& so
       std::exit(1);
     }
     std::printf("  round %d: keyrank %.2f s (peak %.0f MiB), floor %.2f s (peak %.0f MiB), sort -S %s %.2f s",
-                r + 1, kr.seconds, kr.peakKb / 1024.0, fr.seconds, fr.peakKb / 1024.0, memory.c_str(), sr.seconds);
+                r + 1, kr.seconds, kr.peakKb / 1024.0, fr.seconds, fr.peakKb / 1024.0, memory.c_str(),
+                sr.seconds);
     k.push_back(kr.seconds);
     f.push_back(fr.seconds);
     s.push_back(sr.seconds);
     if (withSortOne) {
-      ChildRun one = runChild(
-          {p.sort, "--parallel=1", "-S", memory, "-T", dir + "/s", "-o", dir + "/s/one.txt", source}, {"LC_ALL=C"},
-          dir + "/s");
+      ChildRun one =
+          runChild({p.sort, "--parallel=1", "-S", memory, "-T", dir + "/s", "-o", dir + "/s/one.txt", source},
+                   {"LC_ALL=C"}, dir + "/s");
       std::printf(", sort --parallel=1 %.2f s", one.seconds);
       s1.push_back(one.seconds);
       fs::remove(dir + "/s/one.txt");
@@ -246,7 +248,7 @@ int main(int argc, char** argv) {
   std::uint64_t sizeMb = 500, bufferMb = 0;
   int rounds = 3;
   bool keep = false, large = false, quick = false;
-  std::string dir, sweep;
+  std::string dir, sweep, only;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto value = [&]() -> std::string {
@@ -266,6 +268,9 @@ int main(int argc, char** argv) {
       large = true;
     } else if (a == "--rounds") {
       rounds = std::max(1, std::atoi(value().c_str()));
+    } else if (a == "--only") {
+      only = value();
+      if (only == "large") large = true;
     } else if (a == "--sweep") {
       sweep = value();
     } else if (a == "--dir") {
@@ -273,9 +278,10 @@ int main(int argc, char** argv) {
     } else if (a == "--keep") {
       keep = true;
     } else {
-      std::fprintf(stderr,
-                   "usage: keyrankBench [--quick] [--large] [--rounds N] [--size-mb N] [--buffer-mb N] "
-                   "[--sweep MB,MB,...] [--dir DIR] [--keep]\n");
+      std::fprintf(
+          stderr,
+          "usage: keyrankBench [--quick] [--large] [--only CASE] [--rounds N] [--size-mb N] [--buffer-mb N] "
+          "[--sweep MB,MB,...] [--dir DIR] [--keep]\n");
       return 2;
     }
   }
@@ -315,7 +321,8 @@ int main(int argc, char** argv) {
         times.push_back(kr.seconds);
         peak = std::max(peak, kr.peakKb);
       }
-      std::printf("  buffer %5s MiB: %.2f s (peak %.0f MiB)\n", mb.c_str(), rw::bench::median(times), peak / 1024.0);
+      std::printf("  buffer %5s MiB: %.2f s (peak %.0f MiB)\n", mb.c_str(), rw::bench::median(times),
+                  peak / 1024.0);
       std::fflush(stdout);
     }
     if (!keep) fs::remove_all(dir);
@@ -323,12 +330,15 @@ int main(int argc, char** argv) {
   }
 
   struct Case {
+    const char* key;
     const char* name;
     std::uint64_t megabytes;
     void (*make)(const std::string&, std::uint64_t);
   };
-  std::vector<Case> cases{{"random lines", sizeMb, makeRandom}, {"genealogy-like lines", sizeMb, makeGenealogy}};
-  if (large) cases.push_back({"random lines, large", quick ? 200u : 2000u, makeRandom});
+  std::vector<Case> cases{{"random", "random lines", sizeMb, makeRandom},
+                          {"genealogy", "genealogy-like lines", sizeMb, makeGenealogy}};
+  if (large) cases.push_back({"large", "random lines, large", quick ? 200u : 2000u, makeRandom});
+  if (!only.empty()) std::erase_if(cases, [&](const Case& c) { return only != c.key; });
   bool allSame = true;
   std::vector<std::string> summary;
   for (const Case& c : cases) {
@@ -336,20 +346,20 @@ int main(int argc, char** argv) {
     c.make(source, c.megabytes * 1000 * 1000);
     std::printf("\n%s, %llu MB:\n", c.name, static_cast<unsigned long long>(c.megabytes));
     // The large case runs once: it is minutes of a shared machine.
-    bool isLarge = c.megabytes > sizeMb;
+    bool isLarge = std::string(c.key) == "large";
     Figures f = measure(programs, dir, source, isLarge ? 1 : rounds, bufferBytes, !isLarge);
     allSame = allSame && f.same;
     char line[512];
-    std::snprintf(line, sizeof line,
-                  "%-22s %5llu MB: keyrank %.2f s, floor %.2f s, sort %.2f s%s; keyrank/floor %.2f, "
-                  "keyrank/sort %.2f%s (peak %.0f MiB)",
-                  c.name, static_cast<unsigned long long>(c.megabytes), f.keyrank, f.floor, f.sortThreads,
-                  f.sortOne > 0 ? (", sort --parallel=1 " + std::to_string(f.sortOne).substr(0, 5) + " s").c_str()
-                                : "",
-                  f.keyrank / f.floor, f.keyrank / f.sortThreads,
-                  f.sortOne > 0 ? (", keyrank/sort1 " + std::to_string(f.keyrank / f.sortOne).substr(0, 4)).c_str()
-                                : "",
-                  f.peakKb / 1024.0);
+    std::snprintf(
+        line, sizeof line,
+        "%-22s %5llu MB: keyrank %.2f s, floor %.2f s, sort %.2f s%s; keyrank/floor %.2f, "
+        "keyrank/sort %.2f%s (peak %.0f MiB)",
+        c.name, static_cast<unsigned long long>(c.megabytes), f.keyrank, f.floor, f.sortThreads,
+        f.sortOne > 0 ? (", sort --parallel=1 " + std::to_string(f.sortOne).substr(0, 5) + " s").c_str() : "",
+        f.keyrank / f.floor, f.keyrank / f.sortThreads,
+        f.sortOne > 0 ? (", keyrank/sort1 " + std::to_string(f.keyrank / f.sortOne).substr(0, 4)).c_str()
+                      : "",
+        f.peakKb / 1024.0);
     summary.push_back(line);
     std::printf("  %s\n", line);
     fs::remove(source);

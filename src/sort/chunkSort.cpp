@@ -54,11 +54,6 @@ void mergeRanges(const LineRef* first, std::size_t* from, const std::size_t* to,
   }
 }
 
-struct Piece {
-  std::size_t bytes = 0;
-  bool ready = false;
-};
-
 // Where the lines not below splitter start in each group.
 void lowerBounds(const LineRef* first, const std::size_t* starts, std::size_t groups, const char* base,
                  const LineRef& splitter, std::size_t* out) {
@@ -72,17 +67,28 @@ void lowerBounds(const LineRef* first, const std::size_t* starts, std::size_t gr
 
 void mergeInPieces(const LineRef* first, const std::size_t* starts, std::size_t groups, const char* base,
                    TextSink& out, const ChunkThreads& threads) {
-  const std::size_t n = starts[groups] - starts[0];
   const std::size_t eol = out.lineEndBytes();
-  // Splitters from the largest group, evenly spaced; pieces of some 64K
-  // lines, enough of them to keep every thread busy.
-  const std::size_t pieces = std::clamp<std::size_t>(n / 65536, 4 * threads.threads, 8192);
+  std::size_t textBytes = 0;
+  for (std::size_t i = starts[0]; i < starts[groups]; ++i) textBytes += first[i].length + eol;
+  // Splitters from the largest group, evenly spaced; pieces of some 2 MiB,
+  // enough of them to keep every thread busy.
+  const std::size_t pieces = std::clamp<std::size_t>(textBytes >> 21, 4 * threads.threads, 8192);
   const LineRef* sample = first + starts[groups - 1];
   const std::size_t sampleCount = starts[groups] - starts[groups - 1];
-  const std::size_t averageBytes = std::max<std::size_t>(1, n / pieces * 48);
+  const std::size_t averageBytes = std::max<std::size_t>(1, textBytes / pieces);
   const std::size_t window = std::clamp<std::size_t>(threads.stagingBytes / averageBytes, 2,
                                                      2 * static_cast<std::size_t>(threads.threads));
+  // A piece far above the average (many equal lines) is not staged: this
+  // thread merges it straight into the output when its turn comes, so the
+  // staging never holds more than window pieces of about this size.
+  const std::size_t stagedAtMost = 4 * averageBytes + (std::size_t(1) << 20);
 
+  struct Piece {
+    std::size_t from[kMaxGroups], to[kMaxGroups];
+    std::size_t bytes = 0;
+    bool staged = false;
+    bool ready = false;
+  };
   std::vector<Piece> ps(pieces);
   // Piece j is staged in slot j % window, free again once piece j - window
   // is written. Slots are kept from piece to piece: fresh pages for every
@@ -101,33 +107,39 @@ void mergeInPieces(const LineRef* first, const std::size_t* starts, std::size_t 
         if (nextPiece >= pieces) return;
         j = nextPiece++;
       }
-      std::size_t from[kMaxGroups], to[kMaxGroups];
+      Piece& piece = ps[j];
       if (j == 0) {
-        std::copy(starts, starts + groups, from);
+        std::copy(starts, starts + groups, piece.from);
       } else {
-        lowerBounds(first, starts, groups, base, sample[j * sampleCount / pieces], from);
+        lowerBounds(first, starts, groups, base, sample[j * sampleCount / pieces], piece.from);
       }
       if (j + 1 == pieces) {
-        std::copy(starts + 1, starts + groups + 1, to);
+        std::copy(starts + 1, starts + groups + 1, piece.to);
       } else {
-        lowerBounds(first, starts, groups, base, sample[(j + 1) * sampleCount / pieces], to);
+        lowerBounds(first, starts, groups, base, sample[(j + 1) * sampleCount / pieces], piece.to);
       }
       std::size_t bytes = 0;
       for (std::size_t g = 0; g < groups; ++g)
-        for (std::size_t i = from[g]; i < to[g]; ++i) bytes += first[i].length + eol;
-      std::vector<char>& text = slots[j % window];
-      if (text.size() < bytes) text.resize(bytes);
-      char* p = text.data();
-      PlaceCounters counters;
-      mergeRanges(first, from, to, groups, base, counters, [&](const char* line, std::uint32_t length) {
-        std::memcpy(p, line, length);
-        p += length;
-        if (eol == 2) *p++ = '\r';
-        *p++ = '\n';
-      });
+        for (std::size_t i = piece.from[g]; i < piece.to[g]; ++i) bytes += first[i].length + eol;
+      piece.bytes = bytes;
+      piece.staged = bytes <= stagedAtMost;
+      if (piece.staged) {
+        std::vector<char>& text = slots[j % window];
+        if (text.size() < bytes) text.resize(bytes);
+        char* p = text.data();
+        std::size_t from[kMaxGroups];
+        std::copy(piece.from, piece.from + groups, from);
+        PlaceCounters counters;
+        mergeRanges(first, from, piece.to, groups, base, counters,
+                    [&](const char* line, std::uint32_t length) {
+                      std::memcpy(p, line, length);
+                      p += length;
+                      if (eol == 2) *p++ = '\r';
+                      *p++ = '\n';
+                    });
+      }
       std::lock_guard<std::mutex> hold(lock);
-      ps[j].bytes = bytes;
-      ps[j].ready = true;
+      piece.ready = true;
       changed.notify_all();
     }
   };
@@ -139,7 +151,14 @@ void mergeInPieces(const LineRef* first, const std::size_t* starts, std::size_t 
       std::unique_lock<std::mutex> hold(lock);
       changed.wait(hold, [&] { return ps[j].ready; });
     }
-    out.putBlock(slots[j % window].data(), ps[j].bytes);
+    Piece& piece = ps[j];
+    if (piece.staged) {
+      out.putBlock(slots[j % window].data(), piece.bytes);
+    } else {
+      PlaceCounters counters;
+      mergeRanges(first, piece.from, piece.to, groups, base, counters,
+                  [&out](const char* line, std::uint32_t length) { out.putLine(line, length); });
+    }
     std::lock_guard<std::mutex> hold(lock);
     written = j + 1;
     changed.notify_all();

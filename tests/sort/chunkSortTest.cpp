@@ -81,10 +81,16 @@ TEST(ThreadedChunkSort, SameBytesAsOneThread) {
   }
 }
 
-TEST(ThreadedChunkSort, AllLinesEqual) {
+// One piece holds nearly everything: it is merged straight into the output
+// instead of being staged.
+TEST(ThreadedChunkSort, OnePieceOfNearlyAllLines) {
   std::string input;
-  for (int i = 0; i < 5000; ++i) input += "SMITH, JOHN|1843\r\n";
-  EXPECT_TRUE(sortWith(input, 1 << 20, 4) == input);
+  for (int i = 0; i < 120000; ++i)
+    input += i % 1000 == 0 ? "A" + std::to_string(i) + "\r\n" : std::string("SMITH, JOHN|1843\r\n");
+  const std::string alone = sortWith(input, 8 << 20, 1);
+  for (unsigned threads : {2u, 4u}) EXPECT_TRUE(sortWith(input, 8 << 20, threads) == alone) << threads;
+  EXPECT_EQ(alone.substr(0, 9), "A0\r\nA1000");
+  EXPECT_EQ(alone.substr(alone.size() - 18), "SMITH, JOHN|1843\r\n");
 }
 
 }  // namespace
