@@ -65,23 +65,37 @@ void lowerBounds(const LineRef* first, const std::size_t* starts, std::size_t gr
   }
 }
 
+void mergeOnThisThread(const LineRef* first, const std::size_t* starts, std::size_t groups, const char* base,
+                       TextSink& out, PlaceCounters& counters) {
+  std::size_t from[kMaxGroups], to[kMaxGroups];
+  std::copy(starts, starts + groups, from);
+  std::copy(starts + 1, starts + groups + 1, to);
+  mergeRanges(first, from, to, groups, base, counters,
+              [&out](const char* line, std::uint32_t length) { out.putLine(line, length); });
+}
+
 void mergeInPieces(const LineRef* first, const std::size_t* starts, std::size_t groups, const char* base,
-                   TextSink& out, const ChunkThreads& threads) {
+                   TextSink& out, PlaceCounters& counters, const ChunkThreads& threads) {
   const std::size_t eol = out.lineEndBytes();
   std::size_t textBytes = 0;
   for (std::size_t i = starts[0]; i < starts[groups]; ++i) textBytes += first[i].length + eol;
-  // Splitters from the largest group, evenly spaced; pieces of some 2 MiB,
-  // enough of them to keep every thread busy.
-  const std::size_t pieces = std::clamp<std::size_t>(textBytes >> 21, 4 * threads.threads, 8192);
+  // Pieces small enough that each thread has two waiting in the staging
+  // area, but not so small that finding their bounds costs much; splitters
+  // from the largest group, evenly spaced.
+  const std::size_t target =
+      std::clamp<std::size_t>(threads.stagingBytes / (4 * threads.threads), 4 << 10, 2 << 20);
+  const std::size_t pieces = std::clamp<std::size_t>(textBytes / target, 4 * threads.threads, 8192);
   const LineRef* sample = first + starts[groups - 1];
   const std::size_t sampleCount = starts[groups] - starts[groups - 1];
-  const std::size_t averageBytes = std::max<std::size_t>(1, textBytes / pieces);
-  const std::size_t window = std::clamp<std::size_t>(threads.stagingBytes / averageBytes, 2,
-                                                     2 * static_cast<std::size_t>(threads.threads));
-  // A piece far above the average (many equal lines) is not staged: this
-  // thread merges it straight into the output when its turn comes, so the
-  // staging never holds more than window pieces of about this size.
-  const std::size_t stagedAtMost = 4 * averageBytes + (std::size_t(1) << 20);
+  // A slot holds a piece of up to twice the average; a piece above that
+  // (many equal lines) is not staged: this thread merges it straight into
+  // the output when its turn comes.
+  const std::size_t slotBytes = ((2 * (textBytes / pieces) + (4 << 10)) + 63) & ~std::size_t(63);
+  const std::size_t window = std::min<std::size_t>(threads.stagingBytes / slotBytes, 2 * threads.threads);
+  if (window < 2) {
+    mergeOnThisThread(first, starts, groups, base, out, counters);
+    return;
+  }
 
   struct Piece {
     std::size_t from[kMaxGroups], to[kMaxGroups];
@@ -91,9 +105,8 @@ void mergeInPieces(const LineRef* first, const std::size_t* starts, std::size_t 
   };
   std::vector<Piece> ps(pieces);
   // Piece j is staged in slot j % window, free again once piece j - window
-  // is written. Slots are kept from piece to piece: fresh pages for every
-  // piece would cost the kernel as much zeroing as the output has bytes.
-  std::vector<std::vector<char>> slots(window);
+  // is written.
+  auto slot = [&](std::size_t j) { return threads.staging + (j % window) * slotBytes; };
   std::mutex lock;
   std::condition_variable changed;
   std::size_t nextPiece = 0, written = 0;
@@ -122,11 +135,9 @@ void mergeInPieces(const LineRef* first, const std::size_t* starts, std::size_t 
       for (std::size_t g = 0; g < groups; ++g)
         for (std::size_t i = piece.from[g]; i < piece.to[g]; ++i) bytes += first[i].length + eol;
       piece.bytes = bytes;
-      piece.staged = bytes <= stagedAtMost;
+      piece.staged = bytes <= slotBytes;
       if (piece.staged) {
-        std::vector<char>& text = slots[j % window];
-        if (text.size() < bytes) text.resize(bytes);
-        char* p = text.data();
+        char* p = slot(j);
         std::size_t from[kMaxGroups];
         std::copy(piece.from, piece.from + groups, from);
         PlaceCounters counters;
@@ -153,7 +164,7 @@ void mergeInPieces(const LineRef* first, const std::size_t* starts, std::size_t 
     }
     Piece& piece = ps[j];
     if (piece.staged) {
-      out.putBlock(slots[j % window].data(), piece.bytes);
+      out.putBlock(slot(j), piece.bytes);
     } else {
       PlaceCounters counters;
       mergeRanges(first, piece.from, piece.to, groups, base, counters,
@@ -182,15 +193,11 @@ void sortAndMergeGroups(LineRef* first, const std::size_t* starts, std::size_t g
       for (std::size_t g; (g = next.fetch_add(1)) < groups;)
         partitionSort(first + starts[g], first + starts[g + 1], base);
     });
-    mergeInPieces(first, starts, groups, base, out, threads);
+    mergeInPieces(first, starts, groups, base, out, counters, threads);
     return;
   }
   for (std::size_t g = 0; g < groups; ++g) partitionSort(first + starts[g], first + starts[g + 1], base);
-  std::size_t from[kMaxGroups], to[kMaxGroups];
-  std::copy(starts, starts + groups, from);
-  std::copy(starts + 1, starts + groups + 1, to);
-  mergeRanges(first, from, to, groups, base, counters,
-              [&out](const char* line, std::uint32_t length) { out.putLine(line, length); });
+  mergeOnThisThread(first, starts, groups, base, out, counters);
 }
 
 }  // namespace rw::sort

@@ -16,7 +16,11 @@ namespace rw::sort {
 struct ChunkThreads {
   unsigned threads = 1;            // 1: everything on the calling thread
   std::size_t fromLines = 200000;  // smaller chunks stay on one thread
-  std::size_t stagingBytes = 0;    // at most this much output waits in staging
+  // Where the threaded merge stages its pieces (a part of the sort buffer
+  // the lines do not use); without room for two pieces the groups are
+  // still sorted on threads but merged on the calling one.
+  char* staging = nullptr;
+  std::size_t stagingBytes = 0;
 };
 
 // The threads to use on this machine, at most kMaxThreads.

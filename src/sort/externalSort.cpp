@@ -196,7 +196,15 @@ class Sorter {
     }
     TextSource source(in.get());
     char* base = buffer_.data();
-    LineRef* top = reinterpret_cast<LineRef*>(base + bufferBytes_);
+    // With threads, the end of the buffer stages the output of the threaded
+    // merge, so that it too stays within the buffer.
+    threads_.threads = options_.threads != 0 ? options_.threads : machineThreads();
+    threads_.fromLines = options_.threadsFromLines;
+    if (threads_.threads > 1 && bufferBytes_ >= options_.stagingFromBuffer) {
+      threads_.stagingBytes = (bufferBytes_ / 16) & ~std::size_t(63);
+      threads_.staging = base + bufferBytes_ - threads_.stagingBytes;
+    }
+    LineRef* top = reinterpret_cast<LineRef*>(base + bufferBytes_ - threads_.stagingBytes);
     std::size_t carry = 0;  // the unfinished tail of the last chunk, moved to the start
     bool sourceDone = false;
     for (;;) {
@@ -282,12 +290,7 @@ class Sorter {
     }
     starts[groups] = n;
     counters_ = {};
-    ChunkThreads threads;
-    threads.threads = options_.threads != 0 ? options_.threads : machineThreads();
-    threads.fromLines = options_.threadsFromLines;
-    // The output waiting to be written stays a small share of the buffer.
-    threads.stagingBytes = bufferBytes_ / 16;
-    sortAndMergeGroups(first, starts, groups, base, *out_, counters_, threads);
+    sortAndMergeGroups(first, starts, groups, base, *out_, counters_, threads_);
   }
 
   void mergeRuns(int first, int end) {
@@ -478,6 +481,7 @@ class Sorter {
   std::unique_ptr<TextSink> out_;
   bool sortedCreated_ = false;
   PlaceCounters counters_;
+  ChunkThreads threads_;
 };
 
 }  // namespace

@@ -57,6 +57,10 @@ struct SortOptions {
   SortStats* stats = nullptr;
   unsigned threads = 0;                   // 0: the machine's (at most kMaxThreads)
   std::size_t threadsFromLines = 200000;  // smaller chunks are sorted on one thread
+  // A buffer this large keeps a sixteenth for staging the threaded merge's
+  // output; smaller ones give all their room to the lines and merge a
+  // chunk on one thread.
+  std::size_t stagingFromBuffer = std::size_t(16) << 20;
 };
 
 // Sorts the named file into SORT.TMP in the current directory. Returns 0 when

@@ -43,7 +43,8 @@ std::string sortWith(const std::string& input, std::size_t bufferBytes, unsigned
   options.bufferBytes = bufferBytes;
   options.errors = &errors;
   options.threads = threads;
-  options.threadsFromLines = 0;  // threads on every chunk, however small
+  options.threadsFromLines = 0;   // threads on every chunk, however small
+  options.stagingFromBuffer = 0;  // and the merge staged in every buffer
   const char* argv[] = {"keyrank", "DATA.TXT"};
   EXPECT_EQ(keyrankMain(2, argv, options), 0) << errors;
   return tp.readFile("DATA.TXT");
@@ -61,8 +62,8 @@ TEST(ThreadedChunkSort, SameBytesAsOneThread) {
       {"fewer lines than pieces", 40, 0, 1 << 20},
       {"one chunk, all bytes", 30000, 0, 8 << 20},
       {"one chunk, few letters", 30000, 2, 8 << 20},
-      {"runs, all bytes", 30000, 0, 64 << 10},
-      {"runs, few letters", 30000, 3, 64 << 10},
+      {"runs, all bytes", 300000, 0, 1 << 20},
+      {"runs, few letters", 300000, 3, 1 << 20},
   };
   std::mt19937 rng(7);
   for (const auto& c : cases) {
