@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "lineText.h"
 #include "sort/externalSort.h"
 #include "sort/lineOrder.h"
 #include "support/testPlatform.h"
@@ -68,12 +69,8 @@ TEST(ThreadedChunkSort, SameBytesAsOneThread) {
   std::mt19937 rng(7);
   for (const auto& c : cases) {
     std::vector<std::string> lines = awkwardLines(rng, c.lines, c.distinct);
-    std::string input;
-    for (const auto& l : lines) input += l + "\r\n";
-    std::sort(lines.begin(), lines.end(),
-              [](const std::string& a, const std::string& b) { return compareLines(a, b) < 0; });
-    std::string expected;
-    for (const auto& l : lines) expected += l + "\r\n";
+    const std::string input = dosText(lines);
+    const std::string expected = dosText(inLineOrder(lines));
     const std::string alone = sortWith(input, c.bufferBytes, 1);
     EXPECT_TRUE(alone == expected) << c.name;
     for (unsigned threads : {2u, 3u, 8u})

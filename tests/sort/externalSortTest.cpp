@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "lineText.h"
 #include "sort/externalSort.h"
 #include "sort/lineOrder.h"
 #include "support/testPlatform.h"
@@ -283,12 +284,8 @@ TEST(RandomisedAgainstCompareLines, AllBytesThroughRunsAndMerges) {
       }
       lines.push_back(line);
     }
-    std::string input;
-    for (const auto& l : lines) input += l + "\r\n";
-    std::sort(lines.begin(), lines.end(),
-              [](const std::string& a, const std::string& b) { return compareLines(a, b) < 0; });
-    std::string expected;
-    for (const auto& l : lines) expected += l + "\r\n";
+    const std::string input = dosText(lines);
+    const std::string expected = dosText(inLineOrder(lines));
     test::TestPlatform tp;
     tp.writeFile("DATA.TXT", input);
     SortStats stats;
