@@ -65,16 +65,6 @@ bool takeModeAndOwner(const std::string& path, const FileStatus& like) {
   return ::chmod(path.c_str(), like.mode) == 0;
 }
 
-bool syncPath(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  bool ok = ::fsync(fd) == 0;
-  // Some file systems cannot sync a folder; that is no failure of ours.
-  if (!ok && (errno == EINVAL || errno == EROFS)) ok = true;
-  ::close(fd);
-  return ok;
-}
-
 bool removePath(const std::string& path) { return ::unlink(path.c_str()) == 0; }
 
 }  // namespace rw::platform

@@ -1,6 +1,6 @@
 // What a file is on the host (kind, identity, mode, owner, links), and the
 // few host file operations a safe replacement needs beyond DOS's: resolving
-// links, copying mode and owner, and flushing a folder to the disk.
+// links and copying mode and owner.
 // All names here are host paths (Dos::hostPath gives them).
 #pragma once
 #include <cstdint>
@@ -42,9 +42,6 @@ std::string folderOf(const std::string& path);
 // ordinary user may only pick one of its own groups; refusals are ignored),
 // then like's mode. false (errno set) when the mode could not be set.
 bool takeModeAndOwner(const std::string& path, const FileStatus& like);
-
-// fsync of a file, or of a folder so that a rename in it survives a power cut.
-bool syncPath(const std::string& path);
 
 // unlink without the DOS layer's bookkeeping (private files of a program).
 bool removePath(const std::string& path);

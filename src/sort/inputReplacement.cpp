@@ -1,13 +1,12 @@
 #include "sort/inputReplacement.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <vector>
 
 #include "platform/dos.h"
 #include "platform/dosFile.h"
+#include "platform/fileLock.h"
 #include "platform/fileSystem.h"
 
 namespace rw::sort {
@@ -22,13 +21,14 @@ bool fail(const WorkFiles::Report& report, const std::string& inputName, const s
   return false;
 }
 
-std::string systemReason() { return errno != 0 ? std::strerror(errno) : "unknown error"; }
+std::string systemReason() { return errno != 0 ? std::strerror(errno) : "the system refused"; }
 
 // sortedName copied into a new file beside target, which then takes
 // target's place. The copy is gone again when anything fails.
 bool replaceByCopy(const std::string& sortedName, const std::string& target, const FileStatus& like,
                    WorkFiles& work, std::string& why) {
-  const std::string sibling = platform::folderOf(target) + "/SRT" + std::to_string(::getpid()) + ".TMP";
+  const std::string sibling =
+      platform::folderOf(target) + "/SRT" + std::to_string(platform::currentProcessId()) + ".TMP";
   bool existed = false;
   auto out = work.create(sibling, existed);
   if (!out) {
@@ -59,7 +59,8 @@ bool replaceByCopy(const std::string& sortedName, const std::string& target, con
     ok = false;
     why = systemReason();
   }
-  if (ok && !platform::dos().rename(sibling, target)) {
+  errno = 0;
+  if (ok && platform::dos().renameOver(sibling, target) != platform::RenameResult::Done) {
     ok = false;
     why = systemReason();
   }
@@ -94,22 +95,25 @@ bool replaceInput(const std::string& sortedName, const std::string& inputName, W
   if (!platform::takeModeAndOwner(sortedHost, original))
     return fail(report, inputName, "the sorted copy cannot take its mode: " + systemReason());
   errno = 0;
-  if (!d.rename(sortedName, target)) {
-    if (errno != EXDEV) return fail(report, inputName, systemReason());
-    // Another file system: copy beside it first, so that the rename there
-    // is still one step.
-    std::string why;
-    if (!replaceByCopy(sortedName, target, original, work, why)) return fail(report, inputName, why);
+  switch (d.renameOver(sortedName, target)) {
+    case platform::RenameResult::Done:
+      break;
+    case platform::RenameResult::OtherFileSystem: {
+      // Copied beside it first, so that the rename there is still one step.
+      std::string why;
+      if (!replaceByCopy(sortedName, target, original, work, why)) return fail(report, inputName, why);
+      break;
+    }
+    default:
+      return fail(report, inputName, systemReason());
   }
-  const std::string folder = platform::folderOf(targetHost);
-  if (!platform::syncPath(folder)) {
+  // The rename synced the folder already; asked again to know that it did.
+  errno = 0;
+  if (!d.syncFolder(target)) {
     report("KEYRANK: '" + inputName +
            "' is sorted, but its folder could not be flushed to the disk: " + systemReason() + "\n");
     return false;
   }
-  const std::string sortedFolder = platform::folderOf(sortedHost);
-  if (platform::resolvedPath(sortedFolder) != platform::resolvedPath(folder))
-    platform::syncPath(sortedFolder);
   if (original.links > 1) {
     report("KEYRANK: '" + inputName + "' had " + std::to_string(original.links) +
            " names (hard links); this name now holds the sorted lines, the other names keep the old order\n");

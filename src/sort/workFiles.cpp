@@ -1,13 +1,12 @@
 #include "sort/workFiles.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <map>
 #include <sstream>
 
 #include "platform/dos.h"
+#include "platform/fileLock.h"
 #include "platform/fileSystem.h"
 
 namespace rw::sort {
@@ -59,7 +58,7 @@ WorkFiles::Start WorkFiles::begin() {
     }
     removeLeftovers(old);
   }
-  if (!marker_->rewrite(std::string(kHeader) + std::to_string(::getpid()) + "\n")) {
+  if (!marker_->rewrite(std::string(kHeader) + std::to_string(platform::currentProcessId()) + "\n")) {
     report_(std::string("KEYRANK: cannot write ") + kMarkerName + ": " + std::strerror(errno) + "\n");
     marker_->removeAndUnlock();
     marker_.reset();

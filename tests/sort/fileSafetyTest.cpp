@@ -107,10 +107,41 @@ TEST(KeyrankReplacement, AFailedReplacementIsReportedAndChangesNothing) {
   tp.dos.failRenameAt = 1;
   Outcome r = sortList();
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.errors,
-            "KEYRANK: cannot replace 'LIST.TXT' by its sorted copy: Permission denied; the file is "
-            "unchanged\n");
+  EXPECT_EQ(
+      r.errors,
+      "KEYRANK: cannot replace 'LIST.TXT' by its sorted copy: the system refused; the file is unchanged\n");
   EXPECT_EQ(tp.video.screenText().find("REPLACEMENT"), std::string::npos);
+  EXPECT_EQ(tp.readFile("LIST.TXT"), kInput);
+  EXPECT_EQ(folderNames(tp.dir()), std::vector<std::string>{"LIST.TXT"});
+}
+
+// The rename is made to last: the folder that holds the file is synced
+// after it.
+TEST(KeyrankReplacement, TheFolderIsSyncedAfterTheRename) {
+  test::TestPlatform tp;
+  tp.writeFile("LIST.TXT", kInput);
+  Outcome r = sortList();
+  EXPECT_EQ(r.status, 0) << r.errors;
+  EXPECT_EQ(tp.dos.renames, std::vector<std::string>{"SORT.TMP -> LIST.TXT"});
+  ASSERT_FALSE(tp.dos.folderSyncs.empty());
+  for (const auto& name : tp.dos.folderSyncs) EXPECT_EQ(name, "LIST.TXT");
+  EXPECT_EQ(tp.readFile("LIST.TXT"), kSorted);
+}
+
+// On another file system the sorted copy is first copied beside the file;
+// when that copy cannot take the file's place either, nothing is left of
+// it and the file is as it was.
+TEST(KeyrankReplacement, ACopyThatCannotTakeThePlaceIsRemoved) {
+  test::TestPlatform tp;
+  tp.writeFile("LIST.TXT", kInput);
+  tp.dos.renamesCrossFileSystems = true;
+  Outcome r = sortList();
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(
+      r.errors,
+      "KEYRANK: cannot replace 'LIST.TXT' by its sorted copy: the system refused; the file is unchanged\n");
+  ASSERT_EQ(tp.dos.renames.size(), 2u);
+  EXPECT_NE(tp.dos.renames[1].find("/SRT"), std::string::npos) << tp.dos.renames[1];
   EXPECT_EQ(tp.readFile("LIST.TXT"), kInput);
   EXPECT_EQ(folderNames(tp.dir()), std::vector<std::string>{"LIST.TXT"});
 }

@@ -1,5 +1,7 @@
 // KEYRANK end to end in the process: edge cases, the merge schedule, run
 // names, comparisons with the C-locale system sort, and every failure path.
+#include "sort/externalSort.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -12,7 +14,6 @@
 #include <vector>
 
 #include "lineText.h"
-#include "sort/externalSort.h"
 #include "sort/lineOrder.h"
 #include "support/testPlatform.h"
 
