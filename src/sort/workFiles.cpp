@@ -29,13 +29,13 @@ std::string identity(const platform::FileStatus& status) {
 
 WorkFiles::Start WorkFiles::begin() {
   const std::string path = platform::dos().hostPath(kMarkerName);
-  switch (platform::LockFile::acquire(path, marker_)) {
-    case platform::LockFile::Outcome::Locked:
+  switch (platform::MarkerFile::acquire(path, marker_)) {
+    case platform::MarkerFile::Outcome::Locked:
       break;
-    case platform::LockFile::Outcome::Busy: {
+    case platform::MarkerFile::Outcome::Busy: {
       // Who holds it, as far as its first line tells.
       std::string holder;
-      std::string first = platform::LockFile::peek(path);
+      std::string first = platform::MarkerFile::peek(path);
       if (first.starts_with(kHeader)) {
         std::string pid = first.substr(kHeader.size(), first.find_first_of("\r\n") - kHeader.size());
         holder = " (process " + pid + ")";
@@ -44,7 +44,7 @@ WorkFiles::Start WorkFiles::begin() {
               " is at work in this folder; try again when it has finished\n");
       return Start::Busy;
     }
-    case platform::LockFile::Outcome::Failed:
+    case platform::MarkerFile::Outcome::Failed:
       report_(std::string("KEYRANK: cannot make ") + kMarkerName + ": " + std::strerror(errno) + "\n");
       return Start::Failed;
   }

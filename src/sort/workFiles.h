@@ -18,7 +18,7 @@
 
 #include "platform/dosFile.h"
 #include "platform/fileSystem.h"
-#include "platform/lockFile.h"
+#include "platform/markerFile.h"
 
 namespace rw::sort {
 
@@ -52,7 +52,7 @@ class WorkFiles {
  private:
   void removeLeftovers(const std::string& content);
   Report report_;
-  std::unique_ptr<platform::LockFile> marker_;
+  std::unique_ptr<platform::MarkerFile> marker_;
 };
 
 }  // namespace rw::sort

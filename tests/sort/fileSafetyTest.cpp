@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/fileSystem.h"
-#include "platform/lockFile.h"
+#include "platform/markerFile.h"
 #include "sort/externalSort.h"
 #include "sort/workFiles.h"
 #include "support/testPlatform.h"
@@ -188,8 +188,8 @@ TEST(KeyrankWorkFiles, RefusesToWriteOverAFileItDidNotMake) {
 TEST(KeyrankWorkFiles, ASecondSortInTheSameFolderWaitsItsTurn) {
   test::TestPlatform tp;
   tp.writeFile("LIST.TXT", kInput);
-  std::unique_ptr<platform::LockFile> held;
-  ASSERT_EQ(platform::LockFile::acquire(tp.path("SORT.LCK"), held), platform::LockFile::Outcome::Locked);
+  std::unique_ptr<platform::MarkerFile> held;
+  ASSERT_EQ(platform::MarkerFile::acquire(tp.path("SORT.LCK"), held), platform::MarkerFile::Outcome::Locked);
   held->rewrite("KEYRANK 4242\n");
   Outcome r = sortList();
   EXPECT_EQ(r.status, 3);

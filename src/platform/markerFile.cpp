@@ -1,4 +1,4 @@
-#include "platform/lockFile.h"
+#include "platform/markerFile.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -23,7 +23,7 @@ bool writeAll(int fd, const char* data, std::size_t size) {
 
 }  // namespace
 
-LockFile::Outcome LockFile::acquire(const std::string& hostPath, std::unique_ptr<LockFile>& out) {
+MarkerFile::Outcome MarkerFile::acquire(const std::string& hostPath, std::unique_ptr<MarkerFile>& out) {
   out.reset();
   // A holder may delete the file between our open and our lock; then the
   // lock is on a name nobody sees, and we start again.
@@ -45,7 +45,7 @@ LockFile::Outcome LockFile::acquire(const std::string& hostPath, std::unique_ptr
     struct stat held, named;
     if (::fstat(fd, &held) == 0 && ::lstat(hostPath.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
         held.st_ino == named.st_ino) {
-      out.reset(new LockFile(fd, hostPath, created));
+      out.reset(new MarkerFile(fd, hostPath, created));
       return Outcome::Locked;
     }
     ::close(fd);
@@ -54,7 +54,7 @@ LockFile::Outcome LockFile::acquire(const std::string& hostPath, std::unique_ptr
   return Outcome::Failed;
 }
 
-std::string LockFile::peek(const std::string& hostPath) {
+std::string MarkerFile::peek(const std::string& hostPath) {
   int fd = ::open(hostPath.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return {};
   char block[4096];
@@ -63,11 +63,11 @@ std::string LockFile::peek(const std::string& hostPath) {
   return n > 0 ? std::string(block, static_cast<std::size_t>(n)) : std::string();
 }
 
-LockFile::~LockFile() {
+MarkerFile::~MarkerFile() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-std::string LockFile::content() {
+std::string MarkerFile::content() {
   std::string text;
   char block[4096];
   off_t at = 0;
@@ -81,17 +81,17 @@ std::string LockFile::content() {
   return text;
 }
 
-bool LockFile::rewrite(std::string_view text) {
+bool MarkerFile::rewrite(std::string_view text) {
   if (::ftruncate(fd_, 0) != 0 || ::lseek(fd_, 0, SEEK_SET) != 0) return false;
   return writeAll(fd_, text.data(), text.size());
 }
 
-bool LockFile::append(std::string_view text) {
+bool MarkerFile::append(std::string_view text) {
   if (::lseek(fd_, 0, SEEK_END) < 0) return false;
   return writeAll(fd_, text.data(), text.size());
 }
 
-void LockFile::removeAndUnlock() {
+void MarkerFile::removeAndUnlock() {
   if (fd_ < 0) return;
   ::unlink(path_.c_str());
   ::close(fd_);
