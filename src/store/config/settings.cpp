@@ -76,27 +76,33 @@ void loadSettings() {
   else if (s.printerType == "N")
     s.printerType = "0";
 
-  if (auto f = platform::DosFile::open(s.baseName + ".DAT", "r")) {
-    for (auto& h : s.itemHeading) readField(h, kNameSize, *f);
-    readField(s.dataSetFlag, kFlagSize, *f);
-    readField(s.usaDateFormat, kFlagSize, *f);
-    f->close();
-  }
+  readDataSetFile(s.baseName + ".DAT", s, true);
 
   for (auto& h : s.itemHeading) toUpper(h);
   deriveFileNames(s);
   if (s.monochrome != "Y") s.monochrome = "N";
 }
 
-void saveSettings() {
+bool readDataSetFile(const std::string& datFile, Settings& s, bool withDateFormat) {
+  auto f = platform::DosFile::open(datFile, "r");
+  if (!f) return false;
+  for (auto& h : s.itemHeading) readField(h, kNameSize, *f);
+  readField(s.dataSetFlag, kFlagSize, *f);
+  if (withDateFormat) readField(s.usaDateFormat, kFlagSize, *f);
+  f->close();
+  return true;
+}
+
+SavedSettings saveSettings() {
   Settings& s = settings();
   toUpper(s.baseName);
+  SavedSettings saved;
 
   if (auto f = platform::DosFile::open(s.baseName + ".DAT", "w")) {
     for (const auto& h : s.itemHeading) writeLine(*f, h);
     writeLine(*f, s.dataSetFlag);
     writeLine(*f, s.usaDateFormat);
-    f->close();
+    saved.dataSetFile = f->close();
   }
 
   if (auto f = platform::DosFile::open(configFileName(), "w")) {
@@ -107,12 +113,13 @@ void saveSettings() {
     writeLine(*f, s.usaDateFormat);
     writeLine(*f, s.monochrome);
     writeLine(*f, s.outputDevice);
-    f->close();
+    saved.configFile = f->close();
   }
 
   deriveFileNames(s);
   // The file keeps what was entered; only the running program falls back.
   if (s.printerType.size() != 1 || s.printerType[0] < '0' || s.printerType[0] > '4') s.printerType = "0";
+  return saved;
 }
 
 }  // namespace rw
