@@ -7,7 +7,7 @@
 #include "menu/setupScreen.h"
 #include "platform/cp437.h"
 #include "platform/dos.h"
-#include "toolkit/keys.h"
+#include "toolkit/consoleOutput.h"
 
 namespace rw::menu {
 namespace {

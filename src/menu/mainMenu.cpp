@@ -8,8 +8,11 @@
 #include "menu/setupScreen.h"
 #include "platform/console.h"
 #include "platform/dosFile.h"
-#include "store/config/settings.h"
-#include "toolkit/keys.h"
+#include "store/settings.h"
+#include "toolkit/banner.h"
+#include "toolkit/consoleOutput.h"
+#include "toolkit/cursorShape.h"
+#include "toolkit/fieldEditor.h"
 
 namespace rw::menu {
 namespace {
@@ -94,7 +97,7 @@ int mainMenu(const std::vector<std::string>& args, InstructionPrinter& printer) 
   for (;;) {
     editorState().escapeCount = 0;
     setCursorShape(CursorShape::Hidden);
-    showBanner(menuImage().bytes);
+    showBanner(menuImage().bytes, settings().baseName, settings().outputDevice);
     const std::string entry = readEntry();
     if (entry[0] == 'Q') return kQuit;
     if (entry[0] == 'S') setupScreen();

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "menu/instructionPrinter.h"
-#include "toolkit/panels.h"
+#include "toolkit/screenImage.h"
 
 namespace rw::menu {
 

@@ -6,7 +6,9 @@
 
 #include "menu/mainMenu.h"
 #include "platform/dos.h"
-#include "store/config/settings.h"
+#include "store/settings.h"
+#include "toolkit/banner.h"
+#include "toolkit/boxes.h"
 
 namespace rw::menu {
 namespace {
@@ -17,8 +19,8 @@ constexpr int kMenuAttempts = 3;
 // The menu's screen as it stands between programs, with a message over it.
 void tellOnMenuScreen(const std::string& line1, const std::string& line2, const std::string& line3 = {}) {
   loadSettings();
-  showBanner(menuImage().bytes);
-  alertBox(line1, line2, line3, "", 0);
+  showBanner(menuImage().bytes, settings().baseName, settings().outputDevice);
+  alertBox(line1, line2, line3, "", AlertWait::ThreeSeconds);
 }
 
 std::string howItEnded(const platform::ChildExit& e) {

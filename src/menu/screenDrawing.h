@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "toolkit/panels.h"
+#include "toolkit/screenImage.h"
 
 namespace rw::menu {
 

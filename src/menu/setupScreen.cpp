@@ -7,7 +7,11 @@
 #include <string_view>
 
 #include "menu/screenDrawing.h"
-#include "toolkit/keys.h"
+#include "toolkit/boxes.h"
+#include "toolkit/consoleOutput.h"
+#include "toolkit/displayMode.h"
+#include "toolkit/fieldEditor.h"
+#include "toolkit/keyCodes.h"
 
 namespace rw::menu {
 namespace {
@@ -124,7 +128,7 @@ KeyCode navigate(const std::vector<SetupField>& table, std::string& answer) {
 void tellNotSaved(const SavedSettings& saved, const std::string& dataSetFile) {
   const bool none = !saved.dataSetFile && !saved.configFile;
   alertBox(none ? "THE SETUP WAS NOT SAVED!" : "THE SETUP WAS ONLY PARTLY SAVED!", "UNABLE TO WRITE",
-           saved.configFile ? "" : configFileName(), saved.dataSetFile ? "" : dataSetFile, 1);
+           saved.configFile ? "" : configFileName(), saved.dataSetFile ? "" : dataSetFile, AlertWait::Answer);
 }
 
 }  // namespace
@@ -165,6 +169,7 @@ void setupScreen() {
     answer = "Y";
     fillDefaults(s);
     const std::string startName = s.baseName;
+    setMonochrome(s.monochrome == "Y");  // as typed, so that PgUp shows it
     paintFullScreen(setupImage().bytes);
     listDataFileSets();
     for (const SetupField& f : table) showField(f);
@@ -180,6 +185,7 @@ void setupScreen() {
   ed.forceUppercase = 0;
 
   const SavedSettings saved = saveSettings();
+  setMonochrome(s.monochrome == "Y");
   if (!saved.all()) {
     tellNotSaved(saved, s.baseName + ".DAT");
     // What is in force is what the files say.

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "store/config/settings.h"
-#include "toolkit/panels.h"
+#include "store/settings.h"
+#include "toolkit/screenImage.h"
 
 namespace rw::menu {
 

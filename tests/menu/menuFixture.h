@@ -11,9 +11,9 @@
 #include "menu/instructionPrinter.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
-#include "store/config/settings.h"
+#include "store/settings.h"
 #include "support/testPlatform.h"
-#include "toolkit/keys.h"
+#include "toolkit/fieldEditor.h"
 
 namespace rw::testing {
 

@@ -26,6 +26,7 @@ struct Settings {
 // The program's one Settings. Tests may assign a fresh value.
 Settings& settings();
 
+// Also tells the toolkit whether the display is monochrome.
 void loadSettings();
 
 // Which of the two files saveSettings wrote.
