@@ -6,6 +6,7 @@
 #include "platform/dos.h"
 #include "platform/dosFile.h"
 #include "platform/fieldReader.h"
+#include "store/tempFiles.h"
 #include "toolkit/displayMode.h"
 
 namespace rw {
@@ -14,6 +15,8 @@ namespace {
 
 constexpr int kNameSize = 32;  // 31 characters and the terminator
 constexpr int kFlagSize = 2;
+constexpr const char* kDataSetTemp = "DATASET.TMP";
+constexpr const char* kConfigTemp = "CONFIG.TMP";
 
 void toUpper(std::string& s) {
   for (char& c : s) {
@@ -99,23 +102,45 @@ SavedSettings saveSettings() {
   Settings& s = settings();
   toUpper(s.baseName);
   SavedSettings saved;
+  const std::string dataSetFile = s.baseName + ".DAT";
+  const std::string configFile = configFileName();
 
-  if (auto f = platform::DosFile::open(s.baseName + ".DAT", "w")) {
+  // Both files are written whole into temporary files beside them before
+  // either old one is replaced: a folder that cannot be written, or a full
+  // disk, changes neither file.
+  const std::string dataSetTemp = tempNameBeside(dataSetFile, kDataSetTemp);
+  const std::string configTemp = tempNameBeside(configFile, kConfigTemp);
+  bool written = false;
+  if (auto f = createTempFile(dataSetTemp, dataSetFile)) {
     for (const auto& h : s.itemHeading) writeLine(*f, h);
     writeLine(*f, s.dataSetFlag);
     writeLine(*f, s.usaDateFormat);
-    saved.dataSetFile = f->close();
+    written = f->close();
   }
-
-  if (auto f = platform::DosFile::open(configFileName(), "w")) {
-    writeLine(*f, s.baseName);
-    writeLine(*f, s.printerType);
-    for (const auto& h : s.itemHeading) writeLine(*f, h);
-    writeLine(*f, s.printerAddsNewlines);
-    writeLine(*f, s.usaDateFormat);
-    writeLine(*f, s.monochrome);
-    writeLine(*f, s.outputDevice);
-    saved.configFile = f->close();
+  if (written) {
+    written = false;
+    if (auto f = createTempFile(configTemp, configFile)) {
+      writeLine(*f, s.baseName);
+      writeLine(*f, s.printerType);
+      for (const auto& h : s.itemHeading) writeLine(*f, h);
+      writeLine(*f, s.printerAddsNewlines);
+      writeLine(*f, s.usaDateFormat);
+      writeLine(*f, s.monochrome);
+      writeLine(*f, s.outputDevice);
+      written = f->close();
+    }
+  }
+  // KINCFG.DAT first: without it nothing of the new setup is in force, and
+  // a set whose own file then fails still reads its headings from it.
+  if (written) {
+    saved.configFile = replaceFile(configTemp, configFile) == 1;
+    saved.dataSetFile = saved.configFile && replaceFile(dataSetTemp, dataSetFile) == 1;
+  }
+  // A half-written temporary file is of no use to anyone; one that failed
+  // to replace its file stays, as the replacement's message says.
+  if (!written) {
+    platform::dos().remove(dataSetTemp);
+    platform::dos().remove(configTemp);
   }
 
   deriveFileNames(s);

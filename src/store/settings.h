@@ -29,7 +29,9 @@ Settings& settings();
 // Also tells the toolkit whether the display is monochrome.
 void loadSettings();
 
-// Which of the two files saveSettings wrote.
+// Which of the two files saveSettings wrote. Each is written through a
+// temporary file and replaced only when both were written whole; a file
+// that is not saved keeps its old content.
 struct SavedSettings {
   bool dataSetFile = false;  // <base>.DAT
   bool configFile = false;   // KINCFG.DAT

@@ -139,6 +139,10 @@ bool replaceByCopy(const std::string& tempName, const std::string& dataFile) {
 
 }  // namespace
 
+std::string tempNameBeside(const std::string& dataFile, const std::string& tempName) {
+  return dosDirectoryPart(dataFile) + tempName;
+}
+
 int checkDiskSpace(const std::string& dataFile) {
   auto& d = platform::dos();
   const platform::DiskFree space = d.freeSpace(d.currentDrive());

@@ -9,6 +9,10 @@ namespace rw {
 
 // 0 enough space, -1 not enough (the user has been told).
 int checkDiskSpace(const std::string& dataFile);
+// tempName in the folder of dataFile ("B:\DATA\SAMPLE.GEN" and "GEN.TMP"
+// give "B:\DATA\GEN.TMP"), for a temporary file that can only be created
+// where the data file can be.
+std::string tempNameBeside(const std::string& dataFile, const std::string& tempName);
 // An open text file for writing, or null.
 std::unique_ptr<platform::DosFile> createTempFile(const std::string& tempName, const std::string& dataFile);
 // Makes the closed file tempName the new content of dataFile. Returns 1 on

@@ -12,6 +12,7 @@
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "store/settings.h"
+#include "support/settingsFixture.h"
 #include "support/testPlatform.h"
 #include "toolkit/fieldEditor.h"
 
@@ -51,7 +52,7 @@ class MenuTest : public ::testing::Test {
  protected:
   void SetUp() override {
     platform::installKeyboard(&keys);
-    settings() = Settings{};
+    test::useFreshSettings();
     editorState() = EditorState{};
   }
   void TearDown() override { platform::installKeyboard(nullptr); }
