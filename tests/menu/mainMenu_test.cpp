@@ -4,8 +4,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 
 #include "menuFixture.h"
+#include "support/randomContent.h"
 
 namespace rw::testing {
 namespace {
@@ -364,6 +366,26 @@ TEST_F(FirstRunTest, OnlyAnExactStartRunsIt) {
     EXPECT_TRUE(menuFirst) << args.size();
   }
   EXPECT_FALSE(tp.fileExists("KINCFG.DAT"));
+}
+
+// Whatever the configuration holds, the menu and the first run show it and
+// end as asked.
+TEST_F(FirstRunTest, ConfigurationOfAnyContent) {
+  std::mt19937 rng(41);
+  for (int round = 0; round < 150; ++round) {
+    writeFile("KINCFG.DAT", test::randomContent(rng));
+    writeFile("SAMPLE.DAT", test::randomContent(rng));
+    // Esc leaves the setup (twice, when a name that cleans to nothing
+    // brings the screen back); Enter answers an alert or is an empty entry.
+    keys.esc().esc().enter().enter();
+    typeLine("Q");
+    int status = -1;
+    ASSERT_NO_THROW(status = menu::mainMenu({"START"}, printer)) << "round " << round << "\n"
+                                                                 << video.screenText();
+    EXPECT_EQ(status, 0) << "round " << round;
+    EXPECT_EQ(keys.pending(), 0u) << "round " << round;
+    EXPECT_TRUE(menuShown()) << "round " << round;
+  }
 }
 
 }  // namespace
