@@ -225,72 +225,52 @@ class FirstRunTest : public MainMenuTest {
   bool questionShown() const { return text(2, 1, 41) == kQuestion + "N"; }
 };
 
-TEST_F(FirstRunTest, SampleWithInstructionsAlwaysAsks) {
+struct FirstRunCase {
+  const char* name;
+  const char* baseName;
+  const char* nameIndex;  // the .NAM file that exists, or ""
+  bool asks;
+};
+
+class FirstRunConditions : public FirstRunTest, public ::testing::WithParamInterface<FirstRunCase> {};
+
+// With INSTRUCT.DOC at hand: SAMPLE always asks; a set of one's own is left
+// alone once its name index exists.
+TEST_P(FirstRunConditions, AsksOrDoesNothing) {
+  const FirstRunCase& c = GetParam();
+  std::filesystem::create_directories(tp.dir() + "/b");
+  tp.dos.mapDrive('B', tp.dir() + "/b");
+  const std::string config = configBytes({c.baseName, "0", "", "", "", "", "", "N", "N", "N", "LPT1"});
+  writeFile("KINCFG.DAT", config);
+  if (*c.nameIndex) writeFile(c.nameIndex, "SMITH TOM|3||\r\n");
   writeFile("INSTRUCT.DOC", "Read me\r\n");
-  writeFile("SAMPLE.NAM", "SMITH TOM|3||\r\n");
-  bool asked = false, setup = false;
+  bool asked = false, setup = false, menuFirst = false;
   keys.beforeRead = [&](std::size_t n) {
     if (n == 0) asked = questionShown();
+    if (n == 0) menuFirst = menuShown();
     if (n == 1) setup = setupShown();
   };
-  keys.enter();  // N, as preset
-  keys.esc();    // the setup screen, saved
+  if (c.asks) keys.enter().esc();  // N, as preset; then the setup screen, saved
   typeLine("Q");
   EXPECT_EQ(menu::mainMenu({"START"}, printer), 0);
-  EXPECT_TRUE(asked);
-  EXPECT_TRUE(setup) << "N goes straight to the setup screen";
+  EXPECT_EQ(asked, c.asks);
+  EXPECT_EQ(setup, c.asks) << "N goes straight to the setup screen";
+  EXPECT_EQ(menuFirst, !c.asks) << "no question, no setup screen";
   EXPECT_TRUE(printer.calls.empty());
-  EXPECT_TRUE(tp.fileExists("KINCFG.DAT"));
+  if (!c.asks) {
+    EXPECT_EQ(readFile("KINCFG.DAT"), config);
+  }
 }
 
-TEST_F(FirstRunTest, SampleOnADriveAsks) {
-  std::filesystem::create_directories(tp.dir() + "/b");
-  tp.dos.mapDrive('B', tp.dir() + "/b");
-  writeFile("KINCFG.DAT", configBytes({"B:SAMPLE", "0", "", "", "", "", "", "N", "N", "N", "LPT1"}));
-  writeFile("b/SAMPLE.NAM", "SMITH TOM|3||\r\n");
-  writeFile("INSTRUCT.DOC", "Read me\r\n");
-  bool asked = false;
-  keys.beforeRead = [&](std::size_t n) {
-    if (n == 0) asked = questionShown();
-  };
-  keys.enter().esc();
-  typeLine("Q");
-  EXPECT_EQ(menu::mainMenu({"START"}, printer), 0);
-  EXPECT_TRUE(asked);
-}
-
-TEST_F(FirstRunTest, OwnSetWithItsNameIndexDoesNothing) {
-  std::filesystem::create_directories(tp.dir() + "/b");
-  tp.dos.mapDrive('B', tp.dir() + "/b");
-  const std::string config = configBytes({"B:FAMILY", "0", "", "", "", "", "", "N", "N", "N", "LPT1"});
-  writeFile("KINCFG.DAT", config);
-  writeFile("b/FAMILY.NAM", "SMITH TOM|3||\r\n");
-  writeFile("INSTRUCT.DOC", "Read me\r\n");
-  bool menuFirst = false;
-  keys.beforeRead = [&](std::size_t n) {
-    if (n == 0) menuFirst = menuShown();
-  };
-  typeLine("Q");
-  EXPECT_EQ(menu::mainMenu({"START"}, printer), 0);
-  EXPECT_TRUE(menuFirst) << "no question, no setup screen";
-  EXPECT_TRUE(printer.calls.empty());
-  EXPECT_EQ(readFile("KINCFG.DAT"), config);
-}
-
-TEST_F(FirstRunTest, OwnSetWithoutNameIndexAsks) {
-  std::filesystem::create_directories(tp.dir() + "/b");
-  tp.dos.mapDrive('B', tp.dir() + "/b");
-  writeFile("KINCFG.DAT", configBytes({"B:FAMILY", "0", "", "", "", "", "", "N", "N", "N", "LPT1"}));
-  writeFile("INSTRUCT.DOC", "Read me\r\n");
-  bool asked = false;
-  keys.beforeRead = [&](std::size_t n) {
-    if (n == 0) asked = questionShown();
-  };
-  keys.enter().esc();
-  typeLine("Q");
-  EXPECT_EQ(menu::mainMenu({"START"}, printer), 0);
-  EXPECT_TRUE(asked);
-}
+INSTANTIATE_TEST_SUITE_P(Table, FirstRunConditions,
+                         ::testing::Values(FirstRunCase{"SampleWithItsIndex", "SAMPLE", "SAMPLE.NAM", true},
+                                           FirstRunCase{"SampleOnADrive", "B:SAMPLE", "b/SAMPLE.NAM", true},
+                                           FirstRunCase{"OwnSetOnADrive", "B:FAMILY", "b/FAMILY.NAM", false},
+                                           FirstRunCase{"OwnSetOnADriveWithoutIndex", "B:FAMILY", "", true},
+                                           FirstRunCase{"OwnSetHere", "FAMILY", "FAMILY.NAM", false},
+                                           FirstRunCase{"OwnSetIndexElsewhere", "B:FAMILY", "FAMILY.NAM",
+                                                        true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FirstRunTest, WithoutInstructionsTheSetupFollowsAtOnce) {
   bool setup = false;

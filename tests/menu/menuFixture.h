@@ -14,19 +14,12 @@
 #include "store/settings.h"
 #include "support/settingsFixture.h"
 #include "support/testPlatform.h"
+#include "support/watchingKeyboard.h"
 #include "toolkit/fieldEditor.h"
 
 namespace rw::testing {
 
-// Keys in, and a look at the screen before the n-th key (0-based) is read.
-class WatchingKeyboard : public platform::ScriptedKeyboard {
- public:
-  platform::KeyEvent readEvent() override {
-    if (beforeRead) beforeRead(consumed());
-    return ScriptedKeyboard::readEvent();
-  }
-  std::function<void(std::size_t)> beforeRead;
-};
+using test::WatchingKeyboard;
 
 class RecordingPrinter : public menu::InstructionPrinter {
  public:
