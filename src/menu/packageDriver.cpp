@@ -16,10 +16,15 @@ namespace {
 // A menu program that fails this often in a row is not started again.
 constexpr int kMenuAttempts = 3;
 
-// The menu's screen as it stands between programs, with a message over it.
-void tellOnMenuScreen(const std::string& line1, const std::string& line2, const std::string& line3 = {}) {
+// The menu's screen as it stands between programs: the terminal shows it
+// for the moment between one program's end and the next one's start.
+void paintMenuScreen() {
   loadSettings();
   showBanner(menuImage().bytes, settings().baseName, settings().outputDevice);
+}
+
+void tellOnMenuScreen(const std::string& line1, const std::string& line2, const std::string& line3 = {}) {
+  paintMenuScreen();
   alertBox(line1, line2, line3, "", AlertWait::ThreeSeconds);
 }
 
@@ -53,6 +58,7 @@ int runPackage(const ProgramFinder& findProgram) {
   }
   // A folder without a configuration has never been set up.
   bool firstRun = !platform::dos().exists(configFileName());
+  paintMenuScreen();
   int failures = 0;
   for (;;) {
     const std::vector<std::string> args =
