@@ -188,7 +188,8 @@ void setupScreen() {
   setMonochrome(s.monochrome == "Y");
   if (!saved.all()) {
     tellNotSaved(saved, s.baseName + ".DAT");
-    // What is in force is what the files say.
+    // What is in force is what the files say, or the defaults without them.
+    s = Settings{};
     loadSettings();
   }
 }

@@ -64,6 +64,9 @@ void loadSettings() {
   s.dataSetFlag.clear();
 
   if (auto f = platform::DosFile::open(configFileName(), "r")) {
+    // A file that opens but cannot be read (a folder of that name, a bad
+    // disk) is unreadable, not empty: the values stay as they were.
+    const Settings before = s;
     readField(s.baseName, kNameSize, *f);
     readField(s.printerType, kFlagSize, *f);
     for (auto& h : s.itemHeading) readField(h, kNameSize, *f);
@@ -71,6 +74,7 @@ void loadSettings() {
     readField(s.usaDateFormat, kFlagSize, *f);
     readField(s.monochrome, kFlagSize, *f);
     readField(s.outputDevice, kNameSize, *f);
+    if (f->error()) s = before;
     f->close();
   }
 
@@ -91,11 +95,14 @@ void loadSettings() {
 bool readDataSetFile(const std::string& datFile, Settings& s, bool withDateFormat) {
   auto f = platform::DosFile::open(datFile, "r");
   if (!f) return false;
+  const Settings before = s;
   for (auto& h : s.itemHeading) readField(h, kNameSize, *f);
   readField(s.dataSetFlag, kFlagSize, *f);
   if (withDateFormat) readField(s.usaDateFormat, kFlagSize, *f);
+  const bool failed = f->error();
   f->close();
-  return true;
+  if (failed) s = before;
+  return !failed;
 }
 
 SavedSettings saveSettings() {

@@ -176,5 +176,31 @@ TEST_F(RootweaveTerminal, ItemWithoutAProgramAndADyingProgram) {
   EXPECT_EQ(exitStatus(), 0) << t.capture();
 }
 
+// KINMENU alone, in a folder whose KINCFG.DAT cannot be replaced (a folder
+// of that name stands in the way, which holds also for root): the setup is
+// refused with a message, and the menu shows what is in force.
+TEST_F(RootweaveTerminal, SetupThatCannotBeSavedSaysSo) {
+  std::filesystem::create_directories(data() / "KINCFG.DAT");
+  TmuxSession t({TmuxSession::binDirectory() + "/exitStatusRecorder", (dir / "status").string(),
+                 TmuxSession::binDirectory() + "/kinmenu"},
+                data().string());
+  ASSERT_TRUE(t.waitFor("ENTER SELECTION:")) << t.capture();
+  t.sendText("S");
+  t.sendKeys({"Enter"});
+  ASSERT_TRUE(t.waitFor("SETUP INFORMATION")) << t.capture();
+  t.sendText("smith");
+  t.sendKeys({"Escape"});
+  ASSERT_TRUE(t.waitFor("THE SETUP WAS NOT SAVED!", 8000)) << t.capture();
+  EXPECT_NE(t.capture().find("KINCFG.DAT"), std::string::npos) << t.capture();
+  t.sendKeys({"Enter"});
+  ASSERT_TRUE(t.waitFor("ENTER SELECTION:")) << t.capture();
+  ASSERT_TRUE(t.waitFor("[SAMPLE]")) << t.capture();
+  EXPECT_FALSE(std::filesystem::exists(data() / "SMITH.DAT"));
+  EXPECT_TRUE(std::filesystem::is_directory(data() / "KINCFG.DAT"));
+  t.sendText("Q");
+  t.sendKeys({"Enter"});
+  EXPECT_EQ(exitStatus(), 0) << t.capture();
+}
+
 }  // namespace
 }  // namespace rw::test

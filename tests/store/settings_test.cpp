@@ -263,6 +263,22 @@ TEST_F(SettingsTest, SaveOnFloppyWritesTheOtherDrive) {
   EXPECT_TRUE(std::filesystem::exists(dir / "SAMPLE.DAT"));
 }
 
+// KINCFG.DAT or <base>.DAT that opens but cannot be read (here a folder of
+// that name) is unreadable, not empty: the defaults stay.
+TEST_F(SettingsTest, UnreadableFilesKeepTheDefaults) {
+  std::filesystem::create_directories(dir / "KINCFG.DAT");
+  std::filesystem::create_directories(dir / "SAMPLE.DAT");
+  loadSettings();
+  const Settings& s = settings();
+  EXPECT_EQ(s.baseName, "SAMPLE");
+  EXPECT_EQ(s.outputDevice, "LPT1");
+  EXPECT_EQ(s.itemHeading[0], "CAUSE OF DEATH");
+  EXPECT_EQ(s.nameFile, "SAMPLE.NAM");
+  Settings other;
+  EXPECT_FALSE(readDataSetFile("SAMPLE.DAT", other, true));
+  EXPECT_EQ(other.itemHeading[1], "OCCUPATION");
+}
+
 // A set in a folder that does not exist cannot be saved, and a KINCFG.DAT
 // naming it would leave every program on a set it cannot write: neither
 // file is saved.
