@@ -15,8 +15,6 @@ namespace {
 
 constexpr int kNameSize = 32;  // 31 characters and the terminator
 constexpr int kFlagSize = 2;
-constexpr const char* kDataSetTemp = "DATASET.TMP";
-constexpr const char* kConfigTemp = "CONFIG.TMP";
 
 void toUpper(std::string& s) {
   for (char& c : s) {
@@ -33,6 +31,26 @@ void deriveFileNames(Settings& s) {
 }
 
 void writeLine(platform::DosFile& f, const std::string& value) { f.printf("%s\n", value.c_str()); }
+
+// A settings file's temporary file: beside it, its name with .TMP.
+std::string settingsTempName(const std::string& name) { return name.substr(0, name.rfind('.')) + ".TMP"; }
+
+// Writes a settings file whole into its temporary file. False when that
+// failed: the user has been told (a file that cannot even be created is
+// left to the caller) and no temporary file is left.
+template <class Fill>
+bool writeSettingsTemp(const std::string& temp, const std::string& name, Fill fill) {
+  auto f = createTempFile(temp, name);
+  if (!f) return false;
+  fill(*f);
+  const bool written = f->close();
+  f.reset();
+  if (!written) {
+    platform::dos().remove(temp);
+    tellFileNotWritten(name);
+  }
+  return written;
+}
 
 }  // namespace
 
@@ -115,40 +133,32 @@ SavedSettings saveSettings() {
   // Both files are written whole into temporary files beside them before
   // either old one is replaced: a folder that cannot be written, or a full
   // disk, changes neither file.
-  const std::string dataSetTemp = tempNameBeside(dataSetFile, kDataSetTemp);
-  const std::string configTemp = tempNameBeside(configFile, kConfigTemp);
-  bool written = false;
-  if (auto f = createTempFile(dataSetTemp, dataSetFile)) {
-    for (const auto& h : s.itemHeading) writeLine(*f, h);
-    writeLine(*f, s.dataSetFlag);
-    writeLine(*f, s.usaDateFormat);
-    written = f->close();
-  }
-  if (written) {
-    written = false;
-    if (auto f = createTempFile(configTemp, configFile)) {
-      writeLine(*f, s.baseName);
-      writeLine(*f, s.printerType);
-      for (const auto& h : s.itemHeading) writeLine(*f, h);
-      writeLine(*f, s.printerAddsNewlines);
-      writeLine(*f, s.usaDateFormat);
-      writeLine(*f, s.monochrome);
-      writeLine(*f, s.outputDevice);
-      written = f->close();
-    }
-  }
-  // KINCFG.DAT first: without it nothing of the new setup is in force, and
-  // a set whose own file then fails still reads its headings from it.
-  if (written) {
+  const std::string dataSetTemp = settingsTempName(dataSetFile);
+  const std::string configTemp = settingsTempName(configFile);
+  const bool setWritten = writeSettingsTemp(dataSetTemp, dataSetFile, [&](platform::DosFile& f) {
+    for (const auto& h : s.itemHeading) writeLine(f, h);
+    writeLine(f, s.dataSetFlag);
+    writeLine(f, s.usaDateFormat);
+  });
+  const bool configWritten = writeSettingsTemp(configTemp, configFile, [&](platform::DosFile& f) {
+    writeLine(f, s.baseName);
+    writeLine(f, s.printerType);
+    for (const auto& h : s.itemHeading) writeLine(f, h);
+    writeLine(f, s.printerAddsNewlines);
+    writeLine(f, s.usaDateFormat);
+    writeLine(f, s.monochrome);
+    writeLine(f, s.outputDevice);
+  });
+  if (setWritten && configWritten) {
+    // KINCFG.DAT first: without it nothing of the new setup is in force,
+    // and a set whose own file then fails reads its headings from it.
     saved.configFile = replaceFile(configTemp, configFile) == 1;
-    saved.dataSetFile = saved.configFile && replaceFile(dataSetTemp, dataSetFile) == 1;
+    if (saved.configFile) saved.dataSetFile = replaceFile(dataSetTemp, dataSetFile) == 1;
   }
-  // A half-written temporary file is of no use to anyone; one that failed
-  // to replace its file stays, as the replacement's message says.
-  if (!written) {
-    platform::dos().remove(dataSetTemp);
-    platform::dos().remove(configTemp);
-  }
+  // A temporary file that will replace nothing is of no use; one whose
+  // replacement failed stays, as the replacement's message says.
+  if (setWritten && !saved.configFile) platform::dos().remove(dataSetTemp);
+  if (configWritten && !setWritten) platform::dos().remove(configTemp);
 
   deriveFileNames(s);
   // The file keeps what was entered; only the running program falls back.

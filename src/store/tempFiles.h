@@ -9,15 +9,14 @@ namespace rw {
 
 // 0 enough space, -1 not enough (the user has been told).
 int checkDiskSpace(const std::string& dataFile);
-// tempName in the folder of dataFile ("B:\DATA\SAMPLE.GEN" and "GEN.TMP"
-// give "B:\DATA\GEN.TMP"), for a temporary file that can only be created
-// where the data file can be.
-std::string tempNameBeside(const std::string& dataFile, const std::string& tempName);
 // An open text file for writing, or null.
 std::unique_ptr<platform::DosFile> createTempFile(const std::string& tempName, const std::string& dataFile);
 // Makes the closed file tempName the new content of dataFile. Returns 1 on
 // success; on failure the old data file is whole, the user has been told,
 // and 0 comes back.
 int replaceFile(const std::string& tempName, const std::string& dataFile);
+// Tells the user that dataFile could not be written and is as it was (the
+// alert of a failed replacement), for a writer whose temporary file failed.
+void tellFileNotWritten(const std::string& dataFile);
 
 }  // namespace rw

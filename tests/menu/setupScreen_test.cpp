@@ -84,8 +84,8 @@ TEST_F(SetupTest, SmithTypedIsSavedAsSmith) {
   EXPECT_EQ(settings().personFile, "SMITH.GEN");
   EXPECT_EQ(settings().nameFile, "SMITH.NAM");
   EXPECT_FALSE(tp.fileExists("SMITH.NAM")) << "a new name creates no data file";
-  EXPECT_FALSE(tp.fileExists("DATASET.TMP"));
-  EXPECT_FALSE(tp.fileExists("CONFIG.TMP"));
+  EXPECT_FALSE(tp.fileExists("SMITH.TMP"));
+  EXPECT_FALSE(tp.fileExists("KINCFG.TMP"));
 }
 
 struct NameCase {
