@@ -6,6 +6,7 @@
 #include <random>
 
 #include "menuFixture.h"
+#include "platform/fileLock.h"
 #include "platform/keyboard.h"
 #include "support/randomContent.h"
 
@@ -360,6 +361,27 @@ TEST_F(SetupTest, FolderThatCannotBeWrittenSavesNothingAndSaysSo) {
   EXPECT_EQ(readFile("FAMILY.DAT"), "OLD\r\n");
   EXPECT_FALSE(tp.fileExists("SMITH.DAT"));
   EXPECT_EQ(settings().baseName, "FAMILY") << "what is in force is what the files say";
+}
+
+// Another program holds the chosen set: nothing is written, and the user is
+// told why.
+TEST_F(SetupTest, SetInUseIsNotWritten) {
+  const std::string config = configBytes({"FAMILY", "0", "", "", "", "", "", "N", "N", "N", "LPT1"});
+  writeFile("KINCFG.DAT", config);
+  const auto other = platform::FileLock::acquire("SMITH.LCK");
+  ASSERT_EQ(other.status, platform::FileLock::Status::Held);
+  std::string alert;
+  keys.beforeRead = [&](std::size_t n) {
+    if (n == 6) alert = video.screenText();
+  };
+  keys.type("smith").esc();
+  keys.enter();
+  menu::setupScreen();
+  EXPECT_NE(alert.find("THE SETUP WAS NOT SAVED!"), std::string::npos) << alert;
+  EXPECT_NE(alert.find("SMITH is in use by another"), std::string::npos) << alert;
+  EXPECT_EQ(readFile("KINCFG.DAT"), config);
+  EXPECT_FALSE(tp.fileExists("SMITH.DAT"));
+  EXPECT_EQ(settings().baseName, "FAMILY");
 }
 
 TEST_F(SetupTest, ConfigurationThatIsAFolderIsReportedAndNothingElseChanges) {
