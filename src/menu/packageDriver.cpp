@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "menu/lockRefusal.h"
 #include "menu/mainMenu.h"
 #include "platform/dos.h"
+#include "store/dataSetLock.h"
 #include "store/settings.h"
 #include "toolkit/banner.h"
 #include "toolkit/boxes.h"
@@ -40,6 +42,15 @@ void runItem(const MenuItemProgram& item, const ProgramFinder& findProgram) {
   const std::string path = findProgram(item.program);
   if (path.empty()) {
     tellOnMenuScreen(std::to_string(item.status - 100) + " " + item.title, "IS NOT INSTALLED");
+    return;
+  }
+  // The set's lock, held for the program's run and handed over to it: a set
+  // that another program has is refused here, on the menu's screen, where
+  // the user sees why.
+  paintMenuScreen();
+  const DataSetLock lock = lockDataSet(settings());
+  if (!lock.held()) {
+    tellLockRefused(item.title, lock.refusal());
     return;
   }
   // A program's own exit status (KINDESK's change count) needs no answer.

@@ -3,10 +3,10 @@
 // out saves, PgUp shows the screen again first.
 #include "menu/setupScreen.h"
 
-#include <algorithm>
 #include <array>
 #include <string_view>
 
+#include "menu/lockRefusal.h"
 #include "menu/screenDrawing.h"
 #include "store/dataSetLock.h"
 #include "toolkit/boxes.h"
@@ -127,24 +127,6 @@ KeyCode navigate(const std::vector<SetupField>& table, std::string& answer) {
   }
 }
 
-// The lock's refusal under the alert's title, in lines that fit the box.
-void tellLockRefused(const std::string& refusal) {
-  constexpr std::size_t kWidth = 44;
-  std::array<std::string, 3> lines;
-  std::size_t line = 0, at = 0;
-  while (line < lines.size() && at < refusal.size()) {
-    std::size_t end = std::min(refusal.size(), at + kWidth);
-    if (end < refusal.size()) {
-      const std::size_t space = refusal.rfind(' ', end);
-      if (space != std::string::npos && space > at) end = space;
-    }
-    lines[line++] = refusal.substr(at, end - at);
-    at = end;
-    while (at < refusal.size() && refusal[at] == ' ') ++at;
-  }
-  alertBox("THE SETUP WAS NOT SAVED!", lines[0], lines[1], lines[2], AlertWait::Answer);
-}
-
 void tellNotSaved(const SavedSettings& saved, const std::string& dataSetFile) {
   const bool none = !saved.dataSetFile && !saved.configFile;
   alertBox(none ? "THE SETUP WAS NOT SAVED!" : "THE SETUP WAS ONLY PARTLY SAVED!", "UNABLE TO WRITE",
@@ -212,7 +194,7 @@ void setupScreen() {
   setMonochrome(s.monochrome == "Y");
   if (!saved.all()) {
     if (!lock.held())
-      tellLockRefused(lock.refusal());
+      tellLockRefused("THE SETUP WAS NOT SAVED!", lock.refusal());
     else
       tellNotSaved(saved, s.baseName + ".DAT");
     // What is in force is what the files say, or the defaults without them.

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/fileLock.h"
 #include "support/tmuxSession.h"
 
 namespace rw::test {
@@ -172,6 +173,26 @@ TEST_F(RootweaveTerminal, ItemWithoutAProgramAndADyingProgram) {
   EXPECT_NE(t.capture().find("4 ADDRESS BOOK"), std::string::npos) << t.capture();
   EXPECT_EQ(t.capture().find("GENEALOGICAL"), std::string::npos) << t.capture();
   t.sendText("q");
+  t.sendKeys({"Enter"});
+  EXPECT_EQ(exitStatus(), 0) << t.capture();
+}
+
+// Another program has the set: data entry does not start, the menu says
+// why, and the menu goes on.
+TEST_F(RootweaveTerminal, SetInUseIsToldOnTheMenu) {
+  std::ofstream(data() / "KINCFG.DAT", std::ios::binary)
+      << "FAMILY\r\n0\r\n\r\n\r\n\r\n\r\n\r\nN\r\nN\r\nN\r\nLPT1\r\n";
+  const auto other = platform::FileLock::acquire((data() / "FAMILY.LCK").string());
+  ASSERT_EQ(other.status, platform::FileLock::Status::Held);
+  TmuxSession t(program(), data().string());
+  ASSERT_TRUE(t.waitFor("ENTER SELECTION:")) << t.capture();
+  t.sendText("1");
+  t.sendKeys({"Enter"});
+  ASSERT_TRUE(t.waitFor("FAMILY is in use by")) << t.capture();
+  EXPECT_NE(t.capture().find("MAIN MENU"), std::string::npos) << t.capture();
+  t.sendKeys({"Enter"});
+  ASSERT_TRUE(t.waitFor("ENTER SELECTION: __")) << t.capture();
+  t.sendText("Q");
   t.sendKeys({"Enter"});
   EXPECT_EQ(exitStatus(), 0) << t.capture();
 }

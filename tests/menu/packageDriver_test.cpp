@@ -10,6 +10,7 @@
 
 #include "menuFixture.h"
 #include "platform/clock.h"
+#include "platform/fileLock.h"
 
 namespace rw::testing {
 namespace {
@@ -149,6 +150,23 @@ INSTANTIATE_TEST_SUITE_P(Table, DataEntryEnds,
                                            EndCase{"Interrupted", killed(SIGINT), "WAS STOPPED BY SIGNAL 2"},
                                            EndCase{"NotStarted", ChildExit{}, "COULD NOT BE STARTED"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A set that another program has: the item's program does not start, and
+// the menu's screen says why.
+TEST_F(DriverTest, SetInUseIsRefusedBeforeTheProgramStarts) {
+  writeFile("KINCFG.DAT", "SAMPLE\r\n");
+  const auto other = platform::FileLock::acquire("SAMPLE.LCK");
+  ASSERT_EQ(other.status, platform::FileLock::Status::Held);
+  std::string told;
+  keys.beforeRead = [&](std::size_t) { told = video.screenText(); };
+  keys.enter();
+  dos.ends = {exited(101), exited(0)};
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(started(), std::vector<std::string>(2, "/opt/rw/kinmenu"));
+  EXPECT_NE(told.find("DATA ENTRY"), std::string::npos) << told;
+  EXPECT_NE(told.find("SAMPLE is in use by"), std::string::npos) << told;
+  EXPECT_NE(told.find("ENTER SELECTION:"), std::string::npos) << told;
+}
 
 TEST_F(DriverTest, MenuThatDiesIsStartedAgain) {
   writeFile("KINCFG.DAT", "SAMPLE\r\n");

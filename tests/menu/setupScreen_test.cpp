@@ -378,7 +378,7 @@ TEST_F(SetupTest, SetInUseIsNotWritten) {
   keys.enter();
   menu::setupScreen();
   EXPECT_NE(alert.find("THE SETUP WAS NOT SAVED!"), std::string::npos) << alert;
-  EXPECT_NE(alert.find("SMITH is in use by another"), std::string::npos) << alert;
+  EXPECT_NE(alert.find("SMITH is in use by"), std::string::npos) << alert;
   EXPECT_EQ(readFile("KINCFG.DAT"), config);
   EXPECT_FALSE(tp.fileExists("SMITH.DAT"));
   EXPECT_EQ(settings().baseName, "FAMILY");
