@@ -1,10 +1,11 @@
+#include "platform/dos.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <csignal>
 #include <filesystem>
 
-#include "platform/dos.h"
 #include "support/testPlatform.h"
 
 namespace rw::platform {
