@@ -5,13 +5,14 @@
 // The files are copied as bytes: only the fields and blocks that carry the
 // deleted number change, every other byte (over-long fields, control
 // characters, short or blank lines, a trailing Ctrl+Z) stays as it was.
+#include "entry/deletePerson.h"
+
 #include <algorithm>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "entry/namesWindow.h"
 #include "platform/dos.h"
 #include "platform/dosFile.h"
 #include "store/config/settings.h"
@@ -198,7 +199,7 @@ std::string cutAddressLines(const std::string& bytes, const std::string& number)
 
 }  // namespace
 
-int deletePerson(Desk& desk, const std::string& number) {
+int deletePerson(PersonFile& persons, const std::string& number) {
   // An empty number names nobody; comparing it would empty every blank field.
   if (number.empty()) return 0;
   const Settings& s = settings();
@@ -206,7 +207,7 @@ int deletePerson(Desk& desk, const std::string& number) {
 
   if (readWholeFile(s.personFile, bytes)) {
     Outcome done = replaceWith(s.personFile, cutPersonRecords(bytes, number));
-    desk.personFile.releasePersonCache();
+    persons.releasePersonCache();
     if (done == Outcome::Failed) return -1;
   }
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "entry/deletePerson.h"
 #include "entry/namesWindowParts.h"
 #include "platform/console.h"
 #include "platform/dos.h"
@@ -99,7 +100,7 @@ const ScreenImage& namesWindowImage() {
   return image;
 }
 
-NamesWindowState::NamesWindowState(Desk& d) : desk(d), table(buildTable()) {
+NamesWindowState::NamesWindowState(const NamesWindowContext& c) : context(c), table(buildTable()) {
   for (auto& row : rows) {
     buffers.push_back(&row.name);
     buffers.push_back(&row.birthDate);
@@ -109,7 +110,7 @@ NamesWindowState::NamesWindowState(Desk& d) : desk(d), table(buildTable()) {
 
 void NamesWindowState::openReader() {
   closeFile();
-  useCache = desk.names.loadNameCache() == 1;
+  useCache = context.names.loadNameCache() == 1;
   if (!useCache) file = platform::DosFile::open(settings().nameFile, "r");
   setReadPosition(0);
 }
@@ -121,11 +122,11 @@ void NamesWindowState::closeFile() {
 
 bool NamesWindowState::readEntry(std::string& name, std::string& number, std::string& birthDate,
                                  std::string& group) {
-  std::string& entryBirthDate = desk.names.entryBirthDate;
-  std::string& entryGroup = desk.names.entryGroup;
+  std::string& entryBirthDate = context.names.entryBirthDate;
+  std::string& entryGroup = context.names.entryGroup;
   int last;
   if (useCache) {
-    FileCache& cache = desk.names.cache();
+    FileCache& cache = context.names.cache();
     if (!cache.loaded()) return false;
     readCachedField(cache, name, kNameSize);
     readCachedField(cache, number, kNumberSize);
@@ -147,14 +148,14 @@ bool NamesWindowState::readEntry(std::string& name, std::string& number, std::st
 }
 
 long NamesWindowState::readPosition() {
-  if (useCache) return static_cast<long>(desk.names.cache().position);
+  if (useCache) return static_cast<long>(context.names.cache().position);
   if (file) return file->tell();
   return 0;
 }
 
 void NamesWindowState::setReadPosition(long position) {
   if (useCache) {
-    FileCache& cache = desk.names.cache();
+    FileCache& cache = context.names.cache();
     std::size_t last = cache.text.empty() ? 0 : cache.text.size() - 1;
     cache.position = std::min(static_cast<std::size_t>(position < 0 ? 0 : position), last);
   } else if (file) {
@@ -164,7 +165,7 @@ void NamesWindowState::setReadPosition(long position) {
 
 void NamesWindowState::toEnd() {
   if (useCache) {
-    FileCache& cache = desk.names.cache();
+    FileCache& cache = context.names.cache();
     cache.position = cache.text.empty() ? 0 : cache.text.size() - 1;  // on the closing 0 byte
   } else if (file) {
     file->seekEnd();
@@ -210,7 +211,7 @@ void backUpLines(NamesWindowState& w, int n) {
     return 0L;
   };
   if (w.useCache) {
-    const std::string& text = w.desk.names.cache().text;
+    const std::string& text = w.context.names.cache().text;
     w.setReadPosition(backFrom([&](long i) { return text[static_cast<std::size_t>(i)]; }));
     return;
   }
@@ -243,7 +244,7 @@ int rowsEdited(NamesWindowState& w) {
   for (const ListRow& row : w.rows) {
     if (row.number.empty()) continue;
     if (row.group != row.loadedGroup || row.name != row.loadedName || row.birthDate != row.loadedBirthDate) {
-      ++w.desk.changeCount;
+      ++w.context.changeCount;
       return 1;
     }
   }
@@ -260,7 +261,7 @@ int rowsAdded(const NamesWindowState& w) {
 void addRowNames(NamesWindowState& w) {
   for (ListRow& row : w.rows) {
     if (!row.name.empty() && row.number.empty())
-      w.desk.names.appendName(row.name, row.number, row.birthDate, row.group);
+      w.context.names.appendName(row.name, row.number, row.birthDate, row.group);
   }
 }
 
@@ -272,11 +273,11 @@ void writeEditedEntry(NamesWindowState& w, platform::DosFile& file, const std::s
     return;
   }
   // A blanked name deletes the person; the form must not keep showing them.
-  if (number == w.desk.person.number) {
-    w.desk.person.name.clear();
-    w.desk.person.number.clear();
+  if (w.context.formNumber && number == *w.context.formNumber) {
+    if (w.context.formName) w.context.formName->clear();
+    w.context.formNumber->clear();
   }
-  deletePerson(w.desk, number);
+  deletePerson(w.context.persons, number);
   number.clear();
 }
 
@@ -289,8 +290,8 @@ void rewriteNameIndex(NamesWindowState& w) {
     in->close();
     return;
   }
-  std::string& birthDate = w.desk.names.entryBirthDate;
-  std::string& group = w.desk.names.entryGroup;
+  std::string& birthDate = w.context.names.entryBirthDate;
+  std::string& group = w.context.names.entryGroup;
   for (;;) {
     std::string name, number;
     readField(name, kNameSize, *in);
@@ -333,10 +334,10 @@ void rewriteNameIndex(NamesWindowState& w) {
   replaceFile("NAME.TMP", nameFile);
 }
 
-std::uint16_t namesWindow(Desk& desk, const std::string& startText) {
-  NamesWindowState w(desk);
+std::uint16_t namesWindow(const NamesWindowContext& context, const std::string& startText) {
+  NamesWindowState w(context);
   w.openReader();
-  desk.currentField = 0;
+  context.currentField = 0;
   if (!startText.empty()) {
     w.searchText = startText;
     w.searchPending = 1;
@@ -361,7 +362,7 @@ std::uint16_t namesWindow(Desk& desk, const std::string& startText) {
       if (w.added == 1) addRowNames(w);
       if (w.edited == 1) {
         rewriteNameIndex(w);
-        desk.names.releaseNameCache();
+        context.names.releaseNameCache();
       }
       if (w.added == 1 || w.edited == 1) {
         w.openReader();
@@ -378,7 +379,7 @@ std::uint16_t namesWindow(Desk& desk, const std::string& startText) {
         if (!w.searchText.empty()) {
           w.searchPending = 1;
         } else {
-          desk.currentField = 0;
+          context.currentField = 0;
         }
       }
       step = Step::Fill;
@@ -393,7 +394,7 @@ std::uint16_t namesWindow(Desk& desk, const std::string& startText) {
             answer.clear();
             promptBox("No matches for:", w.searchText, "Type <ENTER> to continue", answer, 2);
             w.toStart();
-            desk.currentField = 0;
+            context.currentField = 0;
           }
           w.searchPending = 0;
           break;
@@ -409,7 +410,8 @@ std::uint16_t namesWindow(Desk& desk, const std::string& startText) {
 
     // The page is full: edit it.
     w.nextRow = kNamesFirstRow;
-    KeyCode key = navigateForm(desk, w.table, w.buffers, desk.currentField, 1);
+    KeyCode key = navigateForm(context.names, context.currentField, w.table, w.buffers, context.currentField,
+                               FormMode::leaveAtEdges);
     if (key == key::Esc) return leave(0);
 
     if (key != key::F8 && (rowsEdited(w) || rowsAdded(w))) {
@@ -446,11 +448,11 @@ std::uint16_t namesWindow(Desk& desk, const std::string& startText) {
         break;
       case key::PgUp:
         backUpLines(w, 20);
-        desk.currentField = 0;
+        context.currentField = 0;
         step = Step::Save;
         break;
       case key::PgDn:
-        desk.currentField = 0;
+        context.currentField = 0;
         step = Step::Save;
         break;
       case key::F1:
@@ -471,7 +473,7 @@ std::uint16_t namesWindow(Desk& desk, const std::string& startText) {
         }
         if (w.searchText != previous) {
           w.toStart();
-          desk.currentField = 0;
+          context.currentField = 0;
         }
         w.searchPending = 1;
         step = Step::Save;
@@ -483,7 +485,7 @@ std::uint16_t namesWindow(Desk& desk, const std::string& startText) {
         w.openReader();
         w.nextRow = kNamesFirstRow;
         w.searchPending = 0;
-        desk.currentField = 0;
+        context.currentField = 0;
         w.searchText.clear();
         step = Step::Save;
         break;
@@ -499,11 +501,11 @@ std::uint16_t namesWindow(Desk& desk, const std::string& startText) {
         break;
       case key::F9:
         w.toEnd();
-        desk.currentField = 0;
+        context.currentField = 0;
         step = Step::Save;
         break;
       case key::F10: {
-        int row = desk.currentField / 3;
+        int row = context.currentField / 3;
         if (row < 0 || row >= kNamesRows) row = 0;
         long n = std::strtol(w.rows[static_cast<std::size_t>(row)].number.c_str(), nullptr, 10);
         return leave(static_cast<std::uint16_t>(n));

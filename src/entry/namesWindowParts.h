@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "entry/desk.h"
+#include "entry/namesWindow.h"
 #include "entry/navigator.h"
 #include "platform/dosFile.h"
 #include "toolkit/panels.h"
@@ -27,9 +27,9 @@ struct ListRow {
 };
 
 struct NamesWindowState {
-  explicit NamesWindowState(Desk& d);
+  explicit NamesWindowState(const NamesWindowContext& c);
 
-  Desk& desk;
+  NamesWindowContext context;
   std::array<ListRow, kNamesRows> rows;
   FieldTable table;      // 30 entries and the end entry
   FieldBuffers buffers;  // into rows

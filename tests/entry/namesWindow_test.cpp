@@ -123,7 +123,7 @@ struct NamesFixture : ::testing::Test {
   }
 
   std::uint16_t run(const std::string& start) {
-    std::uint16_t n = namesWindow(desk, start);
+    std::uint16_t n = namesWindow(desk.namesWindowContext(), start);
     EXPECT_EQ(keys.pending(), 0u) << "keys left over";
     return n;
   }
@@ -206,7 +206,7 @@ TEST_F(NamesFixture, ImageCellsAndAttributes) {
 }
 
 TEST_F(NamesFixture, FieldTableHasThreeFieldsPerRowAndJumpsAtTheEdges) {
-  NamesWindowState w(desk);
+  NamesWindowState w(desk.namesWindowContext());
   ASSERT_EQ(w.table.size(), 31u);
   EXPECT_EQ(w.table[30].column, 0);
   for (int r = 0; r < 10; ++r) {
@@ -247,7 +247,7 @@ TEST_F(NamesFixture, NumbersUseTheMonochromeAttribute) {
   for (const char* mono : {"N", "Y"}) {
     SCOPED_TRACE(mono);
     settings().monochrome = mono;
-    NamesWindowState w(desk);
+    NamesWindowState w(desk.namesWindowContext());
     w.nextRow = 9;
     showListRow(w, "X", "7", "", "");
     EXPECT_EQ(platform.video.cell(15, 9).ch, '7');
@@ -266,7 +266,7 @@ TEST_F(NamesFixture, BackUpLinesOnCacheAndFile) {
   for (bool cached : {true, false}) {
     SCOPED_TRACE(cached ? "cache" : "file");
     useCache(cached);
-    NamesWindowState w(desk);
+    NamesWindowState w(desk.namesWindowContext());
     w.openReader();
     ASSERT_EQ(w.useCache, cached);
     std::string name, number, date, group;
@@ -617,7 +617,7 @@ TEST_F(NamesFixture, DiskFullWhileWritingNameTmpKeepsTheIndex) {
 // An index whose last entry has no line end keeps that entry when rewritten.
 TEST_F(NamesFixture, RewriteKeepsALastEntryWithoutLineEnd) {
   platform.writeFile("SAMPLE.NAM", "SMITH JOHN|12|1 JAN 1900|A\r\nSMITH MARY|13||B");
-  NamesWindowState w(desk);
+  NamesWindowState w(desk.namesWindowContext());
   w.rows[0].number = "12";
   w.rows[0].name = "SMITH JON";
   w.rows[0].birthDate = "1900";
@@ -627,7 +627,7 @@ TEST_F(NamesFixture, RewriteKeepsALastEntryWithoutLineEnd) {
 }
 
 TEST_F(NamesFixture, RowsEditedCountsAChangeEachTimeItFindsOne) {
-  NamesWindowState w(desk);
+  NamesWindowState w(desk.namesWindowContext());
   w.nextRow = 7;
   showListRow(w, "A", "1", "", "");
   showListRow(w, "", "", "", "");
