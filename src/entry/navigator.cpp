@@ -45,10 +45,18 @@ std::vector<std::string> watchedValues(const WatchedPairs& watched) {
 }
 
 // Offers the next free number to a name the index does not know. Returns
-// true when the user took it (the name index then holds the new entry).
+// true when the user took it and the name index now holds the new entry.
 bool offerNewPerson(NameIndex& names, const FieldSpec& nameSpec, const FieldSpec& numberSpec,
                     std::string& name, std::string& number, std::string& nameBuffer,
                     std::string& numberBuffer) {
+  const std::uint16_t next = names.nextPersonNumber();
+  if (next == 0) {
+    alertBox(name, "", "NO NUMBER LEFT!", "Every number from 1 to 9999 is taken", 0);
+    number.clear();
+    numberBuffer.clear();
+    showAt(numberSpec, numberBuffer);
+    return false;
+  }
   const std::uint8_t offer = settings().monochrome == "N" ? 0xCE : 0xF0;
   setTextAttribute(offer);
   gotoXY(nameSpec.column, nameSpec.row);
@@ -57,7 +65,7 @@ bool offerNewPerson(NameIndex& names, const FieldSpec& nameSpec, const FieldSpec
   consolePrint(text);
   gotoXY(numberSpec.column, numberSpec.row);
   ringBell();
-  std::snprintf(text, sizeof text, "%-5u", static_cast<unsigned>(names.nextPersonNumber()));
+  std::snprintf(text, sizeof text, "%-5u", static_cast<unsigned>(next));
   setTextAttribute(offer);
   consolePrint(text);
 
@@ -71,12 +79,13 @@ bool offerNewPerson(NameIndex& names, const FieldSpec& nameSpec, const FieldSpec
     showAt(numberSpec, numberBuffer);
     return false;
   }
-  names.appendName(name, number, "", "");
+  // A name the index could not take (the user has been told) keeps no number.
+  const bool added = names.appendName(name, number, "", "") == 1;
   nameBuffer = name;
   numberBuffer = number;
   showAt(nameSpec, nameBuffer);
   showAt(numberSpec, numberBuffer);
-  return true;
+  return added;
 }
 
 }  // namespace

@@ -260,35 +260,35 @@ TEST_F(NamesFixture, NumbersUseTheMonochromeAttribute) {
 
 // ---------------------------------------------------------------- reading
 
-// backUpLines lands on the first character of a line, on the cache and on
+// The list reader backs up to the first character of a line, on the cache and on
 // the file alike, and stops at the start.
 TEST_F(NamesFixture, BackUpLinesOnCacheAndFile) {
   for (bool cached : {true, false}) {
     SCOPED_TRACE(cached ? "cache" : "file");
     useCache(cached);
-    NamesWindowState w(desk.namesWindowContext());
-    w.openReader();
-    ASSERT_EQ(w.useCache, cached);
-    std::string name, number, date, group;
-    for (int i = 0; i < 15; ++i) ASSERT_TRUE(w.readEntry(name, number, date, group));
-    ASSERT_EQ(number, "15");
+    NameListReader reader;
+    reader.open(desk.names);
+    ASSERT_EQ(reader.usesCache(), cached);
+    NameEntry e;
+    for (int i = 0; i < 15; ++i) ASSERT_TRUE(reader.readEntry(e));
+    ASSERT_EQ(e.number, "15");
     struct Case {
       int back;
       const char* next;
     };
     for (Case c : {Case{1, "15"}, Case{10, "6"}, Case{14, "2"}, Case{15, "1"}, Case{40, "1"}}) {
       SCOPED_TRACE(c.back);
-      long here = w.readPosition();
-      backUpLines(w, c.back);
-      ASSERT_TRUE(w.readEntry(name, number, date, group));
-      EXPECT_EQ(number, c.next);
-      w.setReadPosition(here);
+      long here = reader.position();
+      reader.backUpLines(c.back);
+      ASSERT_TRUE(reader.readEntry(e));
+      EXPECT_EQ(e.number, c.next);
+      reader.setPosition(here);
     }
-    w.toEnd();
-    backUpLines(w, 10);
-    ASSERT_TRUE(w.readEntry(name, number, date, group));
-    EXPECT_EQ(number, "16");
-    w.closeFile();
+    reader.toEnd();
+    reader.backUpLines(10);
+    ASSERT_TRUE(reader.readEntry(e));
+    EXPECT_EQ(e.number, "16");
+    reader.close();
   }
 }
 
@@ -622,7 +622,7 @@ TEST_F(NamesFixture, RewriteKeepsALastEntryWithoutLineEnd) {
   w.rows[0].name = "SMITH JON";
   w.rows[0].birthDate = "1900";
   w.rows[0].group = "A";
-  rewriteNameIndex(w);
+  saveEditedRows(w);
   EXPECT_EQ(platform.readFile("SAMPLE.NAM"), "SMITH JON|12|1900|A\r\nSMITH MARY|13||B\r\n");
 }
 

@@ -271,16 +271,19 @@ TEST_F(NavigatorTest, EscAfterTypingReturnsAtOnceWithoutLookup) {
   EXPECT_EQ(desk.person.number, "");
 }
 
-TEST_F(NavigatorTest, OfferWithoutWritableIndexKeepsTheProposedNumber) {
+TEST_F(NavigatorTest, OfferWithoutWritableIndexGivesTheNumberBack) {
   std::filesystem::remove(dir / "SAMPLE.NAM");
   std::filesystem::create_directory(dir / "SAMPLE.NAM");  // cannot be opened for appending
   type("JONES BOB");
   press(kEnter);
   type("y");
-  EXPECT_EQ(runPersonForm(0), 0);
+  press(kEsc);  // back in the name field after the alert
+  EXPECT_EQ(runPersonForm(0), 27);
   EXPECT_EQ(desk.person.name, "JONES BOB");
-  EXPECT_EQ(desk.person.number, "1");
+  EXPECT_EQ(desk.person.number, "") << "recorded nowhere, so not handed out";
+  EXPECT_EQ(desk.currentField, 0);
   EXPECT_EQ(desk.changeCount, 0);
+  EXPECT_EQ(clock.pauses, 1) << "the alert";
 }
 
 // Moves of the person form (it keeps the cursor inside): start entry, key, where the cursor ends.

@@ -73,6 +73,7 @@ TEST_F(SavePersonTest, NewPersonIsOnlyAppended) {
 
 TEST_F(SavePersonTest, NewPersonStartsTheFileWhenThereIsNone) {
   std::filesystem::remove(dir / "SAMPLE.GEN");
+  writeFile("SAMPLE.NAM", std::string(kNames) + "GUS SEVEN|7||\r\n");
   desk.person.number = "7";
   EXPECT_EQ(savePerson(desk), 1);
   EXPECT_EQ(readFile("SAMPLE.GEN"), "7|||||||||||||||||||||||\r\n") << "the number and 23 bars";
@@ -81,6 +82,7 @@ TEST_F(SavePersonTest, NewPersonStartsTheFileWhenThereIsNone) {
 TEST_F(SavePersonTest, EveryLineOfTheNumberIsDroppedAndOneWrittenLast) {
   writeFile("SAMPLE.GEN", std::string("5|OLD||||||||||||||||||||||\r\n") + kLine1 +
                               "5|OLDER||||||||||||||||||||||\r\n" + kLine3);
+  writeFile("SAMPLE.NAM", std::string(kNames) + "EVE FIVE|5|NEW|\r\n");
   desk.person.number = "5";
   desk.person.birthDate = "NEW";
   desk.personOnFile = true;
@@ -190,6 +192,7 @@ class AppendCases : public SavePersonTest, public ::testing::WithParamInterface<
 
 TEST_P(AppendCases, NewLineStandsOnALineOfItsOwn) {
   writeFile("SAMPLE.GEN", GetParam().before);
+  writeFile("SAMPLE.NAM", std::string(kNames) + "DORA FOUR|4||\r\n");
   desk.person.number = "4";
   EXPECT_EQ(savePerson(desk), 1);
   EXPECT_EQ(readFile("SAMPLE.GEN"), GetParam().after);
@@ -224,13 +227,24 @@ TEST_F(SavePersonTest, DamagedIndexLinesSurviveTheBirthDateRewrite) {
             "CARL THREE|3|1830|Z\r\n");
 }
 
-TEST_F(SavePersonTest, IndexWithoutTheNumberIsRewrittenUnchanged) {
-  // The form's date differs from the (missing) entry, so the index is read
-  // and written again; no entry carries the number.
-  desk.person.number = "4";
-  desk.person.birthDate = "1900";
-  EXPECT_EQ(savePerson(desk), 1);
-  EXPECT_EQ(readFile("SAMPLE.NAM"), kNames);
+// A record is written only under a number of 1 to 9999 that the name index
+// has: anything else would be a record nobody can reach.
+TEST_F(SavePersonTest, NumberTheIndexLacksIsNotSaved) {
+  writeFile("SAMPLE.NAM", std::string(kNames) + "ODD ONE|f77||\r\nBIG ONE|10000||\r\nZERO|0||\r\n");
+  for (const char* number : {"4", "f77", "abc", "-5", "0", "10000", "02"}) {
+    SCOPED_TRACE(number);
+    desk.person.number = number;
+    desk.person.birthDate = "1900";
+    desk.personOnFile = false;
+    std::string alertText;
+    clock.duringPause = [&](int) { alertText = video.rowText(13, 15, 64); };
+    EXPECT_EQ(savePerson(desk), -1);
+    EXPECT_NE(alertText.find("PERSON NOT SAVED!"), std::string::npos) << alertText;
+    EXPECT_EQ(readFile("SAMPLE.GEN"), std::string(kLine1) + kLine2 + kLine3);
+    EXPECT_EQ(desk.person.number, number) << "kept on the form";
+  }
+  EXPECT_EQ(readFile("SAMPLE.NAM"), std::string(kNames) + "ODD ONE|f77||\r\nBIG ONE|10000||\r\nZERO|0||\r\n");
+  EXPECT_EQ(desk.changeCount, 0);
 }
 
 }  // namespace
