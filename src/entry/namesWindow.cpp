@@ -165,7 +165,10 @@ void saveEditedRows(NamesWindowState& w) {
         break;
       }
     }
-    if (!shown) return LineEdit::keep;
+    // A row shown but not edited keeps its line as it stands.
+    if (!shown || (shown->name == shown->loadedName && shown->birthDate == shown->loadedBirthDate &&
+                   shown->group == shown->loadedGroup))
+      return LineEdit::keep;
     if (!shown->name.empty()) {
       entry = {shown->name, shown->number, shown->birthDate, shown->group};
       return LineEdit::rewrite;

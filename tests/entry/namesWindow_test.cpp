@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
@@ -624,6 +625,77 @@ TEST_F(NamesFixture, RewriteKeepsALastEntryWithoutLineEnd) {
   w.rows[0].group = "A";
   saveEditedRows(w);
   EXPECT_EQ(platform.readFile("SAMPLE.NAM"), "SMITH JON|12|1900|A\r\nSMITH MARY|13||B\r\n");
+}
+
+// Lines of two, or five and more, fields are one entry each: an edit of
+// another entry keeps every line it does not touch byte for byte.
+TEST_F(NamesFixture, OddLinesSurviveAnEditByteForByte) {
+  const std::string odd =
+      "TWO|7\r\n"
+      "MANY|8|D|G|X|Y|Z\r\n"
+      "SMITH JOHN|12|1 JAN 1900|A\r\n"
+      "JUNK\r\n"
+      "\r\n"
+      "LONG NUMBER|1234567||\r\n"
+      "LAST|13||B";
+  for (bool cached : {true, false}) {
+    SCOPED_TRACE(cached ? "cache" : "file");
+    platform.writeFile("SAMPLE.NAM", odd);
+    useCache(cached);
+    NameListReader reader;
+    reader.open(desk.names);
+    NameEntry e;
+    std::string numbers;
+    while (reader.readEntry(e)) numbers += e.number + "/" + e.group + " ";
+    reader.close();
+    EXPECT_EQ(numbers, "7/ 8/G 12/A 12345/ 13/B ");
+
+    keys.enter().type("2 JAN 1900").fkey(8).esc();
+    run("12");
+    EXPECT_EQ(platform.readFile("SAMPLE.NAM"),
+              "TWO|7\r\n"
+              "MANY|8|D|G|X|Y|Z\r\n"
+              "SMITH JOHN|12|2 JAN 1900|A\r\n"
+              "JUNK\r\n"
+              "\r\n"
+              "LONG NUMBER|1234567||\r\n"
+              "LAST|13||B\r\n");
+  }
+}
+
+TEST_F(NamesFixture, NameTmpThatCannotBeCreatedIsTold) {
+  std::filesystem::create_directory(platform.path("NAME.TMP"));
+  keys.enter().type("2 JAN 1900").fkey(8).peek().enter().esc();
+  run("12");
+  EXPECT_EQ(platform.readFile("SAMPLE.NAM"), kIndex);
+  ASSERT_EQ(keys.shots.size(), 1u);
+  std::string screen;
+  for (int row = 1; row <= 25; ++row) screen += keys.shots[0].rowText(row) + "\n";
+  EXPECT_NE(screen.find("UNABLE TO CREATE NAME.TMP"), std::string::npos) << screen;
+}
+
+// Data after a Ctrl+Z would be lost by the rewrite: it is refused and told.
+TEST_F(NamesFixture, IndexWithACtrlZInsideIsNotRewritten) {
+  const std::string bytes = std::string(kIndex) + "\x1aHIDDEN|99||\r\n";
+  platform.writeFile("SAMPLE.NAM", bytes);
+  keys.enter().type("2 JAN 1900").fkey(8).esc();
+  std::string alert;
+  struct Looking : platform::TestClock {
+    std::string* seen;
+    const platform::VideoBuffer* video;
+    void sleepMilliseconds(int ms) override {
+      for (int row = 1; row <= 25; ++row) *seen += video->rowText(row) + "\n";
+      TestClock::sleepMilliseconds(ms);
+    }
+  } clock;
+  clock.seen = &alert;
+  clock.video = &platform.video;
+  platform::installClock(&clock);
+  run("12");
+  platform::installClock(&platform.clock);
+  EXPECT_EQ(platform.readFile("SAMPLE.NAM"), bytes);
+  EXPECT_NE(alert.find("SAMPLE.NAM"), std::string::npos) << alert;
+  EXPECT_NE(alert.find("byte " + std::to_string(std::string(kIndex).size())), std::string::npos) << alert;
 }
 
 TEST_F(NamesFixture, RowsEditedCountsAChangeEachTimeItFindsOne) {

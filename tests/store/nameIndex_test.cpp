@@ -414,6 +414,17 @@ TEST_F(NameIndexTest, AppendThatCannotWriteReportsFailure) {
   EXPECT_EQ(number, "14");
 }
 
+TEST_F(NameIndexTest, NumbersPastSixteenBitsAreNeverHandedOutTwice) {
+  writeNam("TOP MAN|32767||\r\n");
+  NameIndex names;
+  std::string first, second;
+  ASSERT_EQ(names.appendName("NEW ONE", first, "", ""), 1);
+  names.lastAssignedNumber = 0;  // read the file again
+  ASSERT_EQ(names.appendName("NEW TWO", second, "", ""), 1);
+  EXPECT_NE(first, second);
+  EXPECT_EQ(platform.readFile("TEST.NAM"), "TOP MAN|32767||\r\nNEW ONE|1||\r\nNEW TWO|2||\r\n");
+}
+
 TEST_F(NameIndexTest, AppendAfterALastLineWithoutLineEndStartsALineOfItsOwn) {
   writeNam("SMITH JOHN|12|1 JAN 1900|A\r\nSMITH MARY|13||B");
   NameIndex names;
