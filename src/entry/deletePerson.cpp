@@ -5,9 +5,10 @@
 
 #include <string_view>
 
-#include "store/config/settings.h"
 #include "store/personDeletion.h"
-#include "toolkit/keys.h"
+#include "store/settings.h"
+#include "toolkit/consoleOutput.h"
+#include "toolkit/fieldEditor.h"
 
 namespace rw {
 namespace {

@@ -8,7 +8,7 @@
 #include "entry/namesWindow.h"
 #include "entry/navigator.h"
 #include "store/nameList.h"
-#include "toolkit/panels.h"
+#include "toolkit/screenImage.h"
 
 namespace rw {
 

@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "store/config/settings.h"
-#include "toolkit/keys.h"
-#include "toolkit/panels.h"
+#include "store/settings.h"
+#include "toolkit/boxes.h"
+#include "toolkit/consoleOutput.h"
+#include "toolkit/displayMode.h"
+#include "toolkit/fieldEditor.h"
+#include "toolkit/keyCodes.h"
+#include "toolkit/keyReader.h"
 
 namespace rw {
 namespace {
@@ -51,13 +55,13 @@ bool offerNewPerson(NameIndex& names, const FieldSpec& nameSpec, const FieldSpec
                     std::string& numberBuffer) {
   const std::uint16_t next = names.nextPersonNumber();
   if (next == 0) {
-    alertBox(name, "", "NO NUMBER LEFT!", "Every number from 1 to 9999 is taken", 0);
+    alertBox(name, "", "NO NUMBER LEFT!", "Every number from 1 to 9999 is taken", AlertWait::ThreeSeconds);
     number.clear();
     numberBuffer.clear();
     showAt(numberSpec, numberBuffer);
     return false;
   }
-  const std::uint8_t offer = settings().monochrome == "N" ? 0xCE : 0xF0;
+  const std::uint8_t offer = !monochrome() ? 0xCE : 0xF0;
   setTextAttribute(offer);
   gotoXY(nameSpec.column, nameSpec.row);
   char text[40];
@@ -110,7 +114,7 @@ int checkNamePair(NameIndex& names, std::string& name, std::string& number) {
   std::string scratch = number;
   names.matchNameNumber(name, scratch);
   if (!scratch.empty()) return 0;
-  alertBox(name, "(#" + number + ")", "DATA ERROR!", "Mis-matched name and number", 0);
+  alertBox(name, "(#" + number + ")", "DATA ERROR!", "Mis-matched name and number", AlertWait::ThreeSeconds);
   number.clear();
   names.matchNameNumber(name, number);
   return 1;

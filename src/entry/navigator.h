@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "store/nameIndex.h"
-#include "toolkit/keys.h"
+#include "toolkit/keyCodes.h"
 
 namespace rw {
 

@@ -3,11 +3,11 @@
 #include <string>
 
 #include "platform/dos.h"
-#include "store/config/settings.h"
 #include "store/fileCache.h"
 #include "store/nameIndex.h"
 #include "store/personFile.h"
-#include "toolkit/panels.h"
+#include "store/settings.h"
+#include "toolkit/boxes.h"
 
 namespace rw {
 namespace {
@@ -39,7 +39,8 @@ int savePerson(Desk& desk) {
   PersonRecord& p = desk.person;
   if (p.number.empty()) return 0;
   if (!savableNumber(desk.names, p.number)) {
-    alertBox(p.name, "(#" + p.number + ")", "PERSON NOT SAVED!", "No such number in the name index", 0);
+    alertBox(p.name, "(#" + p.number + ")", "PERSON NOT SAVED!", "No such number in the name index",
+             AlertWait::ThreeSeconds);
     return -1;
   }
   ++desk.changeCount;
@@ -48,12 +49,14 @@ int savePerson(Desk& desk) {
   desk.personFile.releasePersonCache();
   if (written == WriteStatus::noFile && desk.personOnFile) {
     // Writing the record anew would leave the old one beside it.
-    alertBox(p.name, "(#" + p.number + ")", "PERSON NOT SAVED!", "The data file could not be read", 0);
+    alertBox(p.name, "(#" + p.number + ")", "PERSON NOT SAVED!", "The data file could not be read",
+             AlertWait::ThreeSeconds);
     return -1;
   }
   if (written != WriteStatus::done) {
     if (written != WriteStatus::refused)
-      alertBox(p.name, "(#" + p.number + ")", "PERSON NOT SAVED!", "The data file could not be written", 0);
+      alertBox(p.name, "(#" + p.number + ")", "PERSON NOT SAVED!", "The data file could not be written",
+               AlertWait::ThreeSeconds);
     return -1;
   }
   desk.personOnFile = true;
@@ -65,7 +68,8 @@ int savePerson(Desk& desk) {
     desk.names.releaseNameCache();
     if (dated != WriteStatus::done) {
       if (dated != WriteStatus::refused)
-        alertBox(p.name, "(#" + p.number + ") SAVED,", "BIRTH DATE NOT SAVED", "in the name index", 0);
+        alertBox(p.name, "(#" + p.number + ") SAVED,", "BIRTH DATE NOT SAVED", "in the name index",
+                 AlertWait::ThreeSeconds);
       return -1;
     }
   }

@@ -6,7 +6,7 @@
 #include "platform/dos.h"
 #include "platform/dosFile.h"
 #include "store/tempFiles.h"
-#include "toolkit/panels.h"
+#include "toolkit/boxes.h"
 
 namespace rw {
 namespace {
@@ -51,7 +51,7 @@ long embeddedEndMark(const std::string& dosName) {
 
 void tellEmbeddedEndMark(const std::string& dosName, long offset) {
   alertBox("FILE NOT CHANGED!", dosName, "It holds a Ctrl+Z at byte " + std::to_string(offset),
-           "with more data after it", 0);
+           "with more data after it", AlertWait::ThreeSeconds);
 }
 
 bool mayRewrite(const std::string& dosName) {

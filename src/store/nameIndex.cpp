@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "platform/dosFile.h"
-#include "store/config/fieldReader.h"
+#include "platform/fieldReader.h"
 #include "store/dataText.h"
 #include "store/lineFields.h"
-#include "toolkit/panels.h"
+#include "toolkit/boxes.h"
 
 namespace rw {
 
@@ -190,7 +190,7 @@ int NameIndex::appendName(const std::string& name, std::string& number, const st
   const std::uint16_t n = nextPersonNumber();
   if (n == 0) {
     number.clear();
-    alertBox(name, "", "NAME NOT ADDED!", "Every number from 1 to 9999 is taken", 0);
+    alertBox(name, "", "NAME NOT ADDED!", "Every number from 1 to 9999 is taken", AlertWait::ThreeSeconds);
     return 0;
   }
   const NameEntry entry{name, std::to_string(n), birthDate, group};
@@ -201,7 +201,7 @@ int NameIndex::appendName(const std::string& name, std::string& number, const st
     // The number is given back: the next offer is the same one.
     number.clear();
     if (written != WriteStatus::refused)
-      alertBox(name, "", "NAME NOT ADDED!", "The name index could not be written", 0);
+      alertBox(name, "", "NAME NOT ADDED!", "The name index could not be written", AlertWait::ThreeSeconds);
     return 0;
   }
   number = entry.number;

@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
-#include "store/config/settings.h"
 #include "store/dataText.h"
 #include "store/fileCache.h"
 #include "store/nameLine.h"
+#include "store/settings.h"
 
 namespace rw {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "store/config/settings.h"
+#include "store/settings.h"
 
 namespace rw {
 

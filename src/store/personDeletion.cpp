@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "platform/dosFile.h"
-#include "store/config/settings.h"
 #include "store/entryFiles.h"
 #include "store/personFields.h"
+#include "store/settings.h"
 
 namespace rw {
 namespace {

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "platform/dosFile.h"
-#include "store/config/settings.h"
 #include "store/dataText.h"
 #include "store/fileCache.h"
 #include "store/personRecord.h"
+#include "store/settings.h"
 
 namespace rw {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "entry/kindesk.h"
+#include "entry/kindeskLoop.h"
 #include "kindeskFixture.h"
 
 namespace rw::testing {
