@@ -161,20 +161,28 @@ std::uint16_t NameIndex::nextPersonNumber() {
   std::vector<bool> used(kHighestNumber + 1, false);
   long highest = 0;
   if (auto file = platform::DosFile::open(settings().nameFile, "r")) {
-    NameEntry e;
+    // Read into two entries in turn, so that the last entry's values are
+    // still there at the end without a copy per line.
+    NameEntry read[2];
+    int current = 0, last = -1;
     for (;;) {
+      NameEntry& e = read[current];
       const NameLineRead r = readNameLine(*file, e);
       if (r.kind == NameLine::end) break;
       if (r.kind == NameLine::entry && r.fields >= 2) {
-        entryBirthDate = e.birthDate;
-        entryGroup = e.group;
         const long value = leadingNumber(e.number);
         if (value >= 1 && value <= kHighestNumber) {
           used[static_cast<std::size_t>(value)] = true;
           highest = std::max(highest, value);
         }
+        last = current;
+        current ^= 1;
       }
       if (r.lastLine) break;
+    }
+    if (last >= 0) {
+      entryBirthDate = read[last].birthDate;
+      entryGroup = read[last].group;
     }
   }
   lastWasHighest_ = highest < kHighestNumber;

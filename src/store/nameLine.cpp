@@ -6,19 +6,30 @@
 namespace rw {
 namespace {
 
-constexpr int kSizes[4] = {kEntryNameSize, kEntryNumberSize, kEntryBirthSize, kEntryGroupSize};
-
 // The one rule of both readers: field after field while bars separate them,
 // at most four, then the rest of the line passed over.
 template <class ReadField, class SkipLine>
-NameLineRead readLine(NameEntry& entry, ReadField readOne, SkipLine skipLine) {
-  std::string* fields[4] = {&entry.name, &entry.number, &entry.birthDate, &entry.group};
-  for (std::string* f : fields) f->clear();
+[[gnu::always_inline]] inline NameLineRead readLine(NameEntry& entry, ReadField readOne, SkipLine skipLine) {
   NameLineRead r;
-  int d = kFieldBar;
-  for (int k = 0; k < 4 && d == kFieldBar; ++k) {
-    d = readOne(*fields[k], kSizes[k]);
-    r.fields = k + 1;
+  r.fields = 1;
+  int d = readOne(entry.name, kEntryNameSize);
+  if (d == kFieldBar) {
+    r.fields = 2;
+    d = readOne(entry.number, kEntryNumberSize);
+  } else {
+    entry.number.clear();
+  }
+  if (d == kFieldBar) {
+    r.fields = 3;
+    d = readOne(entry.birthDate, kEntryBirthSize);
+  } else {
+    entry.birthDate.clear();
+  }
+  if (d == kFieldBar) {
+    r.fields = 4;
+    d = readOne(entry.group, kEntryGroupSize);
+  } else {
+    entry.group.clear();
   }
   if (d == kFieldBar) d = skipLine();
   r.lastLine = d == kFieldEnd;

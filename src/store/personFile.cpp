@@ -1,6 +1,7 @@
 #include "store/personFile.h"
 
 #include <cstring>
+#include <string_view>
 
 #include "platform/fieldReader.h"
 #include "store/lineFields.h"
@@ -24,6 +25,7 @@ struct PlainSource {
     }
   }
   int skipLine() { return skipRestOfLine(file); }
+  bool lineMayHold(const std::string&) { return true; }
 };
 
 struct CachedSource {
@@ -31,6 +33,17 @@ struct CachedSource {
   int field(std::string& buffer, int size) { return readCachedField(cache, buffer, size); }
   int skipField() { return skipCachedField(cache); }
   int skipLine() { return skipCachedLine(cache); }
+  // Whether the text of the line from the position on holds text at all:
+  // a line that does not cannot have a field equal to it.
+  bool lineMayHold(const std::string& text) {
+    const std::size_t end = cache.text.size() - 1;
+    if (cache.position >= end) return true;
+    const char* from = cache.text.data() + cache.position;
+    const void* nl = std::memchr(from, '\n', end - cache.position);
+    const std::string_view line(
+        from, nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - from) : end - cache.position);
+    return line.find(text) != std::string_view::npos;
+  }
 };
 
 // The fields of one line, from either source: once the line has ended,
@@ -93,6 +106,10 @@ int collectImpliedSpouses(Source& src, PersonRecord& person, const std::string& 
   int count = 0;
   std::string recordNumber, spouse, place, date;
   while (anySpouseSlotEmpty(person)) {
+    if (!src.lineMayHold(number)) {
+      if (src.skipLine() == kFieldEnd) break;
+      continue;
+    }
     LineFields<Source> line(src);
     if (line.field(recordNumber, fieldSize(1)) == kFieldEnd && recordNumber.empty()) break;
     for (int f = 2; f <= 7; ++f) line.skipField();
