@@ -3,7 +3,6 @@
 #include <string>
 
 #include "platform/dos.h"
-#include "store/fileCache.h"
 #include "store/nameIndex.h"
 #include "store/personFile.h"
 #include "store/settings.h"
@@ -11,17 +10,6 @@
 
 namespace rw {
 namespace {
-
-// A record may only be saved under a number of 1 to 9999 that the name
-// index has an entry for: anything else is a record nobody can reach.
-bool savableNumber(NameIndex& names, const std::string& number) {
-  if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) return false;
-  const long n = leadingNumber(number);
-  if (n < 1 || n > 9999) return false;
-  std::string name, known = number;
-  names.matchNameNumber(name, known);
-  return !known.empty();
-}
 
 // The stored-person path rewrites the file with the person's line last, so
 // the old record is never gone before the new one is there; the new-person
@@ -38,7 +26,7 @@ WriteStatus writeRecord(Desk& desk, const std::string& line) {
 int savePerson(Desk& desk) {
   PersonRecord& p = desk.person;
   if (p.number.empty()) return 0;
-  if (!savableNumber(desk.names, p.number)) {
+  if (!desk.names.isSavableNumber(p.number)) {
     alertBox(p.name, "(#" + p.number + ")", "PERSON NOT SAVED!", "No such number in the name index",
              AlertWait::ThreeSeconds);
     return -1;

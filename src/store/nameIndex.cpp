@@ -17,8 +17,7 @@ namespace {
 constexpr int kNameSize = kEntryNameSize, kNumberSize = kEntryNumberSize;
 constexpr int kBirthSize = kEntryBirthSize, kGroupSize = kEntryGroupSize;
 constexpr int kWordMax = 31;
-// The numbers a person can be saved under.
-constexpr long kHighestNumber = 9999;
+constexpr long kHighestNumber = kHighestPersonNumber;
 
 char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -171,7 +170,7 @@ std::uint16_t NameIndex::nextPersonNumber() {
       if (r.kind == NameLine::end) break;
       if (r.kind == NameLine::entry && r.fields >= 2) {
         const long value = leadingNumber(e.number);
-        if (value >= 1 && value <= kHighestNumber) {
+        if (value >= kLowestPersonNumber && value <= kHighestNumber) {
           used[static_cast<std::size_t>(value)] = true;
           highest = std::max(highest, value);
         }
@@ -190,6 +189,17 @@ std::uint16_t NameIndex::nextPersonNumber() {
   for (long n = 1; n <= kHighestNumber; ++n)
     if (!used[static_cast<std::size_t>(n)]) return static_cast<std::uint16_t>(n);
   return 0;
+}
+
+bool NameIndex::isSavableNumber(const std::string& number) {
+  if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) return false;
+  const long n = leadingNumber(number);
+  // Written as the index hands numbers out: "012" would read as 12 and
+  // shadow the person 12 in the cache's index.
+  if (n < kLowestPersonNumber || n > kHighestPersonNumber || std::to_string(n) != number) return false;
+  std::string name, known = number;
+  matchNameNumber(name, known);
+  return !known.empty();
 }
 
 int NameIndex::appendName(const std::string& name, std::string& number, const std::string& birthDate,

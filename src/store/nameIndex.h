@@ -33,6 +33,11 @@ class NameIndex {
  public:
   void matchNameNumber(std::string& name, std::string& number);
   void resolveNamePattern(std::string& text);
+  // Whether a record may be saved under number: 1 to 9999 in plain digits
+  // (no leading zero), and
+  // an entry of the index has it (a record under anything else is one
+  // nobody can reach). Leaves entryBirthDate and entryGroup as a lookup does.
+  bool isSavableNumber(const std::string& number);
   // Adds an entry under the next free number, set in number. 1 when added
   // (or name is empty: nothing to add); 0 when not: the user has been told,
   // number is empty and the index is as it was.

@@ -16,6 +16,9 @@ struct NameEntry {
   std::string group;      // 1
 };
 
+// The numbers a person can have: a record is saved only under one of these.
+inline constexpr long kLowestPersonNumber = 1, kHighestPersonNumber = 9999;
+
 // Buffer sizes (characters plus the terminator) of the four fields.
 inline constexpr int kEntryNameSize = 31, kEntryNumberSize = 6, kEntryBirthSize = 12, kEntryGroupSize = 2;
 

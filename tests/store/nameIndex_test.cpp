@@ -425,6 +425,15 @@ TEST_F(NameIndexTest, NumbersPastSixteenBitsAreNeverHandedOutTwice) {
   EXPECT_EQ(platform.readFile("TEST.NAM"), "TOP MAN|32767||\r\nNEW ONE|1||\r\nNEW TWO|2||\r\n");
 }
 
+TEST_F(NameIndexTest, SavableNumbersAreOneToNineThousandNineHundredNinetyNineAndKnown) {
+  writeNam(std::string(kTwoSmiths) + "ODD|f77||\r\nBIG|10000||\r\nZERO|0||\r\nLEAD|012||\r\n");
+  NameIndex names;
+  for (auto [number, savable] : {std::pair{"12", true}, std::pair{"13", true}, std::pair{"14", false},
+                                 std::pair{"f77", false}, std::pair{"10000", false}, std::pair{"0", false},
+                                 std::pair{"012", false}, std::pair{"-5", false}, std::pair{"", false}})
+    EXPECT_EQ(names.isSavableNumber(number), savable) << number;
+}
+
 TEST_F(NameIndexTest, AppendAfterALastLineWithoutLineEndStartsALineOfItsOwn) {
   writeNam("SMITH JOHN|12|1 JAN 1900|A\r\nSMITH MARY|13||B");
   NameIndex names;
