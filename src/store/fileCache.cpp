@@ -104,6 +104,26 @@ long numberOf(std::string_view text, bool* digits) {
   return fieldNumberByTheRules(p, p + length);
 }
 
+// The same for a field known to be exactly length bytes, without a bar.
+// Four bytes from p must be readable.
+[[gnu::always_inline]] inline long wholeFieldNumber(const char* p, std::size_t length) {
+  if constexpr (std::endian::native == std::endian::little) {
+    if (length - 1 < 4) {
+      // One to four plain digits at once: each byte less '0' must be 0 to 9.
+      std::uint32_t word;
+      std::memcpy(&word, p, sizeof word);
+      // Shifted so that zero digits lead in the low bytes; borrows only run
+      // upwards, into the bytes past the field, which the shift drops.
+      std::uint32_t digits = (word - 0x30303030u) << (8 * (4 - length));
+      if ((((digits | (digits + 0x76767676u)) & 0x80808080u)) == 0) {
+        digits = (digits * 10 + (digits >> 8)) & 0x00FF00FFu;  // two 2-digit numbers
+        return static_cast<long>((digits * 100 + (digits >> 16)) & 0xFFFFu);
+      }
+    }
+  }
+  return fieldNumber(p, length);
+}
+
 using Mask = std::uint64_t;  // one bit per byte of a block
 
 // Bits 0 to n - 1, for n from 1 to kBlock.
@@ -112,7 +132,7 @@ inline Mask lowBits(std::size_t n) { return ~Mask{0} >> (kBlock - n); }
 // The block primitives of the loader, in as many forms as the processor
 // allows. copy copies the kBlock bytes at from to to; copyBlock does too,
 // and tells which of them are control bytes (31 or below): bit i for byte
-// i.
+// i. barBytes tells the same of bars.
 struct PlainBlocks {
   static void copy(char* to, const void* from) { std::memcpy(to, from, kBlock); }
   static Mask copyBlock(char* to, const void* from) {
@@ -120,6 +140,12 @@ struct PlainBlocks {
     const auto* b = static_cast<const unsigned char*>(from);
     Mask m = 0;
     for (std::size_t i = 0; i < kBlock; ++i) m |= Mask{b[i] < 32} << i;
+    return m;
+  }
+  static Mask barBytes(const void* p) {
+    const auto* b = static_cast<const unsigned char*>(p);
+    Mask m = 0;
+    for (std::size_t i = 0; i < kBlock; ++i) m |= Mask{b[i] == '|'} << i;
     return m;
   }
 };
@@ -141,6 +167,16 @@ struct Sse2Blocks {
     Mask m = 0;
     for (int part = 0; part < 4; ++part)
       m |= static_cast<Mask>(static_cast<std::uint16_t>(_mm_movemask_epi8(hit[part]))) << (16 * part);
+    return m;
+  }
+  static Mask barBytes(const void* p) {
+    Mask m = 0;
+    for (int part = 0; part < 4; ++part) {
+      const __m128i v = _mm_loadu_si128(static_cast<const __m128i*>(p) + part);
+      m |= static_cast<Mask>(
+               static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('|')))))
+           << (16 * part);
+    }
     return m;
   }
 };
@@ -166,6 +202,13 @@ struct Avx2Blocks {
     if (!_mm256_movemask_epi8(_mm256_or_si256(ha, hb))) return 0;
     return static_cast<Mask>(static_cast<std::uint32_t>(_mm256_movemask_epi8(ha))) |
            static_cast<Mask>(static_cast<std::uint32_t>(_mm256_movemask_epi8(hb))) << 32;
+  }
+  [[ROOTWEAVE_AVX2_TARGET]] static Mask barBytes(const void* p) {
+    const __m256i bar = _mm256_set1_epi8('|');
+    const __m256i a = _mm256_cmpeq_epi8(_mm256_loadu_si256(static_cast<const __m256i*>(p)), bar);
+    const __m256i b = _mm256_cmpeq_epi8(_mm256_loadu_si256(static_cast<const __m256i*>(p) + 1), bar);
+    return static_cast<Mask>(static_cast<std::uint32_t>(_mm256_movemask_epi8(a))) |
+           static_cast<Mask>(static_cast<std::uint32_t>(_mm256_movemask_epi8(b))) << 32;
   }
 };
 #endif
@@ -240,6 +283,21 @@ void TextLoader::lineEnd(std::size_t at, const char* body) {
   if constexpr (R == IndexRule::lineNumber) {
     record(fieldNumber(body, length), start);
   } else {
+    // The usual line is short enough for one block: its bars at once, and
+    // a number of up to four digits read in one step.
+    if (length - 1 < kBlock) {
+      const Mask bars = Blocks::barBytes(body) & lowBits(length);
+      if (!bars) return;
+      const auto first = static_cast<std::size_t>(std::countr_zero(bars));
+      const Mask later = bars & (bars - 1);
+      const std::size_t end = later ? static_cast<std::size_t>(std::countr_zero(later)) : length;
+      build_.anyEntry = true;
+      build_.lastEntryStart = start;
+      record(later ? wholeFieldNumber(body + first + 1, end - first - 1)
+                   : fieldNumber(body + first + 1, end - first - 1),
+             start);
+      return;
+    }
     entryLine(body, length, start, true);
   }
 }

@@ -77,14 +77,12 @@ class LineFields {
 // given), then the rest of the line. Returns kFieldNewline or kFieldEnd.
 template <class Source>
 int readRecordRest(Source& src, int numberDelimiter, PersonRecord& person) {
-  if (numberDelimiter != kFieldBar) {
-    // The line (or the text) ended with the number.
-    for (int f = 2; f <= kPersonFieldCount; ++f) fieldOf(person, f).clear();
-    return numberDelimiter;
-  }
-  LineFields<Source> line(src);
-  for (int f = 2; f <= kPersonFieldCount; ++f) line.field(fieldOf(person, f), fieldSize(f));
-  return line.endLine();
+  int d = numberDelimiter;
+  int f = 2;
+  for (; f <= kPersonFieldCount && d == kFieldBar; ++f) d = src.field(fieldOf(person, f), fieldSize(f));
+  // The line (or the text) ended early: the fields it lacks are empty.
+  for (; f <= kPersonFieldCount; ++f) fieldOf(person, f).clear();
+  return d == kFieldBar ? src.skipLine() : d;
 }
 
 // A lookup number's index slot, or -1 when the scan must start at the top.
