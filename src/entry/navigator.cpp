@@ -5,6 +5,7 @@
 
 #include "store/settings.h"
 #include "toolkit/boxes.h"
+#include "toolkit/colours.h"
 #include "toolkit/consoleOutput.h"
 #include "toolkit/displayMode.h"
 #include "toolkit/fieldEditor.h"
@@ -61,7 +62,8 @@ bool offerNewPerson(NameIndex& names, const FieldSpec& nameSpec, const FieldSpec
     showAt(numberSpec, numberBuffer);
     return false;
   }
-  const std::uint8_t offer = !monochrome() ? 0xCE : 0xF0;
+  const std::uint8_t offer = !monochrome() ? blinking(attribute(Colour::Yellow, Colour::Red))
+                                           : blinking(attribute(Colour::Black, Colour::LightGrey));
   setTextAttribute(offer);
   gotoXY(nameSpec.column, nameSpec.row);
   char text[40];
