@@ -130,6 +130,19 @@ TEST_F(PictureTest, PclPictureAt300DotsCutToItsWidthLimit) {
     for (int x = 0; x < 600; ++x) ASSERT_EQ(dots.get(x, y), picture.get(x + 24, y)) << x << "," << y;
 }
 
+TEST_F(PictureTest, PictureWithinItsWidthLimitPrintsWholeScanLines) {
+  // 600 dots fill the 2-inch limit at 300 dots exactly; each scan line has
+  // 76 bytes (a padding byte), and the whole line is printed.
+  const auto picture = testPicture(600, 16);
+  writePicture("FULL.PCX", picture);
+  const std::string out = print("2", "[2 3 FULL.PCX]\n");
+  EXPECT_NE(out.find(esc("*t300R") + esc("*p900X") + esc("*r1A")), std::string::npos);
+  EXPECT_EQ(count(out, esc("*b76W")), 16u);
+  EXPECT_EQ(count(out, esc("*b")), 16u);
+  const Dots dots = decodePclRaster(out);
+  for (int x = 0; x < 600; ++x) ASSERT_EQ(dots.get(x, 5), picture.get(x, 5)) << x;
+}
+
 TEST_F(PictureTest, EpsonPictureAtTheLowResolutionWithTheDefaultLimit) {
   writePicture("PHOTO.PCX", testPicture(640, 480));
   const std::string out = print("1", "[PHOTO.PCX 1]\n");
