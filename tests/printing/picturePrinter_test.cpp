@@ -248,6 +248,54 @@ TEST_F(PictureTest, PrinterPortTakesTheGraphicsAndTheFileTheText) {
   EXPECT_EQ(tp.clock.slept, 0);
 }
 
+// A port that reports ready but times out on a number of sends (a busy
+// printer behind a port opened without waiting), then takes every byte.
+class RefusingPort : public platform::TestPrinterPort {
+ public:
+  std::uint8_t send(int port, std::uint8_t byte) override {
+    if (refusals != 0) {
+      if (refusals > 0) --refusals;
+      return 0x11;  // selected, timed out: the byte was not printed
+    }
+    return TestPrinterPort::send(port, byte);
+  }
+  int refusals = 0;  // -1: for ever
+};
+
+TEST_F(PictureTest, ByteThePortTimedOutOnIsSentAgain) {
+  writePicture("PHOTO.PCX", testPicture(16, 8));
+  tp.writeFile("PORT.BIN", "");
+  tp.dos.mapDevice("LPT1", tp.path("PORT.BIN"));
+  print("2", "[PHOTO.PCX]\n", 0, "LPT1");
+  const auto expected = tp.printer.bytes[0];
+  ASSERT_FALSE(expected.empty());
+
+  RefusingPort port;
+  port.refusals = 5;
+  platform::installPrinterPort(&port);
+  print("2", "[PHOTO.PCX]\n", 0, "LPT1");
+  platform::installPrinterPort(&tp.printer);
+  EXPECT_EQ(port.bytes[0], expected) << "no byte lost";
+  EXPECT_GT(tp.clock.slept, 0);
+}
+
+TEST_F(PictureTest, PortThatNeverTakesAByteIsGivenUp) {
+  platform::installKeyboard(&prompts);
+  writePicture("PHOTO.PCX", testPicture(16, 8));
+  tp.writeFile("PORT.BIN", "");
+  tp.dos.mapDevice("LPT1", tp.path("PORT.BIN"));
+  RefusingPort port;
+  port.refusals = -1;
+  platform::installPrinterPort(&port);
+  print("2", "[PHOTO.PCX]\n", 0, "LPT1");
+  platform::installPrinterPort(&tp.printer);
+  EXPECT_TRUE(port.bytes[0].empty());
+  EXPECT_GE(tp.clock.slept, printing::DocumentPrinter::kPortTimeoutMs);
+  EXPECT_LT(tp.clock.slept, 2 * printing::DocumentPrinter::kPortTimeoutMs) << "given up once per picture";
+  ASSERT_EQ(prompts.screens.size(), 1u);
+  EXPECT_NE(prompts.screens[0].find("The printer on LPT1 is not ready"), std::string::npos);
+}
+
 TEST_F(PictureTest, PrinterThatNeverBecomesReadyIsGivenUp) {
   platform::installKeyboard(&prompts);
   writePicture("PHOTO.PCX", testPicture(16, 8));
