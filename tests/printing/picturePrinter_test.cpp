@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
+#include <limits>
 #include <string>
 
 #include "pictureSupport.h"
@@ -70,6 +72,27 @@ TEST(PictureLineTest, ScansNumbersNamesAndCaptions) {
     EXPECT_EQ(p.caption, c.caption) << c.line;
   }
   EXPECT_EQ(printing::scanPictureLine("[] " + std::string(100, 'c')).caption, std::string(71, 'c'));
+}
+
+TEST(PictureLineTest, NumbersAreTheNearestValuesOfTheirDecimals) {
+  for (const char* number : {"2.35", "0.41", "4.1", "6.67", "1.005", "7"}) {
+    const auto p = printing::scanPictureLine(std::string("[") + number + " " + number + "]");
+    EXPECT_EQ(p.width, std::strtod(number, nullptr)) << number;
+    EXPECT_EQ(p.height, std::strtod(number, nullptr)) << number;
+  }
+  // Beyond what a double holds: the largest value, or 0.
+  const std::string huge(400, '9'), tiny = "0." + std::string(400, '0') + "1";
+  EXPECT_EQ(printing::scanPictureLine("[" + huge + " " + tiny + "]").width,
+            std::numeric_limits<double>::max());
+  EXPECT_EQ(printing::scanPictureLine("[" + huge + " " + tiny + "]").height, 0);
+}
+
+TEST_F(PictureTest, WidthLimitInDotsIsTheSizeTimesTheResolution) {
+  // 2.35 inches at 300 dots are 705 dots: 89 bytes, started at (2400 - 705) / 2.
+  writePicture("WIDE.PCX", testPicture(800, 8));
+  const std::string out = print("2", "[2.35 3 WIDE.PCX]\n");
+  EXPECT_NE(out.find(esc("*p847X")), std::string::npos);
+  EXPECT_EQ(count(out, esc("*b89W")), 8u);
 }
 
 TEST_F(PictureTest, PlainPrinterDrawsTheFrameAndTheCaption) {
