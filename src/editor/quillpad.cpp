@@ -7,7 +7,6 @@
 #include "editor/editorPanel.h"
 #include "editor/textBuffer.h"
 #include "entry/dataSearch.h"
-#include "entry/desk.h"
 #include "entry/namesWindow.h"
 #include "entry/navigator.h"
 #include "platform/console.h"
@@ -92,6 +91,7 @@ class Quillpad {
  public:
   Quillpad() : table_(editorFieldTable()) {
     for (auto& l : window_) buffers_.push_back(&l);
+    names_.changeCount = &changeCount_;
   }
 
   std::uint16_t run(const std::vector<std::string>& args) {
@@ -114,8 +114,8 @@ class Quillpad {
     platform::video().writeRect(1, 1, platform::VideoBuffer::kCols, platform::VideoBuffer::kRows,
                                 screen.data());
     gotoXY(1, 25);
-    desk_.names.releaseNameCache();
-    return desk_.changeCount;
+    names_.releaseNameCache();
+    return changeCount_;
   }
 
  private:
@@ -144,7 +144,7 @@ class Quillpad {
     target.kind = kind;
     target.number = number;
     std::string lookup = number;
-    desk_.names.matchNameNumber(target.name, lookup);
+    names_.matchNameNumber(target.name, lookup);
     target.file = kind == Kind::References ? settings().referenceFile : settings().biographyFile;
 
     const Extraction extraction = extractPersonEntries(target.file, number, kOthersFile, kTextFile);
@@ -185,9 +185,10 @@ class Quillpad {
     for (;;) {
       for (int k = 0; k < kWindowLines; ++k) window_[k] = text_.line(top + k);
       showFormValues(table_, buffers_);
-      const KeyCode key = navigateForm(desk_, table_, buffers_, current_, 1);
+      const KeyCode key =
+          navigateForm(names_, currentField_, table_, buffers_, current_, FormMode::leaveAtEdges);
       for (int k = 0; k < kWindowLines; ++k) text_.line(top + k) = window_[k];
-      current_ = desk_.currentField;
+      current_ = currentField_;
       const int here = top + current_;
 
       switch (key) {
@@ -224,11 +225,11 @@ class Quillpad {
           showHelp("QUILLPAD.HLP");
           break;
         case key::F2:
-          namesWindow(desk_, "");
+          namesWindow(NamesWindowContext{names_, persons_, changeCount_, currentField_}, "");
           showEditorKeyBar();
           break;
         case key::F3:
-          searchDataFiles(desk_.names);
+          searchDataFiles(names_);
           showEditorKeyBar();
           break;
         case key::F4:
@@ -263,7 +264,7 @@ class Quillpad {
                                     ? saveEditorText(t.file, kTextFile, TextMargin::FiveSpaces, lines)
                                     : rewritePersonEntries(t.file, kOthersFile, kTextFile, t.number, lines);
     if (result == EntryRewrite::Written) {
-      if (!lines.empty()) ++desk_.changeCount;
+      if (!lines.empty()) ++changeCount_;
       keepTextFile_ = false;
       return true;
     }
@@ -274,7 +275,10 @@ class Quillpad {
     return false;
   }
 
-  Desk desk_;  // the navigator and the names window work on one
+  NameIndex names_;
+  PersonFile persons_;  // the names window's deletion releases its cache
+  std::uint16_t changeCount_ = 0;
+  int currentField_ = 0;  // the navigator's, and the names window's
   TextBuffer text_;
   FieldTable table_;
   std::array<std::string, kWindowLines> window_;

@@ -124,7 +124,8 @@ class EntryPanel {
     showFieldValue(lines_[0], kLineFieldSize);
 
     for (;;) {
-      const KeyCode k = navigateForm(desk_, table_, buffers_, current, 0);
+      const KeyCode k =
+          navigateForm(desk_.names, desk_.currentField, table_, buffers_, current, FormMode::stayInside);
       current = desk_.currentField;
       switch (k) {
         case key::Esc:
@@ -134,8 +135,13 @@ class EntryPanel {
           showHelp("ADDREF.HLP");
           break;
         case key::F2:
-          namesWindow(desk_, "");
+          namesWindow(desk_.namesWindowContext(), "");
           afterSubScreen(current);
+          // The window may have deleted the person the panel writes for.
+          if (desk_.person.number.empty()) {
+            close();
+            return;
+          }
           break;
         case key::F3:
           searchDataFiles(desk_.names);
@@ -214,10 +220,15 @@ class EntryPanel {
 void enterEntry(Desk& desk, int field, EntryKind kind) { EntryPanel(desk, kind).run(field); }
 
 int runEditorProgram(const std::vector<std::string>& args) {
-  const int status = platform::dos().spawn("quillpad.exe", args);
-  if (status >= 0) return status;
-  alertBox("THE EDITOR COULD NOT BE STARTED", "quillpad is not in this folder", "nor beside kindesk", "",
-           AlertWait::ThreeSeconds);
+  const platform::ChildExit e = platform::dos().runChild("quillpad.exe", args);
+  if (e.end == platform::ChildExit::End::Exited && e.code >= 0) return e.code;
+  // A killed editor counts no changes: what it wrote went through the safe
+  // replacement, so each file is its old or its new content.
+  if (e.end == platform::ChildExit::End::Killed)
+    alertBox("THE EDITOR WAS STOPPED", "before it finished", "", "", AlertWait::ThreeSeconds);
+  else
+    alertBox("THE EDITOR COULD NOT BE STARTED", "quillpad is not in this folder", "nor beside kindesk", "",
+             AlertWait::ThreeSeconds);
   return 0;
 }
 
