@@ -2,6 +2,7 @@
 // it wrote to the data files.
 #include "entry/kindesk.h"
 
+#include "entry/dataSearch.h"
 #include "entry/desk.h"
 #include "platform/console.h"
 #include "store/config/settings.h"
@@ -10,5 +11,7 @@ int main() {
   rw::loadSettings();
   rw::platform::TerminalSession session;
   rw::Desk desk;
-  return rw::runKindesk(desk);
+  rw::DeskScreens screens;
+  screens.search = [](rw::Desk& d) { rw::searchDataFiles(d.names); };
+  return rw::runKindesk(desk, screens);
 }

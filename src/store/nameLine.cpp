@@ -1,0 +1,42 @@
+#include "store/nameLine.h"
+
+#include "store/config/fieldReader.h"
+
+namespace rw {
+namespace {
+
+constexpr int kNameSize = 31, kNumberSize = 6, kBirthSize = 12, kGroupSize = 2;
+
+int skipRestOfLine(platform::DosFile& file) {
+  for (;;) {
+    const int c = file.getc();
+    if (c < 0) return kFieldEnd;
+    if (c == '\n') return kFieldNewline;
+  }
+}
+
+}  // namespace
+
+NameLineRead readNameLine(platform::DosFile& file, NameEntry& entry) {
+  int d = readField(entry.name, kNameSize, file);
+  if (d == kFieldEnd) {
+    entry.number.clear();
+    return entry.name.empty() ? NameLineRead::end : NameLineRead::noNumber;
+  }
+  if (d == kFieldNewline) {
+    entry.number.clear();
+    return NameLineRead::noNumber;
+  }
+  d = readField(entry.number, kNumberSize, file);
+  entry.birthDate.clear();
+  if (d == kFieldBar) {
+    d = readField(entry.birthDate, kBirthSize, file);
+    if (d == kFieldBar) {
+      d = readField(entry.group, kGroupSize, file);
+      if (d == kFieldBar) d = skipRestOfLine(file);
+    }
+  }
+  return d == kFieldEnd ? NameLineRead::last : NameLineRead::more;
+}
+
+}  // namespace rw
