@@ -251,6 +251,110 @@ TEST_F(DataSearchTest, WhatEachFileReportsAndHow) {
   }
 }
 
+// Files of any content: what the reading rules make of them.
+std::vector<Case> badFiles() {
+  const std::string huge(100000, 'x');
+  return {
+      {"a block without its closing bar",
+       {{"SAMPLE.NAM", kAnna}, {"SAMPLE.BIO", "|7\r\nZEBRA ONE\r\nZEBRA TWO"}},
+       "ZEBRA",
+       {"     ANNA SMITH (#7) - Biography:", "        ZEBRA ONE", "", "", kPause}},
+      {"a bar inside a line closes the block; up to the next bar is outside any",
+       {{"SAMPLE.NAM", kAnna}, {"SAMPLE.BIO", "|7\r\nA ZEBRA|B ZEBRA\r\n|7\r\nC ZEBRA\r\n|\r\n"}},
+       "ZEBRA",
+       {"     ANNA SMITH (#7) - Biography:", "        C ZEBRA", "", "", kPause}},
+      {"and a stray bar makes the bars after it pair up anew",
+       {{"SAMPLE.NAM", kAnna}, {"SAMPLE.BIO", "|7\r\nA ZEBRA|B ZEBRA\r\n|\r\n|7\r\nC ZEBRA\r\n|\r\n"}},
+       "ZEBRA",
+       {}},
+      {"a line of 100 000 characters",
+       {{"SAMPLE.NAM", kAnna}, {"SAMPLE.REF", "|7\r\n" + huge + "ZEBRA\r\nZEBRA" + huge + "\r\n|\r\n"}},
+       "ZEBRA",
+       {"     ANNA SMITH (#7) - Reference:", "        ZEBRA" + std::string(67, 'x'), std::string(8, 'x'), "",
+        "", kPause}},
+      {"an address field of 100 000 characters",
+       {{"SAMPLE.NAM", kAnna}, {"SAMPLE.ADR", "7|" + huge + "ZEBRA|ZEBRA ST\r\n"}},
+       "ZEBRA",
+       {"     ANNA SMITH (#7) - STREET:", "        ZEBRA ST", "", "", kPause}},
+      {"a name of 100 000 characters",
+       {{"SAMPLE.NAM", "ZEBRA" + huge + "|7||\r\n"}},
+       "ZEBRA",
+       {"", "        ZEBRA" + std::string(25, 'x') + " (#7)", "", kPause}},
+      {"control bytes, NUL and 255 dropped from a line",
+       {{"SAMPLE.NAM", kAnna},
+        {"SAMPLE.BIO", std::string("|7\r\n\x01ZE\0BR\xff"
+                                   "A\r\n|",
+                                   15)}},
+       "ZEBRA",
+       {"     ANNA SMITH (#7) - Biography:", "        ZEBRA", "", "", kPause}},
+      {"a file of NUL bytes",
+       {{"SAMPLE.GEN", std::string(5000, '\0')}, {"SAMPLE.ADR", std::string(5000, '\0')}},
+       "ZEBRA",
+       {}},
+      {"a record cut short by the end of the file",
+       {{"SAMPLE.NAM", kAnna}, {"SAMPLE.GEN", "7|1 MAY 1900|ZEBRA FORD|ZEBRA"}},
+       "ZEBRA",
+       {"     ANNA SMITH (#7) - PLACE OF BIRTH:", "        ZEBRA FORD", "",
+        "     ANNA SMITH (#7) - DATE OF DEATH:", "        ZEBRA", "", "", kPause}},
+      {"a short record takes its fields from the next line",
+       {{"SAMPLE.NAM", kAnna}, {"SAMPLE.GEN", "7|1 MAY 1900\r\nZEBRA FORD\r\n"}},
+       "ZEBRA",
+       {"     ANNA SMITH (#7) - PLACE OF BIRTH:", "        ZEBRA FORD", "", "", kPause}},
+      {"a Ctrl+Z ends the file", {{"SAMPLE.NAM", "ANNA|7||\r\n\x1aZEBRA|8||\r\n"}}, "ZEBRA", {}},
+  };
+}
+
+TEST_F(DataSearchTest, FilesOfAnyContent) {
+  for (const Case& c : badFiles()) {
+    SCOPED_TRACE(c.what);
+    for (const char* name : {"SAMPLE.NAM", "SAMPLE.GEN", "SAMPLE.BIO", "SAMPLE.REF", "SAMPLE.ADR"})
+      std::filesystem::remove(dir / name);
+    for (const auto& [name, bytes] : c.files) writeFile(name, bytes);
+    shots.clear();
+    keyboard = WatchingKeyboard{};
+    keyboard.beforeRead = [this](std::size_t) { shots.push_back(video); };
+    desk.names.releaseNameCache();
+    typeSearch(c.text);
+    if (!c.page.empty()) press(kEnter);
+    press(kEsc);
+    search();
+    if (c.page.empty()) {
+      ASSERT_EQ(shots.size(), keysBeforePage + 1);
+      EXPECT_TRUE(promptShown(shots.back()));
+    } else {
+      EXPECT_EQ(firstPage(), c.page);
+    }
+  }
+}
+
+// Random files for all five: the run ends, whatever they hold (the
+// sanitizer build watches every read).
+TEST_F(DataSearchTest, RandomFilesNeverTrouble) {
+  std::uint64_t state = 12345;
+  auto next = [&] {
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    return static_cast<unsigned>(state >> 33);
+  };
+  const std::string alphabet =
+      std::string("|||\r\n\n\r ZEBRAze0123456789\x1a\xff\x80", 27) + std::string(1, '\0');
+  for (int round = 0; round < 150; ++round) {
+    SCOPED_TRACE(round);
+    for (const char* name : {"SAMPLE.NAM", "SAMPLE.GEN", "SAMPLE.BIO", "SAMPLE.REF", "SAMPLE.ADR"}) {
+      std::string bytes(next() % 3000, ' ');
+      for (char& b : bytes) b = alphabet[next() % alphabet.size()];
+      writeFile(name, bytes);
+    }
+    desk.names.releaseNameCache();
+    keyboard = WatchingKeyboard{};
+    type(round % 2 ? "ze" : "1");
+    press(kEnter);
+    for (int k = 0; k < 40; ++k) press(kEnter);
+    for (int k = 0; k < 3; ++k) press(kEsc);
+    ASSERT_NO_THROW(search());
+    EXPECT_EQ(editorState().forceUppercase, 0);
+  }
+}
+
 TEST_F(DataSearchTest, MatchInRedOrInTheScreensColoursWhenMonochrome) {
   writeFile("SAMPLE.NAM", kAnna);
   writeFile("SAMPLE.GEN", genLine("7", {{3, "OLD MILL"}}));
