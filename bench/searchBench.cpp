@@ -23,9 +23,9 @@
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "platform/video.h"
-#include "store/config/settings.h"
 #include "store/nameIndex.h"
-#include "toolkit/keys.h"
+#include "store/settings.h"
+#include "toolkit/keyCodes.h"
 
 namespace {
 

@@ -12,15 +12,20 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "platform/fieldReader.h"
 #include "platform/video.h"
-#include "store/config/fieldReader.h"
-#include "store/config/settings.h"
 #include "store/entryFiles.h"
 #include "store/nameLine.h"
 #include "store/personFile.h"
+#include "store/settings.h"
 #include "store/textPrefilter.h"
-#include "toolkit/keys.h"
-#include "toolkit/panels.h"
+#include "toolkit/boxes.h"
+#include "toolkit/colours.h"
+#include "toolkit/consoleOutput.h"
+#include "toolkit/fieldEditor.h"
+#include "toolkit/helpViewer.h"
+#include "toolkit/keyBar.h"
+#include "toolkit/keyCodes.h"
 
 namespace rw {
 namespace {
@@ -28,8 +33,8 @@ namespace {
 constexpr int kTextSize = 31;  // 30 characters
 constexpr int kPageLines = 20;
 constexpr std::size_t kEntryLineKept = 80;
-constexpr std::uint8_t kPageAttr = 0x70;   // black on light grey
-constexpr std::uint8_t kMatchAttr = 0x74;  // red on light grey
+constexpr std::uint8_t kPageAttr = kReverseAttr;  // black on light grey
+constexpr std::uint8_t kMatchAttr = attribute(Colour::Red, Colour::LightGrey);
 constexpr int kNumberSize = kNumberLen + 1;
 
 char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -60,7 +65,7 @@ class SavedScreen {
   static constexpr std::size_t kCells = static_cast<std::size_t>(kCols) * kRows;
   std::vector<platform::Cell> cells_;
   int col_ = 1, row_ = 1;
-  std::uint8_t attr_ = 0x07;
+  std::uint8_t attr_ = kNormalAttr;
   std::uint16_t shape_ = 0;
 };
 

@@ -1,11 +1,10 @@
 // KINDESK, the data-entry program. Its exit status is the number of changes
 // it wrote to the data files.
-#include "entry/kindesk.h"
-
 #include "entry/dataSearch.h"
 #include "entry/desk.h"
+#include "entry/kindeskLoop.h"
 #include "platform/console.h"
-#include "store/config/settings.h"
+#include "store/settings.h"
 
 int main() {
   rw::loadSettings();

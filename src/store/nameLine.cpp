@@ -1,6 +1,6 @@
 #include "store/nameLine.h"
 
-#include "store/config/fieldReader.h"
+#include "platform/fieldReader.h"
 
 namespace rw {
 namespace {
