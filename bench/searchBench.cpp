@@ -29,21 +29,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double msBetween(Clock::time_point a, Clock::time_point b) {
-  return std::chrono::duration<double, std::milli>(b - a).count();
-}
-
-// Scripted keys that note when each one is asked for.
-class TimedKeyboard : public rw::platform::ScriptedKeyboard {
- public:
-  rw::platform::KeyEvent readEvent() override {
-    asked.push_back(Clock::now());
-    return ScriptedKeyboard::readEvent();
-  }
-  std::vector<Clock::time_point> asked;
-};
+using rw::bench::Clock;
+using rw::bench::msBetween;
+using rw::bench::TimedKeyboard;
 
 const std::vector<std::string> kFiles = {"BIG.NAM", "BIG.GEN", "BIG.BIO", "BIG.REF", "BIG.ADR"};
 

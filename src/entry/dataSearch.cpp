@@ -22,6 +22,7 @@
 #include "toolkit/boxes.h"
 #include "toolkit/colours.h"
 #include "toolkit/consoleOutput.h"
+#include "toolkit/displayMode.h"
 #include "toolkit/fieldEditor.h"
 #include "toolkit/helpViewer.h"
 #include "toolkit/keyBar.h"
@@ -78,7 +79,7 @@ void clearPage() {
 class SearchRun {
  public:
   SearchRun(NameIndex& names, std::string_view text)
-      : names_(names), text_(text), matchAttr_(settings().monochrome == "Y" ? kPageAttr : kMatchAttr) {}
+      : names_(names), text_(text), matchAttr_(monochrome() ? kPageAttr : kMatchAttr) {}
 
   void run() {
     escapes() = 0;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "kindeskFixture.h"
+#include "toolkit/displayMode.h"
 
 namespace rw::testing {
 namespace {
@@ -22,6 +23,15 @@ std::string trimmed(std::string s) {
   while (!s.empty() && s.back() == ' ') s.pop_back();
   return s;
 }
+
+// One file each, one search each: what is reported, as the page shows it
+// (the rows up to the final prompt).
+struct Case {
+  const char* what;
+  std::map<std::string, std::string> files;
+  std::string text;
+  std::vector<std::string> page;  // empty: nothing found, no final prompt
+};
 
 // The search with a look at the whole screen before each key is read.
 class DataSearchTest : public DeskTest {
@@ -47,6 +57,15 @@ class DataSearchTest : public DeskTest {
     type(text);
     press(kEnter);
     keysBeforePage = text.size() + 1;
+  }
+
+  // Fresh keys (the look at the screen kept), a fresh name cache.
+  void runCases(const std::vector<Case>& cases);
+  void freshRun() {
+    shots.clear();
+    keyboard = WatchingKeyboard{};
+    keyboard.beforeRead = [this](std::size_t) { shots.push_back(video); };
+    desk.names.releaseNameCache();
   }
 
   std::vector<platform::VideoBuffer> shots;
@@ -93,15 +112,6 @@ TEST_F(DataSearchTest, NameIndexFirstThenTheRecordInThreeLines) {
                                          kPause};
   EXPECT_EQ(firstPage(), want);
 }
-
-// One file each, one search each: what is reported, as the page shows it
-// (the rows up to the final prompt).
-struct Case {
-  const char* what;
-  std::map<std::string, std::string> files;
-  std::string text;
-  std::vector<std::string> page;  // empty: nothing found, no final prompt
-};
 
 const std::string kAnna = "ANNA SMITH|7|2 MAR 1901|\r\n";
 
@@ -227,22 +237,20 @@ std::vector<Case> cases() {
   };
 }
 
-TEST_F(DataSearchTest, WhatEachFileReportsAndHow) {
-  for (const Case& c : cases()) {
+// Each case on its own files: its first page, or straight back to the
+// prompt when nothing is found (the Esc that leaves is then the next key).
+void DataSearchTest::runCases(const std::vector<Case>& cases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     for (const char* name : {"SAMPLE.NAM", "SAMPLE.GEN", "SAMPLE.BIO", "SAMPLE.REF", "SAMPLE.ADR"})
       std::filesystem::remove(dir / name);
     for (const auto& [name, bytes] : c.files) writeFile(name, bytes);
-    shots.clear();
-    keyboard = WatchingKeyboard{};
-    keyboard.beforeRead = [this](std::size_t) { shots.push_back(video); };
-    desk.names.releaseNameCache();
+    freshRun();
     typeSearch(c.text);
     if (!c.page.empty()) press(kEnter);
     press(kEsc);
     search();
     if (c.page.empty()) {
-      // Straight back to the prompt: the Esc that leaves is the next key.
       ASSERT_EQ(shots.size(), keysBeforePage + 1);
       EXPECT_TRUE(promptShown(shots.back()));
     } else {
@@ -250,6 +258,8 @@ TEST_F(DataSearchTest, WhatEachFileReportsAndHow) {
     }
   }
 }
+
+TEST_F(DataSearchTest, WhatEachFileReportsAndHow) { runCases(cases()); }
 
 // Files of any content: what the reading rules make of them.
 std::vector<Case> badFiles() {
@@ -304,28 +314,7 @@ std::vector<Case> badFiles() {
   };
 }
 
-TEST_F(DataSearchTest, FilesOfAnyContent) {
-  for (const Case& c : badFiles()) {
-    SCOPED_TRACE(c.what);
-    for (const char* name : {"SAMPLE.NAM", "SAMPLE.GEN", "SAMPLE.BIO", "SAMPLE.REF", "SAMPLE.ADR"})
-      std::filesystem::remove(dir / name);
-    for (const auto& [name, bytes] : c.files) writeFile(name, bytes);
-    shots.clear();
-    keyboard = WatchingKeyboard{};
-    keyboard.beforeRead = [this](std::size_t) { shots.push_back(video); };
-    desk.names.releaseNameCache();
-    typeSearch(c.text);
-    if (!c.page.empty()) press(kEnter);
-    press(kEsc);
-    search();
-    if (c.page.empty()) {
-      ASSERT_EQ(shots.size(), keysBeforePage + 1);
-      EXPECT_TRUE(promptShown(shots.back()));
-    } else {
-      EXPECT_EQ(firstPage(), c.page);
-    }
-  }
-}
+TEST_F(DataSearchTest, FilesOfAnyContent) { runCases(badFiles()); }
 
 // Random files for all five: the run ends, whatever they hold (the
 // sanitizer build watches every read).
@@ -365,9 +354,8 @@ TEST_F(DataSearchTest, MatchInRedOrInTheScreensColoursWhenMonochrome) {
   for (const auto& m : modes) {
     SCOPED_TRACE(m.monochrome);
     settings().monochrome = m.monochrome;
-    shots.clear();
-    keyboard = WatchingKeyboard{};
-    keyboard.beforeRead = [this](std::size_t) { shots.push_back(video); };
+    setMonochrome(m.monochrome == std::string("Y"));
+    freshRun();
     typeSearch("mill");
     press(kEnter);
     press(kEsc);
