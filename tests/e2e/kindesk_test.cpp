@@ -322,7 +322,7 @@ TEST_F(KindeskTerminal, SearchTheSampleSetFromThePersonForm) {
   ASSERT_TRUE(t.waitFor("SEARCH DATA FILES FOR MATCHING INFORMATION")) << t.capture();
   ASSERT_TRUE(t.waitFor(" HELP   │       │")) << t.capture();
   t.sendText("ashworth");
-  ASSERT_TRUE(t.waitFor("ASHWORTH")) << t.capture();
+  ASSERT_TRUE(t.waitFor("ASHWORTH" + std::string(22, '_'))) << "typed in capitals\n" << t.capture();
   t.sendKeys({"Enter"});
   ASSERT_TRUE(t.waitFor("Type <ENTER> to continue...")) << t.capture();
 
