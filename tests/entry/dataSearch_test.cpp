@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "entry/kindeskLoop.h"
 #include "kindeskFixture.h"
 #include "toolkit/displayMode.h"
 
@@ -570,6 +571,31 @@ TEST_F(DataSearchTest, ThePromptOverTheCallersScreenWithOnlyHelpOnTheKeyBar) {
       if (row >= 7 && row <= 12 && col >= 15 && col <= 64) continue;
       ASSERT_EQ(prompt.cell(col, row), before.cell(col, row)) << col << "," << row;
     }
+}
+
+TEST_F(DataSearchTest, F3OnThePersonFormAndTheFormAsItWas) {
+  writeFile("SAMPLE.NAM", "MILLER ANNA|12|1 JAN 1850|A\r\n");
+  writeFile("SAMPLE.GEN", genLine("12", {{2, "1 JAN 1850"}, {3, "OLD MILL"}}));
+  type("MILLER ANNA");
+  press(kEnter);
+  press(fkey(3));
+  type("mill");
+  press(kEnter);  // the search
+  press(kEnter);  // its final prompt
+  press(kEsc);    // leaves the search
+  press(kEsc);    // leaves the form
+  DeskScreens screens;
+  screens.search = [](Desk& d) { searchDataFiles(d.names); };
+  EXPECT_EQ(runKindesk(desk, screens), 0);
+  // Before F3, at the prompt, on the page, and at the form again.
+  const std::size_t f3 = 12, page = f3 + 6, back = page + 2;
+  ASSERT_EQ(shots.size(), back + 1);
+  EXPECT_NE(shots[f3].rowText(5).find("OLD MILL"), std::string::npos);
+  EXPECT_TRUE(promptShown(shots[f3 + 1]));
+  EXPECT_EQ(trimmed(shots[page].rowText(3)), "     MILLER ANNA (#12) - PLACE OF BIRTH:");
+  for (int row = 1; row <= 25; ++row)
+    for (int col = 1; col <= 80; ++col)
+      ASSERT_EQ(shots[back].cell(col, row), shots[f3].cell(col, row)) << col << "," << row;
 }
 
 TEST_F(DataSearchTest, F1ShowsTheSearchHelpAndAsksAgain) {
