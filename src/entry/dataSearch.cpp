@@ -39,6 +39,7 @@ constexpr std::uint8_t kMatchAttr = attribute(Colour::Red, Colour::LightGrey);
 constexpr int kNumberSize = kNumberLen + 1;
 
 char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // The whole text screen as the caller left it, with its cursor and current
 // attribute, so that leaving puts back exactly what was there.
@@ -79,7 +80,10 @@ void clearPage() {
 class SearchRun {
  public:
   SearchRun(NameIndex& names, std::string_view text)
-      : names_(names), text_(text), matchAttr_(monochrome() ? kPageAttr : kMatchAttr) {}
+      : names_(names), text_(text), matchAttr_(monochrome() ? kPageAttr : kMatchAttr) {
+    for (char c : text_) upperText_.push_back(upper(c));
+    if (!upperText_.empty()) lowerFirst_ = lower(upperText_[0]);
+  }
 
   void run() {
     escapes() = 0;
@@ -185,10 +189,13 @@ class SearchRun {
   std::size_t firstMatch(std::string_view value) const {
     const std::size_t n = text_.size();
     if (n == 0 || value.size() < n) return std::string_view::npos;
-    for (std::size_t i = 0; i + n <= value.size(); ++i) {
-      if (upper(value[i]) != upper(text_[0])) continue;
+    // Most values do not hold the first character at all: the two forms of
+    // it are looked for first, the rest compared only where one stands.
+    const char first = upperText_[0], other = lowerFirst_;
+    for (std::size_t i = 0, last = value.size() - n; i <= last; ++i) {
+      if (value[i] != first && value[i] != other) continue;
       std::size_t j = 1;
-      while (j < n && upper(value[i + j]) == upper(text_[j])) ++j;
+      while (j < n && upper(value[i + j]) == upperText_[j]) ++j;
       if (j == n) return i;
     }
     return std::string_view::npos;
@@ -241,6 +248,8 @@ class SearchRun {
 
   NameIndex& names_;
   std::string_view text_;
+  std::string upperText_;
+  char lowerFirst_ = 0;
   std::uint8_t matchAttr_;
   int lines_ = 0;
 };
