@@ -15,7 +15,7 @@
 #include "platform/fieldReader.h"
 #include "platform/video.h"
 #include "store/entryFiles.h"
-#include "store/nameLine.h"
+#include "store/indexLine.h"
 #include "store/personFile.h"
 #include "store/settings.h"
 #include "store/textPrefilter.h"
@@ -113,10 +113,10 @@ class SearchRun {
     NameEntry entry;
     for (;;) {
       if (stopped()) return;
-      const NameLineRead read = readNameLine(*file, entry);
-      if (read == NameLineRead::end) return;
-      if (read != NameLineRead::noNumber) offer(entry.name, "", entry.number);
-      if (read == NameLineRead::last) return;
+      const IndexLineRead read = readIndexLine(*file, entry);
+      if (read == IndexLineRead::end) return;
+      if (read != IndexLineRead::noNumber) offer(entry.name, "", entry.number);
+      if (read == IndexLineRead::last) return;
     }
   }
 

@@ -1,4 +1,4 @@
-#include "store/nameLine.h"
+#include "store/indexLine.h"
 
 #include "platform/fieldReader.h"
 
@@ -17,15 +17,15 @@ int skipRestOfLine(platform::DosFile& file) {
 
 }  // namespace
 
-NameLineRead readNameLine(platform::DosFile& file, NameEntry& entry) {
+IndexLineRead readIndexLine(platform::DosFile& file, NameEntry& entry) {
   int d = readField(entry.name, kNameSize, file);
   if (d == kFieldEnd) {
     entry.number.clear();
-    return entry.name.empty() ? NameLineRead::end : NameLineRead::noNumber;
+    return entry.name.empty() ? IndexLineRead::end : IndexLineRead::noNumber;
   }
   if (d == kFieldNewline) {
     entry.number.clear();
-    return NameLineRead::noNumber;
+    return IndexLineRead::noNumber;
   }
   d = readField(entry.number, kNumberSize, file);
   entry.birthDate.clear();
@@ -36,7 +36,7 @@ NameLineRead readNameLine(platform::DosFile& file, NameEntry& entry) {
       if (d == kFieldBar) d = skipRestOfLine(file);
     }
   }
-  return d == kFieldEnd ? NameLineRead::last : NameLineRead::more;
+  return d == kFieldEnd ? IndexLineRead::last : IndexLineRead::more;
 }
 
 }  // namespace rw

@@ -6,7 +6,7 @@
 
 namespace rw {
 
-enum class NameLineRead {
+enum class IndexLineRead {
   end,       // nothing was left to read
   noNumber,  // a line of a name only (or an empty line): no entry
   more,      // an entry, and the file goes on
@@ -16,6 +16,6 @@ enum class NameLineRead {
 // Name (30), number (5), birth date (11) and, unless the line ends after the
 // date, group (1); a line that ends early leaves the later fields empty
 // (the group keeps its value), fields past the group are skipped.
-NameLineRead readNameLine(platform::DosFile& file, NameEntry& entry);
+IndexLineRead readIndexLine(platform::DosFile& file, NameEntry& entry);
 
 }  // namespace rw

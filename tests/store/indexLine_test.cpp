@@ -1,5 +1,5 @@
 // One name index line at a time, as the readers of the whole file take it.
-#include "store/nameLine.h"
+#include "store/indexLine.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@ namespace rw {
 namespace {
 
 struct Got {
-  NameLineRead read;
+  IndexLineRead read;
   std::string name, number, birthDate, group;
   bool operator==(const Got&) const = default;
 };
@@ -24,15 +24,15 @@ std::vector<Got> readAll(const std::string& bytes) {
   std::vector<Got> out;
   NameEntry e;
   for (int guard = 0; f && guard < 100; ++guard) {
-    const NameLineRead r = readNameLine(*f, e);
+    const IndexLineRead r = readIndexLine(*f, e);
     out.push_back({r, e.name, e.number, e.birthDate, e.group});
-    if (r == NameLineRead::end || r == NameLineRead::last) break;
+    if (r == IndexLineRead::end || r == IndexLineRead::last) break;
   }
   return out;
 }
 
-TEST(NameLineTest, LinesOfEveryLength) {
-  using R = NameLineRead;
+TEST(IndexLineTest, LinesOfEveryLength) {
+  using R = IndexLineRead;
   struct Case {
     const char* what;
     std::string bytes;
