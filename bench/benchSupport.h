@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "../tools/dataSetGenerator.h"
 #include "platform/keyboard.h"
+#include "tools/dataSetGenerator.h"
 
 extern char** environ;
 
