@@ -15,7 +15,8 @@
 #include "platform/fieldReader.h"
 #include "platform/video.h"
 #include "store/entryFiles.h"
-#include "store/indexLine.h"
+#include "store/nameLine.h"
+#include "store/personFields.h"
 #include "store/personFile.h"
 #include "store/settings.h"
 #include "store/textPrefilter.h"
@@ -36,7 +37,6 @@ constexpr int kPageLines = 20;
 constexpr std::size_t kEntryLineKept = 80;
 constexpr std::uint8_t kPageAttr = kReverseAttr;  // black on light grey
 constexpr std::uint8_t kMatchAttr = attribute(Colour::Red, Colour::LightGrey);
-constexpr int kNumberSize = kNumberLen + 1;
 
 char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -113,40 +113,64 @@ class SearchRun {
     NameEntry entry;
     for (;;) {
       if (stopped()) return;
-      const IndexLineRead read = readIndexLine(*file, entry);
-      if (read == IndexLineRead::end) return;
-      if (read != IndexLineRead::noNumber) offer(entry.name, "", entry.number);
-      if (read == IndexLineRead::last) return;
+      const NameLineRead read = readNameLine(*file, entry);
+      if (read.kind == NameLine::end) return;
+      // A line without a number reports nothing (the match test wants one).
+      if (read.kind == NameLine::entry) offer(entry.name, "", entry.number);
+      if (read.lastLine) return;
     }
+  }
+
+  // The label of each record field that is searched, by its place on the
+  // line; empty for the numbers and for items without a heading.
+  static std::array<std::string, kPersonFieldCount> recordLabels() {
+    std::array<std::string, kPersonFieldCount> labels;
+    for (const PersonField& f : personFields()) {
+      std::string& label = labels[static_cast<std::size_t>(f.index - 1)];
+      const bool birth = f.index <= 3;
+      switch (f.kind) {
+        case FieldKind::date:
+          label = birth ? " - DATE OF BIRTH:" : " - DATE OF DEATH:";
+          break;
+        case FieldKind::place:
+          label = birth ? " - PLACE OF BIRTH:" : " - PLACE OF DEATH:";
+          break;
+        case FieldKind::marriagePlace:
+          label = " - PLACE OF MARRIAGE:";
+          break;
+        case FieldKind::marriageDate:
+          label = " - DATE OF MARRIAGE:";
+          break;
+        case FieldKind::item: {
+          const std::string& heading = settings().itemHeading[static_cast<std::size_t>(f.index - 20)];
+          if (!heading.empty()) label = " - " + heading + ":";
+          break;
+        }
+        default:
+          break;
+      }
+    }
+    return labels;
   }
 
   void searchPersons(const std::string& name) {
     auto file = open(name);
     if (!file) return;
-    const Settings& s = settings();
-    std::array<std::string, 5> itemLabels;
-    for (std::size_t k = 0; k < itemLabels.size(); ++k)
-      if (!s.itemHeading[k].empty()) itemLabels[k] = " - " + s.itemHeading[k] + ":";
+    const auto labels = recordLabels();
     PersonRecord p;
     std::string number;
     for (;;) {
       if (stopped()) return;
-      const int d = readField(number, kNumberSize, *file);
+      const int d = readField(number, personField(1).size(), *file);
       if (d == kFieldEnd) return;
       // A line of a number alone holds nothing to search.
       if (d == kFieldNewline) continue;
       clearPerson(p);
       const bool last = readPersonFields(p, *file) == kFieldEnd;
-      offer(p.birthDate, " - DATE OF BIRTH:", number);
-      offer(p.birthPlace, " - PLACE OF BIRTH:", number);
-      offer(p.deathDate, " - DATE OF DEATH:", number);
-      offer(p.deathPlace, " - PLACE OF DEATH:", number);
-      for (std::size_t k = 0; k < p.marriagePlace.size(); ++k) {
-        offer(p.marriagePlace[k], " - PLACE OF MARRIAGE:", number);
-        offer(p.marriageDate[k], " - DATE OF MARRIAGE:", number);
+      for (const PersonField& f : personFields()) {
+        const std::string& label = labels[static_cast<std::size_t>(f.index - 1)];
+        if (!label.empty()) offer(f.value(p), label, number);
       }
-      for (std::size_t k = 0; k < itemLabels.size(); ++k)
-        if (!itemLabels[k].empty()) offer(p.item[k], itemLabels[k], number);
       // A record cut short by the end of the file is the last one.
       if (last) return;
     }

@@ -307,10 +307,11 @@ std::vector<Case> badFiles() {
        "ZEBRA",
        {"     ANNA SMITH (#7) - PLACE OF BIRTH:", "        ZEBRA FORD", "",
         "     ANNA SMITH (#7) - DATE OF DEATH:", "        ZEBRA", "", "", kPause}},
-      {"a short record takes its fields from the next line",
-       {{"SAMPLE.NAM", kAnna}, {"SAMPLE.GEN", "7|1 MAY 1900\r\nZEBRA FORD\r\n"}},
+      {"a short record ends at its line; a line of one field holds nothing",
+       {{"SAMPLE.NAM", kAnna + "BOB HILL|8||\r\n"},
+        {"SAMPLE.GEN", "7|1 MAY 1900\r\nZEBRA FORD\r\n8||ZEBRA VALE|||||||||||||||||||||\r\n"}},
        "ZEBRA",
-       {"     ANNA SMITH (#7) - PLACE OF BIRTH:", "        ZEBRA FORD", "", "", kPause}},
+       {"     BOB HILL (#8) - PLACE OF BIRTH:", "        ZEBRA VALE", "", "", kPause}},
       {"a Ctrl+Z ends the file", {{"SAMPLE.NAM", "ANNA|7||\r\n\x1aZEBRA|8||\r\n"}}, "ZEBRA", {}},
   };
 }
