@@ -2,6 +2,7 @@
 // it wrote to the data files.
 #include <cstdio>
 
+#include "entry/dataSearch.h"
 #include "entry/desk.h"
 #include "entry/entryPanel.h"
 #include "entry/kindeskLoop.h"
@@ -20,6 +21,7 @@ int main() {
   rw::platform::TerminalSession session;
   rw::Desk desk;
   rw::DeskScreens screens;
+  screens.search = [](rw::Desk& d) { rw::searchDataFiles(d.names); };
   screens.entryPanel = [](rw::Desk& d, int field, int kind) {
     rw::enterEntry(d, field, kind == 1 ? rw::EntryKind::Reference : rw::EntryKind::Biography);
   };

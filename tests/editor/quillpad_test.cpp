@@ -375,10 +375,11 @@ TEST_F(QuillpadTest, NamesWindowAndSearchComeBackToTheEditor) {
     barAfterNames = cells(1, 25, 80);
     lineAfter = windowLine(0);
   });
-  at(3, [&] { barAfterSearch = cells(1, 25, 80); });
+  at(4, [&] { barAfterSearch = cells(1, 25, 80); });
   press(fkey(2));
   press(kEsc);  // leaves the names window
   press(fkey(3));
+  press(kEsc);  // leaves the search's prompt
   press(kEsc);
   EXPECT_EQ(runQuillpad({"NOTES.TXT"}), 0);
   EXPECT_TRUE(namesShown) << "the names window has its own key bar";
