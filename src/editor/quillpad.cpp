@@ -154,7 +154,7 @@ class Quillpad {
         text_.assign(lines);
         edit(target);
       }
-    } else if (extraction == Extraction::Unreadable) {
+    } else if (extraction == Extraction::Unreadable) {  // EndMark has been told
       alertBox("CANNOT READ", target.file, "NOTHING IS EDITED", "", AlertWait::ThreeSeconds);
     }
     auto& d = platform::dos();

@@ -196,7 +196,9 @@ class EntryPanel {
       close();
       return true;
     }
-    if (!appendEntryBlock(entryFile_, desk_.person.number, block)) {
+    const WriteStatus written = appendEntryBlock(entryFile_, desk_.person.number, block);
+    if (written == WriteStatus::refused) return false;  // told
+    if (written != WriteStatus::done) {
       alertBox("ENTRY NOT SAVED!", entryFile_, "COULD NOT BE WRITTEN", "THE LINES ARE KEPT",
                AlertWait::ThreeSeconds);
       return false;

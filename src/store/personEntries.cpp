@@ -77,6 +77,7 @@ std::vector<std::string> splitEntryLine(const std::string& line) {
 Extraction extractPersonEntries(const std::string& entryFile, const std::string& number,
                                 const std::string& othersName, const std::string& textName) {
   auto in = platform::DosFile::open(entryFile, "rb");
+  if (in && !mayRewrite(entryFile)) return Extraction::EndMark;
   if (!in) {
     if (platform::dos().exists(entryFile)) return Extraction::Unreadable;
     return makeEmpty(othersName) && makeEmpty(textName) ? Extraction::Extracted : Extraction::NotMade;
@@ -160,16 +161,23 @@ EntryRewrite rewritePersonEntries(const std::string& entryFile, const std::strin
 }
 
 bool canAppendEntries(const std::string& entryFile) {
+  if (!mayRewrite(entryFile)) return false;
   auto f = platform::DosFile::open(entryFile, "a");
   return f && f->close();
 }
 
-bool appendEntryBlock(const std::string& entryFile, const std::string& number,
-                      const std::vector<std::string>& lines) {
+WriteStatus appendEntryBlock(const std::string& entryFile, const std::string& number,
+                             const std::vector<std::string>& lines) {
+  if (!mayRewrite(entryFile)) return WriteStatus::refused;
   auto f = platform::DosFile::open(entryFile, "a");
-  if (!f) return false;
+  if (!f) return WriteStatus::noFile;
+  // Taken after the open, which drops a final Ctrl+Z.
+  const long oldLength = f->size();
   bool ok = writeDeskBlock(*f, number, lines);
-  return f->close() && ok;
+  ok = f->flush() && ok;
+  if (!ok && oldLength >= 0) f->truncate(oldLength);
+  ok = f->close() && ok;
+  return ok ? WriteStatus::done : WriteStatus::notWritten;
 }
 
 }  // namespace rw

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "store/dataText.h"
+
 namespace rw {
 
 // The longest text line an entry block keeps for the editor.
@@ -21,7 +23,9 @@ std::vector<std::string> splitEntryLine(const std::string& line);
 // empty files. NotMade: a temporary file could not be made or written (the
 // space check tells of its own refusal). Unreadable: the entry file is
 // there but cannot be read, so that a save would lose it; nothing is made.
-enum class Extraction { Extracted, NotMade, Unreadable };
+// EndMark: a Ctrl+Z inside the file, after which a text-mode reader sees
+// nothing; a rewrite would hide the new block behind it (told).
+enum class Extraction { Extracted, NotMade, Unreadable, EndMark };
 Extraction extractPersonEntries(const std::string& entryFile, const std::string& number,
                                 const std::string& othersName, const std::string& textName);
 
@@ -36,9 +40,13 @@ EntryRewrite rewritePersonEntries(const std::string& entryFile, const std::strin
                                   const std::vector<std::string>& lines);
 
 // KINDESK's entry files are appended to directly. canAppendEntries opens
-// (and so creates) the file for appending and closes it again.
+// (and so creates) the file for appending and closes it again; it refuses,
+// and says so, a file with a Ctrl+Z inside, behind which a new block would
+// be lost to every reader.
 bool canAppendEntries(const std::string& entryFile);
-bool appendEntryBlock(const std::string& entryFile, const std::string& number,
-                      const std::vector<std::string>& lines);
+// The block whole or not at all: a write that fails is cut back to the old
+// length. refused has been told; noFile and notWritten are the caller's.
+WriteStatus appendEntryBlock(const std::string& entryFile, const std::string& number,
+                             const std::vector<std::string>& lines);
 
 }  // namespace rw

@@ -157,6 +157,28 @@ TEST_F(EntryPanelTest, ReferenceOnAFilledFieldSavesTheHeadingAndTheText) {
   EXPECT_EQ(desk.changeCount, 1);
 }
 
+TEST_F(EntryPanelTest, ASaveThatCannotBeWrittenIsToldAndKeepsTheLines) {
+  writeFile("SAMPLE.BIO", "\r\n|3\r\nOLD\r\n\r\n|\r\n");
+  std::string alert, lineAfter;
+  clock.duringPause = [&](int) { alert += cells(15, 11, 50) + cells(15, 12, 50) + cells(15, 13, 50); };
+  type("typed once");
+  press(fkey(8));
+  press(fkey(8));  // again, once the disk has room
+  keyboard.beforeRead = [&](std::size_t n) {
+    if (n == 11) {
+      lineAfter = cells(6, 11, 70);
+      dos.writeBudget = -1;
+    }
+  };
+  dos.writeBudget = 5;
+  enterEntry(desk, form::kName, EntryKind::Biography);
+  EXPECT_NE(alert.find("ENTRY NOT SAVED!"), std::string::npos) << alert;
+  EXPECT_EQ(lineAfter.substr(0, 10), "typed once");
+  EXPECT_EQ(readFile("SAMPLE.BIO"), "\r\n|3\r\nOLD\r\n\r\n|\r\n\r\n|12\r\ntyped once\r\n\r\n|\r\n")
+      << "nothing torn is left from the failed try";
+  EXPECT_EQ(desk.changeCount, 1);
+}
+
 TEST_F(EntryPanelTest, NoCurrentPersonShowsNothing) {
   desk.person.number.clear();
   press(kEsc);

@@ -204,11 +204,11 @@ TEST_P(OddEntryFile, KeepsEveryOtherPersonsBlock) {
 std::string binaryBlock() {
   std::string s = "\r\n|3\r\n";
   for (int b = 0; b < 256; ++b)
-    if (b != '|' && b != '\n' && b != '\r') s += static_cast<char>(b);
+    if (b != '|' && b != '\n' && b != '\r' && b != 0x1A) s += static_cast<char>(b);
   return s + "\r\n|\r\n";
 }
 
-const std::string kNulText = std::string("a\0b\x1A", 4) + "c";
+const std::string kNulText = std::string("a\0b\x01", 4) + "c";
 const std::string kNew = "\r\n|12\r\nnew\r\n|\r\n";
 
 INSTANTIATE_TEST_SUITE_P(
@@ -219,8 +219,8 @@ INSTANTIATE_TEST_SUITE_P(
         OddCase{"another's block never closed", "\r\n|12\r\nmine\r\n|\r\n\r\n|3\r\nOther\r\n",
                 "\r\n|3\r\nOther\r\n|\r\n" + kNew},
         OddCase{"bars inside lines", "\r\n|12\r\nmy a|b\r\n|\r\n\r\n|3\r\nx|\r\n|4\r\ny\r\n|\r\n", ""},
-        OddCase{"NUL and Ctrl+Z inside another's text",
-                "\r\n|3\r\n" + kNulText + "\r\n|\r\n\r\n|12\r\nm\x1Ay\r\n|\r\n\r\n|4\r\nafter\r\n|\r\n",
+        OddCase{"NUL and control characters inside another's text",
+                "\r\n|3\r\n" + kNulText + "\r\n|\r\n\r\n|12\r\nm\x01y\r\n|\r\n\r\n|4\r\nafter\r\n|\r\n",
                 "\r\n|3\r\n" + kNulText + "\r\n|\r\n\r\n|4\r\nafter\r\n|\r\n" + kNew},
         OddCase{"every byte", binaryBlock() + "\r\n|12\r\nme\r\n|\r\n", binaryBlock() + kNew},
         OddCase{"100 000-character lines",
@@ -256,6 +256,27 @@ TEST_F(PersonEntriesTest, RandomFilesKeepEveryOtherPersonsBlock) {
         << round;
     EXPECT_TRUE(sameBlocks(othersBlocks(tp), before)) << "round " << round;
   }
+}
+
+TEST_F(PersonEntriesTest, ACtrlZInsideIsToldAndNothingIsMade) {
+  const std::string file = "\r\n|3\r\nx\x1Ay\r\n|\r\n\r\n|12\r\nme\r\n|\r\n";
+  tp.writeFile("SAMPLE.REF", file);
+  tp.keys.enter();
+  EXPECT_EQ(extractPersonEntries("SAMPLE.REF", "12", "EDIT.TMP", "EDIT1.TMP"), Extraction::EndMark);
+  EXPECT_FALSE(tp.fileExists("EDIT.TMP"));
+  EXPECT_FALSE(canAppendEntries("SAMPLE.REF"));
+  EXPECT_EQ(appendEntryBlock("SAMPLE.REF", "12", {"new"}), WriteStatus::refused);
+  EXPECT_EQ(tp.readFile("SAMPLE.REF"), file);
+}
+
+TEST_F(PersonEntriesTest, AnAppendThatFailsIsCutBack) {
+  tp.writeFile("SAMPLE.REF", kThreeBlocks);
+  tp.dos.writeBudget = 5;
+  EXPECT_EQ(appendEntryBlock("SAMPLE.REF", "12", {"a new line"}), WriteStatus::notWritten);
+  tp.dos.writeBudget = -1;
+  EXPECT_EQ(tp.readFile("SAMPLE.REF"), kThreeBlocks);
+  EXPECT_EQ(appendEntryBlock("SAMPLE.REF", "12", {"a new line"}), WriteStatus::done);
+  EXPECT_EQ(tp.readFile("SAMPLE.REF"), std::string(kThreeBlocks) + "\r\n|12\r\na new line\r\n\r\n|\r\n");
 }
 
 TEST_F(PersonEntriesTest, FiveHundredBlocksForOnePerson) {
