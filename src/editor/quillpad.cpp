@@ -1,5 +1,6 @@
 #include "editor/quillpad.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -201,10 +202,12 @@ class Quillpad {
           top = 0;
           break;
         case key::End: {
+          // The last line with text comes to window line 9, some room below it.
+          constexpr int kEndLine = 9;
           top = 0;
-          for (int l = kLastTop; l >= 9; --l) {
+          for (int l = kLastTop; l >= kEndLine; --l) {
             if (text_.holdsText(l)) {
-              top = l - 9;
+              top = l - kEndLine;
               break;
             }
           }

@@ -162,6 +162,40 @@ TEST_F(QuillpadTest, PgDnNearTheEndStopsWithLine434AtTheTop) {
   EXPECT_EQ(row, 20);
 }
 
+TEST_F(QuillpadTest, TheWindowsEdgesScrollTheText) {
+  writeFile("NOTES.TXT", numberedLines(100));
+  struct Look {
+    std::string top;
+    int row = 0;
+  };
+  std::vector<Look> looks(4);
+  auto look = [&](std::size_t n, int k) {
+    at(n, [&, k] { looks[static_cast<std::size_t>(k)] = {windowLine(0), video.cursorRow()}; });
+  };
+  std::size_t n = 0;
+  auto keysOf = [&](KeyEvent e, int count) {
+    for (int i = 0; i < count; ++i, ++n) press(e);
+  };
+  keysOf(kEnd, 6);  // end of the line, the last window line, the end of the text
+  look(n, 0);
+  keysOf(kHome, 4);  // and back to the start of the text
+  look(n, 1);
+  keysOf(kDown, 16);  // the 16th scrolls one line
+  look(n, 2);
+  keysOf(kUp, 16);
+  look(n, 3);
+  press(kEsc);
+  runQuillpad({"NOTES.TXT"});
+  EXPECT_EQ(looks[0].top, "L90") << "the last line, L99, shows on window line 9";
+  EXPECT_EQ(looks[0].row, 20);
+  EXPECT_EQ(looks[1].top, "L0");
+  EXPECT_EQ(looks[1].row, 5);
+  EXPECT_EQ(looks[2].top, "L1");
+  EXPECT_EQ(looks[2].row, 20);
+  EXPECT_EQ(looks[3].top, "L0");
+  EXPECT_EQ(looks[3].row, 5);
+}
+
 TEST_F(QuillpadTest, InsertOnTheLastLineOnlyBlanksIt) {
   writeFile("NOTES.TXT", numberedLines(449) + "     last");
   for (int k = 0; k < 28; ++k) press(kPgDn);  // line 449 under the cursor
