@@ -3,6 +3,8 @@
 #include "entry/kindesk.h"
 
 #include "entry/desk.h"
+#include "entry/familyView.h"
+#include "entry/groupEntry.h"
 #include "platform/console.h"
 #include "store/config/settings.h"
 
@@ -10,5 +12,8 @@ int main() {
   rw::loadSettings();
   rw::platform::TerminalSession session;
   rw::Desk desk;
-  return rw::runKindesk(desk);
+  rw::DeskScreens screens;
+  screens.groupEntry = rw::groupEntry;
+  screens.familyView = rw::showFamily;
+  return rw::runKindesk(desk, screens);
 }
