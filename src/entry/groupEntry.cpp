@@ -141,27 +141,29 @@ class GroupEntry {
   }
 
   void storeSlotsBack() {
+    std::array<std::uint16_t, kSlots> displaced{};
     for (int k = 0; k < kSlots; ++k) {
       const int place = windowStart_ + k;
       const std::uint16_t typed = personNumberValue(slotNumber_[k]);
-      if (typed == 0) {
-        lists_.current[place] = unnamed_[k];
-        continue;
-      }
-      if (unnamed_[k] != 0 && typed != unnamed_[k]) keepUnnamedElsewhere(place);
-      lists_.current[place] = typed;
+      if (typed != 0 && unnamed_[k] != 0 && typed != unnamed_[k]) displaced[k] = unnamed_[k];
+      lists_.current[place] = typed != 0 ? typed : unnamed_[k];
     }
+    // After every slot is stored, so that a free place in the window is
+    // really free.
+    for (int k = 0; k < kSlots; ++k)
+      if (displaced[k] != 0) keepUnnamedElsewhere(windowStart_ + k, displaced[k]);
     noteUnnamed();
   }
 
   // Someone typed into a slot that only looked empty: the unnamed child
-  // there moves, with what the file had, to the first place free in both
-  // lists, so that it stays unchanged. With no free place it is replaced.
-  void keepUnnamedElsewhere(int place) {
+  // there moves, with what the file had at its place, to the first place
+  // free in both lists, so that it stays unchanged. With no free place it is
+  // replaced like any other child.
+  void keepUnnamedElsewhere(int place, std::uint16_t child) {
+    if (lists_.loaded[place] != child) return;  // not on file at this place: nothing to keep
     for (int j = 0; j < kChildPlaces; ++j) {
       if (lists_.current[j] != 0 || lists_.loaded[j] != 0) continue;
-      lists_.current[j] = lists_.current[place];
-      lists_.loaded[j] = lists_.loaded[place];
+      lists_.current[j] = lists_.loaded[j] = child;
       lists_.loaded[place] = 0;
       return;
     }
