@@ -24,8 +24,8 @@
 #include "platform/dos.h"
 #include "platform/keyboard.h"
 #include "platform/video.h"
-#include "store/config/settings.h"
 #include "store/fileCache.h"
+#include "store/settings.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 
 #include "benchSupport.h"
 #include "platform/dosFile.h"
-#include "store/config/fieldReader.h"
+#include "platform/fieldReader.h"
 #include "store/tempFiles.h"
 
 namespace {

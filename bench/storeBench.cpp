@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "benchSupport.h"
-#include "store/config/settings.h"
 #include "store/nameIndex.h"
 #include "store/personFile.h"
+#include "store/settings.h"
 
 namespace {
 

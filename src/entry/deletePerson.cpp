@@ -14,10 +14,11 @@
 #include "entry/namesWindow.h"
 #include "platform/dos.h"
 #include "platform/dosFile.h"
-#include "store/config/settings.h"
 #include "store/entryFiles.h"
+#include "store/settings.h"
 #include "store/tempFiles.h"
-#include "toolkit/keys.h"
+#include "toolkit/consoleOutput.h"
+#include "toolkit/fieldEditor.h"
 
 namespace rw {
 namespace {

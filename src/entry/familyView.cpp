@@ -11,7 +11,11 @@
 #include "platform/console.h"
 #include "platform/video.h"
 #include "store/childParents.h"
-#include "toolkit/keys.h"
+#include "toolkit/colours.h"
+#include "toolkit/consoleOutput.h"
+#include "toolkit/helpViewer.h"
+#include "toolkit/keyBar.h"
+#include "toolkit/keyCodes.h"
 
 namespace rw {
 
@@ -26,6 +30,8 @@ int family::spouseName(int k) { return k <= 3 ? 24 + 4 * (k - 1) : 36; }
 namespace {
 
 using family::kListPlaces;
+constexpr std::uint8_t kPanelAttr = attribute(Colour::LightGrey, Colour::Blue);
+constexpr std::uint8_t kFieldAttr = attribute(Colour::LightGrey, Colour::Red);
 using family::kSlots;
 
 ScreenImage buildImage() {
@@ -54,11 +60,11 @@ ScreenImage buildImage() {
       "└─______________________________ #_____",
   };
   rows.resize(25);
-  ScreenImage image = ScreenImage::fromText(80, rows, 0x17);
+  ScreenImage image = ScreenImage::fromText(80, rows, kPanelAttr);
   // The field cells are the underscores (the rows are UTF-8, so look at the cells).
   for (std::size_t cell = 0; cell < 80 * 23; ++cell)
-    if (image.bytes[2 * cell] == '_') image.bytes[2 * cell + 1] = 0x47;
-  image.setAttr(1, 24, 80, 25, 0x70);
+    if (image.bytes[2 * cell] == '_') image.bytes[2 * cell + 1] = kFieldAttr;
+  image.setAttr(1, 24, 80, 25, kReverseAttr);
   return image;
 }
 

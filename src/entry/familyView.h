@@ -7,7 +7,7 @@
 
 #include "entry/desk.h"
 #include "entry/navigator.h"
-#include "toolkit/panels.h"
+#include "toolkit/screenImage.h"
 
 namespace rw {
 

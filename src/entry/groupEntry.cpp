@@ -12,13 +12,19 @@
 #include "platform/console.h"
 #include "platform/video.h"
 #include "store/childParents.h"
-#include "toolkit/keys.h"
+#include "toolkit/boxes.h"
+#include "toolkit/colours.h"
+#include "toolkit/helpViewer.h"
+#include "toolkit/keyBar.h"
+#include "toolkit/keyCodes.h"
 
 namespace rw {
 namespace {
 
 using group::kSlots;
 
+constexpr std::uint8_t kFrameAttr = attribute(Colour::White, Colour::Blue);
+constexpr std::uint8_t kFieldAttr = attribute(Colour::LightGrey, Colour::Red);
 constexpr int kCols = group::kRight - group::kLeft + 1, kRows = group::kBottom - group::kTop + 1;
 
 ScreenImage buildImage() {
@@ -34,10 +40,10 @@ ScreenImage buildImage() {
   };
   for (int k = 0; k < kSlots; ++k) rows.push_back(field);
   rows.push_back("█▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄█");
-  ScreenImage image = ScreenImage::fromText(kCols, rows, 0x1F);
+  ScreenImage image = ScreenImage::fromText(kCols, rows, kFrameAttr);
   for (int r : {3, 5, 8, 9, 10, 11, 12, 13, 14, 15}) {
-    image.setAttr(3, r, 32, r, 0x47);
-    image.setAttr(35, r, 39, r, 0x47);
+    image.setAttr(3, r, 32, r, kFieldAttr);
+    image.setAttr(35, r, 39, r, kFieldAttr);
   }
   return image;
 }
@@ -213,7 +219,7 @@ class GroupEntry {
     if (changes < 0) {
       lists_ = before;
       alertBox(desk_.groupFatherName, desk_.groupMotherName, "FAMILY NOT SAVED!",
-               "The data file could not be written", 0);
+               "The data file could not be written", AlertWait::ThreeSeconds);
       return;
     }
     desk_.changeCount = static_cast<std::uint16_t>(desk_.changeCount + changes);

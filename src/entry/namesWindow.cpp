@@ -10,12 +10,18 @@
 #include "entry/namesWindowParts.h"
 #include "platform/console.h"
 #include "platform/dos.h"
-#include "store/config/fieldReader.h"
-#include "store/config/settings.h"
+#include "platform/fieldReader.h"
 #include "store/nameIndex.h"
+#include "store/settings.h"
 #include "store/tempFiles.h"
-#include "toolkit/keys.h"
-#include "toolkit/panels.h"
+#include "toolkit/boxes.h"
+#include "toolkit/consoleOutput.h"
+#include "toolkit/displayMode.h"
+#include "toolkit/fieldEditor.h"
+#include "toolkit/helpViewer.h"
+#include "toolkit/keyBar.h"
+#include "toolkit/keyCodes.h"
+#include "toolkit/screenImage.h"
 
 namespace rw {
 namespace {
@@ -181,7 +187,7 @@ void showListRow(NamesWindowState& w, const std::string& name, const std::string
   row.group = row.loadedGroup = group;
   row.number = number;
 
-  setTextAttribute(settings().monochrome == "N" ? 0x1F : 0x07);
+  setTextAttribute(!monochrome() ? 0x1F : 0x07);
   gotoXY(11, screenRow);
   char shown[16];
   std::snprintf(shown, sizeof shown, "%5.5s", number.c_str());

@@ -9,7 +9,7 @@
 #include "entry/desk.h"
 #include "entry/navigator.h"
 #include "platform/dosFile.h"
-#include "toolkit/panels.h"
+#include "toolkit/screenImage.h"
 
 namespace rw {
 

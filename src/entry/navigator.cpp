@@ -4,9 +4,13 @@
 #include <array>
 #include <cstdio>
 
-#include "store/config/settings.h"
-#include "toolkit/keys.h"
-#include "toolkit/panels.h"
+#include "store/settings.h"
+#include "toolkit/boxes.h"
+#include "toolkit/consoleOutput.h"
+#include "toolkit/displayMode.h"
+#include "toolkit/fieldEditor.h"
+#include "toolkit/keyCodes.h"
+#include "toolkit/keyReader.h"
 
 namespace rw {
 namespace {
@@ -44,7 +48,7 @@ std::array<std::string, 6> watchedValues(const Desk& desk) {
 // true when the user took it (the name index then holds the new entry).
 bool offerNewPerson(Desk& desk, const FieldSpec& nameSpec, const FieldSpec& numberSpec, std::string& name,
                     std::string& number, std::string& nameBuffer, std::string& numberBuffer) {
-  const std::uint8_t offer = settings().monochrome == "N" ? 0xCE : 0xF0;
+  const std::uint8_t offer = !monochrome() ? 0xCE : 0xF0;
   setTextAttribute(offer);
   gotoXY(nameSpec.column, nameSpec.row);
   char text[40];
@@ -96,7 +100,7 @@ int checkNamePair(Desk& desk, std::string& name, std::string& number) {
   std::string scratch = number;
   desk.names.matchNameNumber(name, scratch);
   if (!scratch.empty()) return 0;
-  alertBox(name, "(#" + number + ")", "DATA ERROR!", "Mis-matched name and number", 0);
+  alertBox(name, "(#" + number + ")", "DATA ERROR!", "Mis-matched name and number", AlertWait::ThreeSeconds);
   number.clear();
   desk.names.matchNameNumber(name, number);
   return 1;

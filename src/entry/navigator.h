@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "entry/desk.h"
-#include "toolkit/keys.h"
+#include "toolkit/keyCodes.h"
 
 namespace rw {
 

@@ -3,8 +3,11 @@
 #include <cstdlib>
 #include <vector>
 
-#include "store/config/settings.h"
-#include "toolkit/keys.h"
+#include "store/settings.h"
+#include "toolkit/consoleOutput.h"
+#include "toolkit/displayMode.h"
+#include "toolkit/keyBar.h"
+#include "toolkit/screenImage.h"
 
 namespace rw {
 namespace {
@@ -137,7 +140,7 @@ void paintPersonForm() {
   consolePrint("<" + s.outputDevice + ">");
   gotoXY(2, 1);
   consolePrint("[" + s.baseName + "]");
-  setTextAttribute(s.monochrome == "N" ? 0x17 : 0x07);
+  setTextAttribute(!monochrome() ? 0x17 : 0x07);
   for (int j = 1; j <= 5; ++j) {
     const std::string& heading = s.itemHeading[j - 1];
     if (heading.empty()) continue;

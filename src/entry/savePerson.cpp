@@ -5,10 +5,10 @@
 
 #include "platform/dos.h"
 #include "platform/dosFile.h"
-#include "store/config/fieldReader.h"
-#include "store/config/settings.h"
+#include "platform/fieldReader.h"
+#include "store/settings.h"
 #include "store/tempFiles.h"
-#include "toolkit/panels.h"
+#include "toolkit/boxes.h"
 
 namespace rw {
 namespace {
@@ -160,7 +160,8 @@ int savePerson(Desk& desk) {
   old.reset();
   desk.personFile.releasePersonCache();
   if (!written) {
-    alertBox(p.name, "(#" + p.number + ")", "PERSON NOT SAVED!", "The data file could not be written", 0);
+    alertBox(p.name, "(#" + p.number + ")", "PERSON NOT SAVED!", "The data file could not be written",
+             AlertWait::ThreeSeconds);
     return -1;
   }
   desk.personOnFile = true;

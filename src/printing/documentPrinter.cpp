@@ -1,13 +1,13 @@
 #include "printing/documentPrinter.h"
 
-#include "toolkit/panels.h"
+#include "toolkit/boxes.h"
 
 namespace rw::printing {
 
 // Placeholder until the document printer lands: no device can be opened,
 // and the user is told so.
 int DocumentPrinter::openOutputDevice() {
-  alertBox("", "PRINTING", "is not available yet", "", 0);
+  alertBox("", "PRINTING", "is not available yet", "", AlertWait::ThreeSeconds);
   return 0;
 }
 bool DocumentPrinter::outputIsScreen() const { return true; }

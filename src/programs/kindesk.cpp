@@ -1,12 +1,11 @@
 // KINDESK, the data-entry program. Its exit status is the number of changes
 // it wrote to the data files.
-#include "entry/kindesk.h"
-
 #include "entry/desk.h"
 #include "entry/familyView.h"
 #include "entry/groupEntry.h"
+#include "entry/kindeskLoop.h"
 #include "platform/console.h"
-#include "store/config/settings.h"
+#include "store/settings.h"
 
 int main() {
   rw::loadSettings();

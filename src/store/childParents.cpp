@@ -6,8 +6,8 @@
 
 #include "platform/dos.h"
 #include "platform/dosFile.h"
-#include "store/config/fieldReader.h"
-#include "store/config/settings.h"
+#include "platform/fieldReader.h"
+#include "store/settings.h"
 #include "store/tempFiles.h"
 
 namespace rw {

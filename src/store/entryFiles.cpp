@@ -12,7 +12,7 @@
 // every caller compares numbers exactly.
 #include "store/entryFiles.h"
 
-#include "store/config/fieldReader.h"
+#include "platform/fieldReader.h"
 
 namespace rw {
 namespace {

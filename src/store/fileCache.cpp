@@ -16,7 +16,7 @@
 #endif
 
 #include "platform/dosFile.h"
-#include "store/config/fieldReader.h"
+#include "platform/fieldReader.h"
 
 namespace rw {
 

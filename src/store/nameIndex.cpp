@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "platform/dosFile.h"
-#include "store/config/fieldReader.h"
+#include "platform/fieldReader.h"
 
 namespace rw {
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "store/config/fieldReader.h"
+#include "platform/fieldReader.h"
 
 namespace rw {
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "platform/dosFile.h"
-#include "store/config/settings.h"
 #include "store/fileCache.h"
+#include "store/settings.h"
 
 namespace rw {
 

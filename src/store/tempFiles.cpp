@@ -20,8 +20,9 @@
 #include <vector>
 
 #include "platform/dos.h"
-#include "toolkit/keys.h"
-#include "toolkit/panels.h"
+#include "toolkit/boxes.h"
+#include "toolkit/consoleOutput.h"
+#include "toolkit/fieldEditor.h"
 
 namespace rw {
 namespace {
@@ -98,7 +99,7 @@ std::string siblingTempName(const std::string& dataFile) {
 
 void tellReplacementFailure(const std::string& dataFile, const std::string& keptIn) {
   alertBox("FILE REPLACEMENT ERROR!", dataFile, "THE OLD FILE IS UNCHANGED",
-           keptIn.empty() ? std::string() : "THE NEW TEXT IS IN " + keptIn, 0);
+           keptIn.empty() ? std::string() : "THE NEW TEXT IS IN " + keptIn, AlertWait::ThreeSeconds);
 }
 
 // Copies tempName into a new file beside dataFile, flushes it and renames

@@ -1,11 +1,16 @@
 // The one-line field editor through which every typed value passes, and the
 // small display routines that go with it.
+#include "toolkit/fieldEditor.h"
+
 #include <algorithm>
 #include <string>
 
 #include "platform/console.h"
-#include "store/config/settings.h"
-#include "toolkit/keys.h"
+#include "toolkit/colours.h"
+#include "toolkit/consoleOutput.h"
+#include "toolkit/cursorShape.h"
+#include "toolkit/displayMode.h"
+#include "toolkit/keyReader.h"
 
 namespace rw {
 
@@ -13,10 +18,15 @@ namespace {
 
 constexpr int kMaxFieldSize = 100;  // the editor's working buffer
 
-bool monochrome() { return settings().monochrome == "Y"; }
-std::uint8_t editingAttribute() { return monochrome() ? 0x70 : 0x74; }
-std::uint8_t valueAttribute() { return monochrome() ? 0x70 : 0x47; }
-std::uint8_t messageAttribute() { return monochrome() ? 0x07 : 0x0B; }
+std::uint8_t editingAttribute() {
+  return monochrome() ? kReverseAttr : attribute(Colour::Red, Colour::LightGrey);
+}
+std::uint8_t valueAttribute() {
+  return monochrome() ? kReverseAttr : attribute(Colour::LightGrey, Colour::Red);
+}
+std::uint8_t messageAttribute() {
+  return monochrome() ? kNormalAttr : attribute(Colour::LightCyan, Colour::Black);
+}
 
 // Field output never wraps: a character in the last column stays there with
 // the cursor, so that a field ending in column 80 (of row 25 above all)
@@ -264,6 +274,11 @@ class FieldEditor {
 };
 
 }  // namespace
+
+EditorState& editorState() {
+  static EditorState state;
+  return state;
+}
 
 KeyCode editField(std::string& buffer, int size) {
   if (size == 0) {

@@ -1,4 +1,6 @@
 // The help viewer: a ten-line window over a plain text file.
+#include "toolkit/helpViewer.h"
+
 #include <array>
 #include <filesystem>
 #include <memory>
@@ -8,14 +10,14 @@
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/dosFile.h"
-#include "store/config/fieldReader.h"
-#include "toolkit/panels.h"
+#include "platform/fieldReader.h"
+#include "toolkit/boxes.h"
+#include "toolkit/colours.h"
+#include "toolkit/consoleOutput.h"
+#include "toolkit/keyReader.h"
+#include "toolkit/screenImage.h"
 
 namespace rw {
-
-namespace detail {
-ScreenImage blockFrame(int cols, int rows);  // boxes.cpp
-}
 
 namespace {
 
@@ -102,9 +104,9 @@ void showHelp(std::string_view fileName) {
   std::vector<platform::Cell> saved(64 * 12);
   auto& v = platform::video();
   v.readRect(8, 7, 71, 18, saved.data());
-  static const ScreenImage frame = detail::blockFrame(64, 12);
+  static const ScreenImage frame = blockFrame(64, 12);
   paintPanel(8, 7, 71, 18, frame.bytes);
-  setTextAttribute(0x70);
+  setTextAttribute(kReverseAttr);
 
   long top = 0;
   int row = kFirstRow;

@@ -1,12 +1,14 @@
 // Screen images and their painting, with the colour mapping for monochrome
 // displays.
+#include "toolkit/screenImage.h"
+
 #include <algorithm>
 #include <vector>
 
 #include "platform/console.h"
 #include "platform/cp437.h"
-#include "store/config/settings.h"
-#include "toolkit/panels.h"
+#include "toolkit/colours.h"
+#include "toolkit/displayMode.h"
 
 namespace rw {
 
@@ -63,9 +65,16 @@ void ScreenImage::setText(int col, int row, std::string_view utf8) {
   }
 }
 
+namespace {
+bool monochromeDisplay = false;
+}
+
+void setMonochrome(bool on) { monochromeDisplay = on; }
+bool monochrome() { return monochromeDisplay; }
+
 std::uint8_t monochromeAttribute(std::uint8_t attr) {
   const std::uint8_t background = attr & 0x70;
-  const std::uint8_t rest = (background == 0x70 || background == 0x40) ? 0x70 : 0x07;
+  const std::uint8_t rest = (background == 0x70 || background == 0x40) ? kReverseAttr : kNormalAttr;
   return static_cast<std::uint8_t>((attr & 0x80) | rest);
 }
 
@@ -76,7 +85,7 @@ void paintPanel(int left, int top, int right, int bottom, std::span<const std::u
   // At most one full screen is copied; an image shorter than the rectangle
   // paints only the cells it has.
   const long long cells = std::min({width * height, 2000LL, static_cast<long long>(image.size() / 2)});
-  const bool mono = settings().monochrome == "Y";
+  const bool mono = monochrome();
   auto& v = platform::video();
   for (long long i = 0; i < cells; ++i) {
     const std::uint8_t attr = image[2 * i + 1];

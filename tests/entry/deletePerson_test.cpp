@@ -9,24 +9,17 @@
 
 #include "entry/desk.h"
 #include "entry/namesWindow.h"
-#include "store/config/settings.h"
+#include "store/settings.h"
+#include "support/settingsFixture.h"
 #include "support/testPlatform.h"
-#include "toolkit/keys.h"
+#include "toolkit/fieldEditor.h"
 
 namespace rw {
 namespace {
 
 struct DeleteFixture : ::testing::Test {
   DeleteFixture() {
-    Settings s;
-    s.baseName = "SAMPLE";
-    s.monochrome = "N";
-    s.personFile = "SAMPLE.GEN";
-    s.nameFile = "SAMPLE.NAM";
-    s.biographyFile = "SAMPLE.BIO";
-    s.referenceFile = "SAMPLE.REF";
-    s.addressFile = "SAMPLE.ADR";
-    settings() = s;
+    test::useFreshSettings("SAMPLE");
     editorState() = EditorState{};
   }
   test::TestPlatform platform;

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "entry/kindesk.h"
+#include "entry/kindeskLoop.h"
 #include "entry/personForm.h"
 #include "familyTestData.h"
 #include "kindeskFixture.h"

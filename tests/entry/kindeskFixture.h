@@ -18,9 +18,9 @@
 #include "platform/dos.h"
 #include "platform/keyboard.h"
 #include "platform/video.h"
-#include "store/config/settings.h"
 #include "store/fileCache.h"
-#include "toolkit/keys.h"
+#include "support/settingsFixture.h"
+#include "toolkit/fieldEditor.h"
 
 namespace rw::testing {
 
@@ -64,14 +64,7 @@ class DeskTest : public ::testing::Test {
     platform::installKeyboard(&keyboard);
     platform::installClock(&clock);
     platform::installDos(&dos);
-    settings() = Settings{};
-    settings().monochrome = "N";
-    Settings& s = settings();
-    s.personFile = "SAMPLE.GEN";
-    s.nameFile = "SAMPLE.NAM";
-    s.biographyFile = "SAMPLE.BIO";
-    s.referenceFile = "SAMPLE.REF";
-    s.addressFile = "SAMPLE.ADR";
+    test::useFreshSettings("SAMPLE");
     editorState() = EditorState{};
     cacheLimits() = CacheLimits{};
   }

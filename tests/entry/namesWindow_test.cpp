@@ -12,10 +12,14 @@
 #include "entry/desk.h"
 #include "entry/namesWindowParts.h"
 #include "platform/console.h"
-#include "store/config/settings.h"
 #include "store/fileCache.h"
+#include "store/settings.h"
+#include "support/settingsFixture.h"
 #include "support/testPlatform.h"
-#include "toolkit/keys.h"
+#include "toolkit/consoleOutput.h"
+#include "toolkit/displayMode.h"
+#include "toolkit/fieldEditor.h"
+#include "toolkit/screenImage.h"
 
 namespace rw {
 namespace {
@@ -98,15 +102,7 @@ const char* const kPage3 = "21 22 23 24 40 - - - - -";
 
 struct NamesFixture : ::testing::Test {
   NamesFixture() {
-    Settings s;
-    s.baseName = "SAMPLE";
-    s.monochrome = "N";
-    s.personFile = "SAMPLE.GEN";
-    s.nameFile = "SAMPLE.NAM";
-    s.biographyFile = "SAMPLE.BIO";
-    s.referenceFile = "SAMPLE.REF";
-    s.addressFile = "SAMPLE.ADR";
-    settings() = s;
+    test::useFreshSettings("SAMPLE");
     editorState() = EditorState{};
     cacheLimits() = CacheLimits{};
     platform::installKeyboard(&keys);
@@ -246,7 +242,7 @@ TEST_F(NamesFixture, RowsShowNumberNameDateAndGroup) {
 TEST_F(NamesFixture, NumbersUseTheMonochromeAttribute) {
   for (const char* mono : {"N", "Y"}) {
     SCOPED_TRACE(mono);
-    settings().monochrome = mono;
+    setMonochrome(std::string(mono) == "Y");
     NamesWindowState w(desk);
     w.nextRow = 9;
     showListRow(w, "X", "7", "", "");

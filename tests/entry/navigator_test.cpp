@@ -5,7 +5,8 @@
 
 #include "entry/personForm.h"
 #include "kindeskFixture.h"
-#include "toolkit/panels.h"
+#include "toolkit/displayMode.h"
+#include "toolkit/keyCodes.h"
 
 namespace rw::testing {
 namespace {
@@ -190,7 +191,7 @@ TEST_F(NavigatorTest, NewNameOnTopPairIsOfferedAndAccepted) {
 }
 
 TEST_F(NavigatorTest, OfferBlinksInMonochromeColours) {
-  settings().monochrome = "Y";
+  setMonochrome(true);
   std::uint8_t attr = 0;
   keyboard.beforeRead = [&](std::size_t n) {
     if (n == 4) attr = video.cell(55, 3).attr;

@@ -1,8 +1,9 @@
 #include "entry/personForm.h"
 
-#include "entry/kindesk.h"
+#include "entry/kindeskLoop.h"
 #include "kindeskFixture.h"
 #include "platform/cp437.h"
+#include "toolkit/displayMode.h"
 
 namespace rw::testing {
 namespace {
@@ -103,7 +104,7 @@ TEST_F(PersonFormTest, HeaderAndHeadingsFollowTheSettings) {
 }
 
 TEST_F(PersonFormTest, MonochromeMapsTheImageAndTheHeadings) {
-  settings().monochrome = "Y";
+  setMonochrome(true);
   paintPersonForm();
   EXPECT_TRUE(allAttr(15, 3, 44, 3, 0x70)) << "red background becomes light grey";
   EXPECT_TRUE(allAttr(2, 4, 79, 4, 0x07));

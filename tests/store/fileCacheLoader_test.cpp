@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/dosFile.h"
-#include "store/config/fieldReader.h"
+#include "platform/fieldReader.h"
 #include "store/nameIndex.h"
 #include "store/personFile.h"
 #include "store/storeTestSupport.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/dosFile.h"
-#include "store/config/fieldReader.h"
+#include "platform/fieldReader.h"
 #include "store/storeTestSupport.h"
 
 namespace rw::test {

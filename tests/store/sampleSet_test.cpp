@@ -17,11 +17,11 @@
 
 #include "../../tools/dataSetGenerator.h"
 #include "platform/dosFile.h"
-#include "store/config/fieldReader.h"
-#include "store/config/settings.h"
+#include "platform/fieldReader.h"
 #include "store/entryFiles.h"
 #include "store/nameIndex.h"
 #include "store/personFile.h"
+#include "store/settings.h"
 #include "support/testPlatform.h"
 
 namespace rw {

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "store/config/settings.h"
 #include "store/fileCache.h"
+#include "support/settingsFixture.h"
 #include "support/testPlatform.h"
 
 namespace rw::test {
@@ -36,9 +36,7 @@ inline void useLookup(Lookup l) {
 class StoreTest : public ::testing::Test {
  protected:
   StoreTest() {
-    settings() = Settings{};
-    settings().personFile = "TEST.GEN";
-    settings().nameFile = "TEST.NAM";
+    useFreshSettings("TEST");
     cacheLimits() = CacheLimits{};
   }
   ~StoreTest() override { cacheLimits() = CacheLimits{}; }

@@ -14,7 +14,7 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/video.h"
-#include "store/config/settings.h"
+#include "store/settings.h"
 #include "support/testPlatform.h"
 
 namespace rw {

@@ -186,7 +186,7 @@ TEST_F(EditFieldScreen, EditingAttributeWhileTyping) {
   kb.v = &video;
   platform::installKeyboard(&kb);
   for (const char* mono : {"N", "Y"}) {
-    settings().monochrome = mono;
+    setMonochrome(std::string(mono) == "Y");
     kb.attrs.clear();
     kb.enter();
     gotoXY(kCol, kRow);

@@ -4,8 +4,11 @@
 #include <cctype>
 #include <random>
 
-#include "store/config/fieldReader.h"
-#include "toolkit/panels.h"
+#include "platform/fieldReader.h"
+#include "support/randomContent.h"
+#include "toolkit/consoleOutput.h"
+#include "toolkit/fieldEditor.h"
+#include "toolkit/helpViewer.h"
 #include "toolkitFixture.h"
 
 namespace rw::testing {
@@ -13,36 +16,13 @@ namespace {
 
 constexpr int kIterations = 3000;
 
-// Bytes biased towards the ones readers must survive.
-std::string randomContent(std::mt19937& rng) {
-  static const std::uint8_t special[] = {0, 0x1A, 0xFF, '\r', '\n', '|', '\t', 0x7F, 0x80, 0x01};
-  std::uniform_int_distribution<int> pick(0, 99);
-  std::uniform_int_distribution<int> byte(0, 255);
-  std::uniform_int_distribution<int> printable(32, 126);
-  std::string s;
-  const int shape = pick(rng);
-  const int length = shape < 5 ? 0 : shape < 15 ? 5000 + pick(rng) * 50 : pick(rng) * 8;
-  for (int i = 0; i < length; ++i) {
-    const int kind = pick(rng);
-    if (kind < 12)
-      s += static_cast<char>(special[pick(rng) % std::size(special)]);
-    else if (kind < 20)
-      s += static_cast<char>(byte(rng));
-    else if (kind < 24)
-      s += "\r\n";
-    else
-      s += static_cast<char>(printable(rng));
-  }
-  return s;
-}
-
 class FuzzTest : public ToolkitTest {};
 
 TEST_F(FuzzTest, ReadFieldNeverOverrunsOrKeepsControls) {
   std::mt19937 rng(20240611);
   std::uniform_int_distribution<int> sizes(-2, 120);
   for (int it = 0; it < kIterations; ++it) {
-    const std::string content = randomContent(rng);
+    const std::string content = test::randomContent(rng);
     writeFile("FUZZ.DAT", content);
     auto f = platform::DosFile::open("FUZZ.DAT", it % 2 ? "r" : "rb");
     ASSERT_TRUE(f);
@@ -59,49 +39,6 @@ TEST_F(FuzzTest, ReadFieldNeverOverrunsOrKeepsControls) {
       }
       ASSERT_LE(++reads, static_cast<int>(content.size()) + 1) << "every read consumes a delimiter";
       if (r == -1) break;
-    }
-  }
-}
-
-TEST_F(FuzzTest, LoadSettingsFromAnyBytes) {
-  std::mt19937 rng(77);
-  for (int it = 0; it < kIterations; ++it) {
-    settings() = Settings{};
-    writeFile("KINCFG.DAT", randomContent(rng));
-    const std::string dataSet = randomContent(rng);
-    writeFile("SAMPLE.DAT", dataSet);
-    loadSettings();
-    const Settings& s = settings();
-    ASSERT_LE(s.baseName.size(), 31u);
-    ASSERT_LE(s.printerType.size(), 1u);
-    ASSERT_LE(s.printerAddsNewlines.size(), 1u);
-    ASSERT_LE(s.usaDateFormat.size(), 1u);
-    ASSERT_LE(s.dataSetFlag.size(), 1u);
-    ASSERT_LE(s.outputDevice.size(), 31u);
-    ASSERT_TRUE(s.monochrome == "Y" || s.monochrome == "N");
-    for (const auto& h : s.itemHeading) {
-      ASSERT_LE(h.size(), 31u);
-      for (char c : h) ASSERT_FALSE(c >= 'a' && c <= 'z');
-    }
-    ASSERT_EQ(s.personFile, s.baseName + ".GEN");
-    ASSERT_EQ(s.addressFile, s.baseName + ".ADR");
-    // Whatever was read survives a save and a fresh load (names that point
-    // elsewhere, or at the configuration itself, are left out).
-    if (it % 20 == 0 && s.baseName.find_first_of("./\\:") == std::string::npos) {
-      const Settings loaded = s;
-      saveSettings();
-      settings() = Settings{};
-      loadSettings();
-      std::string upper = loaded.baseName;
-      for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-      if (upper == "KINCFG") continue;
-      ASSERT_EQ(settings().baseName, upper);
-      ASSERT_EQ(settings().itemHeading, loaded.itemHeading);
-      ASSERT_EQ(settings().outputDevice, loaded.outputDevice);
-      ASSERT_EQ(settings().monochrome, loaded.monochrome);
-      ASSERT_EQ(settings().printerAddsNewlines, loaded.printerAddsNewlines);
-      ASSERT_EQ(settings().usaDateFormat, loaded.usaDateFormat);
-      ASSERT_EQ(settings().dataSetFlag, loaded.dataSetFlag);
     }
   }
 }
@@ -130,7 +67,7 @@ TEST_F(FuzzTest, HelpViewerOnAnyBytes) {
   kb.before = &before;
   platform::installKeyboard(&kb);
   for (int it = 0; it < kIterations; ++it) {
-    writeFile("FUZZ.HLP", randomContent(rng));
+    writeFile("FUZZ.HLP", test::randomContent(rng));
     const int presses = pick(rng) % 12;
     for (int k = 0; k < presses; ++k) {
       if (pick(rng) < 80)

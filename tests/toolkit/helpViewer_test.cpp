@@ -1,6 +1,7 @@
+#include "toolkit/helpViewer.h"
+
 #include <cstdlib>
 
-#include "toolkit/panels.h"
 #include "toolkitFixture.h"
 
 namespace rw::testing {

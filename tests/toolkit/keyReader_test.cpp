@@ -1,3 +1,4 @@
+#include "toolkit/cursorShape.h"
 #include "toolkitFixture.h"
 
 namespace rw::testing {
@@ -135,7 +136,7 @@ TEST_F(ConsoleTest, ShowFieldValueNeverMoreThanEightyUnderscores) {
 }
 
 TEST_F(ConsoleTest, ShowFieldValueMonochrome) {
-  settings().monochrome = "Y";
+  setMonochrome(true);
   gotoXY(1, 1);
   showFieldValue("AB", 4);
   EXPECT_TRUE(allAttr(1, 1, 3, 1, 0x70));
@@ -149,7 +150,7 @@ TEST_F(ConsoleTest, PrintMessageNewlineIsCarriageReturnLineFeed) {
   EXPECT_EQ(video.cell(5, 4).ch, ' ');
   EXPECT_EQ(video.cell(5, 3).attr, 0x0B);
   EXPECT_EQ(video.cell(2, 4).attr, 0x0B);
-  settings().monochrome = "Y";
+  setMonochrome(true);
   gotoXY(1, 6);
   printMessage("M");
   EXPECT_EQ(video.cell(1, 6).attr, 0x07);

@@ -1,6 +1,11 @@
-#include "toolkit/panels.h"
-
 #include "platform/cp437.h"
+#include "toolkit/banner.h"
+#include "toolkit/boxes.h"
+#include "toolkit/displayMode.h"
+#include "toolkit/fieldEditor.h"
+#include "toolkit/keyBar.h"
+#include "toolkit/keyCodes.h"
+#include "toolkit/screenImage.h"
 #include "toolkitFixture.h"
 
 namespace rw::testing {
@@ -50,7 +55,7 @@ TEST_F(PanelsTest, PaintPanelCopiesRectangle) {
 }
 
 TEST_F(PanelsTest, PaintPanelMapsColoursInMonochrome) {
-  settings().monochrome = "Y";
+  setMonochrome(true);
   ScreenImage img = ScreenImage::fromText(3, {"ABC"}, 0x4E);
   img.setAttr(2, 1, 2, 1, 0x17);
   img.setAttr(3, 1, 3, 1, 0x9F);
@@ -84,10 +89,8 @@ TEST_F(PanelsTest, PaintFullScreen) {
 
 TEST_F(PanelsTest, BannerShowsSetDeviceAndVersion) {
   ScreenImage img = ScreenImage::fromText(80, std::vector<std::string>(25, ""), 0x1F);
-  settings().baseName = "FAMILY";
-  settings().outputDevice = "LPT1";
   editorState().insertMode = 1;
-  showBanner(img.bytes);
+  showBanner(img.bytes, "FAMILY", "LPT1");
   EXPECT_EQ(cells(16, 5, 8), "[FAMILY]");
   EXPECT_EQ(cells(60, 5, 6), "<LPT1>");
   EXPECT_EQ(video.cell(66, 5).ch, ' ');
@@ -97,8 +100,7 @@ TEST_F(PanelsTest, BannerShowsSetDeviceAndVersion) {
   EXPECT_TRUE(allAttr(34, 4, 46, 4, 0x70));
   EXPECT_EQ(video.cell(24, 5).attr, 0x1F);
   EXPECT_EQ(editorState().insertMode, 0);
-  settings().outputDevice = "REPORT.TXT";
-  showBanner(img.bytes);
+  showBanner(img.bytes, "FAMILY", "REPORT.TXT");
   EXPECT_EQ(cells(54, 5, 12), "<REPORT.TXT>");
 }
 
@@ -128,7 +130,7 @@ TEST_F(AlertBoxTest, FrameTextPauseAndRestore) {
     textAttr = video.cell(18 + 19, 11).attr;
   };
   platform::installClock(&peekClock);
-  EXPECT_EQ(alertBox("DATA ERROR!", "", "", std::string(44, 'W'), 0), 0);
+  EXPECT_EQ(alertBox("DATA ERROR!", "", "", std::string(44, 'W'), AlertWait::ThreeSeconds), 0);
   EXPECT_EQ(peekClock.slept, 3000);
   EXPECT_EQ(peekClock.pauses, 1);
   EXPECT_EQ(video.bellCount(), 1u);
@@ -161,8 +163,8 @@ TEST_F(AlertBoxTest, EmptyLinesLeaveRowsBlankAndCentring) {
     attr = video.cell(17, 11).attr;
   };
   platform::installClock(&peekClock);
-  settings().monochrome = "Y";
-  alertBox("", "Mis-matched name and number", "", "X", 0);
+  setMonochrome(true);
+  alertBox("", "Mis-matched name and number", "", "X", AlertWait::ThreeSeconds);
   ASSERT_EQ(rows.size(), 4u);
   EXPECT_EQ(rows[0], std::string(46, ' '));
   EXPECT_EQ(rows[1], std::string(9, ' ') + "Mis-matched name and number" + std::string(10, ' '));
@@ -172,7 +174,7 @@ TEST_F(AlertBoxTest, EmptyLinesLeaveRowsBlankAndCentring) {
 }
 
 TEST_F(AlertBoxTest, MonochromeTextAttribute) {
-  settings().monochrome = "Y";
+  setMonochrome(true);
   std::uint8_t textAttr = 0;
   struct PeekClock : platform::TestClock {
     std::function<void()> peek;
@@ -180,7 +182,7 @@ TEST_F(AlertBoxTest, MonochromeTextAttribute) {
   } peekClock;
   peekClock.peek = [&] { textAttr = video.cell(18, 11).attr; };
   platform::installClock(&peekClock);
-  alertBox(std::string(44, 'M'), "", "", "", 0);
+  alertBox(std::string(44, 'M'), "", "", "", AlertWait::ThreeSeconds);
   EXPECT_EQ(textAttr, 0x07);
 }
 
@@ -189,7 +191,7 @@ TEST_F(AlertBoxTest, WaitOneReturnsTheAnswer) {
   const auto before = snapshot();
   keys.watchRow = 14;
   keys.type("Y").enter();
-  EXPECT_EQ(alertBox("SAVE?", "", "", "Y/N", 1), 'Y');
+  EXPECT_EQ(alertBox("SAVE?", "", "", "Y/N", AlertWait::Answer), 'Y');
   EXPECT_EQ(clock.pauses, 0);
   // The answer field stands just after line 4.
   const int afterLine4 = 18 + (44 - 3) / 2 + 3;
@@ -198,17 +200,17 @@ TEST_F(AlertBoxTest, WaitOneReturnsTheAnswer) {
   EXPECT_EQ(snapshot(), before);
 
   keys.enter();
-  EXPECT_EQ(alertBox("SAVE?", "", "", "Y/N", 1), 0);
+  EXPECT_EQ(alertBox("SAVE?", "", "", "Y/N", AlertWait::Answer), 0);
   keys.type("n").esc();
-  EXPECT_EQ(alertBox("SAVE?", "", "", "Y/N", 1), 'n');
+  EXPECT_EQ(alertBox("SAVE?", "", "", "Y/N", AlertWait::Answer), 'n');
   keys.type(" ").enter();
-  EXPECT_EQ(alertBox("SAVE?", "", "", "Y/N", 1), 0) << "a blank answer is no answer";
+  EXPECT_EQ(alertBox("SAVE?", "", "", "Y/N", AlertWait::Answer), 0) << "a blank answer is no answer";
 }
 
 TEST_F(AlertBoxTest, OtherWaitClosesAtOnce) {
   fillPattern();
   const auto before = snapshot();
-  EXPECT_EQ(alertBox("A", "B", "C", "D", 2), 0);
+  EXPECT_EQ(alertBox("A", "B", "C", "D", AlertWait::None), 0);
   EXPECT_EQ(clock.pauses, 0);
   EXPECT_EQ(keys.consumed(), 0u);
   EXPECT_EQ(video.bellCount(), 1u);
@@ -218,7 +220,7 @@ TEST_F(AlertBoxTest, OtherWaitClosesAtOnce) {
 TEST_F(AlertBoxTest, OverLongLineStaysInsideTheCoveredArea) {
   fillPattern();
   const auto before = snapshot();
-  alertBox(std::string(70, 'L'), "", "", "", 0);
+  alertBox(std::string(70, 'L'), "", "", "", AlertWait::ThreeSeconds);
   EXPECT_EQ(snapshot(), before);
 }
 
@@ -281,7 +283,7 @@ TEST_F(PromptBoxTest, ReturnsTheKeyThatEndedEditing) {
 }
 
 TEST_F(PromptBoxTest, MonochromeFrame) {
-  settings().monochrome = "Y";
+  setMonochrome(true);
   std::uint8_t frame = 0;
   struct Peek : platform::ScriptedKeyboard {
     std::function<void()> peek;

@@ -1,5 +1,5 @@
 // The test platform wired for the console toolkit, with a scripted keyboard
-// that can photograph the screen at every key read, and fresh settings and
+// that can photograph the screen at every key read, colour display and fresh
 // editor flags.
 #pragma once
 #include <gtest/gtest.h>
@@ -16,9 +16,11 @@
 #include "platform/dos.h"
 #include "platform/keyboard.h"
 #include "platform/video.h"
-#include "store/config/settings.h"
 #include "support/testPlatform.h"
-#include "toolkit/keys.h"
+#include "toolkit/consoleOutput.h"
+#include "toolkit/displayMode.h"
+#include "toolkit/fieldEditor.h"
+#include "toolkit/keyReader.h"
 
 namespace rw::testing {
 
@@ -47,8 +49,7 @@ class ToolkitTest : public ::testing::Test {
  protected:
   void SetUp() override {
     platform::installKeyboard(&keys);
-    settings() = Settings{};
-    settings().monochrome = "N";
+    setMonochrome(false);
     editorState() = EditorState{};
   }
 

@@ -7,9 +7,12 @@
 
 #include "platform/console.h"
 #include "platform/cp437.h"
-#include "store/config/settings.h"
-#include "toolkit/keys.h"
-#include "toolkit/panels.h"
+#include "toolkit/boxes.h"
+#include "toolkit/consoleOutput.h"
+#include "toolkit/displayMode.h"
+#include "toolkit/fieldEditor.h"
+#include "toolkit/keyCodes.h"
+#include "toolkit/keyReader.h"
 
 using namespace rw;
 
@@ -26,7 +29,7 @@ void show(int col, int row, const std::string& cp437) {
 
 int main() {
   platform::TerminalSession session;
-  settings().monochrome = "N";
+  setMonochrome(false);
   clearScreen();
   show(1, 2, "FIELD DEMO");
   show(10, 5, "NAME");
@@ -40,7 +43,7 @@ int main() {
     show(1, 8, "VALUE: " + value + "|");
     if (k == 0) break;
   }
-  int answer = alertBox("FIELD DEMO", "Value kept:", value, "Answer Y or N", 1);
+  int answer = alertBox("FIELD DEMO", "Value kept:", value, "Answer Y or N", AlertWait::Answer);
   show(1, 9, "ALERT: " + std::to_string(answer));
   show(1, 11, "DONE - press Esc");
   while (readKey() != key::Esc) {

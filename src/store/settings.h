@@ -26,6 +26,7 @@ struct Settings {
 // The program's one Settings. Tests may assign a fresh value.
 Settings& settings();
 
+// Also tells the toolkit whether the display is monochrome.
 void loadSettings();
 void saveSettings();
 // The configuration file's name by the current drive's rule.

@@ -1,5 +1,6 @@
-// The one field reader of every data file: up to a newline or '|', control
-// characters and code 255 dropped, at most size - 1 characters kept.
+// The one field reader of every data file (and of the help files, which is
+// why it sits this low): up to a newline or '|', control characters and
+// code 255 dropped, at most size - 1 characters kept.
 #pragma once
 #include <string>
 

@@ -1,11 +1,12 @@
-#include "store/config/settings.h"
+#include "store/settings.h"
 
 #include <cctype>
 #include <memory>
 
 #include "platform/dos.h"
 #include "platform/dosFile.h"
-#include "store/config/fieldReader.h"
+#include "platform/fieldReader.h"
+#include "toolkit/displayMode.h"
 
 namespace rw {
 
@@ -86,6 +87,7 @@ void loadSettings() {
   for (auto& h : s.itemHeading) toUpper(h);
   deriveFileNames(s);
   if (s.monochrome != "Y") s.monochrome = "N";
+  setMonochrome(s.monochrome == "Y");
 }
 
 void saveSettings() {

@@ -1,7 +1,8 @@
-#include "store/config/settings.h"
+#include "store/settings.h"
 
-#include "store/config/fieldReader.h"
-#include "toolkitFixture.h"
+#include "platform/fieldReader.h"
+#include "support/settingsFixture.h"
+#include "toolkit/toolkitFixture.h"
 
 namespace rw::testing {
 namespace {
@@ -57,7 +58,13 @@ const FieldCase kFieldCases[] = {
 INSTANTIATE_TEST_SUITE_P(Table, ReadFieldCases, ::testing::ValuesIn(kFieldCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-class SettingsTest : public ToolkitTest {};
+class SettingsTest : public ToolkitTest {
+ protected:
+  void SetUp() override {
+    ToolkitTest::SetUp();
+    test::useFreshSettings();
+  }
+};
 
 const char* kFullConfig =
     "FAMILY\r\n2\r\nCause of death\r\nwork\r\nchurch\r\nhobby\r\n\r\nY\r\nN\r\nY\r\nCOM1\r\n";

@@ -1,4 +1,4 @@
-#include "entry/kindesk.h"
+#include "entry/kindeskLoop.h"
 
 #include <string>
 
@@ -6,8 +6,10 @@
 #include "entry/navigator.h"
 #include "entry/personForm.h"
 #include "entry/savePerson.h"
-#include "toolkit/keys.h"
-#include "toolkit/panels.h"
+#include "toolkit/consoleOutput.h"
+#include "toolkit/cursorShape.h"
+#include "toolkit/helpViewer.h"
+#include "toolkit/keyCodes.h"
 
 namespace rw {
 namespace {

@@ -1,4 +1,4 @@
-#include "store/config/fieldReader.h"
+#include "platform/fieldReader.h"
 
 namespace rw {
 

@@ -1,0 +1,174 @@
+// Drawing the video buffer on the terminal: code page 437 to Unicode, the
+// CGA colours, only changed cells redrawn.
+#include <curses.h>
+
+#include <array>
+#include <string>
+
+#include "platform/console.h"
+#include "platform/cp437.h"
+#include "platform/terminalState.h"
+
+namespace rw::platform::terminal {
+namespace {
+
+// CGA colour index -> xterm 256-colour index nearest to the CGA RGB value.
+constexpr std::array<short, 16> kXterm256 = {16,  19, 34, 37, 124, 127, 130, 248,
+                                             240, 63, 83, 87, 203, 207, 227, 231};
+// CGA colour index -> ANSI colour index (CGA has blue at 1, ANSI has red).
+constexpr std::array<short, 16> kAnsi = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+
+}  // namespace
+
+void setUpColours() {
+  S.colours = 0;
+  if (!has_colors() || start_color() != OK) return;
+  S.colours = COLORS;
+  if (COLOR_PAIRS < 129) {
+    S.colours = 0;
+    return;
+  }
+  for (int bg = 0; bg < 8; ++bg)
+    for (int fg = 0; fg < 16; ++fg) {
+      short f, b;
+      if (S.colours >= 256) {
+        f = kXterm256[fg];
+        b = kXterm256[bg];
+      } else if (S.colours >= 16) {
+        f = kAnsi[fg];
+        b = kAnsi[bg];
+      } else {
+        f = static_cast<short>(kAnsi[fg] & 7);
+        b = kAnsi[bg];
+      }
+      init_pair(static_cast<short>(1 + fg + bg * 16), f, b);
+    }
+}
+
+namespace {
+
+wchar_t asciiFallback(std::uint8_t ch) {
+  if (ch >= 0x20 && ch < 0x7F) return ch;
+  if (ch == 0xB3 || ch == 0xBA || (ch >= 0xB4 && ch <= 0xB9)) return '|';
+  if (ch == 0xC4 || ch == 0xCD) return '-';
+  if ((ch >= 0xBA && ch <= 0xDA)) return '+';
+  if (ch >= 0xB0 && ch <= 0xB2) return '#';
+  if (ch >= 0xDB && ch <= 0xDF) return '#';
+  return ch == 0 ? ' ' : '?';
+}
+
+void drawCell(int col, int row, Cell c) {
+  wchar_t text[2] = {0, 0};
+  if (S.utf8) {
+    char32_t u = cp437ToUnicode(c.ch);
+    text[0] = u == 0 ? L' ' : static_cast<wchar_t>(u);
+  } else {
+    text[0] = asciiFallback(c.ch);
+  }
+  attr_t attrs = A_NORMAL;
+  short pair = 0;
+  const int fg = c.attr & 0x0F, bg = (c.attr >> 4) & 0x07;
+  if (S.colours > 0) {
+    pair = static_cast<short>(1 + fg + bg * 16);
+    if (S.colours < 16 && fg >= 8) attrs |= A_BOLD;
+  } else {
+    // No colours: the monochrome adapter's reading of the attribute.
+    if (bg == 7) attrs |= A_REVERSE;
+    if (fg & 8) attrs |= A_BOLD;
+    if ((c.attr & 0x77) == 0x01) attrs |= A_UNDERLINE;
+    if ((c.attr & 0x77) == 0x00) text[0] = L' ';
+  }
+  if (c.attr & 0x80) attrs |= A_BLINK;
+  cchar_t cc;
+  setcchar(&cc, text, attrs, pair, nullptr);
+  mvadd_wch(row - 1, col - 1, &cc);
+}
+
+int cursorVisibility(const VideoBuffer& v) {
+  if (!v.cursorVisible()) return 0;
+  const int start = (v.cursorShape() >> 8) & 0x1F, end = v.cursorShape() & 0x1F;
+  const int cellLines = v.videoMode() == 7 ? 14 : 8;
+  const int height = end >= start ? end - start + 1 : cellLines;
+  return height * 3 <= cellLines ? 1 : 2;  // underline or block
+}
+
+}  // namespace
+
+void present() {
+  if (!S.open || S.suspended) return;
+  VideoBuffer& v = video();
+  if (v.bellCount() != S.lastBells) {
+    if (&v == S.lastVideo && v.bellCount() > S.lastBells) beep();
+    S.lastBells = v.bellCount();
+  }
+  if (LINES < VideoBuffer::kRows || COLS < VideoBuffer::kCols) {
+    if (!S.tooSmall || S.smallCols != COLS || S.smallRows != LINES) {
+      S.tooSmall = true;
+      S.smallCols = COLS;
+      S.smallRows = LINES;
+      attrset(A_NORMAL);
+      erase();
+      std::string msg = "ROOTWEAVE needs a terminal of at least 80 x 25; this one is " +
+                        std::to_string(COLS) + "x" + std::to_string(LINES);
+      // Word-wrapped, since the terminal may be narrower than the text.
+      int row = 0;
+      std::string line;
+      std::size_t i = 0;
+      while (i <= msg.size()) {
+        std::size_t sp = msg.find(' ', i);
+        if (sp == std::string::npos) sp = msg.size();
+        std::string word = msg.substr(i, sp - i);
+        if (!line.empty() && static_cast<int>(line.size() + 1 + word.size()) > COLS) {
+          mvaddnstr(row++, 0, line.c_str(), COLS);
+          line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+        i = sp + 1;
+      }
+      if (!line.empty()) mvaddnstr(row, 0, line.c_str(), COLS);
+      curs_set(0);
+      S.cursorState = 0;
+      ::refresh();
+    }
+    S.lastVideo = &v;
+    return;
+  }
+  if (S.tooSmall) {
+    S.tooSmall = false;
+    S.shadowValid = false;
+    clear();
+  }
+  const bool full = !S.shadowValid || &v != S.lastVideo;
+  const bool cursorMoved = v.cursorCol() != S.lastCol || v.cursorRow() != S.lastRow;
+  if (!full && v.generation() == S.lastGeneration && v.cursorShape() == S.lastShape && !cursorMoved) return;
+  for (int r = 1; r <= VideoBuffer::kRows; ++r)
+    for (int c = 1; c <= VideoBuffer::kCols; ++c) {
+      Cell cell = v.cell(c, r);
+      Cell& old = S.shadow[(r - 1) * VideoBuffer::kCols + (c - 1)];
+      if (full || cell != old) {
+        drawCell(c, r, cell);
+        old = cell;
+      }
+    }
+  S.shadowValid = true;
+  S.lastVideo = &v;
+  S.lastGeneration = v.generation();
+  S.lastShape = v.cursorShape();
+  S.lastCol = v.cursorCol();
+  S.lastRow = v.cursorRow();
+  int vis = cursorVisibility(v);
+  if (vis != S.cursorState) {
+    curs_set(vis);
+    S.cursorState = vis;
+  }
+  move(v.cursorRow() - 1, v.cursorCol() - 1);
+  ::refresh();
+}
+
+void invalidate() {
+  S.shadowValid = false;
+  S.cursorState = -1;
+  S.tooSmall = false;
+}
+
+}  // namespace rw::platform::terminal

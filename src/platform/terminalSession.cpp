@@ -1,0 +1,174 @@
+// The full-screen terminal session: ncursesw set up and put back, and the
+// terminal given back in a sane state on every way out (normal exit, Ctrl+C,
+// SIGTERM, SIGHUP, a failed assertion).
+#include <curses.h>
+#include <langinfo.h>
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+
+#include "platform/console.h"
+#include "platform/consoleInternal.h"
+#include "platform/terminalState.h"
+
+namespace rw::platform {
+namespace terminal {
+
+Session S;
+
+}  // namespace terminal
+
+namespace {
+
+using terminal::S;
+
+constexpr int kEscDelayMs = 20;
+
+constexpr int kFatalSignals[4] = {SIGINT, SIGTERM, SIGHUP, SIGABRT};
+
+void addReset(const char* capName) {
+  char* s = tigetstr(const_cast<char*>(capName));
+  if (!s || s == reinterpret_cast<char*>(-1)) return;
+  std::size_t n = std::strlen(s);
+  if (S.resetLength + n >= sizeof S.reset) return;
+  std::memcpy(S.reset + S.resetLength, s, n);
+  S.resetLength += n;
+}
+
+// Only async-signal-safe calls: put the terminal back by hand and let the
+// signal take its default course.
+void onFatalSignal(int sig) {
+  if (S.open && !S.suspended) {
+    if (S.resetLength) {
+      ssize_t w = ::write(STDOUT_FILENO, S.reset, S.resetLength);
+      (void)w;
+    }
+    if (S.haveOriginal) ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &S.original);
+  }
+  ::raise(sig);
+}
+
+void installSignalHandlers() {
+  struct sigaction sa {};
+  sa.sa_handler = onFatalSignal;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESETHAND | SA_NODEFER;
+  for (int i = 0; i < 4; ++i) sigaction(kFatalSignals[i], &sa, &S.previous[i]);
+}
+
+void restoreSignalHandlers() {
+  for (int i = 0; i < 4; ++i) sigaction(kFatalSignals[i], &S.previous[i], nullptr);
+}
+
+bool chooseUtf8Locale() {
+  auto isUtf8 = [] {
+    const char* cs = nl_langinfo(CODESET);
+    return cs && (std::strcmp(cs, "UTF-8") == 0 || std::strcmp(cs, "utf8") == 0);
+  };
+  if (std::setlocale(LC_ALL, "") && isUtf8()) return true;
+  if (std::setlocale(LC_ALL, "C.UTF-8") && isUtf8()) return true;
+  std::setlocale(LC_ALL, "");
+  return isUtf8();
+}
+
+// Ctrl+C still stops the program (and the handler gives the terminal back);
+// Ctrl+\ and Ctrl+Z are plain keys, as on the PC.
+void adjustTerminalModes() {
+  termios t;
+  if (::tcgetattr(STDIN_FILENO, &t) != 0) return;
+  t.c_lflag |= ISIG;
+  t.c_cc[VQUIT] = _POSIX_VDISABLE;
+  t.c_cc[VSUSP] = _POSIX_VDISABLE;
+#ifdef VDSUSP
+  t.c_cc[VDSUSP] = _POSIX_VDISABLE;
+#endif
+  ::tcsetattr(STDIN_FILENO, TCSANOW, &t);
+  def_prog_mode();
+}
+
+void endSessionAtExit() {
+  if (S.open && !S.suspended) endwin();
+  S.open = false;
+}
+
+}  // namespace
+
+TerminalSession::TerminalSession() {
+  if (S.open) throw std::logic_error("only one terminal session can be open");
+  if (!S.started) {
+    S.utf8 = chooseUtf8Locale();
+    S.haveOriginal = ::tcgetattr(STDIN_FILENO, &S.original) == 0;
+    S.screen = newterm(nullptr, stdout, stdin);
+    if (!S.screen) throw std::runtime_error("ROOTWEAVE needs a terminal (is TERM set?)");
+    set_term(S.screen);
+    S.started = true;
+    std::atexit(endSessionAtExit);
+  } else {
+    reset_prog_mode();
+  }
+  set_escdelay(kEscDelayMs);
+  raw();
+  noecho();
+  nonl();
+  intrflush(stdscr, FALSE);
+  keypad(stdscr, TRUE);
+  meta(stdscr, TRUE);
+  leaveok(stdscr, FALSE);
+  scrollok(stdscr, FALSE);
+  adjustTerminalModes();
+  terminal::setUpColours();
+  terminal::findExtendedKeys();
+  S.resetLength = 0;
+  addReset("sgr0");
+  addReset("cnorm");
+  addReset("rmkx");
+  addReset("rmcup");
+  S.open = true;
+  S.suspended = false;
+  S.keyboard.reset();
+  S.lastBells = video().bellCount();
+  terminal::invalidate();
+  clear();
+  installSignalHandlers();
+  detail::setOwnKeyboard(&S.keyboard);
+  terminal::present();
+}
+
+TerminalSession::~TerminalSession() {
+  detail::setOwnKeyboard(nullptr);
+  restoreSignalHandlers();
+  if (!S.suspended) {
+    curs_set(1);
+    endwin();
+  }
+  S.open = false;
+  S.suspended = false;
+}
+
+void TerminalSession::refresh() { terminal::present(); }
+
+void TerminalSession::suspend() {
+  if (!S.open || S.suspended) return;
+  def_prog_mode();
+  curs_set(1);
+  endwin();
+  S.suspended = true;
+}
+
+void TerminalSession::resume() {
+  if (!S.open || !S.suspended) return;
+  S.suspended = false;
+  reset_prog_mode();
+  clearok(curscr, TRUE);
+  terminal::invalidate();
+  terminal::present();
+}
+
+bool TerminalSession::active() { return S.open && !S.suspended; }
+
+}  // namespace rw::platform

@@ -1,0 +1,66 @@
+// The terminal session's state, shared by its three parts: the session with
+// its signals (terminalSession.cpp), drawing (terminalScreen.cpp) and key
+// reading (terminalKeyboard.cpp). Only one session exists at a time.
+#pragma once
+#include <curses.h>
+#include <signal.h>
+#include <termios.h>
+
+#include <array>
+#include <cstdint>
+#include <deque>
+
+#include "platform/terminalKeys.h"
+#include "platform/video.h"
+
+namespace rw::platform::terminal {
+
+// Keys decoded from the terminal by ncurses.
+class TerminalKeyboard : public Keyboard {
+ public:
+  bool keyWaiting() override;
+  KeyEvent readEvent() override;
+  void reset() { ahead_.clear(); }
+
+ private:
+  // Reads and decodes one key; waitMs < 0 blocks. False when none came.
+  bool fetch(int waitMs);
+  std::deque<KeyEvent> ahead_;
+};
+
+struct Session {
+  bool open = false;       // a TerminalSession object exists
+  bool suspended = false;  // handed to a child program
+  bool started = false;    // ncurses has been set up once
+  SCREEN* screen = nullptr;
+  bool utf8 = true;
+  int colours = 0;
+  std::array<Cell, VideoBuffer::kCols * VideoBuffer::kRows> shadow{};
+  bool shadowValid = false;
+  const VideoBuffer* lastVideo = nullptr;
+  std::uint64_t lastGeneration = 0;
+  std::uint16_t lastShape = 0;
+  int lastCol = 0, lastRow = 0;
+  unsigned lastBells = 0;
+  int cursorState = -1;
+  bool tooSmall = false;
+  int smallCols = 0, smallRows = 0;
+  ExtendedKeyCodes extended;
+  TerminalKeyboard keyboard;
+  termios original{};
+  bool haveOriginal = false;
+  char reset[512] = {};
+  std::size_t resetLength = 0;
+  struct sigaction previous[4];
+};
+extern Session S;
+
+// Draws what changed in the video buffer, or the "too small" notice.
+void present();
+// Forgets what the terminal shows, so that the next present draws it all.
+void invalidate();
+void setUpColours();
+// Binds the extended keys of the terminal's terminfo entry.
+void findExtendedKeys();
+
+}  // namespace rw::platform::terminal

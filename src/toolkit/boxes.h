@@ -1,0 +1,28 @@
+// The alert box and the prompt box, drawn over the screen and taken away
+// again, and the block frame they are drawn in.
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "toolkit/keyCodes.h"
+#include "toolkit/screenImage.h"
+
+namespace rw {
+
+// What the alert box waits for before it closes.
+enum class AlertWait {
+  ThreeSeconds,  // a pause on the clock
+  Answer,        // a one-character answer, which alertBox returns
+  None,          // closed at once
+};
+
+// Returns the answer's character for AlertWait::Answer, otherwise 0.
+int alertBox(std::string_view line1, std::string_view line2, std::string_view line3, std::string_view line4,
+             AlertWait wait);
+KeyCode promptBox(std::string_view line1, std::string_view line2, std::string_view line3, std::string& answer,
+                  int size);
+
+// An empty window of cols x rows in the boxes' double-line style.
+ScreenImage blockFrame(int cols, int rows);
+
+}  // namespace rw
