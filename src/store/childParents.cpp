@@ -22,6 +22,8 @@ constexpr int kLifeSizes[4] = {kDateLen + 1, kPlaceLen + 1, kDateLen + 1, kPlace
 
 struct FileSource {
   DosFile& file;
+  long mark() { return file.tell(); }
+  void rewind(long at) { file.seek(at); }
   int field(std::string& buffer, int size) { return readField(buffer, size, file); }
   int skipField() {
     for (;;) {
@@ -37,10 +39,21 @@ struct FileSource {
       if (c == '\n') return kFieldNewline;
     }
   }
+  // Appends the rest of the line as it stands, its newline included.
+  int copyRest(std::string& out) {
+    for (;;) {
+      const int c = file.getc();
+      if (c < 0) return kFieldEnd;
+      out.push_back(static_cast<char>(c));
+      if (c == '\n') return kFieldNewline;
+    }
+  }
 };
 
 struct CacheSource {
   FileCache& cache;
+  std::size_t mark() const { return cache.position; }
+  void rewind(std::size_t at) { cache.position = at; }
   int field(std::string& buffer, int size) { return readCachedField(cache, buffer, size); }
   int skipField() { return skipCachedField(cache); }
   int skipLine() {
@@ -55,6 +68,12 @@ struct CacheSource {
     }
     cache.position = static_cast<std::size_t>(static_cast<const char*>(nl) - cache.text.data()) + 1;
     return kFieldNewline;
+  }
+  int copyRest(std::string& out) {
+    const std::size_t from = cache.position;
+    const int d = skipLine();
+    out.append(cache.text, from, cache.position - from);
+    return d;
   }
 };
 
@@ -75,52 +94,48 @@ void visitLines(Source& src, const std::function<void(const ParentLinks&)>& visi
   }
 }
 
-// The rest of a line, up to and including its newline; a last line without
-// one gets it, so that a record appended after it stays a line of its own.
-bool copyRestOfLine(DosFile& in, DosFile& out, std::string& scratch) {
-  scratch.clear();
-  for (int c = in.getc(); c >= 0; c = in.getc()) {
-    scratch.push_back(static_cast<char>(c));
-    if (c == '\n') return out.puts(scratch);
+// One record through the rewrite, appended to out. Returns false at the end
+// of the file. A record the rewrite does not concern is copied as it stands;
+// a child's record is rebuilt from its fields (the first five cut to their
+// sizes, as every reader takes them) with the new parents and the rest of
+// its line. A line may end anywhere: the fields it has are all it has.
+template <class Source>
+bool copyRecord(Source& src, std::string& out, const ParentRewrite& rw, int& changes, std::string& field) {
+  const auto start = src.mark();
+  int d = src.field(field, kNumberSize);
+  if (d == kFieldEnd && field.empty()) return false;
+  const ChildChange change = rw.classify ? rw.classify(field) : ChildChange::unchanged;
+  if (change == ChildChange::unchanged) {
+    src.rewind(start);
+    if (src.copyRest(out) == kFieldNewline) return true;
+    out += '\n';
+    return false;
   }
-  scratch.push_back('\n');
-  return out.puts(scratch);
-}
-
-// One record through the rewrite. Returns false when a write failed; *end
-// is set when the file has no more lines.
-bool copyRecord(DosFile& in, DosFile& out, const ParentRewrite& rw, int& changes, bool& end,
-                std::string& line, std::string& field) {
-  line.clear();
-  int d = readField(field, kNumberSize, in);
-  if (d == kFieldEnd && field.empty()) {
-    end = true;
-    return true;
-  }
-  const std::string number = field;
-  line += field;
-  // A line may end anywhere: the fields it has are all it has.
+  out += field;
   int fieldsRead = 1;
   for (int k = 0; k < 4 && d == kFieldBar; ++k, ++fieldsRead) {
-    line += '|';
-    d = readField(field, kLifeSizes[k], in);
-    line += field;
+    out += '|';
+    d = src.field(field, kLifeSizes[k]);
+    out += field;
   }
-  const ChildChange change = rw.classify ? rw.classify(number) : ChildChange::unchanged;
-  if (change == ChildChange::unchanged || (change == ChildChange::removed && d != kFieldBar)) {
-    if (d == kFieldBar) {
-      line += '|';
-      return out.puts(line) && copyRestOfLine(in, out, field);
+  // The rest of a line is copied as it stands; a last line without a
+  // newline gets one, so that a record appended after it stays a line.
+  auto finish = [&](int delimiter) {
+    if (delimiter == kFieldBar) {
+      out += '|';
+      delimiter = src.copyRest(out);
+      if (delimiter == kFieldNewline) return true;
     }
-    end = d == kFieldEnd;
-    line += '\n';
-    return out.puts(line);
-  }
+    out += '\n';
+    return delimiter != kFieldEnd;
+  };
+
+  if (change == ChildChange::removed && d != kFieldBar) return finish(d);
 
   // The parent fields as the line holds them (empty when it ends first).
   std::string father, mother;
-  if (d == kFieldBar) d = readField(father, kNumberSize, in);
-  if (d == kFieldBar) d = readField(mother, kNumberSize, in);
+  if (d == kFieldBar) d = src.field(father, kNumberSize);
+  if (d == kFieldBar) d = src.field(mother, kNumberSize);
   if (change == ChildChange::removed) {
     if (!father.empty() || !mother.empty()) ++changes;
     father.clear();
@@ -136,22 +151,30 @@ bool copyRecord(DosFile& in, DosFile& out, const ParentRewrite& rw, int& changes
     }
   }
   // A line cut short before its parents is made a whole record around them.
-  for (; fieldsRead < 5; ++fieldsRead) line += '|';
-  line += '|';
-  line += father;
-  line += '|';
-  line += mother;
-  if (d == kFieldBar) {
-    line += '|';
-    return out.puts(line) && copyRestOfLine(in, out, field);
+  for (; fieldsRead < 5; ++fieldsRead) out += '|';
+  out += '|';
+  out += father;
+  out += '|';
+  out += mother;
+  if (d != kFieldBar && change == ChildChange::added) out += std::string(24 - 7, '|');
+  return finish(d);
+}
+
+// Every record into tmp, written out a large block at a time.
+template <class Source>
+bool copyRecords(Source& src, platform::DosFile& tmp, const ParentRewrite& rw, int& changes) {
+  constexpr std::size_t kBlock = 1 << 16;
+  std::string out, field;
+  out.reserve(kBlock + 1024);
+  bool more = true;
+  while (more) {
+    more = copyRecord(src, out, rw, changes, field);
+    if (out.size() >= kBlock || !more) {
+      if (!tmp.puts(out)) return false;
+      out.clear();
+    }
   }
-  if (d == kFieldNewline || d == kFieldEnd) {
-    if (change == ChildChange::added) line += std::string(24 - 7, '|');
-    end = d == kFieldEnd;
-    line += '\n';
-    return out.puts(line);
-  }
-  return false;
+  return true;
 }
 
 }  // namespace
@@ -180,18 +203,26 @@ std::string newChildRecord(std::uint16_t number, const std::string& fatherNumber
 }
 
 int rewriteChildrenParents(PersonFile& persons, const ParentRewrite& rw) {
-  persons.releasePersonCache();
   const std::string& dataFile = settings().personFile;
-  auto in = DosFile::open(dataFile, "r");
   auto tmp = createTempFile("GEN1.TMP", dataFile);
-  if (!tmp) return -1;
-
+  if (!tmp) {
+    persons.releasePersonCache();
+    return -1;
+  }
   int changes = 0;
   bool ok = true;
-  std::string line, field;
-  line.reserve(256);
-  for (bool end = !in; ok && !end;) ok = copyRecord(*in, *tmp, rw, changes, end, line, field);
-  in.reset();
+  // Read through the person cache (the whole text in one pass) when it
+  // loads; the file itself otherwise. A missing file has no records.
+  if (persons.loadPersonCache() == 1) {
+    FileCache& cache = persons.cache();
+    cache.position = 0;
+    CacheSource src{cache};
+    ok = copyRecords(src, *tmp, rw, changes);
+  } else if (auto in = DosFile::open(dataFile, "r")) {
+    FileSource src{*in};
+    ok = copyRecords(src, *tmp, rw, changes);
+  }
+  persons.releasePersonCache();
   if (ok && rw.newRecords) {
     for (const std::uint16_t n : rw.newRecords()) {
       ok = tmp->puts(newChildRecord(n, rw.fatherNumber, rw.motherNumber));

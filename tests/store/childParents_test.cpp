@@ -67,25 +67,26 @@ TEST_F(StoreTest, LinksOfAMissingFileAreUnreadable) {
 struct RewriteCase {
   const char* what;
   std::string gen;
-  std::string father, mother;
-  std::vector<std::string> removed, added;
-  std::vector<std::uint16_t> appended;
+  std::vector<std::string> removed, added;  // as the classification names them
   std::string want;
   int changes;
+  std::string father = "2", mother = "3";
+  std::vector<std::uint16_t> appended = {};
 };
 
-class RewriteCases : public StoreTest, public ::testing::WithParamInterface<RewriteCase> {};
+class RewriteCases : public StoreTest, public ::testing::WithParamInterface<std::tuple<RewriteCase, Lookup>> {
+ protected:
+  RewriteCases() { useLookup(std::get<1>(GetParam())); }
+};
 
 TEST_P(RewriteCases, Rewrite) {
-  const RewriteCase& c = GetParam();
+  const RewriteCase& c = std::get<0>(GetParam());
   writeGen(c.gen);
   PersonFile persons;
-  std::vector<std::string> seen;
   ParentRewrite r;
   r.fatherNumber = c.father;
   r.motherNumber = c.mother;
   r.classify = [&](const std::string& n) {
-    seen.push_back(n);
     for (const auto& x : c.removed)
       if (x == n) return ChildChange::removed;
     for (const auto& x : c.added)
@@ -99,104 +100,29 @@ TEST_P(RewriteCases, Rewrite) {
 }
 
 const std::string kTail = "|33|YORK|1 MAY 1900||||||||||FARMER||||\r\n";
+const std::string kLong = "1234567|" + std::string(30, 'P') + "|\x01" "B|C|D|2|3\r\n";
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Records, RewriteCases,
-    ::testing::Values(
-        RewriteCase{
-            "UnchangedIsCopied", "1|A|B|C|D|2|3" + kTail, "2", "3", {}, {}, {}, "1|A|B|C|D|2|3" + kTail, 0},
-        RewriteCase{"RemovedLosesBothParents",
-                    "1|A|B|C|D|2|3" + kTail,
-                    "2",
-                    "",
-                    {"1"},
-                    {},
-                    {},
-                    "1|A|B|C|D||" + kTail,
-                    1},
-        RewriteCase{"RemovedWithoutParentsCountsNothing",
-                    "1|A|B|C|D||" + kTail,
-                    "2",
-                    "3",
-                    {"1"},
-                    {},
-                    {},
-                    "1|A|B|C|D||" + kTail,
-                    0},
-        RewriteCase{"AddedTakesTheCouple",
-                    "1|A|B|C|D|8|9" + kTail,
-                    "2",
-                    "3",
-                    {},
-                    {"1"},
-                    {},
-                    "1|A|B|C|D|2|3" + kTail,
-                    2},
-        RewriteCase{"AddedKeepsAParentTheGroupLacks",
-                    "1|A|B|C|D|8|9" + kTail,
-                    "",
-                    "3",
-                    {},
-                    {"1"},
-                    {},
-                    "1|A|B|C|D|8|3" + kTail,
-                    1},
-        RewriteCase{"AddedAlreadyTheirsCountsNothing",
-                    "1|A|B|C|D|2|3" + kTail,
-                    "2",
-                    "3",
-                    {},
-                    {"1"},
-                    {},
-                    "1|A|B|C|D|2|3" + kTail,
-                    0},
-        RewriteCase{"FirstFieldsAreCut",
-                    "1234567|" + std::string(30, 'P') + "|B|C|D|2|3\r\n",
-                    "",
-                    "",
-                    {},
-                    {},
-                    {},
-                    "12345|" + std::string(11, 'P') + "|B|C|D|2|3\r\n",
-                    0},
-        RewriteCase{"ShortAddedLineBecomesARecord",
-                    "1|A\r\n",
-                    "2",
-                    "3",
-                    {},
-                    {"1"},
-                    {},
-                    "1|A||||2|3" + std::string(17, '|') + "\r\n",
-                    2},
-        RewriteCase{"ShortRemovedLineStays", "1|A\r\n", "2", "3", {"1"}, {}, {}, "1|A\r\n", 0},
-        RewriteCase{"LastLineGetsItsNewlineBeforeTheAppended",
-                    "1|||||2|3",
-                    "2",
-                    "3",
-                    {},
-                    {},
-                    {7},
-                    "1|||||2|3\r\n7|||||2|3|||||||||||||||||\r\n",
-                    1},
-        RewriteCase{"AppendedToAMissingFile",
-                    "",
-                    "2",
-                    "",
-                    {},
-                    {},
-                    {7, 8},
-                    "7|||||2||||||||||||||||||\r\n8|||||2||||||||||||||||||\r\n",
-                    2},
-        RewriteCase{"LongLineTailKept",
-                    "1|||||2|3|" + std::string(500, 'T') + "\r\n2\r\n",
-                    "",
-                    "",
-                    {"1"},
-                    {},
-                    {},
-                    "1|||||||" + std::string(500, 'T') + "\r\n2\r\n",
-                    1}),
-    [](const auto& info) { return std::string(info.param.what); });
+    ::testing::Combine(::testing::Values(
+        RewriteCase{"UnchangedIsCopied", "1|A|B|C|D|2|3" + kTail, {}, {}, "1|A|B|C|D|2|3" + kTail, 0},
+        RewriteCase{"RemovedLosesBothParents", "1|A|B|C|D|2|3" + kTail, {"1"}, {}, "1|A|B|C|D||" + kTail, 1},
+        RewriteCase{"RemovedWithoutParentsCountsNothing", "1|A|B|C|D||" + kTail, {"1"}, {}, "1|A|B|C|D||" + kTail, 0},
+        RewriteCase{"AddedTakesTheCouple", "1|A|B|C|D|8|9" + kTail, {}, {"1"}, "1|A|B|C|D|2|3" + kTail, 2},
+        RewriteCase{"AddedKeepsAParentTheGroupLacks", "1|A|B|C|D|8|9" + kTail, {}, {"1"}, "1|A|B|C|D|8|3" + kTail, 1, "", "3"},
+        RewriteCase{"AddedAlreadyTheirsCountsNothing", "1|A|B|C|D|2|3" + kTail, {}, {"1"}, "1|A|B|C|D|2|3" + kTail, 0},
+        // Records it does not concern keep every byte; a child's record goes through the field reader.
+        RewriteCase{"OthersKeepTheirBytes", kLong, {}, {}, kLong, 0},
+        RewriteCase{"AChildsFirstFieldsAreCut", kLong, {"12345"}, {}, "12345|" + std::string(11, 'P') + "|B|C|D||\r\n", 1},
+        RewriteCase{"ShortAddedLineBecomesARecord", "1|A\r\n", {}, {"1"}, "1|A||||2|3" + std::string(17, '|') + "\r\n", 2},
+        RewriteCase{"ShortRemovedLineStays", "1|A\r\n", {"1"}, {}, "1|A\r\n", 0},
+        RewriteCase{"LastLineGetsItsNewlineBeforeTheAppended", "1|||||2|3", {}, {}, "1|||||2|3\r\n7|||||2|3|||||||||||||||||\r\n", 1, "2", "3", {7}},
+        RewriteCase{"AppendedToAnEmptyFile", "", {}, {}, "7|||||2||||||||||||||||||\r\n8|||||2||||||||||||||||||\r\n", 2, "2", "", {7, 8}},
+        RewriteCase{"LongLineTailKept", "1|||||2|3|" + std::string(500, 'T') + "\r\n2\r\n", {"1"}, {}, "1|||||||" + std::string(500, 'T') + "\r\n2\r\n", 1}),
+      ::testing::Values(Lookup::plain, Lookup::indexed)),
+    [](const auto& info) { return std::string(std::get<0>(info.param).what) + lookupName(std::get<1>(info.param)); });
+// clang-format on
 
 TEST_F(StoreTest, NewChildRecordHas24Fields) {
   const std::string r = newChildRecord(42, "12", "15");
