@@ -4,13 +4,13 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/console.h"
 #include "support/tmuxSession.h"
 
 namespace rw::test {
@@ -46,8 +46,7 @@ class FamilyTerminal : public ::testing::Test {
     dir = fs::temp_directory_path() /
           ("rw-family-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
     fs::create_directories(dir);
-    const char* share = std::getenv("ROOTWEAVE_SHARE");
-    ASSERT_NE(share, nullptr);
+    const std::string share = platform::shareDirectory();
     for (const auto& f : kSetFiles) {
       fs::copy_file(fs::path(share) / f, dir / f);
       original.push_back(bytesOf(dir / f));
