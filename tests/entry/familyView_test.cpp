@@ -364,3 +364,28 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace rw::testing
+
+namespace rw::testing {
+namespace {
+
+// F2 on an empty child slot fills it from the names window (the top of the
+// index, ADAM) without re-centring.
+TEST_F(FamilyViewTest, NamesWindowFillsASlotWithoutRecentring) {
+  load("3");
+  std::string shown, centre;
+  press(kDown);
+  press(kDown);  // child slot 2, empty
+  press(fkey(2));
+  press(fkey(10));
+  at(4, [&] {
+    shown = slots();
+    centre = desk.person.name;
+  });
+  press(kEsc);
+  run();
+  EXPECT_EQ(shown, "ENOS,ADAM,,,,,,/ABEL,SETH,ODD,,,,,");
+  EXPECT_EQ(centre, "CAIN");
+}
+
+}  // namespace
+}  // namespace rw::testing

@@ -438,3 +438,31 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace rw::testing
+
+namespace rw::testing {
+namespace {
+
+// F2 on an empty slot: the names window opens at the top of the index, and
+// SELECT there fills the slot; the panel and its key bar come back.
+TEST_F(GroupEntryTest, NamesWindowFillsTheSlotUnderTheCursor) {
+  couple("12", "15");
+  std::string shown, number, keyBar;
+  for (int i = 0; i < 3; ++i) press(kDown);
+  press(kRight);  // slot 4's number field: the same pair
+  press(fkey(2));
+  press(fkey(10));
+  at(6, [&] {
+    shown = slot(4);
+    number = shownValue(cells(53, 14, 5));
+    keyBar = cells(1, 25, 80);
+  });
+  press(kEsc);
+  run();
+  EXPECT_EQ(shown, "FATHER");
+  EXPECT_EQ(number, "12");
+  EXPECT_NE(keyBar.find("SAVE"), std::string::npos);
+  EXPECT_EQ(readFile("SAMPLE.GEN"), groupGen()) << "nothing is saved without F8";
+}
+
+}  // namespace
+}  // namespace rw::testing
