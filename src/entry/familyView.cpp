@@ -7,7 +7,6 @@
 
 #include "entry/dataSearch.h"
 #include "entry/fieldPairs.h"
-#include "entry/personForm.h"
 #include "platform/console.h"
 #include "platform/video.h"
 #include "store/childParents.h"
@@ -161,19 +160,12 @@ class FamilyView {
 
   // The centre's own name stays what the key or the user put there.
   void recentre() {
-    loadCentre();
+    loadChosenPerson(desk_);
     findRelatives();
     windowStart_ = 0;
     fillSlots();
     takeCentre();
     desk_.currentField = family::kCentreName;
-  }
-
-  void loadCentre() {
-    const std::string number = p_.number;
-    desk_.personFile.findPerson(p_, number);
-    desk_.personFile.addImpliedSpouses(p_, number);
-    fillRelativeNames(desk_);
   }
 
   // Children and sisters and brothers, half ones included, in file order.
@@ -225,11 +217,7 @@ class FamilyView {
   // Makes the pair under the cursor the centre; the view reloads even when
   // it is the same person.
   void centreOnPair() {
-    const int entry = pairNameEntry(table_, desk_.currentField);
-    if (entry < 0) return;
-    const std::string name = *buffers_[entry], number = *buffers_[entry + 1];
-    p_.name = name;
-    p_.number = number;
+    if (!copyPair(table_, buffers_, desk_.currentField, p_.name, p_.number)) return;
     savedName_.clear();
     savedNumber_.clear();
   }
@@ -275,8 +263,7 @@ class FamilyView {
         centreOnPair();
         break;
       case key::F10:
-        centreOnPair();
-        loadCentre();
+        selectPair(desk_, table_, buffers_);
         leave();
         return false;
       default:

@@ -1,6 +1,7 @@
 #include "entry/fieldPairs.h"
 
 #include "entry/namesWindow.h"
+#include "entry/personForm.h"
 #include "store/fileCache.h"
 
 namespace rw {
@@ -43,6 +44,32 @@ bool pickPairFromNames(Desk& desk, const FieldTable& table, const FieldBuffers& 
   if (chosen == 0 || !havePair) return false;
   fillPair(desk.names, chosen, *buffers[nameEntry], *buffers[nameEntry + 1]);
   return true;
+}
+
+bool copyPair(const FieldTable& table, const FieldBuffers& buffers, int field, std::string& name,
+              std::string& number) {
+  const int entry = pairNameEntry(table, field);
+  if (entry < 0 || entry + 1 >= static_cast<int>(buffers.size()) || !buffers[entry] || !buffers[entry + 1])
+    return false;
+  // Copies first: name and number may be the very buffers of the pair.
+  const std::string n = *buffers[entry], num = *buffers[entry + 1];
+  name = n;
+  number = num;
+  return true;
+}
+
+void selectPair(Desk& desk, const FieldTable& table, const FieldBuffers& buffers) {
+  PersonRecord& p = desk.person;
+  copyPair(table, buffers, desk.currentField, p.name, p.number);
+  loadChosenPerson(desk);
+}
+
+void loadChosenPerson(Desk& desk) {
+  PersonRecord& p = desk.person;
+  const std::string number = p.number;
+  desk.personFile.findPerson(p, number);
+  desk.personFile.addImpliedSpouses(p, number);
+  fillRelativeNames(desk);
 }
 
 }  // namespace rw

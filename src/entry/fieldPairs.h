@@ -29,4 +29,17 @@ bool fillPair(NameIndex& names, std::uint16_t number, std::string& name, std::st
 // the pair was filled.
 bool pickPairFromNames(Desk& desk, const FieldTable& table, const FieldBuffers& buffers);
 
+// The record of the person form's number, its implied spouses and the
+// names of father, mother and spouses, as the family screens load a person
+// (the name stays what it is).
+void loadChosenPerson(Desk& desk);
+// SELECT: the pair under the cursor (when there is one) becomes the person
+// form's name and number, and that person's record, implied spouses and
+// relatives' names are loaded into the form.
+void selectPair(Desk& desk, const FieldTable& table, const FieldBuffers& buffers);
+// Copies the pair under the cursor into name and number; false when the
+// cursor is on no pair (they are left as they were).
+bool copyPair(const FieldTable& table, const FieldBuffers& buffers, int field, std::string& name,
+              std::string& number);
+
 }  // namespace rw

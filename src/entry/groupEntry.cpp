@@ -8,7 +8,6 @@
 #include "entry/dataSearch.h"
 #include "entry/fieldPairs.h"
 #include "entry/groupEntryLists.h"
-#include "entry/personForm.h"
 #include "platform/console.h"
 #include "platform/video.h"
 #include "store/childParents.h"
@@ -229,20 +228,6 @@ class GroupEntry {
     if (appended) desk_.names.lastAssignedNumber = 0;
   }
 
-  void select() {
-    const int entry = pairNameEntry(table_, desk_.currentField);
-    PersonRecord& p = desk_.person;
-    if (entry >= 0) {
-      const std::string name = *buffers_[entry], number = *buffers_[entry + 1];
-      p.name = name;
-      p.number = number;
-    }
-    const std::string number = p.number;
-    desk_.personFile.findPerson(p, number);
-    desk_.personFile.addImpliedSpouses(p, number);
-    fillRelativeNames(desk_);
-  }
-
   void leave() {
     platform::video().writeRect(group::kLeft, group::kTop, group::kRight, group::kBottom, savedArea_.data());
   }
@@ -269,7 +254,7 @@ class GroupEntry {
         save();
         break;
       case key::F10:
-        select();
+        selectPair(desk_, table_, buffers_);
         leave();
         return false;
       default:
