@@ -8,7 +8,7 @@
 
 #include "entry/kindeskLoop.h"
 #include "entry/personForm.h"
-#include "familyTestData.h"
+#include "familyScreenTest.h"
 #include "kindeskFixture.h"
 
 namespace rw::testing {
@@ -39,10 +39,10 @@ std::string familyNam() {
   return n;
 }
 
-class FamilyViewTest : public DeskTest {
+class FamilyViewTest : public FamilyScreenTest {
  protected:
   void SetUp() override {
-    DeskTest::SetUp();
+    FamilyScreenTest::SetUp();
     writeFile("SAMPLE.GEN", familyGen());
     writeFile("SAMPLE.NAM", familyNam());
   }
@@ -55,14 +55,6 @@ class FamilyViewTest : public DeskTest {
     loadPerson(desk, state);
   }
 
-  // Before the n-th key (0-based) is read.
-  void at(std::size_t n, std::function<void()> look) {
-    looks.emplace_back(n, std::move(look));
-    keyboard.beforeRead = [this](std::size_t k) {
-      for (auto& [when, fn] : looks)
-        if (when == k) fn();
-    };
-  }
   void run() { showFamily(desk); }
 
   std::string child(int k) const { return shownValue(cells(25, 5 + k, 30)); }
@@ -76,8 +68,6 @@ class FamilyViewTest : public DeskTest {
     for (int k = 1; k <= 8; ++k) s += sibling(k) + (k < 8 ? "," : "");
     return s;
   }
-
-  std::vector<std::pair<std::size_t, std::function<void()>>> looks;
 };
 
 // Every person-form field, names included.

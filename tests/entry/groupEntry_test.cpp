@@ -7,7 +7,7 @@
 
 #include "entry/kindeskLoop.h"
 #include "entry/personForm.h"
-#include "familyTestData.h"
+#include "familyScreenTest.h"
 #include "kindeskFixture.h"
 
 namespace rw::testing {
@@ -33,13 +33,10 @@ std::string groupNam() {
          namLine("NO RECORD", "50");
 }
 
-class GroupEntryTest : public DeskTest {
+class GroupEntryTest : public FamilyScreenTest {
  public:
-  using DeskTest::press;
-  using DeskTest::type;
-
   void SetUp() override {
-    DeskTest::SetUp();
+    FamilyScreenTest::SetUp();
     writeFile("SAMPLE.GEN", groupGen());
     writeFile("SAMPLE.NAM", groupNam());
   }
@@ -52,13 +49,6 @@ class GroupEntryTest : public DeskTest {
     std::string f = father, m = mother;
     if (!f.empty()) desk.names.matchNameNumber(desk.groupFatherName, f);
     if (!m.empty()) desk.names.matchNameNumber(desk.groupMotherName, m);
-  }
-  void at(std::size_t n, std::function<void()> look) {
-    looks.emplace_back(n, std::move(look));
-    keyboard.beforeRead = [this](std::size_t k) {
-      for (auto& [when, fn] : looks)
-        if (when == k) fn();
-    };
   }
   void run() { groupEntry(desk); }
 
@@ -89,8 +79,6 @@ class GroupEntryTest : public DeskTest {
     }
     return file + line;
   }
-
-  std::vector<std::pair<std::size_t, std::function<void()>>> looks;
 };
 
 TEST_F(GroupEntryTest, PanelImageFieldsAndKeyBar) {
