@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "kindeskFixture.h"
+#include "toolkit/displayMode.h"
 
 namespace rw::testing {
 
@@ -30,6 +31,11 @@ class FamilyScreenTest : public DeskTest {
  public:
   using DeskTest::press;
   using DeskTest::type;
+
+  void TearDown() override {
+    setMonochrome(false);  // a test may switch it on
+    DeskTest::TearDown();
+  }
 
   // Calls look before the n-th key (0-based) is read.
   void at(std::size_t n, std::function<void()> look) {

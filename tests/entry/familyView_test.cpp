@@ -379,3 +379,49 @@ TEST_F(FamilyViewTest, NamesWindowFillsASlotWithoutRecentring) {
 
 }  // namespace
 }  // namespace rw::testing
+
+namespace rw::testing {
+namespace {
+
+// 105 children: the lists keep 100, and the window stops at place 90.
+TEST_F(FamilyViewTest, WindowStopsAtPlace90) {
+  std::string gen = genLine("1"), nam = namLine("MANY", "1");
+  for (int n = 101; n <= 205; ++n) {
+    gen += genLine(std::to_string(n), "1");
+    nam += namLine("KID " + std::to_string(n), std::to_string(n));
+  }
+  writeFile("SAMPLE.GEN", gen);
+  writeFile("SAMPLE.NAM", nam);
+  load("1");
+  std::string at90, after;
+  for (int i = 0; i < 90; ++i) press(kPgDn);
+  at(90, [&] { at90 = child(1) + "/" + child(8); });
+  press(kPgDn);
+  press(kPgDn);
+  at(92, [&] { after = child(1) + "/" + child(8); });
+  press(kEsc);
+  run();
+  EXPECT_EQ(at90, "KID 191/KID 198");
+  EXPECT_EQ(after, at90);
+}
+
+TEST_F(FamilyViewTest, MonochromeScreenAndSearchKeepTheView) {
+  setMonochrome(true);
+  load("3");
+  std::uint8_t field = 0, frame = 0;
+  std::string shown;
+  press(fkey(3));
+  at(1, [&] {
+    field = video.cell(25, 6).attr;
+    frame = video.cell(1, 5).attr;
+    shown = slots();
+  });
+  press(kEsc);
+  run();
+  EXPECT_EQ(field, 0x70) << "red fields show black on grey";
+  EXPECT_EQ(frame, 0x07);
+  EXPECT_EQ(shown, "ENOS,,,,,,,/ABEL,SETH,ODD,,,,,") << "F3 comes back to the same view";
+}
+
+}  // namespace
+}  // namespace rw::testing
