@@ -8,7 +8,7 @@ cd "$(dirname "$0")"
 top=$(pwd)
 jobs=$(nproc 2>/dev/null || echo 2)
 
-packages=(g++ cmake make pkg-config libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev tmux locales)
+packages=(g++ cmake make pkg-config libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev tmux locales netpbm)
 
 install_missing() {
   local missing=()
@@ -33,7 +33,7 @@ build() {  # dir, extra cmake args...
 # only where a file of that name is not there yet.
 prepare_data() {
   mkdir -p "$top/data"
-  for f in "$top"/share/SAMPLE.* "$top"/share/KINCFG.DAT; do
+  for f in "$top"/share/SAMPLE.* "$top"/share/KINCFG.DAT "$top"/share/INSTRUCT.DOC "$top"/share/*.PCX; do
     [ -e "$f" ] || continue
     [ -e "$top/data/$(basename "$f")" ] || cp "$f" "$top/data/"
   done

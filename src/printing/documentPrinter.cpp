@@ -1,18 +1,409 @@
 #include "printing/documentPrinter.h"
 
-#include "toolkit/boxes.h"
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/clock.h"
+#include "platform/fieldReader.h"
+#include "platform/printSpooler.h"
+#include "platform/printerPort.h"
+#include "printing/picturePrinter.h"
+#include "store/settings.h"
+#include "toolkit/consoleOutput.h"
+#include "toolkit/fieldEditor.h"
+#include "toolkit/keyReader.h"
 
 namespace rw::printing {
+namespace {
 
-// Placeholder until the document printer lands: no device can be opened,
-// and the user is told so.
+constexpr std::uint16_t kScreenPageLines = 20;
+constexpr std::uint16_t kNumberedPageLines = 56;
+constexpr std::uint16_t kUnnumberedPageLines = 59;
+constexpr std::uint16_t kNumberLine = 58;  // the page number goes on the line after
+constexpr std::size_t kFormFieldMax = 69;
+constexpr int kPictureLineSize = 255;
+constexpr KeyCode kCtrlS = 19;
+
+bool isTwoSided() { return settings().outputDevice == "TWOSIDE.TMP"; }
+
+int portOf(const std::string& device) {
+  if (device == "LPT1") return 0;
+  if (device == "LPT2") return 1;
+  if (device == "LPT3") return 2;
+  return -1;
+}
+
+// A problem the user must know about, on the screen with the continue prompt.
+void reportOnScreen(const std::string& message) {
+  OutputStream screen;
+  screen.write("\a\n\n\t" + message + "\n");
+  waitForEnter();
+}
+
+}  // namespace
+
+void reportCannotOpen(std::string_view name, std::string_view reason) {
+  // The DOS programs wrote this to standard error, which is the screen.
+  OutputStream screen;
+  screen.write("\a\n\n\tCannot open '");
+  screen.write(name);
+  screen.write("'\n\n\t: ");
+  screen.write(reason);
+  screen.write("\n");
+  waitForEnter();
+}
+
+DocumentPrinter::DocumentPrinter() = default;
+DocumentPrinter::~DocumentPrinter() { closeStreams(); }
+
+PrinterType DocumentPrinter::printerType() const { return printerTypeOf(settings().printerType); }
+
+bool DocumentPrinter::outputIsScreen() const { return current_->isScreen(); }
+
+std::string DocumentPrinter::closeStreams() {
+  std::string problem;
+  if (evenPages_) {
+    problem = evenPages_->close();
+    evenPages_.reset();
+  }
+  if (device_) {
+    std::string p = device_->close();
+    if (problem.empty()) problem = p;
+    device_.reset();
+  }
+  current_ = &screen_;
+  deviceIsPort_ = false;
+  return problem;
+}
+
 int DocumentPrinter::openOutputDevice() {
-  alertBox("", "PRINTING", "is not available yet", "", AlertWait::ThreeSeconds);
+  if (std::string problem = closeStreams(); !problem.empty()) reportOnScreen(problem);
+  const std::string& name = settings().outputDevice;
+  pagesEnded_ = 0;
+  if (name == "CON" || name == "SCREEN") return 1;
+
+  // Printers that add their own line feed get bare line feeds; the others
+  // need CR LF. The same rule for printers and for files.
+  const bool crlf = settings().printerAddsNewlines == "N";
+  const auto route = platform::routePrinter(name);
+  std::string reason;
+  switch (route.kind) {
+    case platform::PrinterRoute::Kind::NotAPrinter:
+      device_ = OutputStream::openFile(name, crlf);
+      if (!device_) reason = std::strerror(errno);
+      break;
+    case platform::PrinterRoute::Kind::Device:
+      device_ = OutputStream::openFile(route.hostPath, crlf);
+      if (!device_) reason = std::strerror(errno);
+      portNumber_ = portOf(route.device);
+      deviceIsPort_ = device_ && portNumber_ >= 0;
+      break;
+    case platform::PrinterRoute::Kind::Spooler:
+      if (platform::spoolerAvailable())
+        device_ = OutputStream::spoolerJob(route.queue, crlf);
+      else
+        reason = "no printer port and no print spooler (the program lp, Debian package cups-client)";
+      break;
+    case platform::PrinterRoute::Kind::Invalid:
+      reason = route.error;
+      break;
+  }
+  if (device_) {
+    current_ = device_.get();
+    return 1;
+  }
+  reportCannotOpen(name, reason);
+  clearScreen();
+  current_ = &screen_;
   return 0;
 }
-bool DocumentPrinter::outputIsScreen() const { return true; }
-int DocumentPrinter::printDocument(const std::string&) { return 0; }
-void DocumentPrinter::flushOutput() {}
-void DocumentPrinter::closeOutput() {}
+
+void DocumentPrinter::flushOutput() { current_->flush(); }
+
+void DocumentPrinter::closeOutput() {
+  if (std::string problem = closeStreams(); !problem.empty()) reportOnScreen(problem);
+}
+
+void DocumentPrinter::emphasis(Emphasis what, bool on) {
+  if (outputIsScreen()) return;
+  std::string_view seq = emphasisSequence(printerType().language, what, on);
+  if (seq.empty()) return;
+  current_->put(kEsc);
+  current_->write(seq);
+}
+
+KeyCode DocumentPrinter::pollForStop() {
+  const KeyCode k = pollKey();
+  if (k == kCtrlS) readKey();  // paused until any key, which is not kept
+  return k;
+}
+
+void DocumentPrinter::endOfLineCheck() {
+  if (pollForStop() == key::Esc) editorState().escapeCount = 1;
+  const bool full = (outputIsScreen() && lineCount >= kScreenPageLines) ||
+                    (pageNumber != 0 && lineCount >= kNumberedPageLines) ||
+                    (pageNumber == 0 && lineCount >= kUnnumberedPageLines);
+  if (full) pageBreak();
+}
+
+void DocumentPrinter::pageBreak() {
+  if (pollForStop() == key::Esc) editorState().escapeCount = 1;
+  if (lineCount != 0) {
+    if (outputIsScreen()) {
+      waitForEnter();  // Esc there raises escapeCount
+      clearScreen();
+    } else {
+      if (pageNumber != 0) {
+        while (lineCount < kNumberLine) {
+          current_->put('\n');
+          ++lineCount;
+        }
+        char number[64];
+        std::snprintf(number, sizeof number, "                                     -%u-\n",
+                      static_cast<unsigned>(pageNumber));
+        current_->write(number);
+      }
+      current_->put(kFormFeed);
+      current_->flush();
+    }
+    lineCount = 0;
+    if (pageNumber != 0) ++pageNumber;
+    ++pagesEnded_;
+  }
+  current_->flush();
+  if (isTwoSided()) switchTwoSidedOutput();
+}
+
+// Two-sided printing: odd pages stay in TWOSIDE.TMP, even pages go to the
+// file beside it. Unnumbered pages alternate by their count, so that they
+// too come out as two stacks.
+void DocumentPrinter::switchTwoSidedOutput() {
+  if (!device_) return;
+  const unsigned next = pageNumber != 0 ? pageNumber : pagesEnded_ + 1;
+  if (next % 2 == 1) {
+    current_ = device_.get();
+    return;
+  }
+  if (!evenPages_) {
+    evenPages_ = OutputStream::openFile(kEvenPagesFile, settings().printerAddsNewlines == "N");
+    if (!evenPages_) {
+      reportCannotOpen(kEvenPagesFile, std::strerror(errno));
+      current_ = device_.get();
+      return;
+    }
+  }
+  current_ = evenPages_.get();
+}
+
+void DocumentPrinter::continuedHeading(std::string_view name, std::string_view number, bool continued) {
+  if (name.empty() || number.empty()) return;
+  current_->write("\n\n");
+  std::string heading = std::string(name) + " (#" + std::string(number) + ")";
+  const int length = static_cast<int>(heading.size()) + (continued ? 12 : 0);
+  const int blanks = (71 - length) / 2 + 5;
+  if (blanks > 0) current_->write(std::string(static_cast<std::size_t>(blanks), ' '));
+  setBold(true);
+  current_->write(heading);
+  setBold(false);
+  if (continued) current_->write(" -continued-");
+  current_->write("\n\n");
+  lineCount += 4;
+}
+
+void DocumentPrinter::sendPrinterByte(std::uint8_t byte) {
+  if (!deviceIsPort_ || current_ != device_.get()) {
+    current_->putRaw(byte);
+    return;
+  }
+  if (portGaveUp_) return;
+  auto& port = platform::printerPort();
+  constexpr int kStepMs = 50;
+  int waited = 0;
+  while ((port.status(portNumber_) & 0x80) == 0) {
+    if (waited >= kPortTimeoutMs) {
+      portGaveUp_ = true;
+      reportOnScreen("The printer on " + settings().outputDevice +
+                     " is not ready; the rest of this picture is left out");
+      return;
+    }
+    platform::clock().sleepMilliseconds(kStepMs);
+    waited += kStepMs;
+  }
+  port.send(portNumber_, byte);
+}
+
+int DocumentPrinter::next() {
+  if (pending_ != -2) {
+    const int c = pending_;
+    pending_ = -2;
+    return c;
+  }
+  return document_->getc();
+}
+
+bool DocumentPrinter::plainRule(int& ch) const {
+  if (!printerType().plainCharacters) return true;
+  if (ch == kBackspace || ch == 176 || ch == 177 || ch == 178) return false;
+  ch = plainBoxCharacter(static_cast<std::uint8_t>(ch));
+  return true;
+}
+
+void DocumentPrinter::printCharacter(int ch) {
+  switch (ch) {
+    case kFormFeed:
+      pageBreak();
+      return;
+    case '\r':
+      return;
+    case '^':
+      current_->put('~');  // the way to print a tilde
+      return;
+    default:
+      current_->put(static_cast<std::uint8_t>(ch));
+  }
+}
+
+int DocumentPrinter::afterNewline() {
+  current_->put('\n');
+  ++lineCount;
+  endOfLineCheck();
+  if (editorState().escapeCount != 0) return 1;
+  return startOfLine();
+}
+
+int DocumentPrinter::startOfLine() {
+  const int c = next();
+  if (c < 0) return 1;
+  if (c != '[') {
+    pushBack(c);
+    return 0;
+  }
+  std::string rest;
+  const int end = readField(rest, kPictureLineSize, *document_);
+  if (end == kFieldEnd) return 1;
+  pictureDirective(*this, "[" + rest, "", "");
+  pushBack(end);
+  return 0;
+}
+
+void DocumentPrinter::printFormField() {
+  std::string text;
+  for (;;) {
+    int c = next();
+    if (c < 0) {
+      ended_ = true;
+      return;
+    }
+    if (c == '~') {
+      c = next();
+      if (c < 0) {
+        ended_ = true;
+        return;
+      }
+      if (c == 'x') break;
+    }
+    if (!plainRule(c)) continue;
+    if (text.size() < kFormFieldMax) text.push_back(static_cast<char>(c));
+  }
+  const PrinterType type = printerType();
+  const bool screen = outputIsScreen();
+  if (!screen && type.formField == FormFieldStyle::Shaded) {
+    current_->write(std::string(text.size(), static_cast<char>(type.shading)));
+    current_->write(std::string(text.size(), static_cast<char>(kBackspace)));
+  }
+  if (screen || type.formField == FormFieldStyle::Underscores) {
+    // Trailing blanks become a fill-in line; the first character stays.
+    for (std::size_t i = text.size(); i-- > 1;) {
+      const auto c = static_cast<unsigned char>(text[i]);
+      if (c == ' ')
+        text[i] = '_';
+      else if (c >= 33 && c <= 127)
+        break;
+    }
+  }
+  const bool underlined = type.formField == FormFieldStyle::Underlined;
+  if (underlined) setUnderline(true);
+  setBold(true);
+  current_->write(text);
+  if (underlined) setUnderline(false);
+  setBold(false);
+}
+
+int DocumentPrinter::printDocument(const std::string& fileName) {
+  auto file = platform::DosFile::open(fileName, "r");
+  if (!file) return 0;
+  document_ = file.get();
+  const std::string& host = file->hostPath();
+  const auto slash = host.rfind('/');
+  documentFolder_ = slash == std::string::npos ? std::string() : host.substr(0, slash);
+  pending_ = -2;
+  ended_ = false;
+
+  current_->put('\n');
+  ++lineCount;
+  // The first line is a line too: it may be a picture line.
+  if (startOfLine() != 0) ended_ = true;
+  while (!ended_) {
+    const int c = next();
+    if (c < 0) break;
+    if (c == '~') {
+      const int d = next();
+      if (d < 0) break;
+      switch (d) {
+        case 'B':
+          setBold(true);
+          break;
+        case 'b':
+          setBold(false);
+          break;
+        case 'U':
+          setUnderline(true);
+          break;
+        case 'u':
+          setUnderline(false);
+          break;
+        case 'I':
+          setItalic(true);
+          break;
+        case 'i':
+          setItalic(false);
+          break;
+        case 'X':
+          printFormField();
+          break;
+        default:
+          break;  // an unknown pair prints nothing
+      }
+      continue;
+    }
+    if (c == '@') {
+      // A word for the writer's eyes only (a note, a label).
+      int d;
+      do d = next();
+      while (d >= 33);
+      if (d < 0) break;
+      if (d != ' ') pushBack(d);
+      continue;
+    }
+    int ch = c;
+    if (!plainRule(ch)) continue;
+    if (ch == '\n') {
+      if (afterNewline() == 0) continue;
+      if (editorState().escapeCount != 0) {
+        // Stopped: the page stays unfinished, no footer and no form feed.
+        document_ = nullptr;
+        return 1;
+      }
+      break;
+    }
+    printCharacter(ch);
+  }
+  document_ = nullptr;
+  file.reset();
+  pageBreak();
+  current_->flush();
+  return 1;
+}
 
 }  // namespace rw::printing

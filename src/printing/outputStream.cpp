@@ -1,0 +1,95 @@
+#include "printing/outputStream.h"
+
+#include "platform/console.h"
+#include "platform/printSpooler.h"
+#include "toolkit/consoleOutput.h"
+
+namespace rw::printing {
+
+OutputStream::~OutputStream() {
+  if (kind_ != Kind::Screen) close();
+}
+
+std::unique_ptr<OutputStream> OutputStream::openFile(std::string_view dosName, bool crlf) {
+  // Always binary underneath: graphics bytes must pass untouched, so the
+  // newline translation is ours.
+  auto f = platform::DosFile::open(dosName, "wb");
+  if (!f) return nullptr;
+  auto out = std::make_unique<OutputStream>();
+  out->kind_ = Kind::File;
+  out->crlf_ = crlf;
+  out->file_ = std::move(f);
+  out->name_ = std::string(dosName);
+  return out;
+}
+
+std::unique_ptr<OutputStream> OutputStream::spoolerJob(std::string queue, bool crlf) {
+  auto out = std::make_unique<OutputStream>();
+  out->kind_ = Kind::Spooler;
+  out->crlf_ = crlf;
+  out->queue_ = std::move(queue);
+  return out;
+}
+
+void OutputStream::put(std::uint8_t ch) {
+  switch (kind_) {
+    case Kind::Screen: {
+      // The console shows a newline as a new line at its start.
+      if (ch == '\n') {
+        stdoutPrint("\r\n");
+      } else if (ch == '\t') {
+        const int col = platform::video().cursorCol();
+        stdoutPrint(std::string(static_cast<std::size_t>(8 - (col - 1) % 8), ' '));
+      } else {
+        const char c = static_cast<char>(ch);
+        stdoutPrint(std::string_view(&c, 1));
+      }
+      return;
+    }
+    case Kind::File:
+    case Kind::Spooler:
+      if (ch == '\n' && crlf_) putRaw('\r');
+      putRaw(ch);
+      return;
+  }
+}
+
+void OutputStream::write(std::string_view text) {
+  for (char c : text) put(static_cast<std::uint8_t>(c));
+}
+
+void OutputStream::putRaw(std::uint8_t byte) {
+  switch (kind_) {
+    case Kind::Screen: {
+      const char c = static_cast<char>(byte);
+      stdoutPrint(std::string_view(&c, 1));
+      return;
+    }
+    case Kind::File:
+      if (file_ && !file_->putc(byte)) failed_ = true;
+      return;
+    case Kind::Spooler:
+      spool_.push_back(static_cast<char>(byte));
+      return;
+  }
+}
+
+void OutputStream::flush() {
+  if (kind_ == Kind::File && file_ && !file_->flush()) failed_ = true;
+}
+
+std::string OutputStream::close() {
+  std::string problem;
+  if (kind_ == Kind::File && file_) {
+    if (!file_->close() || failed_) problem = "Cannot write '" + name_ + "': the output is incomplete";
+    file_.reset();
+  } else if (kind_ == Kind::Spooler) {
+    auto r = platform::submitRawPrintJob(queue_, spool_);
+    spool_.clear();
+    if (!r.ok) problem = "The print job was not accepted: " + r.message;
+  }
+  kind_ = Kind::Screen;
+  return problem;
+}
+
+}  // namespace rw::printing

@@ -1,0 +1,56 @@
+// Where printed bytes go: the screen, a file or device, or a job for the
+// print spooler. Text and raw graphics bytes share one buffer, so they
+// never change places; only text newlines are translated.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/dosFile.h"
+
+namespace rw::printing {
+
+class OutputStream {
+ public:
+  enum class Kind { Screen, File, Spooler };
+
+  OutputStream() = default;  // the screen
+  OutputStream(const OutputStream&) = delete;
+  OutputStream& operator=(const OutputStream&) = delete;
+  ~OutputStream();
+
+  // Opens a file or device by its DOS name; crlf sends each newline as CR
+  // LF. Null on failure, errno as the open left it.
+  static std::unique_ptr<OutputStream> openFile(std::string_view dosName, bool crlf);
+  // A job for the spooler's queue (empty: the default queue), handed over
+  // when the stream is closed.
+  static std::unique_ptr<OutputStream> spoolerJob(std::string queue, bool crlf);
+
+  Kind kind() const { return kind_; }
+  bool isScreen() const { return kind_ == Kind::Screen; }
+
+  // Text: the screen shows it at the cursor as the DOS console does (a
+  // newline starts the next line, a tab goes to the next eighth column);
+  // elsewhere a newline becomes CR LF when crlf was asked for.
+  void put(std::uint8_t ch);
+  void write(std::string_view text);
+  // A graphics byte, never translated.
+  void putRaw(std::uint8_t byte);
+
+  void flush();
+  // Finishes the stream (a spooler job is submitted now). Empty when all
+  // went well, else what went wrong, for the user.
+  std::string close();
+
+ private:
+  Kind kind_ = Kind::Screen;
+  bool crlf_ = false;
+  bool failed_ = false;
+  std::unique_ptr<platform::DosFile> file_;
+  std::string spool_;
+  std::string queue_;
+  std::string name_;
+};
+
+}  // namespace rw::printing
