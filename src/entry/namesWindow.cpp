@@ -15,6 +15,7 @@
 #include "store/settings.h"
 #include "store/tempFiles.h"
 #include "toolkit/boxes.h"
+#include "toolkit/colours.h"
 #include "toolkit/consoleOutput.h"
 #include "toolkit/displayMode.h"
 #include "toolkit/fieldEditor.h"
@@ -41,28 +42,28 @@ ScreenImage buildImage() {
   text[0] = top;
   text[13] = bottom;
   for (int r = 1; r <= 12; ++r) text[r] = blank;
-  ScreenImage image = ScreenImage::fromText(60, text, 0x1F);
+  ScreenImage image = ScreenImage::fromText(60, text, attribute(Colour::White, Colour::Blue));
   // Image columns are screen columns less 8.
-  image.setAttr(2, 2, 59, 2, 0x19);
+  image.setAttr(2, 2, 59, 2, attribute(Colour::LightBlue, Colour::Blue));
   image.setText(21, 2, "NAME");
   image.setText(44, 2, "BORN");
   image.setText(53, 2, "GROUP");
-  image.setAttr(21, 2, 24, 2, 0x1F);
-  image.setAttr(44, 2, 47, 2, 0x1F);
-  image.setAttr(53, 2, 57, 2, 0x1F);
+  image.setAttr(21, 2, 24, 2, attribute(Colour::White, Colour::Blue));
+  image.setAttr(44, 2, 47, 2, attribute(Colour::White, Colour::Blue));
+  image.setAttr(53, 2, 57, 2, attribute(Colour::White, Colour::Blue));
   for (int r = 3; r <= 12; ++r) {
     image.setText(9, r, std::string(30, '_'));
     image.setText(41, r, std::string(11, '_'));
     image.setText(55, r, "_");
-    image.setAttr(2, r, 8, r, 0x19);
-    image.setAttr(9, r, 38, r, 0x47);
-    image.setAttr(39, r, 40, r, 0x17);
-    image.setAttr(41, r, 51, r, 0x47);
-    image.setAttr(52, r, 54, r, 0x17);
-    image.setAttr(55, r, 55, r, 0x47);
-    image.setAttr(56, r, 59, r, 0x17);
+    image.setAttr(2, r, 8, r, attribute(Colour::LightBlue, Colour::Blue));
+    image.setAttr(9, r, 38, r, attribute(Colour::LightGrey, Colour::Red));
+    image.setAttr(39, r, 40, r, attribute(Colour::LightGrey, Colour::Blue));
+    image.setAttr(41, r, 51, r, attribute(Colour::LightGrey, Colour::Red));
+    image.setAttr(52, r, 54, r, attribute(Colour::LightGrey, Colour::Blue));
+    image.setAttr(55, r, 55, r, attribute(Colour::LightGrey, Colour::Red));
+    image.setAttr(56, r, 59, r, attribute(Colour::LightGrey, Colour::Blue));
   }
-  image.setAttr(2, 13, 59, 13, 0x19);
+  image.setAttr(2, 13, 59, 13, attribute(Colour::LightBlue, Colour::Blue));
   return image;
 }
 
@@ -187,7 +188,7 @@ void showListRow(NamesWindowState& w, const std::string& name, const std::string
   row.group = row.loadedGroup = group;
   row.number = number;
 
-  setTextAttribute(!monochrome() ? 0x1F : 0x07);
+  setTextAttribute(!monochrome() ? attribute(Colour::White, Colour::Blue) : kNormalAttr);
   gotoXY(11, screenRow);
   char shown[16];
   std::snprintf(shown, sizeof shown, "%5.5s", number.c_str());

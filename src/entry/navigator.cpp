@@ -6,6 +6,7 @@
 
 #include "store/settings.h"
 #include "toolkit/boxes.h"
+#include "toolkit/colours.h"
 #include "toolkit/consoleOutput.h"
 #include "toolkit/displayMode.h"
 #include "toolkit/fieldEditor.h"
@@ -48,7 +49,8 @@ std::array<std::string, 6> watchedValues(const Desk& desk) {
 // true when the user took it (the name index then holds the new entry).
 bool offerNewPerson(Desk& desk, const FieldSpec& nameSpec, const FieldSpec& numberSpec, std::string& name,
                     std::string& number, std::string& nameBuffer, std::string& numberBuffer) {
-  const std::uint8_t offer = !monochrome() ? 0xCE : 0xF0;
+  const std::uint8_t offer = !monochrome() ? blinking(attribute(Colour::Yellow, Colour::Red))
+                                           : blinking(attribute(Colour::Black, Colour::LightGrey));
   setTextAttribute(offer);
   gotoXY(nameSpec.column, nameSpec.row);
   char text[40];

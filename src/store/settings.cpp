@@ -6,6 +6,7 @@
 #include "platform/dos.h"
 #include "platform/dosFile.h"
 #include "platform/fieldReader.h"
+#include "store/tempFiles.h"
 #include "toolkit/displayMode.h"
 
 namespace rw {
@@ -30,6 +31,24 @@ void deriveFileNames(Settings& s) {
 }
 
 void writeLine(platform::DosFile& f, const std::string& value) { f.printf("%s\n", value.c_str()); }
+
+// A settings file is written whole into a temporary file beside it (its name
+// with .TMP) and put in its place, so that a failed write leaves the old one.
+template <class Fill>
+void rewriteSettingsFile(const std::string& name, Fill fill) {
+  const std::string temp = name.substr(0, name.rfind('.')) + ".TMP";
+  auto f = createTempFile(temp, name);
+  if (!f) return;
+  fill(*f);
+  const bool written = f->close();
+  f.reset();
+  if (!written) {
+    platform::dos().remove(temp);
+    tellFileNotWritten(name);
+    return;
+  }
+  replaceFile(temp, name);
+}
 
 }  // namespace
 
@@ -94,23 +113,21 @@ void saveSettings() {
   Settings& s = settings();
   toUpper(s.baseName);
 
-  if (auto f = platform::DosFile::open(s.baseName + ".DAT", "w")) {
-    for (const auto& h : s.itemHeading) writeLine(*f, h);
-    writeLine(*f, s.dataSetFlag);
-    writeLine(*f, s.usaDateFormat);
-    f->close();
-  }
+  rewriteSettingsFile(s.baseName + ".DAT", [&](platform::DosFile& f) {
+    for (const auto& h : s.itemHeading) writeLine(f, h);
+    writeLine(f, s.dataSetFlag);
+    writeLine(f, s.usaDateFormat);
+  });
 
-  if (auto f = platform::DosFile::open(configFileName(), "w")) {
-    writeLine(*f, s.baseName);
-    writeLine(*f, s.printerType);
-    for (const auto& h : s.itemHeading) writeLine(*f, h);
-    writeLine(*f, s.printerAddsNewlines);
-    writeLine(*f, s.usaDateFormat);
-    writeLine(*f, s.monochrome);
-    writeLine(*f, s.outputDevice);
-    f->close();
-  }
+  rewriteSettingsFile(configFileName(), [&](platform::DosFile& f) {
+    writeLine(f, s.baseName);
+    writeLine(f, s.printerType);
+    for (const auto& h : s.itemHeading) writeLine(f, h);
+    writeLine(f, s.printerAddsNewlines);
+    writeLine(f, s.usaDateFormat);
+    writeLine(f, s.monochrome);
+    writeLine(f, s.outputDevice);
+  });
 
   deriveFileNames(s);
   // The file keeps what was entered; only the running program falls back.

@@ -14,6 +14,7 @@
 #include "platform/console.h"
 #include "store/fileCache.h"
 #include "store/settings.h"
+#include "support/nameIndexSets.h"
 #include "support/settingsFixture.h"
 #include "support/testPlatform.h"
 #include "toolkit/consoleOutput.h"
@@ -67,34 +68,10 @@ class PeekKeyboard : public platform::ScriptedKeyboard {
   std::set<std::size_t> marks_;
 };
 
-// 25 entries. 12 and 23 match SMI JO; 10 (JONES SMITH) does not. The last
-// entry carries number 40.
-const std::string kIndex =
-    "ADAMS ANN|1|1 JAN 1801|A\r\n"
-    "BAKER BEN|2|2 FEB 1802|A\r\n"
-    "CLARK CORA|3||B\r\n"
-    "DAVIS DAN|4|4 APR 1804|\r\n"
-    "EVANS EVE|5|5 MAY 1805|B\r\n"
-    "FOX FRED|6||\r\n"
-    "GREEN GUS|7|7 JUL 1807|C\r\n"
-    "HILL HANNA|8||\r\n"
-    "IRVING IDA|9|9 SEP 1809|\r\n"
-    "JONES SMITH|10||A\r\n"
-    "KING KURT|11|11 NOV 1811|\r\n"
-    "SMITH JOHN|12|1 JAN 1900|A\r\n"
-    "SMITH MARY|13||B\r\n"
-    "LANE LUCY|14||\r\n"
-    "MOORE MAX|15||\r\n"
-    "NASH NED|16||\r\n"
-    "OWEN OLGA|17||\r\n"
-    "PRICE PAUL|18||\r\n"
-    "QUINN QUIN|19||\r\n"
-    "REED ROSE|20||\r\n"
-    "ROSS RAY|21||\r\n"
-    "SCOTT SAM|22||\r\n"
-    "BLACKSMITH JONES|23||\r\n"
-    "UPTON UMA|24||\r\n"
-    "WOOD WILL|40||C\r\n";
+// The shared 25 people, with 13 and 14 born on no known date.
+const std::string kIndex = test::replaceLine(
+    test::replaceLine(test::kTwentyFivePeople, "SMITH MARY|13|2 FEB 1901|B", "SMITH MARY|13||B"),
+    "LANE LUCY|14|3 MAR 1925|", "LANE LUCY|14||");
 
 const char* const kPage1 = "1 2 3 4 5 6 7 8 9 10";
 const char* const kPage2 = "11 12 13 14 15 16 17 18 19 20";
@@ -446,12 +423,7 @@ TEST_F(NamesFixture, SelectReturnsTheNumberOnTheCursorRow) {
 
 // ---------------------------------------------------------------- saving
 
-std::string replaceLine(std::string text, const std::string& from, const std::string& to) {
-  std::size_t at = text.find(from);
-  EXPECT_NE(at, std::string::npos) << from;
-  if (at != std::string::npos) text.replace(at, from.size(), to);
-  return text;
-}
+using test::replaceLine;
 
 TEST_F(NamesFixture, EditedBirthDateSavedAtThePromptAndShownAgain) {
   // On 12's row: Enter to BORN, a new date, PgDn: "Save changes?" with Y.

@@ -15,7 +15,6 @@
 #include <tuple>
 #include <vector>
 
-#include "../../tools/dataSetGenerator.h"
 #include "platform/dosFile.h"
 #include "platform/fieldReader.h"
 #include "store/entryFiles.h"
@@ -23,6 +22,7 @@
 #include "store/personFile.h"
 #include "store/settings.h"
 #include "support/testPlatform.h"
+#include "tools/dataSetGenerator.h"
 
 namespace rw {
 namespace {

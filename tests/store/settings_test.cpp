@@ -214,6 +214,30 @@ TEST_F(SettingsTest, FloppyDrivesReadTheOtherDrive) {
   EXPECT_EQ(settings().baseName, "ONC");
 }
 
+// A save that cannot be written whole leaves the old files as they were
+// (the configuration used to be truncated and written in place).
+TEST_F(SettingsTest, SaveThatFailsLeavesTheOldFiles) {
+  const std::string oldConfig = "SMITH\r\n2\r\nCAUSE\r\n\r\n\r\n\r\n\r\nN\r\nN\r\nN\r\nLPT1\r\n";
+  const std::string oldSet = "CAUSE\r\n\r\n\r\n\r\n\r\n\r\nN\r\n";
+  writeFile("KINCFG.DAT", oldConfig);
+  writeFile("SMITH.DAT", oldSet);
+  Settings& s = settings();
+  s.baseName = "SMITH";
+  s.itemHeading = {"A LONGER HEADING", "", "", "", ""};
+  s.outputDevice = "LPT2";
+  dos.writeBudget = 10;  // the disk fills after ten bytes
+  saveSettings();
+  dos.writeBudget = -1;
+  EXPECT_EQ(clock.pauses, 2) << "the user is told of each file";
+  EXPECT_EQ(readFile("KINCFG.DAT"), oldConfig);
+  EXPECT_EQ(readFile("SMITH.DAT"), oldSet);
+  EXPECT_FALSE(std::filesystem::exists(dir / "KINCFG.TMP"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "SMITH.TMP"));
+  saveSettings();
+  EXPECT_EQ(readFile("KINCFG.DAT").substr(0, 7), "SMITH\r\n");
+  EXPECT_NE(readFile("SMITH.DAT").find("A LONGER HEADING"), std::string::npos);
+}
+
 TEST_F(SettingsTest, SaveWritesBothFilesExactly) {
   Settings& s = settings();
   s.baseName = "smith";
