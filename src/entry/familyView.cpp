@@ -141,7 +141,8 @@ class FamilyView {
         siblings_.fill(0);
       }
       showFormValues(table_, buffers_);
-      const KeyCode k = navigateForm(desk_, table_, buffers_, desk_.currentField, 0);
+      const KeyCode k = navigateForm(desk_.names, desk_.currentField, table_, buffers_, desk_.currentField,
+                                     FormMode::stayInside, desk_.formPair());
       if (centreMoved()) continue;
       if (k == key::PgUp || k == key::PgDn) {
         page(k);

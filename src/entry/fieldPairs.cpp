@@ -39,7 +39,7 @@ bool pickPairFromNames(Desk& desk, const FieldTable& table, const FieldBuffers& 
   const bool havePair = nameEntry >= 0 && nameEntry + 1 < static_cast<int>(buffers.size()) &&
                         buffers[nameEntry] != nullptr && buffers[nameEntry + 1] != nullptr;
   const std::string start = havePair ? *buffers[nameEntry + 1] : std::string();
-  const std::uint16_t chosen = namesWindow(desk, start);
+  const std::uint16_t chosen = namesWindow(desk.namesWindowContext(), start);
   desk.currentField = field;
   if (chosen == 0 || !havePair) return false;
   fillPair(desk.names, chosen, *buffers[nameEntry], *buffers[nameEntry + 1]);

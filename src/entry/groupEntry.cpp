@@ -68,7 +68,11 @@ const std::array<std::string_view, 10> kKeyLabels = {"HELP", "NAMES", "SEARCH", 
 
 class GroupEntry {
  public:
-  explicit GroupEntry(Desk& desk) : desk_(desk), table_(groupFieldTable()) {
+  explicit GroupEntry(Desk& desk)
+      : desk_(desk),
+        table_(groupFieldTable()),
+        watched_{{&desk.groupFatherName, &desk.groupFatherNumber},
+                 {&desk.groupMotherName, &desk.groupMotherNumber}} {
     buffers_ = {&desk.groupMotherName, &desk.groupMotherNumber, &desk.groupFatherName,
                 &desk.groupFatherNumber};
     for (int k = 0; k < kSlots; ++k) {
@@ -87,7 +91,8 @@ class GroupEntry {
     for (;;) {
       if (coupleChanged()) loadCouple();
       showFormValues(table_, buffers_);
-      const KeyCode k = navigateForm(desk_, table_, buffers_, desk_.currentField, 0);
+      const KeyCode k = navigateForm(desk_.names, desk_.currentField, table_, buffers_, desk_.currentField,
+                                     FormMode::stayInside, watched_);
       if (coupleChanged()) continue;
       storeSlotsBack();
       if (k == key::PgUp || k == key::PgDn) {
@@ -214,11 +219,16 @@ class GroupEntry {
       appended = !numbers.empty();
       return numbers;
     };
-    const int changes = rewriteChildrenParents(desk_.personFile, rewrite);
-    if (changes < 0) {
+    int changes = 0;
+    const WriteStatus status = rewriteChildrenParents(desk_.personFile, rewrite, changes);
+    if (status != WriteStatus::done) {
       lists_ = before;
-      alertBox(desk_.groupFatherName, desk_.groupMotherName, "FAMILY NOT SAVED!",
-               "The data file could not be written", AlertWait::ThreeSeconds);
+      // A refusal for a Ctrl+Z inside the file has been told already.
+      if (status != WriteStatus::refused)
+        alertBox(desk_.groupFatherName, desk_.groupMotherName, "FAMILY NOT SAVED!",
+                 status == WriteStatus::noFile ? "The data file could not be read"
+                                               : "The data file could not be written",
+                 AlertWait::ThreeSeconds);
       return;
     }
     desk_.changeCount = static_cast<std::uint16_t>(desk_.changeCount + changes);
@@ -265,6 +275,8 @@ class GroupEntry {
 
   Desk& desk_;
   const FieldTable& table_;
+  // The couple: a change ends the navigator, and the children are looked up again.
+  const WatchedPairs watched_;
   FieldBuffers buffers_;
   std::array<std::string, 4> savedCouple_;
   GroupLists lists_;

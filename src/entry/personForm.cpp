@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "store/personFields.h"
 #include "store/settings.h"
 #include "toolkit/colours.h"
 #include "toolkit/consoleOutput.h"
@@ -13,15 +14,12 @@
 namespace rw {
 namespace {
 
-// The 23 fields a .GEN record carries besides the number, in the order the
-// saved copy keeps them.
-std::array<const std::string*, 23> recordFields(const PersonRecord& p) {
-  return {&p.birthDate,        &p.birthPlace,       &p.deathDate,        &p.deathPlace,
-          &p.fatherNumber,     &p.motherNumber,     &p.spouseNumber[0],  &p.marriagePlace[0],
-          &p.marriageDate[0],  &p.spouseNumber[1],  &p.marriagePlace[1], &p.marriageDate[1],
-          &p.spouseNumber[2],  &p.marriagePlace[2], &p.marriageDate[2],  &p.spouseNumber[3],
-          &p.marriagePlace[3], &p.marriageDate[3],  &p.item[0],          &p.item[1],
-          &p.item[2],          &p.item[3],          &p.item[4]};
+// The 23 fields a .GEN record carries besides the number, in line order,
+// which is the order the saved copy keeps them in.
+template <class Record, class Each>
+void forEachRecordField(Record& p, Each each) {
+  for (const PersonField& f : personFields())
+    if (f.index > 1) each(static_cast<std::size_t>(f.index - 2), f.value(p));
 }
 
 // Leading digits as a number; anything else gives 0.
@@ -167,19 +165,17 @@ void fillRelativeNames(Desk& desk) {
 }
 
 void takeSavedCopy(const PersonRecord& person, PersonFormState& state) {
-  const auto fields = recordFields(person);
-  for (std::size_t i = 0; i < fields.size(); ++i) state.savedCopy[i] = *fields[i];
+  forEachRecordField(person, [&](std::size_t i, const std::string& value) { state.savedCopy[i] = value; });
 }
 
 int personChanged(Desk& desk, const PersonFormState& state) {
-  const auto fields = recordFields(desk.person);
-  for (std::size_t i = 0; i < fields.size(); ++i) {
-    if (*fields[i] != state.savedCopy[i]) {
-      ++desk.changeCount;
-      return 1;
-    }
-  }
-  return 0;
+  bool changed = false;
+  forEachRecordField(desk.person, [&](std::size_t i, const std::string& value) {
+    changed = changed || value != state.savedCopy[i];
+  });
+  if (!changed) return 0;
+  ++desk.changeCount;
+  return 1;
 }
 
 void loadPerson(Desk& desk, PersonFormState& state) {

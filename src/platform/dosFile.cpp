@@ -160,6 +160,21 @@ bool DosFile::flushWrites() {
   return ok;
 }
 
+bool DosFile::truncate(long length) {
+  if (fd_ < 0 || length < 0) return false;
+  if (writing_) flushWrites();
+  if (!writing_) dropReadBuffer();
+  int rc;
+  do {
+    rc = ::ftruncate(fd_, static_cast<off_t>(length));
+  } while (rc != 0 && errno == EINTR);
+  if (seekable_ && !append_) ::lseek(fd_, static_cast<off_t>(length), SEEK_SET);
+  bufferStart_ = length;
+  pos_ = end_ = buffer_.get();
+  pending_ = 0;
+  return rc == 0;
+}
+
 bool DosFile::startWriting() {
   if (writing_) return true;
   long long at = bufferStart_ + (pos_ - buffer_.get());

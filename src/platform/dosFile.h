@@ -90,7 +90,10 @@ class DosFile {
   bool eof() const { return eof_; }
   bool error();
   bool flush();
-  bool sync();   // flush and fsync to the disk
+  bool sync();  // flush and fsync to the disk
+  // Cuts the file to length bytes on disk, after handing over what is
+  // buffered: for taking back an append that could not be written whole.
+  bool truncate(long length);
   bool close();  // true when everything was written
   bool textMode() const { return text_; }
   const std::string& hostPath() const { return hostPath_; }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "store/dataText.h"
 #include "store/personFile.h"
 
 namespace rw {
@@ -33,17 +34,17 @@ struct ParentRewrite {
   std::function<std::vector<std::uint16_t>()> newRecords;
 };
 
-// Copies the person file into GEN1.TMP with the changes applied and makes
-// that the person file in one step. A removed child loses both parent
-// numbers; an added one takes the couple's set numbers; each new record
-// carries only its number, the father and the mother and is written last.
-// The first five fields of every record pass through the field reader (so
-// they are cut to their sizes); the rest of a line is copied as it stands.
-// A missing person file counts as empty. Returns the number of changes made
-// (records cleared, parent fields that took a new value, records added), or
-// -1 when nothing could be written: the user has been told and the person
-// file is as it was. The person cache is released either way.
-int rewriteChildrenParents(PersonFile& persons, const ParentRewrite& rewrite);
+// Writes the person file anew through GEN1.TMP, with the changes applied,
+// and puts it in place in one step. A removed child loses both parent
+// numbers; an added one takes the couple's set numbers (its first five
+// fields pass through the field reader, so they are cut to their sizes);
+// every other line is kept as it stands. Each new record carries only its
+// number, the father and the mother and is written last. A person file that
+// is not there counts as empty. On done, changes is the number of changes
+// made (records cleared, parent fields that took a new value, records
+// added); on anything else it is 0 and the person file is as it was. The
+// person cache is released when the text was read.
+WriteStatus rewriteChildrenParents(PersonFile& persons, const ParentRewrite& rewrite, int& changes);
 
 // The record a child without one receives: number, father, mother.
 std::string newChildRecord(std::uint16_t number, const std::string& fatherNumber,

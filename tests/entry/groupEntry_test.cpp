@@ -416,10 +416,14 @@ INSTANTIATE_TEST_SUITE_P(
         // A long line keeps its tail; the child that is his own parent is just a child.
         std::pair<std::string, std::string>{"12|||||12|15|" + std::string(300, 'Y') + "\r\n",
                                             "12|||||||" + std::string(300, 'Y') + "\r\n"},
-        // Binary bytes in the first fields are dropped by the field reader; Ctrl+Z ends the text.
-        std::pair<std::string, std::string>{"20\x01|A\x02||||12|15|\r\n\x1A"
+        // Binary bytes in a child's first fields are dropped by the field reader.
+        std::pair<std::string, std::string>{"20\x01|A\x02||||12|15|\r\n7|\x01\xFF\r\n",
+                                            "20|A||||||\r\n7|\x01\xFF\r\n"},
+        // A Ctrl+Z with data after it: rewriting would lose what follows, so the file is left as it is.
+        std::pair<std::string, std::string>{"20|||||12|15|\r\n\x1A"
                                             "99|||||12|15\r\n",
-                                            "20|A||||||\r\n"},
+                                            "20|||||12|15|\r\n\x1A"
+                                            "99|||||12|15\r\n"},
         // Numbers over 9999 and beyond 16 bits neither match nor wrap onto a child.
         std::pair<std::string, std::string>{"70020|||||12|15|\r\n20|||||12|15|\r\n",
                                             "70020|||||12|15|\r\n20|||||||\r\n"}));

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
@@ -96,7 +97,7 @@ struct NamesFixture : ::testing::Test {
   }
 
   std::uint16_t run(const std::string& start) {
-    std::uint16_t n = namesWindow(desk, start);
+    std::uint16_t n = namesWindow(desk.namesWindowContext(), start);
     EXPECT_EQ(keys.pending(), 0u) << "keys left over";
     return n;
   }
@@ -179,7 +180,7 @@ TEST_F(NamesFixture, ImageCellsAndAttributes) {
 }
 
 TEST_F(NamesFixture, FieldTableHasThreeFieldsPerRowAndJumpsAtTheEdges) {
-  NamesWindowState w(desk);
+  NamesWindowState w(desk.namesWindowContext());
   ASSERT_EQ(w.table.size(), 31u);
   EXPECT_EQ(w.table[30].column, 0);
   for (int r = 0; r < 10; ++r) {
@@ -220,7 +221,7 @@ TEST_F(NamesFixture, NumbersUseTheMonochromeAttribute) {
   for (const char* mono : {"N", "Y"}) {
     SCOPED_TRACE(mono);
     setMonochrome(std::string(mono) == "Y");
-    NamesWindowState w(desk);
+    NamesWindowState w(desk.namesWindowContext());
     w.nextRow = 9;
     showListRow(w, "X", "7", "", "");
     EXPECT_EQ(platform.video.cell(15, 9).ch, '7');
@@ -233,35 +234,35 @@ TEST_F(NamesFixture, NumbersUseTheMonochromeAttribute) {
 
 // ---------------------------------------------------------------- reading
 
-// backUpLines lands on the first character of a line, on the cache and on
+// The list reader backs up to the first character of a line, on the cache and on
 // the file alike, and stops at the start.
 TEST_F(NamesFixture, BackUpLinesOnCacheAndFile) {
   for (bool cached : {true, false}) {
     SCOPED_TRACE(cached ? "cache" : "file");
     useCache(cached);
-    NamesWindowState w(desk);
-    w.openReader();
-    ASSERT_EQ(w.useCache, cached);
-    std::string name, number, date, group;
-    for (int i = 0; i < 15; ++i) ASSERT_TRUE(w.readEntry(name, number, date, group));
-    ASSERT_EQ(number, "15");
+    NameListReader reader;
+    reader.open(desk.names);
+    ASSERT_EQ(reader.usesCache(), cached);
+    NameEntry e;
+    for (int i = 0; i < 15; ++i) ASSERT_TRUE(reader.readEntry(e));
+    ASSERT_EQ(e.number, "15");
     struct Case {
       int back;
       const char* next;
     };
     for (Case c : {Case{1, "15"}, Case{10, "6"}, Case{14, "2"}, Case{15, "1"}, Case{40, "1"}}) {
       SCOPED_TRACE(c.back);
-      long here = w.readPosition();
-      backUpLines(w, c.back);
-      ASSERT_TRUE(w.readEntry(name, number, date, group));
-      EXPECT_EQ(number, c.next);
-      w.setReadPosition(here);
+      long here = reader.position();
+      reader.backUpLines(c.back);
+      ASSERT_TRUE(reader.readEntry(e));
+      EXPECT_EQ(e.number, c.next);
+      reader.setPosition(here);
     }
-    w.toEnd();
-    backUpLines(w, 10);
-    ASSERT_TRUE(w.readEntry(name, number, date, group));
-    EXPECT_EQ(number, "16");
-    w.closeFile();
+    reader.toEnd();
+    reader.backUpLines(10);
+    ASSERT_TRUE(reader.readEntry(e));
+    EXPECT_EQ(e.number, "16");
+    reader.close();
   }
 }
 
@@ -585,17 +586,88 @@ TEST_F(NamesFixture, DiskFullWhileWritingNameTmpKeepsTheIndex) {
 // An index whose last entry has no line end keeps that entry when rewritten.
 TEST_F(NamesFixture, RewriteKeepsALastEntryWithoutLineEnd) {
   platform.writeFile("SAMPLE.NAM", "SMITH JOHN|12|1 JAN 1900|A\r\nSMITH MARY|13||B");
-  NamesWindowState w(desk);
+  NamesWindowState w(desk.namesWindowContext());
   w.rows[0].number = "12";
   w.rows[0].name = "SMITH JON";
   w.rows[0].birthDate = "1900";
   w.rows[0].group = "A";
-  rewriteNameIndex(w);
+  saveEditedRows(w);
   EXPECT_EQ(platform.readFile("SAMPLE.NAM"), "SMITH JON|12|1900|A\r\nSMITH MARY|13||B\r\n");
 }
 
+// Lines of two, or five and more, fields are one entry each: an edit of
+// another entry keeps every line it does not touch byte for byte.
+TEST_F(NamesFixture, OddLinesSurviveAnEditByteForByte) {
+  const std::string odd =
+      "TWO|7\r\n"
+      "MANY|8|D|G|X|Y|Z\r\n"
+      "SMITH JOHN|12|1 JAN 1900|A\r\n"
+      "JUNK\r\n"
+      "\r\n"
+      "LONG NUMBER|1234567||\r\n"
+      "LAST|13||B";
+  for (bool cached : {true, false}) {
+    SCOPED_TRACE(cached ? "cache" : "file");
+    platform.writeFile("SAMPLE.NAM", odd);
+    useCache(cached);
+    NameListReader reader;
+    reader.open(desk.names);
+    NameEntry e;
+    std::string numbers;
+    while (reader.readEntry(e)) numbers += e.number + "/" + e.group + " ";
+    reader.close();
+    EXPECT_EQ(numbers, "7/ 8/G 12/A 12345/ 13/B ");
+
+    keys.enter().type("2 JAN 1900").fkey(8).esc();
+    run("12");
+    EXPECT_EQ(platform.readFile("SAMPLE.NAM"),
+              "TWO|7\r\n"
+              "MANY|8|D|G|X|Y|Z\r\n"
+              "SMITH JOHN|12|2 JAN 1900|A\r\n"
+              "JUNK\r\n"
+              "\r\n"
+              "LONG NUMBER|1234567||\r\n"
+              "LAST|13||B\r\n");
+  }
+}
+
+TEST_F(NamesFixture, NameTmpThatCannotBeCreatedIsTold) {
+  std::filesystem::create_directory(platform.path("NAME.TMP"));
+  keys.enter().type("2 JAN 1900").fkey(8).peek().enter().esc();
+  run("12");
+  EXPECT_EQ(platform.readFile("SAMPLE.NAM"), kIndex);
+  ASSERT_EQ(keys.shots.size(), 1u);
+  std::string screen;
+  for (int row = 1; row <= 25; ++row) screen += keys.shots[0].rowText(row) + "\n";
+  EXPECT_NE(screen.find("UNABLE TO CREATE NAME.TMP"), std::string::npos) << screen;
+}
+
+// Data after a Ctrl+Z would be lost by the rewrite: it is refused and told.
+TEST_F(NamesFixture, IndexWithACtrlZInsideIsNotRewritten) {
+  const std::string bytes = std::string(kIndex) + "\x1aHIDDEN|99||\r\n";
+  platform.writeFile("SAMPLE.NAM", bytes);
+  keys.enter().type("2 JAN 1900").fkey(8).esc();
+  std::string alert;
+  struct Looking : platform::TestClock {
+    std::string* seen;
+    const platform::VideoBuffer* video;
+    void sleepMilliseconds(int ms) override {
+      for (int row = 1; row <= 25; ++row) *seen += video->rowText(row) + "\n";
+      TestClock::sleepMilliseconds(ms);
+    }
+  } clock;
+  clock.seen = &alert;
+  clock.video = &platform.video;
+  platform::installClock(&clock);
+  run("12");
+  platform::installClock(&platform.clock);
+  EXPECT_EQ(platform.readFile("SAMPLE.NAM"), bytes);
+  EXPECT_NE(alert.find("SAMPLE.NAM"), std::string::npos) << alert;
+  EXPECT_NE(alert.find("byte " + std::to_string(std::string(kIndex).size())), std::string::npos) << alert;
+}
+
 TEST_F(NamesFixture, RowsEditedCountsAChangeEachTimeItFindsOne) {
-  NamesWindowState w(desk);
+  NamesWindowState w(desk.namesWindowContext());
   w.nextRow = 7;
   showListRow(w, "A", "1", "", "");
   showListRow(w, "", "", "", "");

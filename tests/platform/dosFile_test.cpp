@@ -190,6 +190,20 @@ TEST(DosFileWrite, BudgetFailsTheWriteMidway) {
   EXPECT_EQ(tp.dos.writeBudget, 0);
 }
 
+// An append cut short by a full disk is taken back to the old length.
+TEST(DosFileWrite, TruncateTakesBackATornAppend) {
+  test::TestPlatform tp;
+  tp.writeFile("LIST.TXT", "OLD\r\n");
+  tp.dos.writeBudget = 3;
+  auto f = DosFile::open("LIST.TXT", "a");
+  ASSERT_TRUE(f);
+  const long before = f->size();
+  EXPECT_FALSE(f->puts("NEW LINE\n") && f->flush());
+  EXPECT_TRUE(f->truncate(before));
+  f->close();
+  EXPECT_EQ(tp.readFile("LIST.TXT"), "OLD\r\n");
+}
+
 TEST(DosFileWrite, WriteFailureIsReportedOnClose) {
   test::TestPlatform tp;
   auto f = DosFile::open("/dev/full", "wb");

@@ -94,7 +94,9 @@ TEST_P(RewriteCases, Rewrite) {
     return ChildChange::unchanged;
   };
   r.newRecords = [&] { return c.appended; };
-  EXPECT_EQ(rewriteChildrenParents(persons, r), c.changes);
+  int changes = -1;
+  EXPECT_EQ(rewriteChildrenParents(persons, r, changes), WriteStatus::done);
+  EXPECT_EQ(changes, c.changes);
   EXPECT_EQ(platform.readFile("TEST.GEN"), c.want);
   EXPECT_FALSE(platform.fileExists("GEN1.TMP"));
 }
@@ -141,7 +143,9 @@ TEST_F(StoreTest, FailedWriteLeavesTheFileAndNoTemporary) {
   PersonFile persons;
   ParentRewrite r;
   r.classify = [](const std::string&) { return ChildChange::removed; };
-  EXPECT_EQ(rewriteChildrenParents(persons, r), -1);
+  int changes = -1;
+  EXPECT_EQ(rewriteChildrenParents(persons, r, changes), WriteStatus::notWritten);
+  EXPECT_EQ(changes, 0);
   EXPECT_EQ(platform.readFile("TEST.GEN"), gen);
   EXPECT_FALSE(platform.fileExists("GEN1.TMP"));
 }
@@ -153,7 +157,9 @@ TEST_F(StoreTest, RewriteReleasesThePersonCache) {
   ParentRewrite r;
   r.fatherNumber = "9";
   r.classify = [](const std::string&) { return ChildChange::added; };
-  EXPECT_EQ(rewriteChildrenParents(persons, r), 1);
+  int changes = 0;
+  EXPECT_EQ(rewriteChildrenParents(persons, r, changes), WriteStatus::done);
+  EXPECT_EQ(changes, 1);
   EXPECT_FALSE(persons.cache().loaded());
   EXPECT_EQ(links(persons), "1/9/3");
 }
