@@ -30,25 +30,13 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using rw::bench::Clock;
+using rw::bench::TimedKeyboard;
 namespace scan = rw::platform::scan;
 
 constexpr double kFrameMs = 1000.0 / 60.0;
 
-double ms(Clock::time_point a, Clock::time_point b) {
-  return std::chrono::duration<double, std::milli>(b - a).count();
-}
-
-// Scripted keys that note when each one is asked for: the time a screen
-// spends on a key is the gap until it asks for the next.
-class TimedKeyboard : public rw::platform::ScriptedKeyboard {
- public:
-  rw::platform::KeyEvent readEvent() override {
-    asked.push_back(Clock::now());
-    return ScriptedKeyboard::readEvent();
-  }
-  std::vector<Clock::time_point> asked;
-};
+double ms(Clock::time_point a, Clock::time_point b) { return rw::bench::msBetween(a, b); }
 
 struct Row {
   const char* step;

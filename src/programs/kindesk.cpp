@@ -2,6 +2,7 @@
 // it wrote to the data files.
 #include <cstdio>
 
+#include "entry/dataSearch.h"
 #include "entry/desk.h"
 #include "entry/familyView.h"
 #include "entry/groupEntry.h"
@@ -21,6 +22,7 @@ int main() {
   rw::platform::TerminalSession session;
   rw::Desk desk;
   rw::DeskScreens screens;
+  screens.search = [](rw::Desk& d) { rw::searchDataFiles(d.names); };
   screens.groupEntry = rw::groupEntry;
   screens.familyView = rw::showFamily;
   return rw::runKindesk(desk, screens);

@@ -411,7 +411,8 @@ TEST_F(FamilyViewTest, MonochromeScreenAndSearchKeepTheView) {
   std::uint8_t field = 0, frame = 0;
   std::string shown;
   press(fkey(3));
-  at(1, [&] {
+  press(kEsc);  // the search's prompt, left at once
+  at(2, [&] {
     field = video.cell(25, 6).attr;
     frame = video.cell(1, 5).attr;
     shown = slots();

@@ -458,3 +458,28 @@ TEST_F(GroupEntryTest, NamesWindowFillsTheSlotUnderTheCursor) {
 
 }  // namespace
 }  // namespace rw::testing
+
+namespace rw::testing {
+namespace {
+
+// F3 runs the data file search over the panel; leaving it brings back the
+// panel, its key bar and the slots as they were.
+TEST_F(GroupEntryTest, SearchComesBackToThePanel) {
+  couple("12", "15");
+  std::string shown, keyBar, frame;
+  press(fkey(3));
+  press(kEsc);  // the search's prompt, left at once
+  at(2, [&] {
+    shown = slots();
+    keyBar = cells(1, 25, 80);
+    frame = cells(19, 9, 41);
+  });
+  press(kEsc);
+  run();
+  EXPECT_EQ(shown, "FIRST,SECOND,THIRD,,,,,");
+  EXPECT_NE(keyBar.find("SAVE"), std::string::npos);
+  EXPECT_EQ(frame, "\xDB" + std::string(39, '\xC4') + "\xDB");
+}
+
+}  // namespace
+}  // namespace rw::testing
