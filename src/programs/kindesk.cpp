@@ -5,6 +5,8 @@
 #include "entry/dataSearch.h"
 #include "entry/desk.h"
 #include "entry/entryPanel.h"
+#include "entry/familyView.h"
+#include "entry/groupEntry.h"
 #include "entry/kindeskLoop.h"
 #include "platform/console.h"
 #include "store/dataSetLock.h"
@@ -25,5 +27,7 @@ int main() {
   screens.entryPanel = [](rw::Desk& d, int field, int kind) {
     rw::enterEntry(d, field, kind == 1 ? rw::EntryKind::Reference : rw::EntryKind::Biography);
   };
+  screens.groupEntry = rw::groupEntry;
+  screens.familyView = rw::showFamily;
   return rw::runKindesk(desk, screens);
 }
