@@ -21,14 +21,18 @@ constexpr int kNumberSize = 6;
 // megabyte, which no entry file written by a person holds.
 constexpr int kOwnLineSize = 1 << 20;
 
+// A DOS editor's end mark; the caller has made sure it can only be the
+// last byte of the file.
+constexpr int kEndMark = 0x1A;
+
 // Another person's text from after its number line up to the closing bar
-// (or the end of the file), CR LF folded to '\n'.
+// (or the end of the file, end mark excluded), CR LF folded to '\n'.
 std::string copyBlockText(platform::DosFile& in) {
   std::string text;
   bool pendingCR = false;
   for (;;) {
     const int c = in.getc();
-    if (c < 0 || c == '|') break;
+    if (c < 0 || c == '|' || c == kEndMark) break;
     if (pendingCR) {
       pendingCR = false;
       if (c == '\n') {

@@ -227,6 +227,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "\r\n|12\r\n" + std::string(100000, 'x') + "\r\n|\r\n\r\n|3\r\n" + std::string(100000, 'y') +
                     "\r\n|\r\n",
                 "\r\n|3\r\n" + std::string(100000, 'y') + "\r\n|\r\n" + kNew},
+        // A DOS editor's end mark closes the file, not the text of the block.
+        OddCase{"another's block never closed, then an end mark",
+                "\r\n|12\r\nmine\r\n|\r\n\r\n|3\r\nOther\r\n\x1A", "\r\n|3\r\nOther\r\n|\r\n" + kNew},
+        OddCase{"an end mark after the last block", "\r\n|3\r\nOther\r\n|\r\n\x1A",
+                "\r\n|3\r\nOther\r\n|\r\n" + kNew},
         OddCase{"a bar right after the number", "\r\n|3|\r\n|12|\r\n|4\r\nz\r\n|\r\n",
                 "\r\n|3\r\n|\r\n\r\n|4\r\nz\r\n|\r\n" + kNew}));
 
