@@ -132,16 +132,23 @@ Extraction extractPersonEntries(const std::string& entryFile, const std::string&
 EntryRewrite rewritePersonEntries(const std::string& entryFile, const std::string& othersName,
                                   const std::string& workName, const std::string& number,
                                   const std::vector<std::string>& lines) {
+  // Extraction always leaves the copy, empty when there are no others;
+  // without it the others' entries would be lost.
+  auto others = platform::DosFile::open(othersName, "rb");
+  if (!others) return EntryRewrite::NotWritten;
   auto out = createTempFile(workName, entryFile);
   if (!out) return EntryRewrite::NotWritten;
 
   bool ok = true;
   // The other persons' blocks went out in text mode already: bytes as they are.
-  if (auto others = platform::DosFile::open(othersName, "rb")) {
+  {
     std::string chunk(32768, '\0');
     out.reset();  // a binary handle writes from here
     auto raw = platform::DosFile::open(workName, "wb");
-    if (!raw) return EntryRewrite::NotWritten;
+    if (!raw) {
+      platform::dos().remove(workName);
+      return EntryRewrite::NotWritten;
+    }
     for (;;) {
       const std::size_t got = others->read(chunk.data(), chunk.size());
       if (got == 0) break;
@@ -150,7 +157,10 @@ EntryRewrite rewritePersonEntries(const std::string& entryFile, const std::strin
     if (others->error()) ok = false;
     ok = raw->close() && ok;
     out = platform::DosFile::open(workName, "a");
-    if (!out) return EntryRewrite::NotWritten;
+    if (!out) {
+      platform::dos().remove(workName);
+      return EntryRewrite::NotWritten;
+    }
   }
   if (!lines.empty()) {
     ok = out->putc('\n') && ok;

@@ -127,6 +127,18 @@ TEST_F(PersonEntriesTest, FullDiskRefusesBeforeAnythingIsMade) {
   EXPECT_EQ(tp.readFile("SAMPLE.REF"), kThreeBlocks);
 }
 
+// The other persons' copy gone between extraction and save (removed by
+// hand, or by another editor in the same folder): writing the person's
+// block alone would drop every other person's entries.
+TEST_F(PersonEntriesTest, ASaveWithoutTheOtherPersonsCopyWritesNothing) {
+  tp.writeFile("SAMPLE.REF", kThreeBlocks);
+  ASSERT_TRUE(extract("12"));
+  tp.dos.remove("EDIT.TMP");
+  EXPECT_EQ(rewritePersonEntries("SAMPLE.REF", "EDIT.TMP", "EDIT1.TMP", "12", {"new"}),
+            EntryRewrite::NotWritten);
+  EXPECT_EQ(tp.readFile("SAMPLE.REF"), kThreeBlocks);
+}
+
 // A save that fails leaves the entry file and the other persons' copy whole.
 TEST_F(PersonEntriesTest, AFailedSaveLeavesTheOldFileWhole) {
   struct Fault {
