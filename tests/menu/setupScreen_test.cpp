@@ -143,8 +143,8 @@ TEST_F(SetupTest, SmithTypedIsSavedAsSmith) {
   EXPECT_EQ(settings().personFile, "SMITH.GEN");
   EXPECT_EQ(settings().nameFile, "SMITH.NAM");
   EXPECT_FALSE(tp.fileExists("SMITH.NAM")) << "a new name creates no data file";
-  EXPECT_FALSE(tp.fileExists("SMITH.TMP"));
-  EXPECT_FALSE(tp.fileExists("KINCFG.TMP"));
+  EXPECT_FALSE(tp.fileExists("SMITH.$$$"));
+  EXPECT_FALSE(tp.fileExists("KINCFG.$$$"));
 }
 
 struct NameCase {
