@@ -431,6 +431,8 @@ int Dos::spawn(std::string_view program, const std::vector<std::string>& args) {
   return result;
 }
 
+std::string programFolder() { return detail::executableDirectory(); }
+
 Dos& dos() { return currentDos ? *currentDos : hostDos; }
 void installDos(Dos* d) { currentDos = d; }
 

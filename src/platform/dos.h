@@ -83,6 +83,10 @@ class Dos {
   std::map<std::string, std::string> devices_;
 };
 
+// The folder of the running executable, where the sibling programs are
+// installed ("" when unknown).
+std::string programFolder();
+
 // The Dos in force: a host Dos unless a test installed another.
 Dos& dos();
 void installDos(Dos* d);  // null restores the host Dos

@@ -1,43 +1,25 @@
 // The batch driver: runs the menu program and starts what the user chose,
 // until the menu says quit. Programs are found beside this executable; the
 // data files are those of the current directory.
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
+
+#include "platform/clock.h"
+#include "platform/dos.h"
 
 namespace {
 
 // The menu program is not built yet: go straight to data entry.
 constexpr bool kMenuReady = false;
 
-std::filesystem::path programDir() {
-  std::error_code ec;
-  auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return ec ? std::filesystem::current_path() : self.parent_path();
-}
-
+// Only the programs beside this executable are run, never one of the same
+// name in the data folder. -1 when it could not start.
 int runProgram(const std::string& name, const std::vector<std::string>& args) {
-  std::string path = (programDir() / name).string();
-  std::vector<char*> argv;
-  argv.push_back(path.data());
-  std::vector<std::string> copies(args);
-  for (auto& a : copies) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = fork();
-  if (pid < 0) return -1;
-  if (pid == 0) {
-    execv(path.c_str(), argv.data());
-    std::perror(path.c_str());
-    _exit(127);
-  }
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  const std::string folder = rw::platform::programFolder();
+  const int status = folder.empty() ? -1 : rw::platform::dos().spawn(folder + "/" + name, args);
+  if (status < 0) std::fprintf(stderr, "ROOTWEAVE: cannot start %s\n", (folder + "/" + name).c_str());
+  return status;
 }
 
 }  // namespace
@@ -60,7 +42,7 @@ int main(int argc, char** argv) {
       case 103:
       case 104:
         std::fputs("That menu item belongs to a program outside ROOTWEAVE.\n", stderr);
-        sleep(2);
+        rw::platform::clock().sleepMilliseconds(2000);
         break;
       default:
         std::fprintf(stderr, "ROOTWEAVE: the menu program ended with status %d\n", choice);
