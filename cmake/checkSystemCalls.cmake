@@ -12,7 +12,8 @@ foreach(source ${sources})
   foreach(line IN LISTS lines)
     math(EXPR number "${number} + 1")
     if(line MATCHES "#include <(unistd|fcntl|signal|termios|dirent|poll|spawn|pwd|grp)\\.h>"
-       OR line MATCHES "#include <sys/"
+       OR line MATCHES "#include <(sys/|filesystem>)"
+       OR line MATCHES "std::filesystem"
        OR line MATCHES "(^|[^A-Za-z0-9_:.>])(fork|vfork|execv|execvp|execve|execl|execlp|waitpid|posix_spawnp?)[ ]*\\(")
       string(APPEND found "\n  ${source}:${number}: ${line}")
     endif()
