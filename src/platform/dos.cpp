@@ -355,12 +355,32 @@ std::string resolveProgram(const Dos& d, std::string_view program) {
 }  // namespace
 
 int Dos::spawn(std::string_view program, const std::vector<std::string>& args) {
+  const ChildExit e = runChild(program, args);
+  switch (e.end) {
+    case ChildExit::End::Exited:
+      return e.code;
+    case ChildExit::End::Killed:
+      return 128 + e.code;
+    case ChildExit::End::NotStarted:
+      break;
+  }
+  return -1;
+}
+
+std::string installedProgram(std::string_view name) {
+  const std::string dir = detail::executableDirectory();
+  if (dir.empty() || name.empty() || name.find('/') != std::string_view::npos) return {};
+  const std::string p = joinPath(dir, name);
+  return isRegularFile(p) && ::access(p.c_str(), X_OK) == 0 ? p : std::string();
+}
+
+ChildExit Dos::runChild(std::string_view program, const std::vector<std::string>& args) {
   std::string path = resolveProgram(*this, program);
   bool searchPath = path.empty();
-  if (searchPath) {
-    path = std::string(program);
-    if (endsWithExe(path)) path.resize(path.size() - 4);
-  }
+  // A DOS program name is where DOS would look for it or beside us, never
+  // whatever PATH happens to offer under that name.
+  if (searchPath && endsWithExe(program)) return {};
+  if (searchPath) path = std::string(program);
   std::vector<std::string> argStore;
   argStore.push_back(std::string(program));
   argStore.insert(argStore.end(), args.begin(), args.end());
@@ -413,15 +433,15 @@ int Dos::spawn(std::string_view program, const std::vector<std::string>& args) {
                       : posix_spawn(&pid, path.c_str(), nullptr, &attr, argv.data(), envp.data());
   posix_spawnattr_destroy(&attr);
   for (int fd : handed) ::close(fd);
-  int result = -1;
+  ChildExit result;
   if (rc == 0) {
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     if (WIFEXITED(status))
-      result = WEXITSTATUS(status);
+      result = {ChildExit::End::Exited, WEXITSTATUS(status)};
     else if (WIFSIGNALED(status))
-      result = 128 + WTERMSIG(status);
+      result = {ChildExit::End::Killed, WTERMSIG(status)};
   } else {
     errno = rc;
   }
@@ -430,8 +450,6 @@ int Dos::spawn(std::string_view program, const std::vector<std::string>& args) {
   if (session) TerminalSession::resume();
   return result;
 }
-
-std::string programFolder() { return detail::executableDirectory(); }
 
 Dos& dos() { return currentDos ? *currentDos : hostDos; }
 void installDos(Dos* d) { currentDos = d; }
@@ -495,9 +513,9 @@ bool TestDos::remove(std::string_view name) {
   return Dos::remove(name);
 }
 
-int TestDos::spawn(std::string_view program, const std::vector<std::string>& args) {
+ChildExit TestDos::runChild(std::string_view program, const std::vector<std::string>& args) {
   spawns.push_back({std::string(program), args});
-  return spawnExitStatus;
+  return {ChildExit::End::Exited, spawnExitStatus};
 }
 
 }  // namespace rw::platform

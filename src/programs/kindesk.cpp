@@ -2,7 +2,11 @@
 // it wrote to the data files.
 #include <cstdio>
 
+#include "entry/dataSearch.h"
 #include "entry/desk.h"
+#include "entry/entryPanel.h"
+#include "entry/familyView.h"
+#include "entry/groupEntry.h"
 #include "entry/kindeskLoop.h"
 #include "platform/console.h"
 #include "store/dataSetLock.h"
@@ -18,5 +22,12 @@ int main() {
   }
   rw::platform::TerminalSession session;
   rw::Desk desk;
-  return rw::runKindesk(desk);
+  rw::DeskScreens screens;
+  screens.search = [](rw::Desk& d) { rw::searchDataFiles(d.names); };
+  screens.entryPanel = [](rw::Desk& d, int field, int kind) {
+    rw::enterEntry(d, field, kind == 1 ? rw::EntryKind::Reference : rw::EntryKind::Biography);
+  };
+  screens.groupEntry = rw::groupEntry;
+  screens.familyView = rw::showFamily;
+  return rw::runKindesk(desk, screens);
 }
