@@ -114,11 +114,7 @@ WriteStatus replaceContent(const std::string& tempName, const std::string& dataF
   // would check a second time and, on a full disk, say so twice), so that
   // a refusal that was told can be told apart from one that was not.
   if (checkDiskSpace(dataFile) != 0) return WriteStatus::noSpace;
-  // As createTempFile: a file of this name is an earlier run's and goes, and
-  // the new one is created exclusively, never written through what is there.
-  auto& d = platform::dos();
-  if (d.exists(tempName)) d.remove(tempName);
-  auto out = platform::DosFile::open(tempName, binary ? "wxb" : "wx");
+  auto out = createFreshFile(tempName, binary ? "wb" : "w");
   if (!out) return WriteStatus::notCreated;
   bool written = true;
   // In blocks: each write goes to the disk double's budget once, not per byte.
