@@ -80,7 +80,8 @@ std::string TmuxSession::binDirectory() {
 }
 
 std::string TmuxSession::tmux(std::vector<std::string> args, int* status) {
-  args.insert(args.begin(), {"tmux", "-L", socket_, "-f", "/dev/null"});
+  const std::vector<std::string> server = serverCommand();
+  args.insert(args.begin(), server.begin(), server.end());
   bool started = false;
   std::string out = runCapture(args, status, &started);
   if (!started)

@@ -48,6 +48,12 @@ class TmuxSession {
   // The build's bin directory (ROOTWEAVE_BIN), for finding the programs.
   static std::string binDirectory();
 
+  // The start of a tmux command line that reaches this session's server,
+  // and the session's target: for a client of one's own (a control-mode
+  // client, say) that must talk to the same server.
+  std::vector<std::string> serverCommand() const { return {"tmux", "-L", socket_, "-f", "/dev/null"}; }
+  const std::string& target() const { return target_; }
+
  private:
   std::string tmux(std::vector<std::string> args, int* status = nullptr);
   std::string socket_;
