@@ -25,6 +25,7 @@ void FileCache::release() {
   std::string().swap(text);
   std::vector<std::uint32_t>().swap(index);
   position = 0;
+  ++generation;
 }
 
 CacheLimits& cacheLimits() {
