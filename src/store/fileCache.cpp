@@ -25,6 +25,7 @@ void FileCache::release() {
   std::string().swap(text);
   std::vector<std::uint32_t>().swap(index);
   position = 0;
+  controlBytes = false;
   ++generation;
 }
 
@@ -235,6 +236,7 @@ class TextLoader {
   std::size_t size() const { return size_; }
   bool ended() const { return ended_; }
   bool indexKept() const { return index_ != nullptr; }
+  bool controlBytes() const { return controlBytes_; }
 
  private:
   template <IndexRule R, class Blocks>
@@ -251,6 +253,7 @@ class TextLoader {
   char* out_;  // the text, with kBlock bytes of slack after what is written
   std::size_t size_ = 0;
   bool ended_ = false;
+  bool controlBytes_ = false;
   std::uint32_t* index_;  // null once the index is given up (or never wanted)
   IndexBuild& build_;
   std::size_t lineStart_ = 0;
@@ -349,6 +352,8 @@ std::size_t TextLoader::translate(const unsigned char* src, std::size_t len, boo
         size_ = at;
         ended_ = true;
         return j;
+      } else {
+        controlBytes_ = true;  // kept in the text, dropped by the field reader
       }
     }
     in = std::min(next, limit);
@@ -442,6 +447,7 @@ int loadWith(FileCache& cache, platform::DosFile& file, std::size_t blockSize, I
     std::vector<std::uint32_t>().swap(cache.index);
   cache.text = std::move(text);
   cache.position = 0;
+  cache.controlBytes = loader.controlBytes();
   return 1;
 }
 
