@@ -355,6 +355,26 @@ std::string resolveProgram(const Dos& d, std::string_view program) {
 }  // namespace
 
 int Dos::spawn(std::string_view program, const std::vector<std::string>& args) {
+  const ChildExit e = runChild(program, args);
+  switch (e.end) {
+    case ChildExit::End::Exited:
+      return e.code;
+    case ChildExit::End::Killed:
+      return 128 + e.code;
+    case ChildExit::End::NotStarted:
+      break;
+  }
+  return -1;
+}
+
+std::string installedProgram(std::string_view name) {
+  const std::string dir = detail::executableDirectory();
+  if (dir.empty() || name.empty() || name.find('/') != std::string_view::npos) return {};
+  const std::string p = joinPath(dir, name);
+  return isRegularFile(p) && ::access(p.c_str(), X_OK) == 0 ? p : std::string();
+}
+
+ChildExit Dos::runChild(std::string_view program, const std::vector<std::string>& args) {
   std::string path = resolveProgram(*this, program);
   bool searchPath = path.empty();
   if (searchPath) {
@@ -413,15 +433,15 @@ int Dos::spawn(std::string_view program, const std::vector<std::string>& args) {
                       : posix_spawn(&pid, path.c_str(), nullptr, &attr, argv.data(), envp.data());
   posix_spawnattr_destroy(&attr);
   for (int fd : handed) ::close(fd);
-  int result = -1;
+  ChildExit result;
   if (rc == 0) {
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     if (WIFEXITED(status))
-      result = WEXITSTATUS(status);
+      result = {ChildExit::End::Exited, WEXITSTATUS(status)};
     else if (WIFSIGNALED(status))
-      result = 128 + WTERMSIG(status);
+      result = {ChildExit::End::Killed, WTERMSIG(status)};
   } else {
     errno = rc;
   }
@@ -493,9 +513,9 @@ bool TestDos::remove(std::string_view name) {
   return Dos::remove(name);
 }
 
-int TestDos::spawn(std::string_view program, const std::vector<std::string>& args) {
+ChildExit TestDos::runChild(std::string_view program, const std::vector<std::string>& args) {
   spawns.push_back({std::string(program), args});
-  return spawnExitStatus;
+  return {ChildExit::End::Exited, spawnExitStatus};
 }
 
 }  // namespace rw::platform

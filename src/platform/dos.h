@@ -22,6 +22,13 @@ struct DiskFree {
   std::uint64_t sectorsPerCluster = 0;
 };
 
+// How a child program ended.
+struct ChildExit {
+  enum class End { NotStarted, Exited, Killed };
+  End end = End::NotStarted;
+  int code = -1;  // the exit status, or the number of the signal that killed it
+};
+
 // How a rename ended. A target on another file system cannot be renamed
 // onto; the caller copies instead.
 enum class RenameResult { Done, OtherFileSystem, Refused };
@@ -73,15 +80,22 @@ class Dos {
   virtual std::vector<std::string> findFiles(std::string_view pattern);
 
   // Start a child program with an argument vector (never through a shell)
-  // and wait for it; returns its exit status, or -1 when it could not start.
-  // The terminal is handed to the child while it runs.
-  virtual int spawn(std::string_view program, const std::vector<std::string>& args);
+  // and wait for it. The terminal is handed to the child while it runs and
+  // taken back, redrawn, afterwards, however the child ended.
+  virtual ChildExit runChild(std::string_view program, const std::vector<std::string>& args);
+  // runChild's exit status: 128 + the signal for a killed child, -1 when it
+  // could not start.
+  int spawn(std::string_view program, const std::vector<std::string>& args);
 
  private:
   char drive_ = 'C';
   std::map<char, std::string> drives_;
   std::map<std::string, std::string> devices_;
 };
+
+// The host path of a program installed beside the running executable, or
+// empty when there is no such executable file.
+std::string installedProgram(std::string_view name);
 
 // The Dos in force: a host Dos unless a test installed another.
 Dos& dos();
@@ -99,7 +113,7 @@ class TestDos : public Dos {
   bool remove(std::string_view name) override;
   bool syncFile(std::string_view name) override;
   bool syncFolder(std::string_view name) override;
-  int spawn(std::string_view program, const std::vector<std::string>& args) override;
+  ChildExit runChild(std::string_view program, const std::vector<std::string>& args) override;
 
   // Free space reported for every drive; unset means the host's.
   std::optional<DiskFree> free;

@@ -20,6 +20,7 @@
 #include "store/fileCache.h"
 #include "support/settingsFixture.h"
 #include "support/testPlatform.h"
+#include "support/watchingKeyboard.h"
 #include "toolkit/fieldEditor.h"
 
 namespace rw::testing {
@@ -32,15 +33,7 @@ inline const KeyEvent kPgDn{0, 0x51}, kCtrlA{1, 0};
 inline KeyEvent fkey(int n) { return {0, static_cast<std::uint8_t>(0x3B + n - 1)}; }
 }  // namespace keys
 
-// Keys in, and a look at the screen before the n-th key (0-based) is read.
-class WatchingKeyboard : public platform::ScriptedKeyboard {
- public:
-  platform::KeyEvent readEvent() override {
-    if (beforeRead) beforeRead(consumed());
-    return ScriptedKeyboard::readEvent();
-  }
-  std::function<void(std::size_t)> beforeRead;
-};
+using test::WatchingKeyboard;
 
 class WatchingClock : public platform::TestClock {
  public:

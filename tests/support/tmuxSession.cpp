@@ -198,6 +198,10 @@ int TmuxSession::waitForExit(int timeoutMs) {
   }
 }
 
+int TmuxSession::panePid() {
+  return std::atoi(tmux({"display-message", "-p", "-t", target_, "#{pane_pid}"}).c_str());
+}
+
 TmuxSession::Cursor TmuxSession::cursor() {
   std::string out = tmux({"display-message", "-p", "-t", target_, "#{cursor_x} #{cursor_y} #{cursor_flag}"});
   std::istringstream in(out);

@@ -42,6 +42,8 @@ class TmuxSession {
     bool visible = false;
   };
   Cursor cursor();
+  // The process id of the program started in the pane.
+  int panePid();
   // Whether the bell rang in the window (tmux's alert flag).
   bool bellRang();
 
