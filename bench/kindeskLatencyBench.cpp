@@ -5,7 +5,7 @@
 // through tmux to `cat`, which echoes a line. Keys and output pass through
 // one tmux control-mode client, so no process is started per key and the
 // output is seen the moment tmux reads it from the pane.
-// Usage: kindeskLatencyBench [repetitions]  (default 20)
+// Usage: kindeskLatencyBench [REPETITIONS]  (default 20; needs tmux)
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
@@ -135,7 +135,9 @@ struct Row {
 
 int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
-  const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
+  // The argument the bench command passes to every benchmark may be something else: then the default.
+  const int given = argc > 1 ? std::atoi(argv[1]) : 0;
+  const int repetitions = given > 0 ? given : 20;
   namespace fs = std::filesystem;
   std::string dir = (fs::temp_directory_path() / "kindeskLatencyBench-XXXXXX").string();
   if (!::mkdtemp(dir.data())) {
