@@ -5,6 +5,7 @@
 #include "platform/dosFile.h"
 #include "platform/fieldReader.h"
 #include "store/storeTestSupport.h"
+#include "tools/dataSetGenerator.h"
 
 namespace rw::test {
 namespace {
@@ -566,6 +567,33 @@ TEST_P(ImpliedSpouseTest, ReleaseMakesTheNextLookupSeeNewSpouses) {
   EXPECT_EQ(file.addImpliedSpouses(p, "12"), 1);
   EXPECT_EQ(p.spouseNumber[0], "9");
   EXPECT_EQ(p.marriagePlace[0], "YORK");
+}
+
+// On a generated set of families with remarriages, the spouse index finds
+// for every person what reading every record finds.
+TEST_F(PersonFileTest, SpouseIndexAgreesWithTheScanOnAGeneratedSet) {
+  tools::DataSetOptions options;
+  options.people = 1500;
+  options.base = "TEST";
+  options.dir = platform.dir();
+  tools::DataSetSummary summary;
+  std::string error;
+  ASSERT_TRUE(tools::writeDataSet(options, summary, error)) << error;
+  PersonFile indexed, scanned;
+  int implied = 0;
+  for (int n = 0; n <= options.people + 1; ++n) {
+    const std::string number = std::to_string(n);
+    PersonRecord a, b;
+    cacheLimits().indexAllowed = true;
+    indexed.findPerson(a, number);
+    const int fromIndex = indexed.addImpliedSpouses(a, number);
+    cacheLimits().indexAllowed = false;
+    scanned.findPerson(b, number);
+    ASSERT_EQ(fromIndex, scanned.addImpliedSpouses(b, number)) << number;
+    ASSERT_EQ(formatPersonLine(a), formatPersonLine(b)) << number;
+    implied += fromIndex;
+  }
+  EXPECT_GT(implied, 0);  // the set does hold marriages entered on one side only
 }
 
 INSTANTIATE_TEST_SUITE_P(AllLookups, ImpliedSpouseTest,
