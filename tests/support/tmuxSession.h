@@ -50,6 +50,14 @@ class TmuxSession {
   // The build's bin directory (ROOTWEAVE_BIN), for finding the programs.
   static std::string binDirectory();
 
+  // argv run under the exitStatusRecorder test program, which writes its
+  // exit status into statusFile (tmux does not always report the status of
+  // a pane that has ended); recordedStatus reads it back, or -1 when none
+  // comes within timeoutMs.
+  static std::vector<std::string> recordingStatus(const std::string& statusFile,
+                                                  std::vector<std::string> argv);
+  static int recordedStatus(const std::string& statusFile, int timeoutMs = 10000);
+
   // The start of a tmux command line that reaches this session's server,
   // and the session's target: for a client of one's own (a control-mode
   // client, say) that must talk to the same server.
