@@ -126,6 +126,16 @@ int main(int argc, char** argv) {
                           }),
                   namScan, "-"});
 
+  rows.push_back({"matchNameNumber, name and number (per lookup)",
+                  perCall(static_cast<int>(someNames.size()),
+                          [&] {
+                            for (std::size_t k = 0; k < someNames.size(); ++k) {
+                              std::string name = someNames[k], number = numbers[k * 10];
+                              names.matchNameNumber(name, number);
+                            }
+                          }),
+                  namScan, "< 5 us"});
+
   int spouses = 0;
   const std::size_t sample = 500;
   rows.push_back({"addImpliedSpouses, cached (per person)",

@@ -26,6 +26,7 @@ void FileCache::release() {
   std::vector<std::uint32_t>().swap(index);
   position = 0;
   controlBytes = false;
+  numbersUnique = false;
   ++generation;
 }
 
@@ -237,6 +238,7 @@ class TextLoader {
   bool ended() const { return ended_; }
   bool indexKept() const { return index_ != nullptr; }
   bool controlBytes() const { return controlBytes_; }
+  bool numbersRepeated() const { return repeated_; }
 
  private:
   template <IndexRule R, class Blocks>
@@ -247,6 +249,10 @@ class TextLoader {
       index_ = nullptr;  // no index at all, and nothing more to build
       return;
     }
+    const auto bit = static_cast<std::size_t>(n);
+    const std::uint64_t mask = std::uint64_t{1} << (bit % 64);
+    if (seen_[bit / 64] & mask) repeated_ = true;
+    seen_[bit / 64] |= mask;
     index_[n] = static_cast<std::uint32_t>(start);
   }
 
@@ -254,7 +260,9 @@ class TextLoader {
   std::size_t size_ = 0;
   bool ended_ = false;
   bool controlBytes_ = false;
-  std::uint32_t* index_;  // null once the index is given up (or never wanted)
+  bool repeated_ = false;                            // a number was recorded twice
+  std::uint64_t seen_[(kIndexSize + 63) / 64] = {};  // the numbers recorded
+  std::uint32_t* index_;                             // null once the index is given up (or never wanted)
   IndexBuild& build_;
   std::size_t lineStart_ = 0;
 };
@@ -448,6 +456,7 @@ int loadWith(FileCache& cache, platform::DosFile& file, std::size_t blockSize, I
   cache.text = std::move(text);
   cache.position = 0;
   cache.controlBytes = loader.controlBytes();
+  cache.numbersUnique = cache.hasIndex() && !loader.numbersRepeated();
   return 1;
 }
 

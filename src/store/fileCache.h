@@ -15,6 +15,7 @@ struct FileCache {
   std::size_t position = 0;          // next byte to read
   std::vector<std::uint32_t> index;  // kIndexSize entries, or empty when absent
   bool controlBytes = false;         // the text holds a control byte other than its newlines
+  bool numbersUnique = false;        // with the index: no two lines gave the same number
   unsigned generation = 0;  // raised by every release: what was derived from the text can tell it went
 
   bool loaded() const { return !text.empty(); }
