@@ -242,6 +242,8 @@ std::uint16_t namesWindow(const NamesWindowContext& context, const std::string& 
     }
 
     if (step == Step::Fill) {
+      // Where the name cache's index shows the entries before a match, they are not read one by one.
+      if (w.searchPending == 1 && !w.searchText.empty()) w.reader.skipToward(w.searchText);
       while (w.nextRow <= kLastRow) {
         NameEntry e;
         if (!w.reader.readEntry(e)) {
