@@ -89,6 +89,7 @@ bool EntryBlockReader::next(EntryBlock& block) {
   block.lines.resize(count);
   // Here delimiter is the closing bar ("|12|" closes at once) or the end of
   // the file, which closes an unfinished block.
+  block.closed = delimiter == kFieldBar;
   if (delimiter == kFieldBar) {
     long afterBar = file_.tell();
     int c = file_.getc();

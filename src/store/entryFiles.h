@@ -16,6 +16,7 @@ struct EntryBlock {
   std::vector<std::string> lines;
   long start = 0;  // byte offset of the opening '|'
   long end = 0;    // byte offset just past the closing "|" line
+  bool closed = true;  // false when the file ended before the closing bar
 };
 
 // Reads the blocks of an entry file in order; text outside blocks is skipped.

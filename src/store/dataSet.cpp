@@ -1,0 +1,244 @@
+// The whole set in and out. Reading goes through the format readers of the
+// store (readField, readPersonFields, EntryBlockReader, readAddressLine);
+// writing through createTempFile and replaceFile, one file at a time.
+#include "store/dataSet.h"
+
+#include <cctype>
+
+#include "platform/dos.h"
+#include "platform/dosFile.h"
+#include "platform/fieldReader.h"
+#include "store/tempFiles.h"
+
+namespace rw {
+namespace {
+
+constexpr int kNameSize = 31, kNumberSize = 6, kBirthSize = 12, kGroupSize = 2, kHeadingSize = 32,
+              kFlagSize = 2;
+constexpr const char* kTempName = "KINPORT.TMP";
+
+bool skipToLineEnd(platform::DosFile& file) {
+  for (;;) {
+    const int c = file.getc();
+    if (c < 0) return false;
+    if (c == '\n') return true;
+  }
+}
+
+// A value as a field holds it: no bar or control character, at most max.
+std::string fieldValue(const std::string& value, std::size_t max) {
+  std::string out;
+  for (char ch : value) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c < 32 || c == '|' || c == 255) continue;
+    if (out.size() == max) break;
+    out.push_back(ch);
+  }
+  return out;
+}
+
+void readNames(platform::DosFile& file, std::vector<NameEntry>& names) {
+  for (;;) {
+    NameEntry e;
+    int d = readField(e.name, kNameSize, file);
+    if (d == kFieldEnd && e.name.empty()) return;
+    if (d == kFieldBar) d = readField(e.number, kNumberSize, file);
+    if (d == kFieldBar) d = readField(e.birthDate, kBirthSize, file);
+    if (d == kFieldBar) d = readField(e.group, kGroupSize, file);
+    if (d == kFieldBar) d = skipToLineEnd(file) ? kFieldNewline : kFieldEnd;
+    if (!e.name.empty() || !e.number.empty()) names.push_back(std::move(e));
+    if (d == kFieldEnd) return;
+  }
+}
+
+void readRecords(platform::DosFile& file, std::vector<PersonRecord>& records) {
+  for (;;) {
+    PersonRecord p;
+    int d = readField(p.number, kNumberSize, file);
+    if (d == kFieldEnd && p.number.empty()) return;
+    if (d == kFieldNewline) {
+      if (!p.number.empty()) records.push_back(std::move(p));
+      continue;
+    }
+    if (d == kFieldBar) d = readPersonFields(p, file);
+    records.push_back(std::move(p));
+    if (d == kFieldEnd) return;
+  }
+}
+
+void readBlocks(const std::string& dosName, std::vector<EntryBlock>& blocks) {
+  auto f = platform::DosFile::open(dosName, "r");
+  if (!f) return;
+  EntryBlockReader reader(*f);
+  EntryBlock b;
+  while (reader.next(b)) blocks.push_back(b);
+}
+
+bool writeThroughTemp(const std::string& dosName, const std::string& text, std::string& error) {
+  auto f = createTempFile(kTempName, dosName);
+  if (!f) {
+    error = "cannot create a temporary file for " + dosName;
+    return false;
+  }
+  bool ok = f->puts(text);
+  ok = f->close() && ok;
+  f.reset();
+  if (!ok) {
+    platform::dos().remove(kTempName);
+    error = "cannot write " + dosName + " (disk full?)";
+    return false;
+  }
+  if (!replaceFile(kTempName, dosName)) {
+    platform::dos().remove(kTempName);
+    error = "cannot put " + dosName + " in place";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+DataSetNames dataSetNames(const std::string& base) {
+  DataSetNames n;
+  n.base = base;
+  n.personFile = base + ".GEN";
+  n.nameFile = base + ".NAM";
+  n.biographyFile = base + ".BIO";
+  n.referenceFile = base + ".REF";
+  n.addressFile = base + ".ADR";
+  n.settingsFile = base + ".DAT";
+  n.logFile = base + ".LOG";
+  return n;
+}
+
+bool readDataSet(const DataSetNames& files, DataSet& set, std::string& error) {
+  set = DataSet{};
+  set.itemHeading = Settings{}.itemHeading;
+  if (auto f = platform::DosFile::open(files.settingsFile, "r")) {
+    for (auto& h : set.itemHeading) {
+      readField(h, kHeadingSize, *f);
+      for (auto& c : h) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    readField(set.dataSetFlag, kFlagSize, *f);
+    readField(set.usaDateFormat, kFlagSize, *f);
+  }
+  auto names = platform::DosFile::open(files.nameFile, "r");
+  if (!names) {
+    error = "cannot open the name index " + files.nameFile;
+    return false;
+  }
+  readNames(*names, set.names);
+  names.reset();
+  auto people = platform::DosFile::open(files.personFile, "r");
+  if (!people) {
+    error = "cannot open the person file " + files.personFile;
+    return false;
+  }
+  readRecords(*people, set.records);
+  people.reset();
+  readBlocks(files.biographyFile, set.biographies);
+  readBlocks(files.referenceFile, set.references);
+  if (auto f = platform::DosFile::open(files.addressFile, "r")) {
+    AddressLine a;
+    while (readAddressLine(*f, a)) set.addresses.push_back(a);
+  }
+  return true;
+}
+
+bool dataSetExists(const DataSetNames& files) {
+  auto& d = platform::dos();
+  for (const auto* n : {&files.personFile, &files.nameFile, &files.biographyFile, &files.referenceFile,
+                        &files.addressFile, &files.settingsFile}) {
+    if (d.exists(*n)) return true;
+  }
+  return false;
+}
+
+bool writeNewDataSet(const DataSetNames& files, const DataSet& set, std::string& error) {
+  std::string text;
+  for (const auto& e : set.names) {
+    text += fieldValue(e.name, kNameSize - 1) + '|' + fieldValue(e.number, kNumberSize - 1) + '|' +
+            fieldValue(e.birthDate, kBirthSize - 1) + '|' + fieldValue(e.group, kGroupSize - 1) + '\n';
+  }
+  if (!writeThroughTemp(files.nameFile, text, error)) return false;
+  text.clear();
+  for (const auto& p : set.records) text += formatPersonLine(p) + '\n';
+  if (!writeThroughTemp(files.personFile, text, error)) return false;
+
+  // Blocks go through the block writer, which holds the format's rules.
+  for (const auto* which : {&files.biographyFile, &files.referenceFile}) {
+    const auto& blocks = which == &files.biographyFile ? set.biographies : set.references;
+    auto f = createTempFile(kTempName, *which);
+    if (!f) {
+      error = "cannot create a temporary file for " + *which;
+      return false;
+    }
+    bool ok = true;
+    for (const auto& b : blocks) ok = writeDeskBlock(*f, b.number, b.lines) && ok;
+    ok = f->close() && ok;
+    f.reset();
+    if (!ok || !replaceFile(kTempName, *which)) {
+      platform::dos().remove(kTempName);
+      error = "cannot write " + *which;
+      return false;
+    }
+  }
+
+  text.clear();
+  for (const auto& a : set.addresses) {
+    text += fieldValue(a.number, 5) + '|' + fieldValue(a.labelName, 30) + '|' + fieldValue(a.street, 30) +
+            '|' + fieldValue(a.city, 30) + '|' + fieldValue(a.zip, 30) + '|' + fieldValue(a.homePhone, 24) +
+            '|' + fieldValue(a.workPhone, 24);
+    if (a.hasMemo) text += '|' + fieldValue(a.memo, 70);
+    text += '\n';
+  }
+  if (!writeThroughTemp(files.addressFile, text, error)) return false;
+
+  text.clear();
+  for (const auto& h : set.itemHeading) text += fieldValue(h, kHeadingSize - 1) + '\n';
+  text += fieldValue(set.dataSetFlag, 1) + '\n' + fieldValue(set.usaDateFormat, 1) + '\n';
+  return writeThroughTemp(files.settingsFile, text, error);
+}
+
+bool writeWholeFile(const std::string& dosName, const std::string& text, std::string& error) {
+  return writeThroughTemp(dosName, text, error);
+}
+
+bool readWholeFile(const std::string& dosName, std::string& bytes) {
+  bytes.clear();
+  auto f = platform::DosFile::open(dosName, "rb");
+  if (!f) return false;
+  char buffer[65536];
+  for (;;) {
+    const std::size_t n = f->read(buffer, sizeof buffer);
+    if (n == 0) break;
+    bytes.append(buffer, n);
+  }
+  return !f->error();
+}
+
+bool lineFieldCounts(const std::string& dosName, std::vector<int>& counts) {
+  counts.clear();
+  auto f = platform::DosFile::open(dosName, "r");
+  if (!f) return false;
+  std::string scratch;
+  int fields = 1;
+  bool any = false;  // the line so far holds a character or a bar
+  for (;;) {
+    const int d = readField(scratch, 2, *f);
+    any = any || !scratch.empty();
+    if (d == kFieldBar) {
+      ++fields;
+      any = true;
+    } else if (d == kFieldNewline) {
+      counts.push_back(fields);
+      fields = 1;
+      any = false;
+    } else {
+      if (any) counts.push_back(fields);
+      return true;
+    }
+  }
+}
+
+}  // namespace rw
