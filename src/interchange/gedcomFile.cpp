@@ -1,6 +1,7 @@
 #include "interchange/gedcomFile.h"
 
 #include "interchange/gedcomExport.h"
+#include "interchange/gedcomImport.h"
 #include "platform/calendar.h"
 #include "store/dataSet.h"
 
@@ -9,6 +10,7 @@
 #endif
 
 namespace rw::interchange {
+namespace {
 
 std::string headerDate() {
   static const char* const kMonths[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
@@ -17,6 +19,22 @@ std::string headerDate() {
   if (d.month < 1 || d.month > 12) return {};
   return std::to_string(d.day) + ' ' + kMonths[d.month - 1] + ' ' + std::to_string(d.year);
 }
+
+// A new set's base name: a plain DOS name of up to 8 letters, digits, '_'
+// or '-', in the current folder; upper case as the configuration keeps it.
+bool plainBaseName(const std::string& name, std::string& upperName) {
+  if (name.empty() || name.size() > 8) return false;
+  upperName.clear();
+  for (char c : name) {
+    const bool ok =
+        (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+    if (!ok) return false;
+    upperName.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
+  }
+  return true;
+}
+
+}  // namespace
 
 JobResult exportDataSet(const std::string& base, const std::string& gedName, const Progress& progress) {
   JobResult result;
@@ -37,6 +55,46 @@ JobResult exportDataSet(const std::string& base, const std::string& gedName, con
   if (counts.skippedBlocks || counts.skippedAddresses)
     result.message += "; left out for want of a name entry: " + std::to_string(counts.skippedBlocks) +
                       " entries, " + std::to_string(counts.skippedAddresses) + " addresses";
+  return result;
+}
+
+JobResult importGedcomFile(const std::string& gedName, const std::string& newBase, const Progress& progress) {
+  JobResult result;
+  std::string base;
+  if (!plainBaseName(newBase, base)) {
+    result.message = "the new set's name must be 1 to 8 letters, digits, _ or - (no folder): " + newBase;
+    return result;
+  }
+  const DataSetNames files = dataSetNames(base);
+  if (dataSetExists(files)) {
+    result.message = "a data file set " + base + " is already here; choose another name";
+    return result;
+  }
+  if (progress) progress("Reading the GEDCOM file", 0, 3);
+  std::string bytes;
+  if (!readWholeFile(gedName, bytes)) {
+    result.message = "cannot read " + gedName;
+    return result;
+  }
+  if (progress) progress("Converting", 1, 3);
+  ImportReport report;
+  const DataSet set = importGedcom(bytes, report);
+  if (report.people == 0) {
+    result.message = gedName + " holds no people (INDI records); nothing was written";
+    if (!report.problems.empty()) result.message += "\n" + report.summary();
+    return result;
+  }
+  if (progress) progress("Writing the data files", 2, 3);
+  if (!writeNewDataSet(files, set, result.message)) return result;
+  const std::string summary = base + " from " + gedName + ":\n" + report.summary();
+  std::string logError;
+  if (!writeWholeFile(files.logFile, summary, logError)) {
+    result.message = summary + "the log could not be written: " + logError;
+    return result;
+  }
+  if (progress) progress("Done", 3, 3);
+  result.ok = true;
+  result.message = summary + "(also in " + files.logFile + ")";
   return result;
 }
 

@@ -15,7 +15,7 @@ std::string cp437ToUtf8Text(std::string_view cp437);
 
 // A foreign text in code page 437. Characters the code page has are kept
 // (é stays é); Latin letters it lacks lose their marks (ł becomes l); anything
-// else becomes '?'. Control characters are dropped. *lost counts the
+// else becomes '?'. Control characters but '\n' are dropped. *lost counts the
 // characters that did not come through as they were. Bytes that are not
 // valid UTF-8 are read as Latin-1, the usual fault of a mislabelled file.
 std::string toCp437(std::string_view text, GedcomCharset charset, int* lost = nullptr);

@@ -28,7 +28,7 @@ int finish(const JobResult& r) {
     std::fprintf(stderr, "kinport: %s\n", r.message.c_str());
     return 1;
   }
-  std::fprintf(stderr, "%s\n", r.message.c_str());
+  std::printf("%s\n", r.message.c_str());
   return 0;
 }
 
@@ -63,6 +63,11 @@ int kinportMain(int argc, char** argv) {
     if (rest.size() != 1) return usage("export needs one output file");
     if (base.empty()) base = currentBase();
     return finish(exportDataSet(base, rest[0]));
+  }
+  if (command == "import") {
+    if (rest.size() != 2) return usage("import needs a GEDCOM file and a new base name");
+    if (!base.empty()) return usage("import makes a new set: give its name, not --set");
+    return finish(importGedcomFile(rest[0], rest[1]));
   }
   return usage(("unknown command " + command).c_str());
 }
