@@ -1,5 +1,6 @@
 #include "interchange/gedcomFile.h"
 
+#include "interchange/dataSetCheck.h"
 #include "interchange/gedcomExport.h"
 #include "interchange/gedcomImport.h"
 #include "platform/calendar.h"
@@ -95,6 +96,41 @@ JobResult importGedcomFile(const std::string& gedName, const std::string& newBas
   if (progress) progress("Done", 3, 3);
   result.ok = true;
   result.message = summary + "(also in " + files.logFile + ")";
+  return result;
+}
+
+JobResult checkDataSetFiles(const std::string& base, const Progress& progress) {
+  JobResult result;
+  const DataSetNames files = dataSetNames(base);
+  DataSet set;
+  if (progress) progress("Reading the data files", 0, 2);
+  if (!readDataSet(files, set, result.message)) return result;
+  std::vector<int> fields;
+  lineFieldCounts(files.personFile, fields);
+  if (progress) progress("Checking", 1, 2);
+  const std::vector<CheckFinding> findings = checkDataSet(set, fields);
+  if (progress) progress("Done", 2, 2);
+  int faults = 0;
+  for (const auto& f : findings) faults += f.fault ? 1 : 0;
+  result.ok = faults == 0;
+  if (findings.empty()) {
+    result.message = base + ": " + std::to_string(set.names.size()) + " names, " +
+                     std::to_string(set.records.size()) + " records: nothing to report";
+    return result;
+  }
+  result.message = base + ": " + std::to_string(faults) + (faults == 1 ? " problem" : " problems");
+  if (faults < static_cast<int>(findings.size())) {
+    const std::size_t notes = findings.size() - static_cast<std::size_t>(faults);
+    result.message += ", " + std::to_string(notes) + (notes == 1 ? " note" : " notes");
+  }
+  std::string kind;
+  for (const auto& f : findings) {
+    if (f.kind != kind) {
+      kind = f.kind;
+      result.message += "\n" + kind + ":";
+    }
+    result.message += "\n  " + f.what;
+  }
   return result;
 }
 

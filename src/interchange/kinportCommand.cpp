@@ -5,6 +5,7 @@
 #include <string>
 
 #include "interchange/gedcomFile.h"
+#include "interchange/gedcomText.h"
 #include "store/settings.h"
 
 namespace rw::interchange {
@@ -23,12 +24,14 @@ int usage(const char* problem) {
   return 2;
 }
 
+// Messages quote the data files, so they leave as UTF-8 like the screen's text.
 int finish(const JobResult& r) {
+  const std::string text = cp437ToUtf8Text(r.message);
   if (!r.ok) {
-    std::fprintf(stderr, "kinport: %s\n", r.message.c_str());
+    std::fprintf(stderr, "kinport: %s\n", text.c_str());
     return 1;
   }
-  std::printf("%s\n", r.message.c_str());
+  std::printf("%s\n", text.c_str());
   return 0;
 }
 
@@ -68,6 +71,11 @@ int kinportMain(int argc, char** argv) {
     if (rest.size() != 2) return usage("import needs a GEDCOM file and a new base name");
     if (!base.empty()) return usage("import makes a new set: give its name, not --set");
     return finish(importGedcomFile(rest[0], rest[1]));
+  }
+  if (command == "check") {
+    if (!rest.empty()) return usage("check takes no file; name the set with --set");
+    if (base.empty()) base = currentBase();
+    return finish(checkDataSetFiles(base));
   }
   return usage(("unknown command " + command).c_str());
 }
