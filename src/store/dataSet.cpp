@@ -89,8 +89,8 @@ bool writeThroughTemp(const std::string& dosName, const std::string& text, std::
     return false;
   }
   if (!replaceFile(kTempName, dosName)) {
-    platform::dos().remove(kTempName);
-    error = "cannot put " + dosName + " in place";
+    // replaceFile has told the user where the finished text waits.
+    error = "cannot put " + dosName + " in place; the finished text is in " + kTempName;
     return false;
   }
   return true;
