@@ -23,10 +23,10 @@ install_missing() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
 }
 
-build() {  # dir, extra cmake args...
-  local dir=$1; shift
+build() {  # dir, target ("all" for everything), extra cmake args...
+  local dir=$1 target=$2; shift 2
   cmake -S "$top" -B "$dir" "$@"
-  cmake --build "$dir" -j "$jobs"
+  cmake --build "$dir" -j "$jobs" --target "$target"
 }
 
 # The data folder is the user's: copy the SAMPLE set and configuration in
@@ -42,7 +42,8 @@ prepare_data() {
 case "${1:-}" in
   run)
     install_missing
-    build "$top/build" -DCMAKE_BUILD_TYPE=Release
+    # Only the programs: the tests and benchmarks wait for `test` and `bench`.
+    build "$top/build" programs -DCMAKE_BUILD_TYPE=Release
     prepare_data
     cd "$top/data"
     exec "$top/build/bin/rootweave"
@@ -50,14 +51,14 @@ case "${1:-}" in
   test)
     install_missing
     export LANG=C.UTF-8 LC_ALL=C.UTF-8
-    build "$top/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    build "$top/build" all -DCMAKE_BUILD_TYPE=RelWithDebInfo
     (cd "$top/build" && ctest --output-on-failure -j "$jobs" --timeout 600)
-    build "$top/build-san" -DCMAKE_BUILD_TYPE=Debug -DROOTWEAVE_SANITIZE=ON -DROOTWEAVE_BENCH=OFF
+    build "$top/build-san" all -DCMAKE_BUILD_TYPE=Debug -DROOTWEAVE_SANITIZE=ON -DROOTWEAVE_BENCH=OFF
     (cd "$top/build-san" && ctest --output-on-failure -j "$jobs" --timeout 900)
     ;;
   bench)
     install_missing
-    build "$top/build" -DCMAKE_BUILD_TYPE=Release
+    build "$top/build" all -DCMAKE_BUILD_TYPE=Release
     for b in "$top"/build/bin/*Bench; do
       [ -x "$b" ] || continue
       echo "== $(basename "$b")"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "../tools/dataSetGenerator.h"
+#include "tools/dataSetGenerator.h"
 
 extern char** environ;
 

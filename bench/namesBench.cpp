@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "benchSupport.h"
+#include "entry/deletePerson.h"
 #include "entry/desk.h"
 #include "entry/namesWindow.h"
 #include "platform/console.h"
@@ -120,7 +121,7 @@ int main(int argc, char** argv) {
       keys.ext(scan::kPgUp).ext(scan::kPgDn).ext(scan::kPgDn).ext(scan::kPgUp).esc();
       rw::platform::installKeyboard(&keys);
       auto t0 = Clock::now();
-      rw::namesWindow(desk, nearEnd);
+      rw::namesWindow(desk.namesWindowContext(), nearEnd);
       ok = ok && keys.asked.size() == 5;
       if (keep && keys.asked.size() == 5) {
         auto gap = [&](std::size_t i) {
@@ -154,7 +155,7 @@ int main(int argc, char** argv) {
     {
       rw::Desk desk;
       auto t2 = Clock::now();
-      ok = rw::deletePerson(desk, victim) == 0 && ok;
+      ok = rw::deletePerson(desk.personFile, victim) == 0 && ok;
       if (keep) del.ms.push_back(msSince(t2));
       ok = rw::bench::slurp("BIG.GEN") != originals[1] && ok;  // 9000 was there to delete
       restore(files, originals);
@@ -164,7 +165,7 @@ int main(int argc, char** argv) {
       TimedKeyboard keys;
       keys.ch(' ').enter().fkey(8).esc();
       rw::platform::installKeyboard(&keys);
-      rw::namesWindow(desk, victim);
+      rw::namesWindow(desk.namesWindowContext(), victim);
       ok = ok && keys.asked.size() == 4;
       if (keep && keys.asked.size() == 4)
         delWindow.ms.push_back(

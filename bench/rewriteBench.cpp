@@ -3,6 +3,10 @@
 // temporary file from createTempFile, then replaceFile), against copying the
 // same file with cp, the I/O limit, measured in the same run.
 //
+// A second figure is the store's own rewrite of a save (replacePersonRecord:
+// whole lines copied in blocks), of the file's last person, so that the file
+// comes out as it went in.
+//
 // The rewrite flushes its result to the disk before renaming it into place
 // and cp does not; a second reference, cp followed by an fsync of the copy,
 // shows how much of the difference that flush is.
@@ -24,6 +28,8 @@
 #include "benchSupport.h"
 #include "platform/dosFile.h"
 #include "platform/fieldReader.h"
+#include "store/personFile.h"
+#include "store/settings.h"
 #include "store/tempFiles.h"
 
 namespace {
@@ -86,14 +92,23 @@ int main(int argc, char** argv) {
   if (!rw::bench::makeGeneratedSet("rewriteBench", dir, summary)) return 1;
   const std::string original = rw::bench::slurp("BIG.GEN");
 
+  // The last record, saved again in its place.
+  std::string lastLine = original.substr(0, original.size() - 2);
+  lastLine = lastLine.substr(lastLine.rfind('\n') + 1);
+  const std::string lastNumber = lastLine.substr(0, lastLine.find('|'));
+  rw::settings().personFile = "BIG.GEN";
+
   bool ok = true;
-  std::vector<double> rewriteMs, replaceMs, cpMs, cpSyncMs;
+  std::vector<double> rewriteMs, replaceMs, cpMs, cpSyncMs, saveMs;
   for (int r = -2; r < rounds; ++r) {  // two rounds to warm the caches
     double a = timeMs([] { return rewrite("BIG.GEN"); }, ok);
+    double s =
+        timeMs([&] { return rw::replacePersonRecord(lastNumber, lastLine) == rw::WriteStatus::done; }, ok);
     double b = timeMs([] { return rw::bench::copyWithCp("BIG.GEN", "COPY.GEN", false); }, ok);
     double c = timeMs([] { return rw::bench::copyWithCp("BIG.GEN", "COPY2.GEN", true); }, ok);
     if (r < 0) continue;
     rewriteMs.push_back(a);
+    saveMs.push_back(s);
     replaceMs.push_back(lastReplaceMs);
     cpMs.push_back(b);
     cpSyncMs.push_back(c);
@@ -111,9 +126,11 @@ int main(int argc, char** argv) {
               summary.records, rounds);
   std::printf("rewrite through createTempFile/replaceFile: %8.3f ms\n", rewrite);
   std::printf("  of which replaceFile (fsync and rename):  %8.3f ms\n", rw::bench::median(replaceMs));
+  std::printf("save of a person on file (replacePersonRecord): %8.3f ms\n", rw::bench::median(saveMs));
   std::printf("reference cp of the same file:              %8.3f ms\n", cp);
   std::printf("reference cp + fsync of the copy:           %8.3f ms\n", cps);
   std::printf("ratio rewrite / cp:         %.2f  (goal: within 1.50)\n", rewrite / cp);
   std::printf("ratio rewrite / cp + fsync: %.2f\n", rewrite / cps);
+  std::printf("ratio save / cp + fsync:    %.2f  (goal: within 1.50)\n", rw::bench::median(saveMs) / cps);
   return 0;
 }

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string>
 
-#include "dataSetGenerator.h"
+#include "tools/dataSetGenerator.h"
 
 namespace {
 

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "entry/namesWindow.h"
+#include "entry/navigator.h"
 #include "store/nameIndex.h"
 #include "store/personFile.h"
 
@@ -23,9 +25,16 @@ struct Desk {
   PersonFile personFile;
   NameIndex names;
 
-  // Group entry's watched pairs (empty while group entry is not built).
+  // The parents F4 hands to group entry (empty while group entry is not built).
   std::string groupFatherName, groupFatherNumber;
   std::string groupMotherName, groupMotherNumber;
+
+  // The person form's own pair, for the navigator.
+  WatchedPairs formPair() const { return {{&person.name, &person.number}}; }
+  // The names window over this desk's index and form.
+  NamesWindowContext namesWindowContext() {
+    return {names, personFile, changeCount, currentField, &person.name, &person.number};
+  }
 };
 
 }  // namespace rw

@@ -36,7 +36,8 @@ class PersonFormLoop {
     for (;;) {
       if (pairChanged()) loadPerson(desk_, state_);
       showFormValues(table_, buffers_);
-      const KeyCode k = navigateForm(desk_, table_, buffers_, desk_.currentField, 0);
+      const KeyCode k = navigateForm(desk_.names, desk_.currentField, table_, buffers_, desk_.currentField,
+                                     FormMode::stayInside, desk_.formPair());
       if (k == key::Esc) break;
       // A new pair is loaded first; the key that ended the form is not used.
       if (pairChanged()) continue;
@@ -82,7 +83,7 @@ class PersonFormLoop {
     else if (isPairNumber(f))
       nameEntry = f - 1;
     const std::string start = nameEntry >= 0 ? *buffers_[nameEntry + 1] : std::string();
-    const std::uint16_t n = namesWindow(desk_, start);
+    const std::uint16_t n = namesWindow(desk_.namesWindowContext(), start);
     desk_.currentField = f;
     if (n != 0 && nameEntry >= 0) {
       std::string& name = *buffers_[nameEntry];

@@ -7,14 +7,14 @@
 #include <cstdlib>
 #include <vector>
 
+#include "entry/deletePerson.h"
 #include "entry/namesWindowParts.h"
 #include "platform/console.h"
 #include "platform/dos.h"
-#include "platform/fieldReader.h"
 #include "store/nameIndex.h"
 #include "store/settings.h"
-#include "store/tempFiles.h"
 #include "toolkit/boxes.h"
+#include "toolkit/colours.h"
 #include "toolkit/consoleOutput.h"
 #include "toolkit/displayMode.h"
 #include "toolkit/fieldEditor.h"
@@ -26,7 +26,7 @@
 namespace rw {
 namespace {
 
-constexpr int kNameSize = 31, kDateSize = 12, kGroupSize = 2, kNumberSize = 6;
+constexpr int kNameSize = 31, kDateSize = 12, kGroupSize = 2;
 constexpr int kLastRow = kNamesFirstRow + kNamesRows - 1;  // 16
 
 ScreenImage buildImage() {
@@ -41,28 +41,28 @@ ScreenImage buildImage() {
   text[0] = top;
   text[13] = bottom;
   for (int r = 1; r <= 12; ++r) text[r] = blank;
-  ScreenImage image = ScreenImage::fromText(60, text, 0x1F);
+  ScreenImage image = ScreenImage::fromText(60, text, attribute(Colour::White, Colour::Blue));
   // Image columns are screen columns less 8.
-  image.setAttr(2, 2, 59, 2, 0x19);
+  image.setAttr(2, 2, 59, 2, attribute(Colour::LightBlue, Colour::Blue));
   image.setText(21, 2, "NAME");
   image.setText(44, 2, "BORN");
   image.setText(53, 2, "GROUP");
-  image.setAttr(21, 2, 24, 2, 0x1F);
-  image.setAttr(44, 2, 47, 2, 0x1F);
-  image.setAttr(53, 2, 57, 2, 0x1F);
+  image.setAttr(21, 2, 24, 2, attribute(Colour::White, Colour::Blue));
+  image.setAttr(44, 2, 47, 2, attribute(Colour::White, Colour::Blue));
+  image.setAttr(53, 2, 57, 2, attribute(Colour::White, Colour::Blue));
   for (int r = 3; r <= 12; ++r) {
     image.setText(9, r, std::string(30, '_'));
     image.setText(41, r, std::string(11, '_'));
     image.setText(55, r, "_");
-    image.setAttr(2, r, 8, r, 0x19);
-    image.setAttr(9, r, 38, r, 0x47);
-    image.setAttr(39, r, 40, r, 0x17);
-    image.setAttr(41, r, 51, r, 0x47);
-    image.setAttr(52, r, 54, r, 0x17);
-    image.setAttr(55, r, 55, r, 0x47);
-    image.setAttr(56, r, 59, r, 0x17);
+    image.setAttr(2, r, 8, r, attribute(Colour::LightBlue, Colour::Blue));
+    image.setAttr(9, r, 38, r, attribute(Colour::LightGrey, Colour::Red));
+    image.setAttr(39, r, 40, r, attribute(Colour::LightGrey, Colour::Blue));
+    image.setAttr(41, r, 51, r, attribute(Colour::LightGrey, Colour::Red));
+    image.setAttr(52, r, 54, r, attribute(Colour::LightGrey, Colour::Blue));
+    image.setAttr(55, r, 55, r, attribute(Colour::LightGrey, Colour::Red));
+    image.setAttr(56, r, 59, r, attribute(Colour::LightGrey, Colour::Blue));
   }
-  image.setAttr(2, 13, 59, 13, 0x19);
+  image.setAttr(2, 13, 59, 13, attribute(Colour::LightBlue, Colour::Blue));
   return image;
 }
 
@@ -105,75 +105,11 @@ const ScreenImage& namesWindowImage() {
   return image;
 }
 
-NamesWindowState::NamesWindowState(Desk& d) : desk(d), table(buildTable()) {
+NamesWindowState::NamesWindowState(const NamesWindowContext& c) : context(c), table(buildTable()) {
   for (auto& row : rows) {
     buffers.push_back(&row.name);
     buffers.push_back(&row.birthDate);
     buffers.push_back(&row.group);
-  }
-}
-
-void NamesWindowState::openReader() {
-  closeFile();
-  useCache = desk.names.loadNameCache() == 1;
-  if (!useCache) file = platform::DosFile::open(settings().nameFile, "r");
-  setReadPosition(0);
-}
-
-void NamesWindowState::closeFile() {
-  if (file) file->close();
-  file.reset();
-}
-
-bool NamesWindowState::readEntry(std::string& name, std::string& number, std::string& birthDate,
-                                 std::string& group) {
-  std::string& entryBirthDate = desk.names.entryBirthDate;
-  std::string& entryGroup = desk.names.entryGroup;
-  int last;
-  if (useCache) {
-    FileCache& cache = desk.names.cache();
-    if (!cache.loaded()) return false;
-    readCachedField(cache, name, kNameSize);
-    readCachedField(cache, number, kNumberSize);
-    readCachedField(cache, entryBirthDate, kDateSize);
-    last = readCachedField(cache, entryGroup, kGroupSize);
-  } else if (file) {
-    readField(name, kNameSize, *file);
-    readField(number, kNumberSize, *file);
-    last = readField(entryBirthDate, kDateSize, *file);
-    entryGroup.clear();
-    if (last == kFieldBar) last = readField(entryGroup, kGroupSize, *file);
-  } else {
-    return false;
-  }
-  if (last == kFieldEnd) return false;
-  birthDate = entryBirthDate;
-  group = entryGroup;
-  return true;
-}
-
-long NamesWindowState::readPosition() {
-  if (useCache) return static_cast<long>(desk.names.cache().position);
-  if (file) return file->tell();
-  return 0;
-}
-
-void NamesWindowState::setReadPosition(long position) {
-  if (useCache) {
-    FileCache& cache = desk.names.cache();
-    std::size_t last = cache.text.empty() ? 0 : cache.text.size() - 1;
-    cache.position = std::min(static_cast<std::size_t>(position < 0 ? 0 : position), last);
-  } else if (file) {
-    file->seek(position < 0 ? 0 : position);
-  }
-}
-
-void NamesWindowState::toEnd() {
-  if (useCache) {
-    FileCache& cache = desk.names.cache();
-    cache.position = cache.text.empty() ? 0 : cache.text.size() - 1;  // on the closing 0 byte
-  } else if (file) {
-    file->seekEnd();
   }
 }
 
@@ -187,7 +123,7 @@ void showListRow(NamesWindowState& w, const std::string& name, const std::string
   row.group = row.loadedGroup = group;
   row.number = number;
 
-  setTextAttribute(!monochrome() ? 0x1F : 0x07);
+  setTextAttribute(!monochrome() ? attribute(Colour::White, Colour::Blue) : kNormalAttr);
   gotoXY(11, screenRow);
   char shown[16];
   std::snprintf(shown, sizeof shown, "%5.5s", number.c_str());
@@ -201,55 +137,11 @@ void showListRow(NamesWindowState& w, const std::string& name, const std::string
   ++w.nextRow;
 }
 
-void backUpLines(NamesWindowState& w, int n) {
-  long pos = w.readPosition();
-  if (pos <= 0 || n <= 0) return;
-  // The position normally stands at the start of a line, so the newline just
-  // before it ends the previous line: n lines back is the (n + 1)-th newline.
-  // At the end of a last line without a newline, the n-th is enough.
-  auto backFrom = [&](auto byteAt) {
-    int wanted = byteAt(pos - 1) == '\n' ? n + 1 : n;
-    int seen = 0;
-    for (long i = pos - 1; i >= 0; --i) {
-      if (byteAt(i) == '\n' && ++seen == wanted) return i + 1;
-    }
-    return 0L;
-  };
-  if (w.useCache) {
-    const std::string& text = w.desk.names.cache().text;
-    w.setReadPosition(backFrom([&](long i) { return text[static_cast<std::size_t>(i)]; }));
-    return;
-  }
-  if (!w.file) return;
-  // Step back through the bytes on disk (lines end with CR LF there), a
-  // block at a time.
-  auto raw = platform::DosFile::open(settings().nameFile, "rb");
-  if (!raw) return;
-  constexpr long kBlock = 4096;
-  std::string block;
-  long blockStart = pos;
-  auto byteAt = [&](long i) -> char {
-    if (i < blockStart) {
-      long start = std::max(0L, i - kBlock + 1);
-      block.assign(static_cast<std::size_t>(i - start + 1), '\0');
-      raw->seek(start);
-      std::size_t got = raw->read(block.data(), block.size());
-      block.resize(got);
-      blockStart = start;
-    }
-    std::size_t at = static_cast<std::size_t>(i - blockStart);
-    return at < block.size() ? block[at] : '\0';
-  };
-  long target = backFrom(byteAt);
-  raw->close();
-  w.setReadPosition(target);
-}
-
 int rowsEdited(NamesWindowState& w) {
   for (const ListRow& row : w.rows) {
     if (row.number.empty()) continue;
     if (row.group != row.loadedGroup || row.name != row.loadedName || row.birthDate != row.loadedBirthDate) {
-      ++w.desk.changeCount;
+      ++w.context.changeCount;
       return 1;
     }
   }
@@ -266,83 +158,54 @@ int rowsAdded(const NamesWindowState& w) {
 void addRowNames(NamesWindowState& w) {
   for (ListRow& row : w.rows) {
     if (!row.name.empty() && row.number.empty())
-      w.desk.names.appendName(row.name, row.number, row.birthDate, row.group);
+      w.context.names.appendName(row.name, row.number, row.birthDate, row.group);
   }
 }
 
-void writeEditedEntry(NamesWindowState& w, platform::DosFile& file, const std::string& name,
-                      std::string& number, const std::string& birthDate, const std::string& group) {
-  if (number.empty()) return;
-  if (!name.empty()) {
-    file.printf("%s|%s|%s|%s\n", name.c_str(), number.c_str(), birthDate.c_str(), group.c_str());
-    return;
-  }
-  // A blanked name deletes the person; the form must not keep showing them.
-  if (number == w.desk.person.number) {
-    w.desk.person.name.clear();
-    w.desk.person.number.clear();
-  }
-  deletePerson(w.desk, number);
-  number.clear();
-}
-
-void rewriteNameIndex(NamesWindowState& w) {
-  const std::string& nameFile = settings().nameFile;
-  auto in = platform::DosFile::open(nameFile, "r");
-  if (!in) return;
-  auto out = createTempFile("NAME.TMP", nameFile);
-  if (!out) {
-    in->close();
-    return;
-  }
-  std::string& birthDate = w.desk.names.entryBirthDate;
-  std::string& group = w.desk.names.entryGroup;
-  for (;;) {
-    std::string name, number;
-    readField(name, kNameSize, *in);
-    int last = readField(number, kNumberSize, *in);
-    if (last != kFieldEnd) {
-      last = readField(birthDate, kDateSize, *in);
-    } else {
-      birthDate.clear();
-    }
-    group.clear();
-    if (last == kFieldBar) last = readField(group, kGroupSize, *in);
-    // A last entry without its newline is still an entry; only a read that
-    // finds nothing at all ends the index.
-    if (last == kFieldEnd && number.empty()) break;
+void saveEditedRows(NamesWindowState& w) {
+  const WriteStatus saved = rewriteNameIndex([&](NameEntry& entry, const NameLineRead& read) {
+    if (read.kind != NameLine::entry || read.fields < 2 || entry.number.empty()) return LineEdit::keep;
     ListRow* shown = nullptr;
     for (ListRow& row : w.rows) {
-      if (!row.number.empty() && row.number == number) {
+      if (!row.number.empty() && row.number == entry.number) {
         shown = &row;
         break;
       }
     }
-    if (shown) {
-      writeEditedEntry(w, *out, shown->name, shown->number, shown->birthDate, shown->group);
-    } else {
-      out->printf("%s|%s|%s|%s\n", name.c_str(), number.c_str(), birthDate.c_str(), group.c_str());
+    // A row shown but not edited keeps its line as it stands.
+    if (!shown || (shown->name == shown->loadedName && shown->birthDate == shown->loadedBirthDate &&
+                   shown->group == shown->loadedGroup))
+      return LineEdit::keep;
+    if (!shown->name.empty()) {
+      entry = {shown->name, shown->number, shown->birthDate, shown->group};
+      return LineEdit::rewrite;
     }
-    if (last == kFieldEnd) break;
-  }
-  in->close();
-  // A temporary file cut short by a full disk must not replace the index.
-  if (!out->close()) {
-    platform::dos().remove("NAME.TMP");
+    // A blanked name deletes the person; the form must not keep showing them.
+    if (w.context.formNumber && shown->number == *w.context.formNumber) {
+      if (w.context.formName) w.context.formName->clear();
+      w.context.formNumber->clear();
+    }
+    deletePerson(w.context.persons, shown->number);
+    shown->number.clear();
+    return LineEdit::drop;
+  });
+  // The space check, the Ctrl+Z refusal and the replacement tell their own.
+  if (saved == WriteStatus::notCreated || saved == WriteStatus::notWritten || saved == WriteStatus::noFile) {
     // Standard output in text mode: line ends leave as CR LF.
-    stdoutPrint("\r\n\r\nTEMPORARY FILE CREATION ERROR!\r\n\r\nUNABLE TO WRITE NAME.TMP\r\n\r\n");
+    stdoutPrint(saved == WriteStatus::notWritten
+                    ? "\r\n\r\nTEMPORARY FILE CREATION ERROR!\r\n\r\nUNABLE TO WRITE NAME.TMP\r\n\r\n"
+                : saved == WriteStatus::notCreated
+                    ? "\r\n\r\nTEMPORARY FILE CREATION ERROR!\r\n\r\nUNABLE TO CREATE NAME.TMP\r\n\r\n"
+                    : "\r\n\r\nUNABLE TO READ THE NAME INDEX\r\n\r\n");
     waitForEnter();
     stdoutPrint("\r\n\r\n");
-    return;
   }
-  out.reset();
-  replaceFile("NAME.TMP", nameFile);
 }
 
-std::uint16_t namesWindow(Desk& desk, const std::string& startText) {
-  NamesWindowState w(desk);
-  w.openReader();
-  desk.currentField = 0;
+std::uint16_t namesWindow(const NamesWindowContext& context, const std::string& startText) {
+  NamesWindowState w(context);
+  w.reader.open(context.names);
+  context.currentField = 0;
   if (!startText.empty()) {
     w.searchText = startText;
     w.searchPending = 1;
@@ -354,7 +217,7 @@ std::uint16_t namesWindow(Desk& desk, const std::string& startText) {
   paintPanel(kNamesLeft, kNamesTop, kNamesRight, kNamesBottom, image.bytes);
 
   auto leave = [&](std::uint16_t result) {
-    w.closeFile();
+    w.reader.close();
     saved.restore();
     return result;
   };
@@ -366,11 +229,11 @@ std::uint16_t namesWindow(Desk& desk, const std::string& startText) {
     if (step == Step::Save) {
       if (w.added == 1) addRowNames(w);
       if (w.edited == 1) {
-        rewriteNameIndex(w);
-        desk.names.releaseNameCache();
+        saveEditedRows(w);
+        context.names.releaseNameCache();
       }
       if (w.added == 1 || w.edited == 1) {
-        w.openReader();
+        w.reader.open(context.names);
         w.nextRow = kNamesFirstRow;
         w.edited = w.added = w.searchPending = 0;
         w.searchText.clear();
@@ -384,7 +247,7 @@ std::uint16_t namesWindow(Desk& desk, const std::string& startText) {
         if (!w.searchText.empty()) {
           w.searchPending = 1;
         } else {
-          desk.currentField = 0;
+          context.currentField = 0;
         }
       }
       step = Step::Fill;
@@ -392,30 +255,31 @@ std::uint16_t namesWindow(Desk& desk, const std::string& startText) {
 
     if (step == Step::Fill) {
       while (w.nextRow <= kLastRow) {
-        std::string name, number, birthDate, group;
-        if (!w.readEntry(name, number, birthDate, group)) {
+        NameEntry e;
+        if (!w.reader.readEntry(e)) {
           while (w.nextRow <= kLastRow) showListRow(w, "", "", "", "");
           if (w.searchPending == 1) {
             answer.clear();
             promptBox("No matches for:", w.searchText, "Type <ENTER> to continue", answer, 2);
-            w.toStart();
-            desk.currentField = 0;
+            w.reader.toStart();
+            context.currentField = 0;
           }
           w.searchPending = 0;
           break;
         }
         if (w.searchPending == 1 && !w.searchText.empty()) {
-          if (namesMatch(w.searchText, name) == 0 && w.searchText != number) continue;
+          if (namesMatch(w.searchText, e.name) == 0 && w.searchText != e.number) continue;
           w.searchPending = 0;
         }
-        showListRow(w, name, number, birthDate, group);
+        showListRow(w, e.name, e.number, e.birthDate, e.group);
       }
       step = Step::Navigate;
     }
 
     // The page is full: edit it.
     w.nextRow = kNamesFirstRow;
-    KeyCode key = navigateForm(desk, w.table, w.buffers, desk.currentField, 1);
+    KeyCode key = navigateForm(context.names, context.currentField, w.table, w.buffers, context.currentField,
+                               FormMode::leaveAtEdges);
     if (key == key::Esc) return leave(0);
 
     if (key != key::F8 && (rowsEdited(w) || rowsAdded(w))) {
@@ -426,7 +290,7 @@ std::uint16_t namesWindow(Desk& desk, const std::string& startText) {
       if (answer == "Y") {
         if (rowsEdited(w)) w.edited = 1;
         if (rowsAdded(w)) w.added = 1;
-        w.closeFile();
+        w.reader.close();
         step = Step::Save;
         continue;
       }
@@ -434,29 +298,29 @@ std::uint16_t namesWindow(Desk& desk, const std::string& startText) {
 
     switch (key) {
       case key::Up:
-        backUpLines(w, 11);
+        w.reader.backUpLines(11);
         step = Step::Save;
         break;
       case key::Down:
-        backUpLines(w, 9);
+        w.reader.backUpLines(9);
         step = Step::Save;
         break;
       case key::Home:
-        w.toStart();
+        w.reader.toStart();
         step = Step::Save;
         break;
       case key::End:
-        w.toEnd();
-        backUpLines(w, 10);
+        w.reader.toEnd();
+        w.reader.backUpLines(10);
         step = Step::Save;
         break;
       case key::PgUp:
-        backUpLines(w, 20);
-        desk.currentField = 0;
+        w.reader.backUpLines(20);
+        context.currentField = 0;
         step = Step::Save;
         break;
       case key::PgDn:
-        desk.currentField = 0;
+        context.currentField = 0;
         step = Step::Save;
         break;
       case key::F1:
@@ -476,8 +340,8 @@ std::uint16_t namesWindow(Desk& desk, const std::string& startText) {
           break;
         }
         if (w.searchText != previous) {
-          w.toStart();
-          desk.currentField = 0;
+          w.reader.toStart();
+          context.currentField = 0;
         }
         w.searchPending = 1;
         step = Step::Save;
@@ -486,10 +350,10 @@ std::uint16_t namesWindow(Desk& desk, const std::string& startText) {
       case key::F5:
       case key::F6:
       case key::F7:
-        w.openReader();
+        w.reader.open(context.names);
         w.nextRow = kNamesFirstRow;
         w.searchPending = 0;
-        desk.currentField = 0;
+        context.currentField = 0;
         w.searchText.clear();
         step = Step::Save;
         break;
@@ -499,17 +363,17 @@ std::uint16_t namesWindow(Desk& desk, const std::string& startText) {
         if (w.edited == 0 && w.added == 0) {
           step = Step::Navigate;
         } else {
-          w.closeFile();
+          w.reader.close();
           step = Step::Save;
         }
         break;
       case key::F9:
-        w.toEnd();
-        desk.currentField = 0;
+        w.reader.toEnd();
+        context.currentField = 0;
         step = Step::Save;
         break;
       case key::F10: {
-        int row = desk.currentField / 3;
+        int row = context.currentField / 3;
         if (row < 0 || row >= kNamesRows) row = 0;
         long n = std::strtol(w.rows[static_cast<std::size_t>(row)].number.c_str(), nullptr, 10);
         return leave(static_cast<std::uint16_t>(n));

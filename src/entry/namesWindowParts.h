@@ -1,14 +1,13 @@
 // The pieces of the names window, open for tests: its image and field
-// table, the list rows, the reader over the name index and the save steps.
+// table, the list rows and the save steps.
 #pragma once
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <string>
 
-#include "entry/desk.h"
+#include "entry/namesWindow.h"
 #include "entry/navigator.h"
-#include "platform/dosFile.h"
+#include "store/nameList.h"
 #include "toolkit/screenImage.h"
 
 namespace rw {
@@ -27,41 +26,28 @@ struct ListRow {
 };
 
 struct NamesWindowState {
-  explicit NamesWindowState(Desk& d);
+  explicit NamesWindowState(const NamesWindowContext& c);
 
-  Desk& desk;
+  NamesWindowContext context;
   std::array<ListRow, kNamesRows> rows;
   FieldTable table;      // 30 entries and the end entry
   FieldBuffers buffers;  // into rows
 
-  // The reader: the name cache when it loads, else the index file held open.
-  bool useCache = false;
-  std::unique_ptr<platform::DosFile> file;
+  NameListReader reader;
 
   int nextRow = kNamesFirstRow;
   std::string searchText;
   int searchPending = 0;
   int edited = 0, added = 0;
-
-  // Opens the reader at the start of the index (cache, file or neither).
-  void openReader();
-  void closeFile();
-  // Reads the next entry; false at the end of the list.
-  bool readEntry(std::string& name, std::string& number, std::string& birthDate, std::string& group);
-  long readPosition();
-  void setReadPosition(long position);
-  void toStart() { setReadPosition(0); }
-  void toEnd();
 };
 
 void showListRow(NamesWindowState& w, const std::string& name, const std::string& number,
                  const std::string& birthDate, const std::string& group);
-void backUpLines(NamesWindowState& w, int n);
 int rowsEdited(NamesWindowState& w);
 int rowsAdded(const NamesWindowState& w);
 void addRowNames(NamesWindowState& w);
-void rewriteNameIndex(NamesWindowState& w);
-void writeEditedEntry(NamesWindowState& w, platform::DosFile& file, const std::string& name,
-                      std::string& number, const std::string& birthDate, const std::string& group);
+// Writes the shown rows' edits into the name index; a row whose name was
+// blanked deletes its person. Every other line stays as it was.
+void saveEditedRows(NamesWindowState& w);
 
 }  // namespace rw

@@ -1,11 +1,11 @@
 #include "entry/navigator.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
 
 #include "store/settings.h"
 #include "toolkit/boxes.h"
+#include "toolkit/colours.h"
 #include "toolkit/consoleOutput.h"
 #include "toolkit/displayMode.h"
 #include "toolkit/fieldEditor.h"
@@ -38,17 +38,32 @@ void showAt(const FieldSpec& f, const std::string& value) {
   showFieldValue(value, f.size);
 }
 
-// The watched pairs, in the order the navigator checks them.
-std::array<std::string, 6> watchedValues(const Desk& desk) {
-  return {desk.person.name,       desk.person.number,   desk.groupFatherName,
-          desk.groupFatherNumber, desk.groupMotherName, desk.groupMotherNumber};
+// The watched pairs' values, name and number of each in turn.
+std::vector<std::string> watchedValues(const WatchedPairs& watched) {
+  std::vector<std::string> values;
+  values.reserve(2 * watched.size());
+  for (const WatchedPair& pair : watched) {
+    values.push_back(*pair.name);
+    values.push_back(*pair.number);
+  }
+  return values;
 }
 
 // Offers the next free number to a name the index does not know. Returns
-// true when the user took it (the name index then holds the new entry).
-bool offerNewPerson(Desk& desk, const FieldSpec& nameSpec, const FieldSpec& numberSpec, std::string& name,
-                    std::string& number, std::string& nameBuffer, std::string& numberBuffer) {
-  const std::uint8_t offer = !monochrome() ? 0xCE : 0xF0;
+// true when the user took it and the name index now holds the new entry.
+bool offerNewPerson(NameIndex& names, const FieldSpec& nameSpec, const FieldSpec& numberSpec,
+                    std::string& name, std::string& number, std::string& nameBuffer,
+                    std::string& numberBuffer) {
+  const std::uint16_t next = names.nextPersonNumber();
+  if (next == 0) {
+    alertBox(name, "", "NO NUMBER LEFT!", "Every number from 1 to 9999 is taken", AlertWait::ThreeSeconds);
+    number.clear();
+    numberBuffer.clear();
+    showAt(numberSpec, numberBuffer);
+    return false;
+  }
+  const std::uint8_t offer = !monochrome() ? blinking(attribute(Colour::Yellow, Colour::Red))
+                                           : blinking(attribute(Colour::Black, Colour::LightGrey));
   setTextAttribute(offer);
   gotoXY(nameSpec.column, nameSpec.row);
   char text[40];
@@ -56,7 +71,7 @@ bool offerNewPerson(Desk& desk, const FieldSpec& nameSpec, const FieldSpec& numb
   consolePrint(text);
   gotoXY(numberSpec.column, numberSpec.row);
   ringBell();
-  std::snprintf(text, sizeof text, "%-5u", static_cast<unsigned>(desk.names.nextPersonNumber()));
+  std::snprintf(text, sizeof text, "%-5u", static_cast<unsigned>(next));
   setTextAttribute(offer);
   consolePrint(text);
 
@@ -70,12 +85,13 @@ bool offerNewPerson(Desk& desk, const FieldSpec& nameSpec, const FieldSpec& numb
     showAt(numberSpec, numberBuffer);
     return false;
   }
-  desk.names.appendName(name, number, "", "");
+  // A name the index could not take (the user has been told) keeps no number.
+  const bool added = names.appendName(name, number, "", "") == 1;
   nameBuffer = name;
   numberBuffer = number;
   showAt(nameSpec, nameBuffer);
   showAt(numberSpec, numberBuffer);
-  return true;
+  return added;
 }
 
 }  // namespace
@@ -85,31 +101,34 @@ void showFormValues(const FieldTable& table, const FieldBuffers& buffers) {
   for (int i = 0; i < count; ++i) showAt(table[i], *buffers[i]);
 }
 
-void resolveNameField(Desk& desk, std::string& name, std::string& number) {
-  desk.names.resolveNamePattern(name);
+void resolveNameField(NameIndex& names, std::string& name, std::string& number) {
+  names.resolveNamePattern(name);
   if (!name.empty() && name[0] >= '0' && name[0] <= '9') {
     // A number typed (or found) in the name field; the number field holds 5.
     number = name.substr(0, kNumberFieldSize - 1);
     name.clear();
   }
-  desk.names.matchNameNumber(name, number);
+  names.matchNameNumber(name, number);
 }
 
-int checkNamePair(Desk& desk, std::string& name, std::string& number) {
+int checkNamePair(NameIndex& names, std::string& name, std::string& number) {
   if (name.empty() || number.empty()) return 0;
   std::string scratch = number;
-  desk.names.matchNameNumber(name, scratch);
+  names.matchNameNumber(name, scratch);
   if (!scratch.empty()) return 0;
   alertBox(name, "(#" + number + ")", "DATA ERROR!", "Mis-matched name and number", AlertWait::ThreeSeconds);
   number.clear();
-  desk.names.matchNameNumber(name, number);
+  names.matchNameNumber(name, number);
   return 1;
 }
 
-KeyCode navigateForm(Desk& desk, const FieldTable& table, const FieldBuffers& buffers, int start, int mode) {
+KeyCode navigateForm(NameIndex& names, int& currentField, const FieldTable& table,
+                     const FieldBuffers& buffers, int start, FormMode mode,
+                     const WatchedPairs& watchedPairs) {
   const int count = entryCount(table, buffers);
   if (count == 0) return key::Esc;
-  const auto watched = watchedValues(desk);
+  const bool leaveAtEdges = mode == FormMode::leaveAtEdges;
+  const auto watched = watchedValues(watchedPairs);
   int i = std::clamp(start, 0, count - 1);
   const int last = count - 1;
   auto advance = [&] {
@@ -121,43 +140,43 @@ KeyCode navigateForm(Desk& desk, const FieldTable& table, const FieldBuffers& bu
     const std::string before = value;
     gotoXY(table[i].column, table[i].row);
     KeyCode k = editField(value, table[i].size);
-    desk.currentField = i;
+    currentField = i;
     if (k == key::Esc) return key::Esc;
 
     if (isNameField(table, count, i) && value != before) {
       std::string name = value;
       std::string number = *buffers[i + 1];
       if (name.empty() && !number.empty()) number.clear();
-      resolveNameField(desk, name, number);
+      resolveNameField(names, name, number);
       value = name;
       *buffers[i + 1] = number;
       showAt(table[i], value);
       showAt(table[i + 1], *buffers[i + 1]);
-      if (checkNamePair(desk, name, number) == 1) {
+      if (checkNamePair(names, name, number) == 1) {
         *buffers[i + 1] = number;
         showAt(table[i + 1], number);
         continue;
       }
       if (!name.empty() && number.empty()) {
-        if (!offerNewPerson(desk, table[i], table[i + 1], name, number, value, *buffers[i + 1])) continue;
+        if (!offerNewPerson(names, table[i], table[i + 1], name, number, value, *buffers[i + 1])) continue;
         i = i + 1;
       }
     } else if (isNumberField(table, count, i) && value != before) {
       std::string name = *buffers[i - 1];
       std::string number = value;
-      if (checkNamePair(desk, name, number) == 1) {
+      if (checkNamePair(names, name, number) == 1) {
         value = number;
         continue;
       }
       if (!name.empty() && number.empty()) {
-        if (!offerNewPerson(desk, table[i - 1], table[i], name, number, *buffers[i - 1], value)) continue;
+        if (!offerNewPerson(names, table[i - 1], table[i], name, number, *buffers[i - 1], value)) continue;
       }
     }
 
     // A changed watched pair ends the form so the caller can load what it
     // names; a name still waiting for its number does not.
-    const auto now = watchedValues(desk);
-    for (int p = 0; p < 3; ++p) {
+    const auto now = watchedValues(watchedPairs);
+    for (std::size_t p = 0; p < watchedPairs.size(); ++p) {
       const std::string& n = now[2 * p];
       const std::string& num = now[2 * p + 1];
       if (n != watched[2 * p] || num != watched[2 * p + 1]) {
@@ -169,7 +188,7 @@ KeyCode navigateForm(Desk& desk, const FieldTable& table, const FieldBuffers& bu
     const FieldSpec& f = table[i];
     switch (k) {
       case 0:
-        if (mode == 1 && f.downJump == 0) return 0;
+        if (leaveAtEdges && f.downJump == 0) return 0;
         advance();
         break;
       case key::Right:
@@ -180,19 +199,19 @@ KeyCode navigateForm(Desk& desk, const FieldTable& table, const FieldBuffers& bu
         break;
       // A jump that would leave the table stops at its first or last entry.
       case key::Up:
-        if (mode == 1 && f.upJump == 0) return key::Up;
+        if (leaveAtEdges && f.upJump == 0) return key::Up;
         i = std::clamp(i - f.upJump, 0, last);
         break;
       case key::Down:
-        if (mode == 1 && f.downJump == 0) return key::Down;
+        if (leaveAtEdges && f.downJump == 0) return key::Down;
         i = std::clamp(i + f.downJump, 0, last);
         break;
       case key::Home:
-        if (mode == 1 && f.upJump == 0) return key::Home;
+        if (leaveAtEdges && f.upJump == 0) return key::Home;
         i = 0;
         break;
       case key::End:
-        if (mode == 1 && f.downJump == 0) return key::End;
+        if (leaveAtEdges && f.downJump == 0) return key::End;
         i = last;
         break;
       case key::PgUp:

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "entry/desk.h"
+#include "store/nameIndex.h"
 #include "toolkit/keyCodes.h"
 
 namespace rw {
@@ -26,9 +26,33 @@ inline constexpr int kNumberFieldSize = 6;
 using FieldTable = std::vector<FieldSpec>;
 using FieldBuffers = std::vector<std::string*>;
 
-KeyCode navigateForm(Desk& desk, const FieldTable& table, const FieldBuffers& buffers, int start, int mode);
+// What the table's edges do with the keys that would leave it.
+enum class FormMode {
+  // The person form: Up, Down, Home and End stop at the first or last entry.
+  stayInside,
+  // A window's page: Up or Home on an entry without an up jump, Down, End or
+  // Enter on one without a down jump end the form with that key (Enter as 0),
+  // so the caller can turn the page.
+  leaveAtEdges,
+};
+
+// A name and number pair the calling screen shows besides the table's own
+// buffers. When either changes (and the name is not still waiting for its
+// number), the form ends so the caller can load whom the pair names.
+struct WatchedPair {
+  const std::string* name;
+  const std::string* number;
+};
+using WatchedPairs = std::vector<WatchedPair>;
+
+// Edits the table from entry start until a key ends it. Pairs (a 31 name
+// entry followed by a 6 number entry) are matched through names; a name the
+// index lacks is offered the next free number. currentField is set to the
+// entry last edited.
+KeyCode navigateForm(NameIndex& names, int& currentField, const FieldTable& table,
+                     const FieldBuffers& buffers, int start, FormMode mode, const WatchedPairs& watched = {});
 void showFormValues(const FieldTable& table, const FieldBuffers& buffers);
-void resolveNameField(Desk& desk, std::string& name, std::string& number);
-int checkNamePair(Desk& desk, std::string& name, std::string& number);
+void resolveNameField(NameIndex& names, std::string& name, std::string& number);
+int checkNamePair(NameIndex& names, std::string& name, std::string& number);
 
 }  // namespace rw

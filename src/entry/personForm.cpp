@@ -3,7 +3,9 @@
 #include <cstdlib>
 #include <vector>
 
+#include "store/personFields.h"
 #include "store/settings.h"
+#include "toolkit/colours.h"
 #include "toolkit/consoleOutput.h"
 #include "toolkit/displayMode.h"
 #include "toolkit/keyBar.h"
@@ -12,15 +14,12 @@
 namespace rw {
 namespace {
 
-// The 23 fields a .GEN record carries besides the number, in the order the
-// saved copy keeps them.
-std::array<const std::string*, 23> recordFields(const PersonRecord& p) {
-  return {&p.birthDate,        &p.birthPlace,       &p.deathDate,        &p.deathPlace,
-          &p.fatherNumber,     &p.motherNumber,     &p.spouseNumber[0],  &p.marriagePlace[0],
-          &p.marriageDate[0],  &p.spouseNumber[1],  &p.marriagePlace[1], &p.marriageDate[1],
-          &p.spouseNumber[2],  &p.marriagePlace[2], &p.marriageDate[2],  &p.spouseNumber[3],
-          &p.marriagePlace[3], &p.marriageDate[3],  &p.item[0],          &p.item[1],
-          &p.item[2],          &p.item[3],          &p.item[4]};
+// The 23 fields a .GEN record carries besides the number, in line order,
+// which is the order the saved copy keeps them in.
+template <class Record, class Each>
+void forEachRecordField(Record& p, Each each) {
+  for (const PersonField& f : personFields())
+    if (f.index > 1) each(static_cast<std::size_t>(f.index - 2), f.value(p));
 }
 
 // Leading digits as a number; anything else gives 0.
@@ -62,23 +61,25 @@ ScreenImage buildImage() {
       "",
       "",
   };
-  ScreenImage image = ScreenImage::fromText(80, rows, 0x17);
-  image.setAttr(1, 1, 30, 1, 0x7F);
-  image.setAttr(31, 1, 80, 1, 0x70);
+  ScreenImage image = ScreenImage::fromText(80, rows, attribute(Colour::LightGrey, Colour::Blue));
+  image.setAttr(1, 1, 30, 1, attribute(Colour::White, Colour::LightGrey));
+  image.setAttr(31, 1, 80, 1, kReverseAttr);
   // The panel's first cells, from row 2 into row 3, are black on blue.
-  image.setAttr(2, 2, 79, 2, 0x10);
-  image.setAttr(2, 3, 9, 3, 0x10);
-  image.setAttr(1, 2, 1, 22, 0x77);
-  image.setAttr(80, 2, 80, 22, 0x77);
-  image.setAttr(1, 2, 1, 3, 0x70);
-  image.setAttr(80, 2, 80, 2, 0x70);
+  image.setAttr(2, 2, 79, 2, attribute(Colour::Black, Colour::Blue));
+  image.setAttr(2, 3, 9, 3, attribute(Colour::Black, Colour::Blue));
+  image.setAttr(1, 2, 1, 22, attribute(Colour::LightGrey, Colour::LightGrey));
+  image.setAttr(80, 2, 80, 22, attribute(Colour::LightGrey, Colour::LightGrey));
+  image.setAttr(1, 2, 1, 3, kReverseAttr);
+  image.setAttr(80, 2, 80, 2, kReverseAttr);
   for (int r = 3; r <= 21; ++r) {
     const std::string& text = rows[r - 1];
     for (std::size_t c = 0; c < text.size(); ++c)
-      if (text[c] == '_') image.setAttr(static_cast<int>(c) + 1, r, static_cast<int>(c) + 1, r, 0x47);
+      if (text[c] == '_')
+        image.setAttr(static_cast<int>(c) + 1, r, static_cast<int>(c) + 1, r,
+                      attribute(Colour::LightGrey, Colour::Red));
   }
-  image.setAttr(1, 23, 80, 23, 0x70);
-  image.setAttr(1, 24, 80, 25, 0x0F);
+  image.setAttr(1, 23, 80, 23, kReverseAttr);
+  image.setAttr(1, 24, 80, 25, attribute(Colour::White, Colour::Black));
   return image;
 }
 
@@ -134,13 +135,13 @@ const std::array<std::string_view, 10>& personFormKeyLabels() {
 void paintPersonForm() {
   paintFullScreen(personFormImage().bytes);
   const Settings& s = settings();
-  setTextAttribute(0x70);
+  setTextAttribute(kReverseAttr);
   const int deviceCol = 78 - static_cast<int>(s.outputDevice.size());
   gotoXY(deviceCol < 1 ? 1 : deviceCol, 1);
   consolePrint("<" + s.outputDevice + ">");
   gotoXY(2, 1);
   consolePrint("[" + s.baseName + "]");
-  setTextAttribute(!monochrome() ? 0x17 : 0x07);
+  setTextAttribute(!monochrome() ? attribute(Colour::LightGrey, Colour::Blue) : kNormalAttr);
   for (int j = 1; j <= 5; ++j) {
     const std::string& heading = s.itemHeading[j - 1];
     if (heading.empty()) continue;
@@ -164,19 +165,17 @@ void fillRelativeNames(Desk& desk) {
 }
 
 void takeSavedCopy(const PersonRecord& person, PersonFormState& state) {
-  const auto fields = recordFields(person);
-  for (std::size_t i = 0; i < fields.size(); ++i) state.savedCopy[i] = *fields[i];
+  forEachRecordField(person, [&](std::size_t i, const std::string& value) { state.savedCopy[i] = value; });
 }
 
 int personChanged(Desk& desk, const PersonFormState& state) {
-  const auto fields = recordFields(desk.person);
-  for (std::size_t i = 0; i < fields.size(); ++i) {
-    if (*fields[i] != state.savedCopy[i]) {
-      ++desk.changeCount;
-      return 1;
-    }
-  }
-  return 0;
+  bool changed = false;
+  forEachRecordField(desk.person, [&](std::size_t i, const std::string& value) {
+    changed = changed || value != state.savedCopy[i];
+  });
+  if (!changed) return 0;
+  ++desk.changeCount;
+  return 1;
 }
 
 void loadPerson(Desk& desk, PersonFormState& state) {

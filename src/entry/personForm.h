@@ -6,6 +6,7 @@
 
 #include "entry/desk.h"
 #include "entry/navigator.h"
+#include "store/personFields.h"
 #include "toolkit/screenImage.h"
 
 namespace rw {
@@ -26,7 +27,7 @@ inline constexpr int kEntries = 31;
 // loaded, and the 23 record fields as they were then.
 struct PersonFormState {
   std::string loadedName, loadedNumber;
-  std::array<std::string, 23> savedCopy;
+  std::array<std::string, kPersonFieldCount - 1> savedCopy;
 };
 
 // 31 entries and the end entry.

@@ -5,6 +5,8 @@
 #include "interchange/gedcomImport.h"
 #include "platform/calendar.h"
 #include "store/dataSet.h"
+#include "store/dataSetLock.h"
+#include "store/settings.h"
 
 #ifndef ROOTWEAVE_VERSION
 #define ROOTWEAVE_VERSION "0"
@@ -69,6 +71,14 @@ JobResult importGedcomFile(const std::string& gedName, const std::string& newBas
   const DataSetNames files = dataSetNames(base);
   if (dataSetExists(files)) {
     result.message = "a data file set " + base + " is already here; choose another name";
+    return result;
+  }
+  // Held while the new set is written, so that no program opens it half made.
+  Settings lockFor;
+  lockFor.baseName = base;
+  const DataSetLock lock = lockDataSet(lockFor);
+  if (!lock.held()) {
+    result.message = lock.refusal();
     return result;
   }
   if (progress) progress("Reading the GEDCOM file", 0, 3);

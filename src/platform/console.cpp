@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/consoleInternal.h"
+#include "platform/dos.h"
 #include "platform/dosInternal.h"
 #include "platform/lineConsole.h"
 
@@ -62,6 +63,18 @@ std::string shareDirectory() {
 #else
   return "share";
 #endif
+}
+
+std::string sharedFileName(std::string_view name) {
+  const std::string share = shareDirectory();
+  if (share.empty()) return {};
+  auto& d = dos();
+  if (auto driveDir = d.driveDirectory(d.currentDrive())) {
+    std::error_code ec;
+    auto rel = std::filesystem::relative(share, *driveDir, ec);
+    if (!ec && !rel.empty()) return (rel / name).string();
+  }
+  return share + "/" + std::string(name);
 }
 
 }  // namespace rw::platform

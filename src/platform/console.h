@@ -4,6 +4,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/keyboard.h"
 #include "platform/video.h"
@@ -43,5 +44,9 @@ void useLineConsole();
 
 // Where the installed share/ folder is (help files, SAMPLE set).
 std::string shareDirectory();
+// A file of the share folder by a name the current drive resolves (relative
+// to the drive's folder, since a mapped drive takes a leading '/' as its own
+// root); empty when there is no share folder.
+std::string sharedFileName(std::string_view name);
 
 }  // namespace rw::platform

@@ -104,6 +104,38 @@ int unicodeToCp437(char32_t cp) {
   return -1;
 }
 
+namespace {
+
+// Base letters of U+00C0..U+00FF and U+0100..U+017F, for the characters code
+// page 437 lacks ('.' where there is no near letter); those it has are
+// found before this table is asked.
+constexpr std::string_view kLatin1Letters =
+    "AAAAAAACEEEEIIIIDNOOOOOxOUUUUY.saaaaaaaceeeeiiiidnooooo.ouuuuy.y";
+constexpr std::string_view kLatinExtendedA =
+    "AaAaAaCcCcCcCcDdDdEeEeEeEeEeGgGgGgGgHhHhIiIiIiIiIiIiJjKkkLlLlLlLlLlNnNnNnnNnOoOoOoOoRrRrRrSsSsSsSsTtTtTt"
+    "UuUuUuUu"
+    "UuUuWwYyYZzZzZzs";
+
+}  // namespace
+
+int nearestCp437(char32_t cp) {
+  if (int exact = unicodeToCp437(cp); exact >= 0) return exact;
+  char near = 0;
+  if (cp >= 0xC0 && cp <= 0xFF)
+    near = kLatin1Letters[cp - 0xC0];
+  else if (cp >= 0x100 && cp <= 0x17F)
+    near = kLatinExtendedA[cp - 0x100];
+  else if (cp >= 0x218 && cp <= 0x21B)  // Romanian S and T with comma below
+    near = "SsTt"[cp - 0x218];
+  else if (cp == 0x2018 || cp == 0x2019 || cp == 0x201A || cp == 0x2032)
+    near = '\'';
+  else if (cp == 0x201C || cp == 0x201D || cp == 0x201E || cp == 0x2033)
+    near = '"';
+  else if (cp == 0x2010 || cp == 0x2011 || cp == 0x2012 || cp == 0x2013 || cp == 0x2014 || cp == 0x2212)
+    near = '-';
+  return near == 0 || near == '.' ? -1 : static_cast<unsigned char>(near);
+}
+
 std::string cp437ToUtf8(std::string_view cp437) {
   std::string out;
   out.reserve(cp437.size() * 2);

@@ -10,6 +10,10 @@ namespace rw::platform {
 char32_t cp437ToUnicode(std::uint8_t byte);
 // -1 when the character has no code page 437 form.
 int unicodeToCp437(char32_t cp);
+// The code page 437 form of a character, or of its nearest one when it has
+// none (È to E, Ł to L, curly quotes to straight ones); -1 when there is
+// none near enough.
+int nearestCp437(char32_t cp);
 
 std::string cp437ToUtf8(std::string_view cp437);
 // Characters without a code page 437 form become '?'.

@@ -1,6 +1,7 @@
 #include "platform/dos.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -16,6 +17,7 @@
 
 #include "platform/console.h"
 #include "platform/dosInternal.h"
+#include "platform/fileLock.h"
 
 extern char** environ;
 
@@ -237,13 +239,37 @@ DiskFree Dos::freeSpace(char drive) {
   return out;
 }
 
-bool Dos::rename(std::string_view from, std::string_view to) {
+RenameResult Dos::renameOver(std::string_view from, std::string_view to) {
   std::string src = hostPath(from), dst = hostPath(to);
-  if (src.empty() || dst.empty()) {
-    errno = ENOENT;
-    return false;
-  }
-  return ::rename(src.c_str(), dst.c_str()) == 0;
+  if (src.empty() || dst.empty()) return RenameResult::Refused;
+  if (::rename(src.c_str(), dst.c_str()) != 0)
+    return errno == EXDEV ? RenameResult::OtherFileSystem : RenameResult::Refused;
+  syncFolder(to);
+  return RenameResult::Done;
+}
+
+bool Dos::syncFolder(std::string_view name) {
+  const std::string path = hostPath(name);
+  if (path.empty()) return false;
+  const std::size_t slash = path.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0 || errno == EINVAL;
+  ::close(fd);
+  return ok;
+}
+
+bool Dos::syncFile(std::string_view name) {
+  const std::string p = hostPath(name);
+  if (p.empty()) return false;
+  // Through a descriptor of our own: a closed DosFile leaves its data in the
+  // page cache, and a rename must not overtake it on the way to the disk.
+  int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0;
+  ::close(fd);
+  return ok;
 }
 
 bool Dos::remove(std::string_view name) {
@@ -329,6 +355,26 @@ std::string resolveProgram(const Dos& d, std::string_view program) {
 }  // namespace
 
 int Dos::spawn(std::string_view program, const std::vector<std::string>& args) {
+  const ChildExit e = runChild(program, args);
+  switch (e.end) {
+    case ChildExit::End::Exited:
+      return e.code;
+    case ChildExit::End::Killed:
+      return 128 + e.code;
+    case ChildExit::End::NotStarted:
+      break;
+  }
+  return -1;
+}
+
+std::string installedProgram(std::string_view name) {
+  const std::string dir = detail::executableDirectory();
+  if (dir.empty() || name.empty() || name.find('/') != std::string_view::npos) return {};
+  const std::string p = joinPath(dir, name);
+  return isRegularFile(p) && ::access(p.c_str(), X_OK) == 0 ? p : std::string();
+}
+
+ChildExit Dos::runChild(std::string_view program, const std::vector<std::string>& args) {
   std::string path = resolveProgram(*this, program);
   bool searchPath = path.empty();
   if (searchPath) {
@@ -363,19 +409,39 @@ int Dos::spawn(std::string_view program, const std::vector<std::string>& args) {
   posix_spawnattr_setsigdefault(&attr, &defaults);
   posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
 
+  // The data file set locks we hold go to the child (see fileLock.h):
+  // inheritable duplicates, named in the child's environment.
+  std::vector<int> handed;
+  std::string lockList;
+  for (int fd : detail::heldLockDescriptors()) {
+    const int copy = ::fcntl(fd, F_DUPFD, 3);
+    if (copy < 0) continue;
+    handed.push_back(copy);
+    lockList += (lockList.empty() ? "" : ",") + std::to_string(copy);
+  }
+  const std::string lockPrefix = std::string(detail::kLockVariable) + "=";
+  std::vector<std::string> envStore;
+  for (char** e = environ; *e; ++e)
+    if (std::string_view(*e).rfind(lockPrefix, 0) != 0) envStore.emplace_back(*e);
+  if (!lockList.empty()) envStore.push_back(lockPrefix + lockList);
+  std::vector<char*> envp;
+  for (auto& e : envStore) envp.push_back(e.data());
+  envp.push_back(nullptr);
+
   pid_t pid = 0;
-  int rc = searchPath ? posix_spawnp(&pid, path.c_str(), nullptr, &attr, argv.data(), environ)
-                      : posix_spawn(&pid, path.c_str(), nullptr, &attr, argv.data(), environ);
+  int rc = searchPath ? posix_spawnp(&pid, path.c_str(), nullptr, &attr, argv.data(), envp.data())
+                      : posix_spawn(&pid, path.c_str(), nullptr, &attr, argv.data(), envp.data());
   posix_spawnattr_destroy(&attr);
-  int result = -1;
+  for (int fd : handed) ::close(fd);
+  ChildExit result;
   if (rc == 0) {
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     if (WIFEXITED(status))
-      result = WEXITSTATUS(status);
+      result = {ChildExit::End::Exited, WEXITSTATUS(status)};
     else if (WIFSIGNALED(status))
-      result = 128 + WTERMSIG(status);
+      result = {ChildExit::End::Killed, WTERMSIG(status)};
   } else {
     errno = rc;
   }
@@ -418,14 +484,23 @@ bool failsNow(int& countdown) {
 }
 }  // namespace
 
-bool TestDos::rename(std::string_view from, std::string_view to) {
+RenameResult TestDos::renameOver(std::string_view from, std::string_view to) {
   ++renameCalls_;
   renames.push_back(std::string(from) + " -> " + std::string(to));
-  if (failsNow(failRenameAt)) {
-    errno = EACCES;
-    return false;
-  }
-  return Dos::rename(from, to);
+  if (failsNow(failRenameAt)) return RenameResult::Refused;
+  if (renamesCrossFileSystems) return RenameResult::OtherFileSystem;
+  return Dos::renameOver(from, to);
+}
+
+bool TestDos::syncFolder(std::string_view name) {
+  folderSyncs.emplace_back(name);
+  return Dos::syncFolder(name);
+}
+
+bool TestDos::syncFile(std::string_view name) {
+  ++syncCalls_;
+  if (failsNow(failSyncAt)) return false;
+  return Dos::syncFile(name);
 }
 
 bool TestDos::remove(std::string_view name) {
@@ -438,9 +513,9 @@ bool TestDos::remove(std::string_view name) {
   return Dos::remove(name);
 }
 
-int TestDos::spawn(std::string_view program, const std::vector<std::string>& args) {
+ChildExit TestDos::runChild(std::string_view program, const std::vector<std::string>& args) {
   spawns.push_back({std::string(program), args});
-  return spawnExitStatus;
+  return {ChildExit::End::Exited, spawnExitStatus};
 }
 
 }  // namespace rw::platform

@@ -22,6 +22,17 @@ struct DiskFree {
   std::uint64_t sectorsPerCluster = 0;
 };
 
+// How a child program ended.
+struct ChildExit {
+  enum class End { NotStarted, Exited, Killed };
+  End end = End::NotStarted;
+  int code = -1;  // the exit status, or the number of the signal that killed it
+};
+
+// How a rename ended. A target on another file system cannot be renamed
+// onto; the caller copies instead.
+enum class RenameResult { Done, OtherFileSystem, Refused };
+
 class Dos {
  public:
   Dos();
@@ -46,9 +57,22 @@ class Dos {
   void mapDevice(std::string_view device, std::string hostPath);
 
   virtual DiskFree freeSpace(char drive);
-  virtual bool rename(std::string_view from, std::string_view to);
+  // Renames from over to in one step. After it is done the folder of to is
+  // synced too, so that a power cut cannot undo the rename once it was
+  // reported (a file system that cannot sync a folder is taken at its word).
+  virtual RenameResult renameOver(std::string_view from, std::string_view to);
+  bool rename(std::string_view from, std::string_view to) {
+    return renameOver(from, to) == RenameResult::Done;
+  }
   virtual bool remove(std::string_view name);
   virtual bool exists(std::string_view name);
+  // Writes a closed file's content through to the disk (fsync); false when
+  // the file cannot be opened or the disk refuses.
+  virtual bool syncFile(std::string_view name);
+  // Syncs the folder that holds name, so that a new name in it is on the
+  // disk. Some file systems cannot sync a folder (EINVAL); they have no other
+  // way, so that counts as done.
+  virtual bool syncFolder(std::string_view name);
 
   // find first / find next over a pattern such as "*.NAM" or "B:\DATA\*.DAT"
   // (DOS wildcards * and ?, case-insensitive); names come back as on disk,
@@ -56,15 +80,22 @@ class Dos {
   virtual std::vector<std::string> findFiles(std::string_view pattern);
 
   // Start a child program with an argument vector (never through a shell)
-  // and wait for it; returns its exit status, or -1 when it could not start.
-  // The terminal is handed to the child while it runs.
-  virtual int spawn(std::string_view program, const std::vector<std::string>& args);
+  // and wait for it. The terminal is handed to the child while it runs and
+  // taken back, redrawn, afterwards, however the child ended.
+  virtual ChildExit runChild(std::string_view program, const std::vector<std::string>& args);
+  // runChild's exit status: 128 + the signal for a killed child, -1 when it
+  // could not start.
+  int spawn(std::string_view program, const std::vector<std::string>& args);
 
  private:
   char drive_ = 'C';
   std::map<char, std::string> drives_;
   std::map<std::string, std::string> devices_;
 };
+
+// The host path of a program installed beside the running executable, or
+// empty when there is no such executable file.
+std::string installedProgram(std::string_view name);
 
 // The Dos in force: a host Dos unless a test installed another.
 Dos& dos();
@@ -78,9 +109,11 @@ class TestDos : public Dos {
   };
 
   DiskFree freeSpace(char drive) override;
-  bool rename(std::string_view from, std::string_view to) override;
+  RenameResult renameOver(std::string_view from, std::string_view to) override;
   bool remove(std::string_view name) override;
-  int spawn(std::string_view program, const std::vector<std::string>& args) override;
+  bool syncFile(std::string_view name) override;
+  bool syncFolder(std::string_view name) override;
+  ChildExit runChild(std::string_view program, const std::vector<std::string>& args) override;
 
   // Free space reported for every drive; unset means the host's.
   std::optional<DiskFree> free;
@@ -89,6 +122,9 @@ class TestDos : public Dos {
   // Failure injection: the n-th call from now fails (1 = the next one); 0 = never.
   int failRenameAt = 0;
   int failRemoveAt = 0;
+  int failSyncAt = 0;
+  // Every rename from now on finds its target on another file system.
+  bool renamesCrossFileSystems = false;
   // Host paths opened for writing through DosFile fail once this many more
   // bytes are written in total (simulates a full disk mid-copy); -1 = never.
   long long writeBudget = -1;
@@ -97,10 +133,12 @@ class TestDos : public Dos {
   int spawnExitStatus = 0;
   std::vector<std::string> renames;  // "from -> to"
   std::vector<std::string> removes;
+  std::vector<std::string> folderSyncs;  // the names whose folder was synced
 
  private:
   int renameCalls_ = 0;
   int removeCalls_ = 0;
+  int syncCalls_ = 0;
 };
 
 }  // namespace rw::platform

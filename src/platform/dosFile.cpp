@@ -51,7 +51,7 @@ std::size_t writeAll(int fd, const char* data, std::size_t size) {
 
 std::unique_ptr<DosFile> DosFile::open(std::string_view dosName, std::string_view mode) {
   char base = 0;
-  bool plus = false, binary = false;
+  bool plus = false, binary = false, exclusive = false;
   for (char c : mode) {
     if (c == 'r' || c == 'w' || c == 'a') {
       if (base) {
@@ -65,12 +65,14 @@ std::unique_ptr<DosFile> DosFile::open(std::string_view dosName, std::string_vie
       binary = true;
     } else if (c == 't') {
       binary = false;
+    } else if (c == 'x') {
+      exclusive = true;
     } else {
       errno = EINVAL;
       return nullptr;
     }
   }
-  if (!base) {
+  if (!base || (exclusive && base != 'w')) {
     errno = EINVAL;
     return nullptr;
   }
@@ -85,7 +87,7 @@ std::unique_ptr<DosFile> DosFile::open(std::string_view dosName, std::string_vie
   }
   // The flags fopen would use for the same mode.
   int flags = plus ? O_RDWR : (base == 'r' ? O_RDONLY : O_WRONLY);
-  if (base == 'w') flags |= O_CREAT | O_TRUNC;
+  if (base == 'w') flags |= exclusive ? O_CREAT | O_EXCL : O_CREAT | O_TRUNC;
   if (base == 'a') flags |= O_CREAT | O_APPEND;
   if (base == 'a' && !binary) dropTrailingCtrlZ(host);
   int fd;
@@ -96,6 +98,25 @@ std::unique_ptr<DosFile> DosFile::open(std::string_view dosName, std::string_vie
   // A file opened only to append reports its end as the position.
   if (base == 'a' && !plus) ::lseek(fd, 0, SEEK_END);
   return std::unique_ptr<DosFile>(new DosFile(fd, !binary, base == 'a', host));
+}
+
+std::unique_ptr<DosFile> DosFile::createUnique(std::string_view dosFolder, std::string_view mode,
+                                               std::string& dosName) {
+  static unsigned counter = 0;
+  const unsigned pid = static_cast<unsigned>(::getpid());
+  std::string exclusiveMode(mode);
+  if (exclusiveMode.find('x') == std::string::npos) exclusiveMode += 'x';
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    char name[16];
+    std::snprintf(name, sizeof name, "RW%06X.TMP", (pid * 131u + counter++) & 0xFFFFFFu);
+    std::string candidate = std::string(dosFolder) + name;
+    if (auto f = open(candidate, exclusiveMode)) {
+      dosName = std::move(candidate);
+      return f;
+    }
+    if (errno != EEXIST) return nullptr;
+  }
+  return nullptr;
 }
 
 DosFile::DosFile(int fd, bool text, bool append, std::string hostPath)
@@ -137,6 +158,21 @@ bool DosFile::flushWrites() {
   if (!ok) ioError_ = true;
   pending_ = 0;
   return ok;
+}
+
+bool DosFile::truncate(long length) {
+  if (fd_ < 0 || length < 0) return false;
+  if (writing_) flushWrites();
+  if (!writing_) dropReadBuffer();
+  int rc;
+  do {
+    rc = ::ftruncate(fd_, static_cast<off_t>(length));
+  } while (rc != 0 && errno == EINTR);
+  if (seekable_ && !append_) ::lseek(fd_, static_cast<off_t>(length), SEEK_SET);
+  bufferStart_ = length;
+  pos_ = end_ = buffer_.get();
+  pending_ = 0;
+  return rc == 0;
 }
 
 bool DosFile::startWriting() {

@@ -16,11 +16,18 @@ namespace rw::platform {
 class DosFile {
  public:
   // mode as for fopen: "r", "w", "a", "r+", "w+", each optionally with "b"
-  // (binary) or "t"; text is the default. The name is a DOS name (drive
+  // (binary) or "t"; text is the default. "x" with "w" creates the file
+  // exclusively: the open fails when a file (or link) of that name exists. The name is a DOS name (drive
   // letter, '\' separators, any case) resolved by the current Dos; devices
   // (CON, PRN, LPT1..3, COM1..4) open their mapped host file. Returns null
   // when the open fails; errno is left as the host set it.
   static std::unique_ptr<DosFile> open(std::string_view dosName, std::string_view mode);
+  // A new file of a name no file carries yet, in dosFolder (a DOS folder
+  // prefix such as "B:\DATA\", or "" for the current one), created
+  // exclusively; dosName receives its DOS name (an 8.3 name ending .TMP).
+  // Null when none could be created.
+  static std::unique_ptr<DosFile> createUnique(std::string_view dosFolder, std::string_view mode,
+                                               std::string& dosName);
 
   ~DosFile();
   DosFile(const DosFile&) = delete;
@@ -83,7 +90,10 @@ class DosFile {
   bool eof() const { return eof_; }
   bool error();
   bool flush();
-  bool sync();   // flush and fsync to the disk
+  bool sync();  // flush and fsync to the disk
+  // Cuts the file to length bytes on disk, after handing over what is
+  // buffered: for taking back an append that could not be written whole.
+  bool truncate(long length);
   bool close();  // true when everything was written
   bool textMode() const { return text_; }
   const std::string& hostPath() const { return hostPath_; }

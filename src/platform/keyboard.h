@@ -21,6 +21,7 @@ inline constexpr std::uint8_t kCtrlHome = 0x77, kCtrlEnd = 0x75, kIns = 0x52, kD
 inline constexpr std::uint8_t kCtrlLeft = 0x73, kCtrlRight = 0x74;
 inline constexpr std::uint8_t kF1 = 0x3B;  // F1..F10 are 0x3B..0x44
 inline constexpr std::uint8_t kF11 = 0x85, kF12 = 0x86, kShiftTab = 0x0F;
+inline constexpr std::uint8_t kEsc = 0x01;
 inline constexpr std::uint8_t kAltX = 0x2D;  // Alt+letter gives the letter key's scan code
 }  // namespace scan
 

@@ -55,7 +55,7 @@ std::uint8_t FdKeyboard::decodeUtf8(int lead) {
     }
     cp = (cp << 6) | static_cast<char32_t>(c & 0x3F);
   }
-  int m = unicodeToCp437(cp);
+  int m = nearestCp437(cp);
   return m < 0 ? static_cast<std::uint8_t>('?') : static_cast<std::uint8_t>(m);
 }
 
@@ -68,7 +68,7 @@ KeyEvent FdKeyboard::readEvent() {
         eofAnswered_ = true;
         return {13, 0x1C};
       }
-      return {27, 0x01};
+      return {27, scan::kEsc};
     }
     const bool afterCr = lastWasCr_;
     lastWasCr_ = b == '\r';
@@ -76,7 +76,7 @@ KeyEvent FdKeyboard::readEvent() {
     if (b == '\n' || b == '\r') return {13, 0x1C};
     if (b == 127 || b == 8) return {8, 0x0E};
     if (b == 9) return {9, 0x0F};
-    if (b == 27) return {27, 0x01};
+    if (b == 27) return {27, scan::kEsc};
     if (b < 0x80) return {static_cast<std::uint8_t>(b), 0};
     return {decodeUtf8(b), 0};
   }

@@ -9,6 +9,8 @@
 namespace rw::platform::terminal {
 namespace {
 
+constexpr wint_t kCtrlZ = 26;
+
 // How long to wait after an Esc for the key it may be an Alt prefix of; the
 // bytes of one key press arrive together, so this can be short.
 constexpr int kAltFollowMs = 5;
@@ -45,8 +47,10 @@ void findExtendedKeys() {
   static const struct {
     const char* seq;
     std::uint8_t scan;
-  } modified[] = {{"\033[1;5D", 0x73}, {"\033[1;5C", 0x74}, {"\033[1;5H", 0x77}, {"\033[1;5F", 0x75},
-                  {"\033[1;5~", 0x77}, {"\033[4;5~", 0x75}, {"\033Od", 0x73},    {"\033Oc", 0x74}};
+  } modified[] = {{"\033[1;5D", scan::kCtrlLeft}, {"\033[1;5C", scan::kCtrlRight},
+                  {"\033[1;5H", scan::kCtrlHome}, {"\033[1;5F", scan::kCtrlEnd},
+                  {"\033[1;5~", scan::kCtrlHome}, {"\033[4;5~", scan::kCtrlEnd},
+                  {"\033Od", scan::kCtrlLeft},    {"\033Oc", scan::kCtrlRight}};
   for (const auto& m : modified) {
     if (key_defined(m.seq) != 0) continue;
     int code = nextCode++;
@@ -64,12 +68,12 @@ bool TerminalKeyboard::fetch(int waitMs) {
       if (waitMs >= 0) return false;
       // A blocking read failed: the terminal went away or a signal came in.
       if (!::isatty(STDIN_FILENO)) {
-        ahead_.push_back({27, 0x01});  // input is not a terminal and has ended
+        ahead_.push_back({27, scan::kEsc});  // input is not a terminal and has ended
         return true;
       }
       pollfd p{STDIN_FILENO, POLLIN, 0};
       if (::poll(&p, 1, 10) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL))) {
-        ahead_.push_back({27, 0x01});
+        ahead_.push_back({27, scan::kEsc});
         return true;
       }
       continue;
@@ -77,6 +81,14 @@ bool TerminalKeyboard::fetch(int waitMs) {
     const bool isKey = rc == KEY_CODE_YES;
     if (isKey && wc == KEY_RESIZE) {
       present();
+      if (waitMs >= 0) return false;
+      continue;
+    }
+    // Keys typed while the screen did not fit were typed blind: they are
+    // dropped, not acted on once the terminal is large enough again.
+    const bool dropped = S.tooSmall;
+    if (!dropped && !isKey && wc == kCtrlZ) stopForShell();
+    if (dropped || (!isKey && wc == kCtrlZ)) {
       if (waitMs >= 0) return false;
       continue;
     }
@@ -91,12 +103,12 @@ bool TerminalKeyboard::fetch(int waitMs) {
           ahead_.push_back(*alt);
           return true;
         }
-        ahead_.push_back({27, 0x01});
+        ahead_.push_back({27, scan::kEsc});
         if (auto e = decodeTerminalKey(false, static_cast<std::uint32_t>(next), S.extended))
           ahead_.push_back(*e);
         return true;
       }
-      ahead_.push_back({27, 0x01});
+      ahead_.push_back({27, scan::kEsc});
       if (rc2 == KEY_CODE_YES && next != KEY_RESIZE) {
         if (auto e = decodeTerminalKey(true, static_cast<std::uint32_t>(next), S.extended))
           ahead_.push_back(*e);
@@ -106,6 +118,10 @@ bool TerminalKeyboard::fetch(int waitMs) {
     if (auto e = decodeTerminalKey(isKey, static_cast<std::uint32_t>(wc), S.extended)) {
       ahead_.push_back(*e);
       return true;
+    }
+    if (typedCharacterLost(isKey, static_cast<std::uint32_t>(wc))) {
+      beep();
+      ::refresh();
     }
     if (waitMs >= 0) return false;
   }

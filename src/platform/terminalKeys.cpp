@@ -216,7 +216,7 @@ std::optional<KeyEvent> decodeTerminalKey(bool isKeyCode, std::uint32_t code,
     case '\t':
       return KeyEvent{9, 0x0F};
     case 27:
-      return KeyEvent{27, 0x01};
+      return KeyEvent{27, scan::kEsc};
     default:
       break;
   }
@@ -227,9 +227,13 @@ std::optional<KeyEvent> decodeTerminalKey(bool isKeyCode, std::uint32_t code,
                     code >= 1 && code <= 26 ? asciiScanCode(letter) : std::uint8_t{0}};
   }
   if (code < 0x7F) return KeyEvent{static_cast<std::uint8_t>(code), asciiScanCode(static_cast<char>(code))};
-  int b = unicodeToCp437(static_cast<char32_t>(code));
+  int b = nearestCp437(static_cast<char32_t>(code));
   if (b <= 0) return std::nullopt;
   return KeyEvent{static_cast<std::uint8_t>(b), 0};
+}
+
+bool typedCharacterLost(bool isKeyCode, std::uint32_t code) {
+  return !isKeyCode && code >= 0x80 && nearestCp437(static_cast<char32_t>(code)) <= 0;
 }
 
 }  // namespace rw::platform

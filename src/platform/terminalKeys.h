@@ -27,6 +27,10 @@ using ExtendedKeyCodes = std::map<int, std::uint8_t>;
 std::optional<KeyEvent> decodeTerminalKey(bool isKeyCode, std::uint32_t code,
                                           const ExtendedKeyCodes& extended);
 
+// A typed character that code page 437 has no near form of: the user is to
+// hear that it was not taken (the bell).
+bool typedCharacterLost(bool isKeyCode, std::uint32_t code);
+
 // Esc followed at once by ch, which is how terminals send Alt+ch.
 std::optional<KeyEvent> decodeAltKey(std::uint32_t ch);
 

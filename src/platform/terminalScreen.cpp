@@ -7,6 +7,7 @@
 
 #include "platform/console.h"
 #include "platform/cp437.h"
+#include "platform/cursorStyle.h"
 #include "platform/terminalState.h"
 
 namespace rw::platform::terminal {
@@ -84,14 +85,6 @@ void drawCell(int col, int row, Cell c) {
   mvadd_wch(row - 1, col - 1, &cc);
 }
 
-int cursorVisibility(const VideoBuffer& v) {
-  if (!v.cursorVisible()) return 0;
-  const int start = (v.cursorShape() >> 8) & 0x1F, end = v.cursorShape() & 0x1F;
-  const int cellLines = v.videoMode() == 7 ? 14 : 8;
-  const int height = end >= start ? end - start + 1 : cellLines;
-  return height * 3 <= cellLines ? 1 : 2;  // underline or block
-}
-
 }  // namespace
 
 void present() {
@@ -156,13 +149,26 @@ void present() {
   S.lastShape = v.cursorShape();
   S.lastCol = v.cursorCol();
   S.lastRow = v.cursorRow();
-  int vis = cursorVisibility(v);
-  if (vis != S.cursorState) {
-    curs_set(vis);
-    S.cursorState = vis;
+  const CursorStyle style = cursorStyleFor(v.cursorVisible(), v.cursorShape(), v.videoMode());
+  if (static_cast<int>(style) != S.cursorState) {
+    if (style == CursorStyle::Hidden) {
+      curs_set(0);
+    } else {
+      // The normal form (cnorm): the "very visible" one (cvvis) of the
+      // screen and tmux entries does not undo a hidden cursor.
+      curs_set(1);
+      const std::string seq = cursorStyleSequence(style, S.styleCap, S.term);
+      if (!seq.empty()) putp(seq.c_str());
+    }
+    S.cursorState = static_cast<int>(style);
   }
   move(v.cursorRow() - 1, v.cursorCol() - 1);
   ::refresh();
+}
+
+void resetCursorStyle() {
+  if (!S.styleReset.empty()) putp(S.styleReset.c_str());
+  S.cursorState = -1;
 }
 
 void invalidate() {

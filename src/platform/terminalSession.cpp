@@ -14,6 +14,7 @@
 
 #include "platform/console.h"
 #include "platform/consoleInternal.h"
+#include "platform/cursorStyle.h"
 #include "platform/terminalState.h"
 
 namespace rw::platform {
@@ -31,9 +32,13 @@ constexpr int kEscDelayMs = 20;
 
 constexpr int kFatalSignals[4] = {SIGINT, SIGTERM, SIGHUP, SIGABRT};
 
-void addReset(const char* capName) {
+const char* capability(const char* capName) {
   char* s = tigetstr(const_cast<char*>(capName));
-  if (!s || s == reinterpret_cast<char*>(-1)) return;
+  return !s || s == reinterpret_cast<char*>(-1) ? nullptr : s;
+}
+
+void addResetText(const char* s) {
+  if (!s) return;
   std::size_t n = std::strlen(s);
   if (S.resetLength + n >= sizeof S.reset) return;
   std::memcpy(S.reset + S.resetLength, s, n);
@@ -77,7 +82,9 @@ bool chooseUtf8Locale() {
 }
 
 // Ctrl+C still stops the program (and the handler gives the terminal back);
-// Ctrl+\ and Ctrl+Z are plain keys, as on the PC.
+// Ctrl+\ is a plain key, as on the PC. Ctrl+Z arrives as a key too, and the
+// keyboard stops the program itself after giving the terminal back (the
+// terminal's own suspend would leave it in full-screen mode).
 void adjustTerminalModes() {
   termios t;
   if (::tcgetattr(STDIN_FILENO, &t) != 0) return;
@@ -123,11 +130,20 @@ TerminalSession::TerminalSession() {
   adjustTerminalModes();
   terminal::setUpColours();
   terminal::findExtendedKeys();
+  // The cursor style: terminfo's Ss and Se, or DECSCUSR where TERM says the
+  // terminal takes it although its entry does not list it.
+  const char* term = std::getenv("TERM");
+  S.term = term ? term : "";
+  S.styleCap = capability("Ss");
+  const char* se = capability("Se");
+  const bool styled = S.styleCap || !cursorStyleSequence(CursorStyle::Block, nullptr, S.term).empty();
+  S.styleReset = se ? se : styled ? "\033[0 q" : "";
   S.resetLength = 0;
-  addReset("sgr0");
-  addReset("cnorm");
-  addReset("rmkx");
-  addReset("rmcup");
+  addResetText(capability("sgr0"));
+  addResetText(capability("cnorm"));
+  addResetText(S.styleReset.c_str());
+  addResetText(capability("rmkx"));
+  addResetText(capability("rmcup"));
   S.open = true;
   S.suspended = false;
   S.keyboard.reset();
@@ -143,6 +159,7 @@ TerminalSession::~TerminalSession() {
   detail::setOwnKeyboard(nullptr);
   restoreSignalHandlers();
   if (!S.suspended) {
+    terminal::resetCursorStyle();
     curs_set(1);
     endwin();
   }
@@ -155,6 +172,7 @@ void TerminalSession::refresh() { terminal::present(); }
 void TerminalSession::suspend() {
   if (!S.open || S.suspended) return;
   def_prog_mode();
+  terminal::resetCursorStyle();
   curs_set(1);
   endwin();
   S.suspended = true;
@@ -170,5 +188,25 @@ void TerminalSession::resume() {
 }
 
 bool TerminalSession::active() { return S.open && !S.suspended; }
+
+void terminal::stopForShell() {
+  struct sigaction current {};
+  sigaction(SIGTSTP, nullptr, &current);
+  if (current.sa_handler == SIG_IGN) {
+    beep();
+    ::refresh();
+    return;
+  }
+  TerminalSession::suspend();
+  // The default action, not a handler ncurses may have set: we have done
+  // its work already.
+  struct sigaction stop {};
+  stop.sa_handler = SIG_DFL;
+  sigemptyset(&stop.sa_mask);
+  sigaction(SIGTSTP, &stop, &current);
+  ::kill(0, SIGTSTP);  // returns once continued (or at once, with no shell to stop for)
+  sigaction(SIGTSTP, &current, nullptr);
+  TerminalSession::resume();
+}
 
 }  // namespace rw::platform

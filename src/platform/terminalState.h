@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <string>
 
 #include "platform/terminalKeys.h"
 #include "platform/video.h"
@@ -52,6 +53,9 @@ struct Session {
   char reset[512] = {};
   std::size_t resetLength = 0;
   struct sigaction previous[4];
+  const char* styleCap = nullptr;  // terminfo Ss, the cursor style, when the entry has it
+  std::string term;                // TERM, for terminals that take the style without Ss
+  std::string styleReset;          // puts the terminal's own cursor style back
 };
 extern Session S;
 
@@ -62,5 +66,11 @@ void invalidate();
 void setUpColours();
 // Binds the extended keys of the terminal's terminfo entry.
 void findExtendedKeys();
+// Puts the terminal's own cursor style back (before the terminal is left).
+void resetCursorStyle();
+// Ctrl+Z: gives the terminal back, stops the program (its process group,
+// as the terminal's own suspend key would) and redraws on continuing. Rings
+// the bell instead when the program was started with stopping ignored.
+void stopForShell();
 
 }  // namespace rw::platform::terminal

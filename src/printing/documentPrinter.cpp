@@ -219,8 +219,10 @@ void DocumentPrinter::sendPrinterByte(std::uint8_t byte) {
   if (portGaveUp_) return;
   auto& port = platform::printerPort();
   constexpr int kStepMs = 50;
+  constexpr std::uint8_t kNotBusy = 0x80, kTimedOut = 0x01;
   int waited = 0;
-  while ((port.status(portNumber_) & 0x80) == 0) {
+  // A byte the port timed out on was not printed: it is sent again.
+  while ((port.status(portNumber_) & kNotBusy) == 0 || (port.send(portNumber_, byte) & kTimedOut) != 0) {
     if (waited >= kPortTimeoutMs) {
       portGaveUp_ = true;
       reportOnScreen("The printer on " + settings().outputDevice +
@@ -230,7 +232,6 @@ void DocumentPrinter::sendPrinterByte(std::uint8_t byte) {
     platform::clock().sleepMilliseconds(kStepMs);
     waited += kStepMs;
   }
-  port.send(portNumber_, byte);
 }
 
 int DocumentPrinter::next() {

@@ -1,5 +1,9 @@
 #include "printing/pictureLine.h"
 
+#include <charconv>
+#include <limits>
+#include <system_error>
+
 namespace rw::printing {
 namespace {
 
@@ -8,18 +12,23 @@ constexpr std::size_t kCaptionMax = 71;
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-// Digits, optionally "." and more digits; read by hand so that the user's
-// locale can never change what a "." means.
+// Digits, optionally "." and more digits, as the nearest double of that
+// decimal; from_chars, so that the user's locale can never change what a
+// "." means.
 double readNumber(std::string_view s, std::size_t& i) {
-  double value = 0;
-  while (i < s.size() && isDigit(s[i])) value = value * 10 + (s[i++] - '0');
+  const std::size_t start = i;
+  while (i < s.size() && isDigit(s[i])) ++i;
+  const std::string_view whole = s.substr(start, i - start);
+  std::size_t end = i;
   if (i < s.size() && s[i] == '.') {
     ++i;
-    double scale = 0.1;
-    while (i < s.size() && isDigit(s[i])) {
-      value += (s[i++] - '0') * scale;
-      scale /= 10;
-    }
+    while (i < s.size() && isDigit(s[i])) ++i;
+    if (i > end + 1) end = i;  // "3." is 3
+  }
+  double value = 0;
+  if (std::from_chars(s.data() + start, s.data() + end, value).ec == std::errc::result_out_of_range) {
+    // More than a double holds: as large as can be, or as small.
+    value = whole.find_first_not_of('0') != std::string_view::npos ? std::numeric_limits<double>::max() : 0;
   }
   return value;
 }

@@ -84,14 +84,13 @@ int printPcxPicture(DocumentPrinter& printer, double width, double height, const
   const int lineBytes = header->bytesPerLine;
   const int kept = std::min(lineBytes, kScanLineBytes);  // the rest of a line is cut
   const int limitBytes = (g.maxWidth + 7) / 8;
+  // Within its width limit a picture prints whole scan lines (their
+  // padding too); a wider one loses equal parts at both sides, to the byte.
   int n = kept;
   int from = 0;
   if (header->width > g.maxWidth) {
-    // Too wide: equal parts are cut at both sides, to the byte.
     n = std::min(limitBytes, kept);
     from = std::min(lineBytes / 2 - n / 2, kept - n);
-  } else {
-    n = std::min(n, limitBytes);
   }
   const int linesPerRow = g.dotsPerInch / 6;  // dots in a line of 1/6 inch
 

@@ -1,12 +1,21 @@
 // KINDESK, the data-entry program. Its exit status is the number of changes
 // it wrote to the data files.
+#include <cstdio>
+
 #include "entry/desk.h"
 #include "entry/kindeskLoop.h"
 #include "platform/console.h"
+#include "store/dataSetLock.h"
 #include "store/settings.h"
 
 int main() {
   rw::loadSettings();
+  // Held for the whole run: no other program writes the set meanwhile.
+  const rw::DataSetLock lock = rw::lockDataSet(rw::settings());
+  if (!lock.held()) {
+    std::fprintf(stderr, "KINDESK: %s\n", lock.refusal().c_str());
+    return 0;  // nothing was changed
+  }
   rw::platform::TerminalSession session;
   rw::Desk desk;
   return rw::runKindesk(desk);

@@ -1,8 +1,5 @@
 #include "sort/externalSort.h"
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -11,13 +8,17 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
-#include <new>
 #include <string_view>
 
 #include "platform/dos.h"
 #include "platform/dosFile.h"
+#include "platform/fileSystem.h"
+#include "platform/memoryBlock.h"
+#include "sort/chunkSort.h"
+#include "sort/inputReplacement.h"
 #include "sort/lineOrder.h"
 #include "sort/textStreams.h"
+#include "sort/workFiles.h"
 #include "store/tempFiles.h"
 
 namespace rw::sort {
@@ -84,10 +85,8 @@ std::size_t machineBufferBytes() {
       return std::clamp<std::size_t>(static_cast<std::size_t>(value), 4096, kLargest);
     }
   }
-  long pages = sysconf(_SC_PHYS_PAGES);
-  long pageSize = sysconf(_SC_PAGESIZE);
-  if (pages <= 0 || pageSize <= 0) return 256 * kMiB;
-  std::size_t physical = static_cast<std::size_t>(pages) * static_cast<std::size_t>(pageSize);
+  std::size_t physical = platform::physicalMemoryBytes();
+  if (physical == 0) return 256 * kMiB;
   return std::clamp<std::size_t>(physical / 8, 64 * kMiB, kLargest);
 }
 
@@ -106,48 +105,12 @@ void reportTo(std::string* errors, std::string_view text) {
   }
 }
 
-// The sort buffer, mapped straight from the system so that it can ask for
-// huge pages: the merge of a chunk's groups reads lines from all over it,
-// and small pages would make nearly every such read a TLB miss.
-class SortBuffer {
- public:
-  SortBuffer() = default;
-  ~SortBuffer() { reset(); }
-  SortBuffer(const SortBuffer&) = delete;
-  SortBuffer& operator=(const SortBuffer&) = delete;
-
-  bool allocate(std::size_t bytes) {
-    reset();
-    void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (p == MAP_FAILED) {
-      errno = ENOMEM;
-      return false;
-    }
-#ifdef MADV_HUGEPAGE
-    ::madvise(p, bytes, MADV_HUGEPAGE);  // a hint; refused is fine
-#endif
-    data_ = static_cast<char*>(p);
-    size_ = bytes;
-    return true;
-  }
-  void reset() {
-    if (data_ != nullptr) ::munmap(data_, size_);
-    data_ = nullptr;
-    size_ = 0;
-  }
-  char* get() const { return data_; }
-  explicit operator bool() const { return data_ != nullptr; }
-
- private:
-  char* data_ = nullptr;
-  std::size_t size_ = 0;
-};
-
 class Sorter {
  public:
-  Sorter(const std::string& input, const SortOptions& options)
+  Sorter(const std::string& input, const SortOptions& options, WorkFiles& work)
       : input_(input),
         options_(options),
+        work_(work),
         bufferBytes_(options.bufferBytes != 0 ? options.bufferBytes : machineBufferBytes()) {}
 
   int run() {
@@ -183,12 +146,28 @@ class Sorter {
     // The probe, the runs and SORT.TMP would overwrite such an input before
     // it is read through.
     if (namedLikeOurFiles()) sortError("Input has the name of a temporary file of the sort:", input_);
+    if (!work_.active() && work_.begin() != WorkFiles::Start::Ready) throw SortFailure{};
     {
-      auto probe = DosFile::open(runFileName(1, input_), "w+b");
-      if (!probe) sortError("Can't locate temporary file", "");
+      bool existed = false;
+      auto probe = work_.create(runName(1), existed);
+      if (!probe) {
+        if (existed) notOurs(runName(1));
+        sortError("Can't locate temporary file", "");
+      }
       probe->close();
       probe.reset();
-      platform::dos().remove(runFileName(1, input_));
+      platform::dos().remove(runName(1));
+    }
+    // Made now, before any work, so that a file of that name in the way is
+    // found at once and never written over.
+    {
+      bool existed = false;
+      sortedFile_ = work_.create(kSortedName, existed);
+      if (!sortedFile_) {
+        if (existed) notOurs(kSortedName);
+        sortError("Can't create ", kSortedName);
+      }
+      sortedCreated_ = true;
     }
     makeRuns();
     if (runsMade_ > 0) {
@@ -216,8 +195,16 @@ class Sorter {
       sortError("Can't open ", input_);
     }
     TextSource source(in.get());
-    char* base = buffer_.get();
-    LineRef* top = reinterpret_cast<LineRef*>(base + bufferBytes_);
+    char* base = buffer_.data();
+    // With threads, the end of the buffer stages the output of the threaded
+    // merge, so that it too stays within the buffer.
+    threads_.threads = options_.threads != 0 ? options_.threads : machineThreads();
+    threads_.fromLines = options_.threadsFromLines;
+    if (threads_.threads > 1 && bufferBytes_ >= options_.stagingFromBuffer) {
+      threads_.stagingBytes = (bufferBytes_ / 16) & ~std::size_t(63);
+      threads_.staging = base + bufferBytes_ - threads_.stagingBytes;
+    }
+    LineRef* top = reinterpret_cast<LineRef*>(base + bufferBytes_ - threads_.stagingBytes);
     std::size_t carry = 0;  // the unfinished tail of the last chunk, moved to the start
     bool sourceDone = false;
     for (;;) {
@@ -254,6 +241,11 @@ class Sorter {
         std::size_t got = source.read(base + dataEnd, want);
         if (got == 0) {
           if (source.failed()) sortError("Read error on ", input_);
+          // Dropping what follows the mark would shrink the file without a word.
+          if (source.textAfterEndMark() >= 0)
+            sortError("Text goes on after the end mark (Ctrl+Z) at byte " +
+                          std::to_string(source.textAfterEndMark()) + " of",
+                      input_);
           sourceDone = true;
         }
         dataEnd += got;
@@ -269,8 +261,7 @@ class Sorter {
       }
       if (out_) {
         sortChunk(bottom, top);
-        if (!out_->close()) sortError("Write error while ", "sorting");
-        out_.reset();
+        if (!closeOutput()) sortError("Write error while ", "sorting");
       }
       if (exhausted) break;
       carry = dataEnd - scan;
@@ -280,12 +271,8 @@ class Sorter {
     in->close();
   }
 
-  static Head headOf(const LineRef& ref, const char* base, std::uint32_t source) {
-    return Head{ref.key, base + ref.offset, ref.length, source};
-  }
-
   void sortChunk(LineRef* first, LineRef* end) {
-    const char* base = buffer_.get();
+    const char* base = buffer_.data();
     std::size_t n = static_cast<std::size_t>(end - first);
     if (n == 0) return;
     if (n == 1) {
@@ -293,37 +280,17 @@ class Sorter {
       return;
     }
     std::size_t groups = std::min<std::size_t>(n, kMaxGroups);
-    std::size_t next[kMaxGroups], stop[kMaxGroups];
+    std::size_t starts[kMaxGroups + 1];
     std::size_t pos = 0, left = n;
     for (std::size_t g = 0; g < groups; ++g) {
       std::size_t size = left / (groups - g);
-      next[g] = pos;
-      stop[g] = pos + size;
-      partitionSort(first + pos, first + pos + size, base);
+      starts[g] = pos;
       pos += size;
       left -= size;
     }
-    Head heads[kMaxGroups];
+    starts[groups] = n;
     counters_ = {};
-    std::size_t front = groups;
-    for (std::size_t g = 0; g < groups; ++g) {
-      heads[--front] = headOf(first[next[g]], base, static_cast<std::uint32_t>(g));
-      placeFront(heads + front, groups - front, counters_);
-    }
-    while (front < groups) {
-      Head& h = heads[front];
-      out_->putLine(h.text, h.length);
-      std::uint32_t g = h.source;
-      if (++next[g] < stop[g]) {
-        h = headOf(first[next[g]], base, g);
-        // The group's line after this one is written a few dozen lines
-        // from now; fetch its text meanwhile.
-        if (next[g] + 1 < stop[g]) __builtin_prefetch(base + first[next[g] + 1].offset);
-        placeFront(heads + front, groups - front, counters_);
-      } else {
-        ++front;
-      }
-    }
+    sortAndMergeGroups(first, starts, groups, base, *out_, counters_, threads_);
   }
 
   void mergeRuns(int first, int end) {
@@ -335,15 +302,15 @@ class Sorter {
     std::vector<Head> heads(count);
     std::size_t front = count;
     for (std::size_t i = 0; i < count; ++i) {
-      std::string name = runFileName(first + static_cast<int>(i), input_);
+      const std::string& name = runName(first + static_cast<int>(i));
       files[i] = DosFile::open(name, "rb");
       if (!files[i]) {
         libraryError();
         sortError("Can't open ", name);
       }
-      readers.emplace_back(files[i].get(), buffer_.get() + i * share, share);
+      readers.emplace_back(files[i].get(), buffer_.data() + i * share, share, LineReader::LineEnd::Lf);
       Head h{0, nullptr, 0, static_cast<std::uint32_t>(i)};
-      if (readRunLine(readers[i], h, name)) {
+      if (readRunLine(readers[i], h, first + static_cast<int>(i))) {
         heads[--front] = h;
         placeFront(heads.data() + front, count - front, counters_);
       } else {
@@ -355,7 +322,7 @@ class Sorter {
       Head& h = heads[front];
       out_->putLine(h.text, h.length);
       std::uint32_t i = h.source;
-      if (readRunLine(readers[i], h, runFileName(first + static_cast<int>(i), input_))) {
+      if (readRunLine(readers[i], h, first + static_cast<int>(i))) {
         placeFront(heads.data() + front, count - front, counters_);
       } else {
         files[i]->close();
@@ -365,13 +332,12 @@ class Sorter {
     }
     for (int run = first; run < end; ++run) removeRun(run);
     bool failed = out_->error();
-    if (!out_->close()) failed = true;
-    out_.reset();
+    if (!closeOutput()) failed = true;
     if (failed) sortError("Write error while ", "merging");
   }
 
   // The next line of a run into h; false at the run's end.
-  bool readRunLine(LineReader& reader, Head& h, const std::string& name) {
+  bool readRunLine(LineReader& reader, Head& h, int run) {
     const char* text = nullptr;
     std::uint32_t length = 0;
     switch (reader.next(text, length)) {
@@ -383,7 +349,7 @@ class Sorter {
       case LineReader::End:
         return false;
       case LineReader::ReadFailed:
-        sortError("Read error on ", name);
+        sortError("Read error on ", runName(run));
       case LineReader::Unterminated:
         break;
     }
@@ -391,48 +357,78 @@ class Sorter {
     sortError("Not enough free space on disk!", "");
   }
 
+  // Runs are private: a bare LF ends their lines, read back as it is.
   void openRunOutput() {
     int number = lastRun_ + 1;
-    std::string name = runFileName(number, input_);
-    auto file = DosFile::open(name, "wb");
-    if (!file) sortError("Can't create ", name);
+    const std::string& name = runName(number);
+    bool existed = false;
+    auto file = work_.create(name, existed);
+    if (!file) {
+      if (existed) notOurs(name);
+      sortError("Can't create ", name);
+    }
     lastRun_ = number;
     if (live_.size() <= static_cast<std::size_t>(number)) live_.resize(static_cast<std::size_t>(number) + 1);
     live_[static_cast<std::size_t>(number)] = 1;
-    out_ = std::make_unique<TextSink>(std::move(file));
+    out_ = std::make_unique<TextSink>(std::move(file), TextSink::LineEnd::Lf);
   }
 
   void openSortedOutput() {
-    auto file = DosFile::open(kSortedName, "wb");
-    if (!file) sortError("Can't create ", kSortedName);
-    sortedCreated_ = true;
-    out_ = std::make_unique<TextSink>(std::move(file));
+    out_ = std::make_unique<TextSink>(std::move(sortedFile_));
+    sortedOutput_ = true;
+  }
+
+  // Closes the current output; the result is flushed to the disk, because
+  // it is about to take the input's place.
+  bool closeOutput() {
+    bool ok = out_->close(sortedOutput_);
+    out_.reset();
+    sortedOutput_ = false;
+    return ok;
   }
 
   void removeRun(int number) {
     std::size_t i = static_cast<std::size_t>(number);
     if (i < live_.size() && live_[i]) {
-      platform::dos().remove(runFileName(number, input_));
+      platform::dos().remove(runName(number));
       live_[i] = 0;
     }
   }
 
+  // Run names are made once each, not for every line a merge reads.
+  const std::string& runName(int number) {
+    std::size_t i = static_cast<std::size_t>(number);
+    while (names_.size() <= i) names_.push_back(runFileName(static_cast<int>(names_.size()), input_));
+    return names_[i];
+  }
+
+  // A file the sort would have made is there already: it is somebody's,
+  // and it stays as it is.
+  void notOurs(const std::string& name) {
+    platform::FileStatus status = platform::fileStatus(platform::dos().hostPath(name), false);
+    if (status.directory) return;  // plainly no file of ours; the error says enough
+    report("KEYRANK: " + name + " in this folder is not a file of this sort; it is left alone\n");
+  }
+
   void cleanUp(bool failed) {
     out_.reset();
+    sortedFile_.reset();
     for (int run = 1; run <= lastRun_; ++run) removeRun(run);
     // A half-written result is no use to anyone; the input was never touched.
     if (failed && sortedCreated_) platform::dos().remove(kSortedName);
-    buffer_.reset();
+    buffer_.release();
   }
 
-  bool namedLikeOurFiles() const {
+  bool namedLikeOurFiles() {
     namespace fs = std::filesystem;
     std::error_code ec;
     fs::path in = fs::weakly_canonical(platform::dos().hostPath(input_), ec);
     if (ec || in.empty()) return false;
-    fs::path sorted = fs::weakly_canonical(platform::dos().hostPath(kSortedName), ec);
-    if (!ec && in == sorted) return true;
-    fs::path runs = fs::weakly_canonical(platform::dos().hostPath(runFileName(1, input_)), ec);
+    for (const char* ours : {kSortedName, kMarkerName}) {
+      fs::path path = fs::weakly_canonical(platform::dos().hostPath(ours), ec);
+      if (!ec && in == path) return true;
+    }
+    fs::path runs = fs::weakly_canonical(platform::dos().hostPath(runName(1)), ec);
     if (ec || in.parent_path() != runs.parent_path()) return false;
     std::string name = in.filename().string();
     if (name.size() < 5) return false;
@@ -472,8 +468,12 @@ class Sorter {
 
   std::string input_;
   SortOptions options_;
+  WorkFiles& work_;
+  std::vector<std::string> names_;
+  std::unique_ptr<DosFile> sortedFile_;  // made at the start, written last
+  bool sortedOutput_ = false;
   std::size_t bufferBytes_;
-  SortBuffer buffer_;
+  platform::MemoryBlock buffer_;
   std::size_t allowance_ = kLineAllowance;
   int runsMade_ = 0;
   int lastRun_ = 0;
@@ -481,12 +481,14 @@ class Sorter {
   std::unique_ptr<TextSink> out_;
   bool sortedCreated_ = false;
   PlaceCounters counters_;
+  ChunkThreads threads_;
 };
 
 }  // namespace
 
 int sortFile(const std::string& inputName, const SortOptions& options) {
-  Sorter sorter(inputName, options);
+  WorkFiles work([&options](std::string_view text) { reportTo(options.errors, text); });
+  Sorter sorter(inputName, options, work);
   return sorter.run();
 }
 
@@ -503,8 +505,16 @@ int keyrankMain(int argc, const char* const* argv, const SortOptions& options) {
     reportTo(options.errors, "\tOutput will not be sorted correctly\n");
     return 1;
   }
-  if (sortFile(name, options) != 0) return kSortFailed;
-  if (replaceFile(kSortedName, name) != 1) return 1;
+  // One marker for the sort and the replacement: a kill at any point leaves
+  // only files the next run knows as its own.
+  auto report = [&options](std::string_view text) { reportTo(options.errors, text); };
+  WorkFiles work(report);
+  Sorter sorter(name, options, work);
+  if (sorter.run() != 0) return kSortFailed;
+  if (!replaceInput(kSortedName, name, work, report)) {
+    if (platform::dos().exists(kSortedName)) platform::dos().remove(kSortedName);
+    return 1;
+  }
   return 0;
 }
 

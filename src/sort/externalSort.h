@@ -14,6 +14,8 @@ inline constexpr int kMaxFanIn = 16;
 inline constexpr int kMaxGroups = 32;
 inline constexpr const char* kSortedName = "SORT.TMP";
 inline constexpr int kSortFailed = 3;
+// Threads that sort a chunk's groups at once, at most.
+inline constexpr unsigned kMaxThreads = 8;
 
 // i = 0: the input's name; i >= 1: run number i, "srtaa" to "srtzz", then
 // three letters "srtaaa" to "srtzzz", four after those, so runs never run out.
@@ -53,6 +55,12 @@ struct SortOptions {
   std::size_t bufferBytes = 0;    // 0: machineBufferBytes()
   std::string* errors = nullptr;  // reports go here instead of standard error
   SortStats* stats = nullptr;
+  unsigned threads = 0;                   // 0: the machine's (at most kMaxThreads)
+  std::size_t threadsFromLines = 200000;  // smaller chunks are sorted on one thread
+  // A buffer this large keeps a sixteenth for staging the threaded merge's
+  // output; smaller ones give all their room to the lines and merge a
+  // chunk on one thread.
+  std::size_t stagingFromBuffer = std::size_t(16) << 20;
 };
 
 // Sorts the named file into SORT.TMP in the current directory. Returns 0 when

@@ -3,6 +3,34 @@
 #include <cstring>
 
 namespace rw::sort {
+namespace {
+
+constexpr char kEndMark = 0x1A;
+
+bool onlyEndMarks(const char* p, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i)
+    if (p[i] != kEndMark) return false;
+  return true;
+}
+
+}  // namespace
+
+// A DOS end mark may be followed by more of itself (files padded to a
+// record); any other byte is text that a reader stopping at the mark would
+// never see.
+void TextSource::checkRestAfterEndMark(const char* after, std::size_t count, long long markOffset) {
+  bool clean = onlyEndMarks(after, count);
+  char block[1 << 16];
+  while (clean) {
+    std::size_t got = file_->read(block, sizeof block);
+    if (got == 0) {
+      if (file_->error()) failed_ = true;
+      break;
+    }
+    clean = onlyEndMarks(block, got);
+  }
+  if (!clean) strayEndMark_ = markOffset;
+}
 
 std::size_t TextSource::read(char* out, std::size_t capacity) {
   for (;;) {
@@ -18,10 +46,15 @@ std::size_t TextSource::read(char* out, std::size_t capacity) {
       if (file_->error()) failed_ = true;
       return n;
     }
+    const long long blockOffset = consumed_;
+    consumed_ += static_cast<long long>(got);
     std::size_t total = n + got;
-    if (const void* z = std::memchr(out + n, 0x1A, got)) {
-      total = static_cast<std::size_t>(static_cast<const char*>(z) - out);
+    if (const void* z = std::memchr(out + n, kEndMark, got)) {
+      const char* mark = static_cast<const char*>(z);
+      total = static_cast<std::size_t>(mark - out);
       ended_ = true;
+      checkRestAfterEndMark(mark + 1, static_cast<std::size_t>(out + n + got - mark - 1),
+                            blockOffset + (mark - (out + n)));
     }
     // Fold CR LF into LF in place.
     char* end = out + total;
@@ -48,7 +81,7 @@ std::size_t TextSource::read(char* out, std::size_t capacity) {
   }
 }
 
-LineReader::Result LineReader::next(const char*& text, std::uint32_t& length) {
+LineReader::Result LineReader::refill(const char*& text, std::uint32_t& length) {
   for (;;) {
     if (const void* nl = std::memchr(buffer_ + pos_, '\n', end_ - pos_)) {
       text = buffer_ + pos_;
@@ -63,17 +96,18 @@ LineReader::Result LineReader::next(const char*& text, std::uint32_t& length) {
       pos_ = 0;
     }
     if (capacity_ - end_ < 2) return Unterminated;  // longer than the buffer
-    std::size_t got = source_.read(buffer_ + end_, capacity_ - end_);
+    std::size_t got =
+        raw_ ? file_->read(buffer_ + end_, capacity_ - end_) : source_.read(buffer_ + end_, capacity_ - end_);
     if (got == 0) {
-      if (source_.failed()) return ReadFailed;
+      if (raw_ ? file_->error() : source_.failed()) return ReadFailed;
       atEnd_ = true;
     }
     end_ += got;
   }
 }
 
-TextSink::TextSink(std::unique_ptr<platform::DosFile> file, std::size_t bufferBytes)
-    : file_(std::move(file)), buffer_(bufferBytes) {}
+TextSink::TextSink(std::unique_ptr<platform::DosFile> file, LineEnd lineEnd, std::size_t bufferBytes)
+    : file_(std::move(file)), buffer_(bufferBytes), crLf_(lineEnd == LineEnd::CrLf) {}
 
 TextSink::~TextSink() = default;
 
@@ -84,10 +118,11 @@ void TextSink::drain() {
   used_ = 0;
 }
 
-bool TextSink::close() {
+bool TextSink::close(bool syncFirst) {
   drain();
   if (file_) {
     if (file_->error()) failed_ = true;
+    if (syncFirst && !failed_ && !file_->sync()) failed_ = true;
     if (!file_->close()) failed_ = true;
     file_.reset();
   }

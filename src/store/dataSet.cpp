@@ -8,46 +8,28 @@
 #include "platform/dos.h"
 #include "platform/dosFile.h"
 #include "platform/fieldReader.h"
+#include "store/lineFields.h"
+#include "store/nameLine.h"
 #include "store/tempFiles.h"
 
 namespace rw {
 namespace {
 
-constexpr int kNameSize = 31, kNumberSize = 6, kBirthSize = 12, kGroupSize = 2, kHeadingSize = 32,
-              kFlagSize = 2;
+constexpr int kNumberSize = 6, kHeadingSize = 32, kFlagSize = 2;
 constexpr const char* kTempName = "KINPORT.TMP";
 
-bool skipToLineEnd(platform::DosFile& file) {
-  for (;;) {
-    const int c = file.getc();
-    if (c < 0) return false;
-    if (c == '\n') return true;
-  }
-}
-
 // A value as a field holds it: no bar or control character, at most max.
-std::string fieldValue(const std::string& value, std::size_t max) {
+std::string fieldValue(const std::string& value, int max) {
   std::string out;
-  for (char ch : value) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c < 32 || c == '|' || c == 255) continue;
-    if (out.size() == max) break;
-    out.push_back(ch);
-  }
+  appendFieldValue(out, value, max);
   return out;
 }
 
 void readNames(platform::DosFile& file, std::vector<NameEntry>& names) {
-  for (;;) {
-    NameEntry e;
-    int d = readField(e.name, kNameSize, file);
-    if (d == kFieldEnd && e.name.empty()) return;
-    if (d == kFieldBar) d = readField(e.number, kNumberSize, file);
-    if (d == kFieldBar) d = readField(e.birthDate, kBirthSize, file);
-    if (d == kFieldBar) d = readField(e.group, kGroupSize, file);
-    if (d == kFieldBar) d = skipToLineEnd(file) ? kFieldNewline : kFieldEnd;
-    if (!e.name.empty() || !e.number.empty()) names.push_back(std::move(e));
-    if (d == kFieldEnd) return;
+  NameEntry e;
+  for (NameLineRead r = readNameLine(file, e); r.kind != NameLine::end; r = readNameLine(file, e)) {
+    if (r.kind == NameLine::entry) names.push_back(e);
+    if (r.lastLine) break;
   }
 }
 
@@ -156,10 +138,7 @@ bool dataSetExists(const DataSetNames& files) {
 
 bool writeNewDataSet(const DataSetNames& files, const DataSet& set, std::string& error) {
   std::string text;
-  for (const auto& e : set.names) {
-    text += fieldValue(e.name, kNameSize - 1) + '|' + fieldValue(e.number, kNumberSize - 1) + '|' +
-            fieldValue(e.birthDate, kBirthSize - 1) + '|' + fieldValue(e.group, kGroupSize - 1) + '\n';
-  }
+  for (const auto& e : set.names) text += formatNameLine(e) + '\n';
   if (!writeThroughTemp(files.nameFile, text, error)) return false;
   text.clear();
   for (const auto& p : set.records) text += formatPersonLine(p) + '\n';

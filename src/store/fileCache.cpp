@@ -238,9 +238,7 @@ class TextLoader {
  private:
   template <IndexRule R, class Blocks>
   [[gnu::always_inline]] inline void lineEnd(std::size_t at, const char* body);
-  [[gnu::noinline]] void entryLine(std::size_t start, std::size_t at);
-  void entryDelimiter(std::size_t at);
-  void entryFields(std::size_t from, std::size_t to);
+  void entryLine(const char* body, std::size_t length, std::size_t start, bool fast);
   void record(long n, std::size_t start) {
     if (static_cast<unsigned long>(n) >= static_cast<unsigned long>(kIndexSize)) {
       index_ = nullptr;  // no index at all, and nothing more to build
@@ -255,47 +253,19 @@ class TextLoader {
   std::uint32_t* index_;  // null once the index is given up (or never wanted)
   IndexBuild& build_;
   std::size_t lineStart_ = 0;
-  // entryNumber: the field of the entry being read, and where things start.
-  int field_ = 0;
-  std::size_t entryStart_ = 0, numberStart_ = 0;
-  long entryNumber_ = 0;
 };
 
-// One delimiter (newline or bar) of the text as the entry reader meets it.
-void TextLoader::entryDelimiter(std::size_t at) {
-  if (!index_) return;
-  switch (field_) {
-    case 0:
-      numberStart_ = at + 1;
-      break;
-    case 1:
-      entryNumber_ = fieldNumber(out_ + numberStart_, at - numberStart_);
-      break;
-    case 2:
-      // The reader of an entry has its number now and needs only a fourth
-      // field, which the end of the text may end as well.
-      build_.anyEntry = true;
-      build_.lastEntryStart = entryStart_;
-      record(entryNumber_, entryStart_);
-      break;
-    default:
-      entryStart_ = at + 1;
-      break;
-  }
-  field_ = (field_ + 1) & 3;
-}
-
-void TextLoader::entryFields(std::size_t from, std::size_t to) {
-  for (std::size_t i = from; i < to && index_; ++i) {
-    if (out_[i] == '|') entryDelimiter(i);
-  }
-}
-
-// A line that is not one whole entry, or not known to be: field by field,
-// which lets an entry run across lines.
-void TextLoader::entryLine(std::size_t start, std::size_t at) {
-  entryFields(start, at);
-  entryDelimiter(at);
+// A line of the name index: an entry once it has a bar, its number the
+// field after the first bar. fast: the byte after the line is readable and
+// not a digit (the line end), so the quick number reader may be used.
+void TextLoader::entryLine(const char* body, std::size_t length, std::size_t start, bool fast) {
+  const void* bar = std::memchr(body, '|', length);
+  if (!bar) return;
+  const char* number = static_cast<const char*>(bar) + 1;
+  const auto rest = static_cast<std::size_t>(body + length - number);
+  build_.anyEntry = true;
+  build_.lastEntryStart = start;
+  record(fast ? fieldNumber(number, rest) : fieldNumberByTheRules(number, number + rest), start);
 }
 
 // A newline at text offset at: the line before it is complete in the text.
@@ -313,23 +283,22 @@ void TextLoader::lineEnd(std::size_t at, const char* body) {
   if constexpr (R == IndexRule::lineNumber) {
     record(fieldNumber(body, length), start);
   } else {
-    // The usual line is one whole entry: it starts one, and holds three bars,
-    // the first two around the number.
-    if (field_ == 0 && length - 1 < kBlock) {
+    // The usual line is short enough for one block: its bars at once, and
+    // a number of up to four digits read in one step.
+    if (length - 1 < kBlock) {
       const Mask bars = Blocks::barBytes(body) & lowBits(length);
-      // Exactly three bits (without a popcount, which plain x86-64 lacks).
-      const Mask afterFirst = bars & (bars - 1), afterSecond = afterFirst & (afterFirst - 1);
-      if (afterSecond != 0 && (afterSecond & (afterSecond - 1)) == 0) {
-        const auto first = static_cast<std::size_t>(std::countr_zero(bars));
-        const auto second = static_cast<std::size_t>(std::countr_zero(afterFirst));
-        build_.anyEntry = true;
-        build_.lastEntryStart = start;
-        record(wholeFieldNumber(body + first + 1, second - first - 1), start);
-        entryStart_ = at + 1;
-        return;
-      }
+      if (!bars) return;
+      const auto first = static_cast<std::size_t>(std::countr_zero(bars));
+      const Mask later = bars & (bars - 1);
+      const std::size_t end = later ? static_cast<std::size_t>(std::countr_zero(later)) : length;
+      build_.anyEntry = true;
+      build_.lastEntryStart = start;
+      record(later ? wholeFieldNumber(body + first + 1, end - first - 1)
+                   : fieldNumber(body + first + 1, end - first - 1),
+             start);
+      return;
     }
-    entryLine(start, at);
+    entryLine(body, length, start, true);
   }
 }
 
@@ -394,7 +363,7 @@ void TextLoader::finish() {
     // What follows the text here is stale, so not the fast reader.
     if (lineStart_ < size_) record(fieldNumberByTheRules(out_ + lineStart_, out_ + size_), lineStart_);
   } else if constexpr (R == IndexRule::entryNumber) {
-    entryFields(lineStart_, size_);
+    if (lineStart_ < size_) entryLine(out_ + lineStart_, size_ - lineStart_, lineStart_, false);
   }
 }
 

@@ -48,13 +48,12 @@ enum class IndexRule {
   none,
   // Every line start is a record; its number is the line's first field.
   lineNumber,
-  // Fields are taken four at a time whatever the lines hold, as the cached
-  // name reader takes them (name|number|birth date|group); the number is the
-  // second. An entry counts once its third field has ended with a delimiter.
+  // Every line with a bar is an entry (name|number|birth date|group); its
+  // number is the field after the first bar.
   entryNumber,
 };
 struct IndexBuild {
-  bool anyEntry = false;           // entryNumber: the builder took at least one entry
+  bool anyEntry = false;           // entryNumber: the builder met at least one entry
   std::size_t lastEntryStart = 0;  // where the entry it took last (or stopped at) starts
 };
 // loadCacheText, building cache.index by rule on the way: entry n holds the

@@ -2,54 +2,24 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "platform/dosFile.h"
 #include "platform/fieldReader.h"
+#include "store/dataText.h"
+#include "store/lineFields.h"
+#include "toolkit/boxes.h"
 
 namespace rw {
 
 namespace {
 
-constexpr int kNameSize = 31, kNumberSize = 6, kBirthSize = 12, kGroupSize = 2;
+constexpr int kNameSize = kEntryNameSize, kNumberSize = kEntryNumberSize;
+constexpr int kBirthSize = kEntryBirthSize, kGroupSize = kEntryGroupSize;
 constexpr int kWordMax = 31;
+constexpr long kHighestNumber = kHighestPersonNumber;
 
 char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-int skipLine(platform::DosFile& file) {
-  for (;;) {
-    const int c = file.getc();
-    if (c < 0) return kFieldEnd;
-    if (c == '\n') return kFieldNewline;
-  }
-}
-
-enum class Entry { end, noNumber, more, last };
-
-// One .NAM line through the plain reader. A line ending after the number or
-// the birth date is accepted (the group then keeps its value); a field cut
-// by the end of the file still counts, and any fields past the group are
-// skipped, so each line is one entry whatever it holds.
-Entry readPlainEntry(platform::DosFile& file, std::string& name, std::string& number, std::string& birthDate,
-                     std::string& group) {
-  int d = readField(name, kNameSize, file);
-  if (d == kFieldEnd) return Entry::end;
-  if (d == kFieldNewline) return Entry::noNumber;
-  d = readField(number, kNumberSize, file);
-  if (d == kFieldEnd) {
-    birthDate.clear();
-    return Entry::last;
-  }
-  if (d == kFieldNewline) {
-    birthDate.clear();
-    return Entry::more;
-  }
-  d = readField(birthDate, kBirthSize, file);
-  if (d == '|') {
-    d = readField(group, kGroupSize, file);
-    if (d == '|') d = skipLine(file);
-  }
-  return d == kFieldEnd ? Entry::last : Entry::more;
-}
 
 // The pairing rule shared by the plain and the cached lookup.
 bool pairMatches(std::string& name, std::string& number, const std::string& entryName,
@@ -110,8 +80,6 @@ void NameIndex::matchNameNumber(std::string& name, std::string& number) {
     number.clear();
     return;
   }
-  std::string entryName, entryNumber;
-
   if (loadNameCache() == 1) {
     cache_.position = 0;
     bool digits = false;
@@ -119,40 +87,42 @@ void NameIndex::matchNameNumber(std::string& name, std::string& number) {
     const bool indexed =
         name.empty() && !number.empty() && cache_.hasIndex() && digits && n >= 0 && n < kIndexSize;
     if (indexed) cache_.position = cache_.index[n];
+    std::string entryName, entryNumber;
     for (;;) {
-      // The cached reader takes four fields per entry, whatever the lines
-      // hold. Fields that cannot make a match are passed over unread: a
-      // number only counts for an entry of this name (or for any entry when
-      // no name is given), birth date and group only for the match.
-      if (readCachedField(cache_, entryName, kNameSize) == kFieldEnd) break;
-      const bool candidate = name.empty() || entryName == name;
-      if ((candidate ? readCachedField(cache_, entryNumber, kNumberSize) : skipCachedField(cache_)) ==
-          kFieldEnd)
-        break;
-      const bool matches =
-          entryName == name ? number.empty() || number == entryNumber : name.empty() && number == entryNumber;
-      if (matches) {
-        if (readCachedField(cache_, entryBirthDate, kBirthSize) == kFieldEnd) break;
-        readCachedField(cache_, entryGroup, kGroupSize);
-        pairMatches(name, number, entryName, entryNumber);  // fills in the half not given
+      // One entry per line, as the plain reader takes them. Lines that
+      // cannot make a match are passed over unread: a number only counts
+      // for an entry of this name (or for any entry when no name is given),
+      // birth date and group only for the match.
+      int d = readCachedField(cache_, entryName, kNameSize);
+      if (d == kFieldBar && (name.empty() || entryName == name)) {
+        d = readCachedField(cache_, entryNumber, kNumberSize);
+        const bool matches = entryName == name ? number.empty() || number == entryNumber
+                                               : name.empty() && number == entryNumber;
+        if (matches) {
+          entryBirthDate.clear();
+          entryGroup.clear();
+          if (d == kFieldBar) d = readCachedField(cache_, entryBirthDate, kBirthSize);
+          if (d == kFieldBar) d = readCachedField(cache_, entryGroup, kGroupSize);
+          pairMatches(name, number, entryName, entryNumber);  // fills in the half not given
+          return;
+        }
+      }
+      // The index entry is the last line whose number reads as n, and an
+      // equal text reads as the same n: no later line can match.
+      if (indexed || d == kFieldEnd) break;
+      if (d == kFieldBar && skipCachedLine(cache_) == kFieldEnd) break;
+    }
+  } else if (auto file = platform::DosFile::open(settings().nameFile, "r")) {
+    NameEntry e;
+    for (;;) {
+      const NameLineRead r = readNameLine(*file, e);
+      if (r.kind == NameLine::end) break;
+      if (r.kind == NameLine::entry && r.fields >= 2 && pairMatches(name, number, e.name, e.number)) {
+        entryBirthDate = e.birthDate;
+        entryGroup = e.group;
         return;
       }
-      if (skipCachedField(cache_) == kFieldEnd) break;
-      const bool last = skipCachedField(cache_) == kFieldEnd;
-      // The index entry is the last entry whose number reads as n, and an
-      // equal text reads as the same n: no later entry can match.
-      if (last || indexed) break;
-    }
-  } else {
-    auto file = platform::DosFile::open(settings().nameFile, "r");
-    if (file) {
-      for (;;) {
-        const Entry e = readPlainEntry(*file, entryName, entryNumber, entryBirthDate, entryGroup);
-        if (e == Entry::end) break;
-        if (e == Entry::noNumber) continue;
-        if (pairMatches(name, number, entryName, entryNumber)) return;
-        if (e == Entry::last) break;
-      }
+      if (r.lastLine) break;
     }
   }
   number.clear();
@@ -166,56 +136,93 @@ void NameIndex::resolveNamePattern(std::string& text) {
   for (char& c : pattern) c = upper(c);
 
   if (auto file = platform::DosFile::open(settings().nameFile, "r")) {
-    std::string entryName, entryNumber;
+    NameEntry e;
     for (;;) {
-      int d = readField(entryName, kNameSize, *file);
-      if (d == kFieldEnd) break;
-      if (d == kFieldNewline) continue;
-      d = readField(entryNumber, kNumberSize, *file);
-      if (namesMatch(pattern, entryName) == 1) {
-        text = entryNumber;
+      const NameLineRead r = readNameLine(*file, e);
+      if (r.kind == NameLine::end) break;
+      if (r.kind == NameLine::entry && r.fields >= 2 && namesMatch(pattern, e.name) == 1) {
+        text = e.number;
         return;
       }
-      if (d == kFieldEnd || (d != kFieldNewline && skipLine(*file) == kFieldEnd)) break;
+      if (r.lastLine) break;
     }
   }
   text.assign(1, '0');  // (not = "0": g++ 12 warns falsely on that)
 }
 
 std::uint16_t NameIndex::nextPersonNumber() {
-  if (lastAssignedNumber != 0) return static_cast<std::uint16_t>(lastAssignedNumber + 1);
-  std::int16_t highest = 0;
+  if (lastAssignedNumber != 0 && lastWasHighest_ && lastAssignedNumber < kHighestNumber)
+    return static_cast<std::uint16_t>(lastAssignedNumber + 1);
+  // Numbers are compared at their full width. Entries outside 1 to 9999
+  // name nobody a record can be saved under, so they neither count as the
+  // highest nor block a number; when 9999 itself is taken, the lowest
+  // number nobody has comes next, and 0 when every one is taken.
+  std::vector<bool> used(kHighestNumber + 1, false);
+  long highest = 0;
   if (auto file = platform::DosFile::open(settings().nameFile, "r")) {
-    std::string entryName, entryNumber;
+    // Read into two entries in turn, so that the last entry's values are
+    // still there at the end without a copy per line.
+    NameEntry read[2];
+    int current = 0, last = -1;
     for (;;) {
-      entryGroup.clear();
-      const Entry e = readPlainEntry(*file, entryName, entryNumber, entryBirthDate, entryGroup);
-      if (e == Entry::end) break;
-      if (e == Entry::noNumber) continue;
-      // Compared as the 16-bit signed values the numbers have always been kept in.
-      const auto value = static_cast<std::int16_t>(leadingNumber(entryNumber));
-      if (value > highest) highest = value;
-      if (e == Entry::last) break;
+      NameEntry& e = read[current];
+      const NameLineRead r = readNameLine(*file, e);
+      if (r.kind == NameLine::end) break;
+      if (r.kind == NameLine::entry && r.fields >= 2) {
+        const long value = leadingNumber(e.number);
+        if (value >= kLowestPersonNumber && value <= kHighestNumber) {
+          used[static_cast<std::size_t>(value)] = true;
+          highest = std::max(highest, value);
+        }
+        last = current;
+        current ^= 1;
+      }
+      if (r.lastLine) break;
+    }
+    if (last >= 0) {
+      entryBirthDate = read[last].birthDate;
+      entryGroup = read[last].group;
     }
   }
-  return static_cast<std::uint16_t>(highest + 1);
+  lastWasHighest_ = highest < kHighestNumber;
+  if (lastWasHighest_) return static_cast<std::uint16_t>(highest + 1);
+  for (long n = 1; n <= kHighestNumber; ++n)
+    if (!used[static_cast<std::size_t>(n)]) return static_cast<std::uint16_t>(n);
+  return 0;
+}
+
+bool NameIndex::isSavableNumber(const std::string& number) {
+  if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) return false;
+  const long n = leadingNumber(number);
+  // Written as the index hands numbers out: "012" would read as 12 and
+  // shadow the person 12 in the cache's index.
+  if (n < kLowestPersonNumber || n > kHighestPersonNumber || std::to_string(n) != number) return false;
+  std::string name, known = number;
+  matchNameNumber(name, known);
+  return !known.empty();
 }
 
 int NameIndex::appendName(const std::string& name, std::string& number, const std::string& birthDate,
                           const std::string& group) {
   if (name.empty()) return 1;
   const std::uint16_t n = nextPersonNumber();
-  number = std::to_string(n);
-
-  auto file = platform::DosFile::open(settings().nameFile, "a");
-  if (!file) return 0;
-  const bool written =
-      file->printf("%s|%u|%s|%s\n", name.c_str(), static_cast<unsigned>(n), birthDate.c_str(), group.c_str());
-  const bool closed = file->close();
+  if (n == 0) {
+    number.clear();
+    alertBox(name, "", "NAME NOT ADDED!", "Every number from 1 to 9999 is taken", AlertWait::ThreeSeconds);
+    return 0;
+  }
+  const NameEntry entry{name, std::to_string(n), birthDate, group};
+  const WriteStatus written = appendDataLine(settings().nameFile, formatNameLine(entry));
   // Whatever reached the file, the cached copy is stale now.
   releaseNameCache();
-  if (!written || !closed) return 0;
-
+  if (written != WriteStatus::done) {
+    // The number is given back: the next offer is the same one.
+    number.clear();
+    if (written != WriteStatus::refused)
+      alertBox(name, "", "NAME NOT ADDED!", "The name index could not be written", AlertWait::ThreeSeconds);
+    return 0;
+  }
+  number = entry.number;
   lastAssignedNumber = n;
   if (changeCount) ++*changeCount;
   return 1;
@@ -223,23 +230,63 @@ int NameIndex::appendName(const std::string& name, std::string& number, const st
 
 int NameIndex::loadNameCache() {
   if (cache_.loaded()) return 1;
-  // Entries are taken four fields at a time, exactly as the cached lookup
-  // reads them, so an index entry always points where that reader starts one.
+  // One entry per line, as the lookups read them, so an index entry always
+  // points at the start of a line.
   IndexBuild build;
   if (loadCacheText(cache_, settings().nameFile, IndexRule::entryNumber, &build) != 1) return 0;
   if (build.anyEntry) {
     // A reader of the whole file leaves the last entry's values behind (the
     // builder stops at a number that gives up the index).
     cache_.position = build.lastEntryStart;
-    skipCachedField(cache_);
-    skipCachedField(cache_);
-    readCachedField(cache_, entryBirthDate, kBirthSize);
-    readCachedField(cache_, entryGroup, kGroupSize);
+    NameEntry e;
+    readCachedNameLine(cache_, e);
+    entryBirthDate = e.birthDate;
+    entryGroup = e.group;
   }
   cache_.position = 0;
   return 1;
 }
 
 void NameIndex::releaseNameCache() { cache_.release(); }
+
+WriteStatus rewriteNameIndex(const NameLineEditor& edit) {
+  const std::string& nameFile = settings().nameFile;
+  if (!mayRewrite(nameFile)) return WriteStatus::refused;
+  FileCache text;
+  if (!readWholeText(nameFile, text)) return WriteStatus::noFile;
+  std::string out;
+  out.reserve(text.text.size() + 64);
+  NameEntry entry;
+  for (;;) {
+    const std::size_t start = text.position;
+    const NameLineRead r = readCachedNameLine(text, entry);
+    if (r.kind == NameLine::end) break;
+    const std::size_t stop = text.position;
+    switch (edit(entry, r)) {
+      case LineEdit::keep: {
+        const std::size_t bodyEnd = r.lastLine ? stop : stop - 1;
+        out.append(text.text, start, bodyEnd - start);
+        out.push_back('\n');
+        break;
+      }
+      case LineEdit::rewrite:
+        out += formatNameLine(entry);
+        out.push_back('\n');
+        break;
+      case LineEdit::drop:
+        break;
+    }
+    if (r.lastLine) break;
+  }
+  return replaceContent("NAME.TMP", nameFile, out);
+}
+
+WriteStatus setIndexBirthDate(const std::string& number, const std::string& birthDate) {
+  return rewriteNameIndex([&](NameEntry& entry, const NameLineRead& r) {
+    if (r.kind == NameLine::blank) return LineEdit::keep;
+    if (entry.number == number) entry.birthDate = birthDate;
+    return LineEdit::rewrite;
+  });
+}
 
 }  // namespace rw

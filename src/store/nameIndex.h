@@ -1,30 +1,50 @@
 // The name index (<base>.NAM): name|number|birth date|group per line.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
+#include "store/dataText.h"
 #include "store/fileCache.h"
+#include "store/nameLine.h"
 #include "store/settings.h"
 
 namespace rw {
 
-struct NameEntry {
-  std::string name;       // 30
-  std::string number;     // 5
-  std::string birthDate;  // 11
-  std::string group;      // 1
-};
-
 int namesMatch(std::string_view pattern, std::string_view name);
+
+// The whole-file rewrites of settings().nameFile, through NAME.TMP. Neither
+// touches a NameIndex's cache; release it after.
+enum class LineEdit {
+  keep,     // the line as it stood, byte for byte (written with a CR LF line end)
+  rewrite,  // the entry as edit left it, as formatNameLine writes it
+  drop,     // nothing
+};
+// edit sees every line (blank ones too) with its fields as read.
+using NameLineEditor = std::function<LineEdit(NameEntry& entry, const NameLineRead& read)>;
+WriteStatus rewriteNameIndex(const NameLineEditor& edit);
+// A saved person's birth date into every entry of number; each other entry
+// is written as its four fields, blank lines stay.
+WriteStatus setIndexBirthDate(const std::string& number, const std::string& birthDate);
 
 // Owns the name cache over settings().nameFile and the values the lookups leave.
 class NameIndex {
  public:
   void matchNameNumber(std::string& name, std::string& number);
   void resolveNamePattern(std::string& text);
+  // Whether a record may be saved under number: 1 to 9999 in plain digits
+  // (no leading zero), and
+  // an entry of the index has it (a record under anything else is one
+  // nobody can reach). Leaves entryBirthDate and entryGroup as a lookup does.
+  bool isSavableNumber(const std::string& number);
+  // Adds an entry under the next free number, set in number. 1 when added
+  // (or name is empty: nothing to add); 0 when not: the user has been told,
+  // number is empty and the index is as it was.
   int appendName(const std::string& name, std::string& number, const std::string& birthDate,
                  const std::string& group);
+  // The highest number from 1 to 9999 in use plus one; past 9999 the lowest
+  // free one; 0 when every number is taken.
   std::uint16_t nextPersonNumber();
   int loadNameCache();
   void releaseNameCache();
@@ -38,6 +58,7 @@ class NameIndex {
 
  private:
   FileCache cache_;
+  bool lastWasHighest_ = true;  // lastAssignedNumber + 1 is free too
 };
 
 }  // namespace rw

@@ -1,65 +1,18 @@
 #include "store/personFile.h"
 
 #include <cstring>
+#include <string_view>
 
 #include "platform/fieldReader.h"
+#include "store/lineFields.h"
+#include "store/personFields.h"
 
 namespace rw {
 
 namespace {
 
-constexpr int kFieldCount = 24;
-
-// Buffer sizes (characters plus the terminator) of the .GEN fields 1 to 24.
-int fieldSize(int field) {
-  if (field == 1 || field == 6 || field == 7) return kNumberLen + 1;
-  if (field <= 5) return (field % 2 == 0 ? kDateLen : kPlaceLen) + 1;
-  if (field <= 19) {
-    switch ((field - 8) % 3) {
-      case 0:
-        return kNumberLen + 1;
-      case 1:
-        return kPlaceLen + 1;
-      default:
-        return kDateLen + 1;
-    }
-  }
-  return kItemLen + 1;
-}
-
-template <class Record>
-auto& fieldOf(Record& p, int field) {
-  switch (field) {
-    case 1:
-      return p.number;
-    case 2:
-      return p.birthDate;
-    case 3:
-      return p.birthPlace;
-    case 4:
-      return p.deathDate;
-    case 5:
-      return p.deathPlace;
-    case 6:
-      return p.fatherNumber;
-    case 7:
-      return p.motherNumber;
-    default:
-      break;
-  }
-  if (field <= 19) {
-    const int k = (field - 8) / 3;
-    switch ((field - 8) % 3) {
-      case 0:
-        return p.spouseNumber[k];
-      case 1:
-        return p.marriagePlace[k];
-      default:
-        return p.marriageDate[k];
-    }
-  }
-  return p.item[field - 20];
-}
+int fieldSize(int field) { return personField(field).size(); }
+std::string& fieldOf(PersonRecord& p, int field) { return personField(field).value(p); }
 
 // The two places records are read from: the file itself or the cached text.
 struct PlainSource {
@@ -71,36 +24,66 @@ struct PlainSource {
       if (c < 0 || c == '\n' || c == '|') return c < 0 ? kFieldEnd : c;
     }
   }
-  int skipLine() {
-    for (;;) {
-      const int c = file.getc();
-      if (c < 0) return kFieldEnd;
-      if (c == '\n') return kFieldNewline;
-    }
-  }
+  int skipLine() { return skipRestOfLine(file); }
+  bool lineMayHold(const std::string&) { return true; }
 };
 
 struct CachedSource {
   FileCache& cache;
   int field(std::string& buffer, int size) { return readCachedField(cache, buffer, size); }
   int skipField() { return skipCachedField(cache); }
-  int skipLine() {
-    // The loaded text holds no 0 byte but its last, so memchr up to there is exact.
+  int skipLine() { return skipCachedLine(cache); }
+  // Whether the text of the line from the position on holds text at all:
+  // a line that does not cannot have a field equal to it.
+  bool lineMayHold(const std::string& text) {
     const std::size_t end = cache.text.size() - 1;
-    if (cache.position >= end) {
-      cache.position = end;
-      return kFieldEnd;
-    }
-    const char* base = cache.text.data();
-    const void* nl = std::memchr(base + cache.position, '\n', end - cache.position);
-    if (!nl) {
-      cache.position = end;
-      return kFieldEnd;
-    }
-    cache.position = static_cast<std::size_t>(static_cast<const char*>(nl) - base) + 1;
-    return kFieldNewline;
+    if (cache.position >= end) return true;
+    const char* from = cache.text.data() + cache.position;
+    const void* nl = std::memchr(from, '\n', end - cache.position);
+    const std::string_view line(
+        from, nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - from) : end - cache.position);
+    return line.find(text) != std::string_view::npos;
   }
 };
+
+// The fields of one line, from either source: once the line has ended,
+// every further field is empty and nothing more is read, so a short line
+// never takes fields from the next one.
+template <class Source>
+class LineFields {
+ public:
+  explicit LineFields(Source& src) : src_(src) {}
+  int field(std::string& buffer, int size) {
+    if (last_ != kFieldBar) {
+      buffer.clear();
+      return last_;
+    }
+    return last_ = src_.field(buffer, size);
+  }
+  int skipField() { return last_ == kFieldBar ? last_ = src_.skipField() : last_; }
+  // Past the rest of the line: kFieldNewline, or kFieldEnd at the end of the text.
+  int endLine() {
+    const int d = last_ == kFieldBar ? src_.skipLine() : last_;
+    last_ = kFieldBar;
+    return d;
+  }
+
+ private:
+  Source& src_;
+  int last_ = kFieldBar;
+};
+
+// Fields 2 to 24 of the line whose number was just read (its delimiter
+// given), then the rest of the line. Returns kFieldNewline or kFieldEnd.
+template <class Source>
+int readRecordRest(Source& src, int numberDelimiter, PersonRecord& person) {
+  int d = numberDelimiter;
+  int f = 2;
+  for (; f <= kPersonFieldCount && d == kFieldBar; ++f) d = src.field(fieldOf(person, f), fieldSize(f));
+  // The line (or the text) ended early: the fields it lacks are empty.
+  for (; f <= kPersonFieldCount; ++f) fieldOf(person, f).clear();
+  return d == kFieldBar ? src.skipLine() : d;
+}
 
 // A lookup number's index slot, or -1 when the scan must start at the top.
 long indexSlot(const FileCache& cache, const std::string& number) {
@@ -121,28 +104,28 @@ int collectImpliedSpouses(Source& src, PersonRecord& person, const std::string& 
   int count = 0;
   std::string recordNumber, spouse, place, date;
   while (anySpouseSlotEmpty(person)) {
-    int d = src.field(recordNumber, fieldSize(1));
-    if (d == kFieldEnd) break;
-    for (int f = 2; f <= 7 && d != kFieldEnd; ++f) d = src.skipField();
-    if (d == kFieldEnd) break;
+    if (!src.lineMayHold(number)) {
+      if (src.skipLine() == kFieldEnd) break;
+      continue;
+    }
+    LineFields<Source> line(src);
+    if (line.field(recordNumber, fieldSize(1)) == kFieldEnd && recordNumber.empty()) break;
+    for (int f = 2; f <= 7; ++f) line.skipField();
     bool namesUs = false;
-    for (int k = 0; k < 4 && d != kFieldEnd; ++k) {
-      d = src.field(spouse, kNumberLen + 1);
-      if (d == kFieldEnd) break;
+    for (int k = 0; k < 4; ++k) {
+      if (line.field(spouse, kNumberLen + 1) != kFieldBar && spouse.empty()) break;
       if (spouse != number) {
         // The place and date of a marriage to someone else are passed over unread.
-        d = src.skipField();
-        if (d != kFieldEnd) d = src.skipField();
+        line.skipField();
+        line.skipField();
         continue;
       }
-      d = src.field(place, kPlaceLen + 1);
-      if (d != kFieldEnd) d = src.field(date, kDateLen + 1);
-      namesUs = d != kFieldEnd;
+      line.field(place, kPlaceLen + 1);
+      line.field(date, kDateLen + 1);
+      namesUs = true;
       break;
     }
-    if (d == kFieldEnd) break;
-    // The record's own line may already have ended; then there is no rest to skip.
-    const bool lastRecord = d != kFieldNewline && src.skipLine() == kFieldEnd;
+    const bool lastRecord = line.endLine() == kFieldEnd;
 
     bool known = false;
     for (const auto& s : person.spouseNumber) known = known || s == recordNumber;
@@ -161,22 +144,10 @@ int collectImpliedSpouses(Source& src, PersonRecord& person, const std::string& 
   return count;
 }
 
-// Keeps a value inside what its field can hold on disk: no bar or control
-// character (either would shift every later field), at most max characters.
-void appendField(std::string& line, const std::string& value, int max) {
-  int kept = 0;
-  for (const char ch : value) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c < 32 || c == '|') continue;
-    if (kept++ == max) break;
-    line.push_back(ch);
-  }
-}
-
 }  // namespace
 
 void clearPerson(PersonRecord& person) {
-  for (int f = 2; f <= kFieldCount; ++f) fieldOf(person, f).clear();
+  for (int f = 2; f <= kPersonFieldCount; ++f) fieldOf(person, f).clear();
   person.fatherName.clear();
   person.motherName.clear();
   for (auto& s : person.spouseName) s.clear();
@@ -184,21 +155,15 @@ void clearPerson(PersonRecord& person) {
 
 int readPersonFields(PersonRecord& person, platform::DosFile& file) {
   PlainSource src{file};
-  int d = kFieldNewline;
-  for (int f = 2; f <= kFieldCount; ++f) {
-    d = src.field(fieldOf(person, f), fieldSize(f));
-    if (d == kFieldEnd) return kFieldEnd;
-  }
-  if (d != kFieldNewline) d = src.skipLine();
-  return d;
+  return readRecordRest(src, kFieldBar, person);
 }
 
 std::string formatPersonLine(const PersonRecord& person) {
   std::string line;
   line.reserve(200);
-  for (int f = 1; f <= kFieldCount; ++f) {
-    appendField(line, fieldOf(person, f), fieldSize(f) - 1);
-    if (f < kFieldCount) line.push_back('|');
+  for (const PersonField& f : personFields()) {
+    appendFieldValue(line, f.value(person), f.length);
+    if (f.index < kPersonFieldCount) line.push_back('|');
   }
   return line;
 }
@@ -223,13 +188,7 @@ int PersonFile::findPerson(PersonRecord& person, const std::string& number) {
         if (d != kFieldNewline && src.skipLine() == kFieldEnd) break;
         continue;
       }
-      for (int f = 2; f <= kFieldCount; ++f) {
-        // The last field may end with the text; any earlier end means the record is cut short.
-        if (src.field(fieldOf(person, f), fieldSize(f)) == kFieldEnd && f < kFieldCount) {
-          clearPerson(person);
-          return 0;
-        }
-      }
+      readRecordRest(src, d, person);
       return 1;
     }
     clearPerson(person);
@@ -244,7 +203,7 @@ int PersonFile::findPerson(PersonRecord& person, const std::string& number) {
     const int d = src.field(field, fieldSize(1));
     if (d == kFieldEnd) break;
     if (field == wanted) {
-      readPersonFields(person, *file);
+      readRecordRest(src, d, person);
       return 1;
     }
     if (d != kFieldNewline && src.skipLine() == kFieldEnd) break;
@@ -276,5 +235,35 @@ int PersonFile::loadPersonCache() {
 }
 
 void PersonFile::releasePersonCache() { cache_.release(); }
+
+WriteStatus appendPersonRecord(const std::string& line) {
+  return appendDataLine(settings().personFile, line);
+}
+
+WriteStatus replacePersonRecord(const std::string& number, const std::string& line) {
+  const std::string& dataFile = settings().personFile;
+  if (!mayRewrite(dataFile)) return WriteStatus::refused;
+  FileCache text;
+  if (!readWholeText(dataFile, text)) return WriteStatus::noFile;
+  std::string out;
+  out.reserve(text.text.size() + line.size() + 2);
+  std::string field;
+  // Each line is a line even when damaged (no bar at all), so that it never
+  // swallows the one after it; a last line without its line end gets one.
+  const std::size_t end = text.text.size() - 1;
+  while (text.position < end) {
+    const std::size_t start = text.position;
+    const int d = readCachedField(text, field, fieldSize(1));
+    if (d == kFieldBar) skipCachedLine(text);
+    const std::size_t stop = text.position;
+    if (field == number) continue;
+    const std::size_t bodyEnd = stop > start && text.text[stop - 1] == '\n' ? stop - 1 : stop;
+    out.append(text.text, start, bodyEnd - start);
+    out.push_back('\n');
+  }
+  out += line;
+  out.push_back('\n');
+  return replaceContent("GEN.TMP", dataFile, out);
+}
 
 }  // namespace rw

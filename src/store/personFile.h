@@ -4,34 +4,29 @@
 #include <string>
 
 #include "platform/dosFile.h"
+#include "store/dataText.h"
 #include "store/fileCache.h"
+#include "store/personRecord.h"
 #include "store/settings.h"
 
 namespace rw {
 
-struct PersonRecord {
-  std::string number;                                      // 5
-  std::string name;                                        // 30
-  std::string birthDate;                                   // 11
-  std::string birthPlace;                                  // 24
-  std::string deathDate;                                   // 11
-  std::string deathPlace;                                  // 24
-  std::string fatherNumber, fatherName;                    // 5, 30
-  std::string motherNumber, motherName;                    // 5, 30
-  std::array<std::string, 4> spouseNumber, spouseName;     // 5, 30
-  std::array<std::string, 4> marriagePlace, marriageDate;  // 24, 11
-  std::array<std::string, 5> item;                         // 31
-};
-
-// Field limits (characters, without the terminator).
-inline constexpr int kNumberLen = 5, kNameLen = 30, kDateLen = 11, kPlaceLen = 24, kItemLen = 31;
-
 void clearPerson(PersonRecord& person);
-// With the file just past a record's number field: fields 2 to 24, then the
-// rest of the line skipped. Returns the last delimiter (10) or -1.
+// With the file just past a record's number field and its bar: fields 2 to
+// 24 up to the line's end (fields the line lacks are empty, extra ones are
+// skipped). Returns 10 after the line end, -1 at the end of the file.
 int readPersonFields(PersonRecord& person, platform::DosFile& file);
 // The 24-field line of a person, without the newline.
 std::string formatPersonLine(const PersonRecord& person);
+
+// The whole-file writes of settings().personFile. line is a record without
+// its line end. Neither touches a PersonFile's cache; release it after.
+// A new person: the line is added at the end (whole or not at all).
+WriteStatus appendPersonRecord(const std::string& line);
+// A person on file: every line of the number goes and the line is written
+// last, through GEN.TMP; every other line is kept as it was read. noFile
+// when the file cannot be read (nothing is written then).
+WriteStatus replacePersonRecord(const std::string& number, const std::string& line);
 
 // Owns the person cache over settings().personFile.
 class PersonFile {

@@ -6,6 +6,7 @@
 #include "platform/dos.h"
 #include "platform/dosFile.h"
 #include "platform/fieldReader.h"
+#include "store/tempFiles.h"
 #include "toolkit/displayMode.h"
 
 namespace rw {
@@ -30,6 +31,26 @@ void deriveFileNames(Settings& s) {
 }
 
 void writeLine(platform::DosFile& f, const std::string& value) { f.printf("%s\n", value.c_str()); }
+
+// A settings file's temporary file: beside it, its name with .TMP.
+std::string settingsTempName(const std::string& name) { return name.substr(0, name.rfind('.')) + ".TMP"; }
+
+// Writes a settings file whole into its temporary file. False when that
+// failed: the user has been told (a file that cannot even be created is
+// left to the caller) and no temporary file is left.
+template <class Fill>
+bool writeSettingsTemp(const std::string& temp, const std::string& name, Fill fill) {
+  auto f = createTempFile(temp, name);
+  if (!f) return false;
+  fill(*f);
+  const bool written = f->close();
+  f.reset();
+  if (!written) {
+    platform::dos().remove(temp);
+    tellFileNotWritten(name);
+  }
+  return written;
+}
 
 }  // namespace
 
@@ -61,6 +82,9 @@ void loadSettings() {
   s.dataSetFlag.clear();
 
   if (auto f = platform::DosFile::open(configFileName(), "r")) {
+    // A file that opens but cannot be read (a folder of that name, a bad
+    // disk) is unreadable, not empty: the values stay as they were.
+    const Settings before = s;
     readField(s.baseName, kNameSize, *f);
     readField(s.printerType, kFlagSize, *f);
     for (auto& h : s.itemHeading) readField(h, kNameSize, *f);
@@ -68,6 +92,7 @@ void loadSettings() {
     readField(s.usaDateFormat, kFlagSize, *f);
     readField(s.monochrome, kFlagSize, *f);
     readField(s.outputDevice, kNameSize, *f);
+    if (f->error()) s = before;
     f->close();
   }
 
@@ -77,12 +102,7 @@ void loadSettings() {
   else if (s.printerType == "N")
     s.printerType = "0";
 
-  if (auto f = platform::DosFile::open(s.baseName + ".DAT", "r")) {
-    for (auto& h : s.itemHeading) readField(h, kNameSize, *f);
-    readField(s.dataSetFlag, kFlagSize, *f);
-    readField(s.usaDateFormat, kFlagSize, *f);
-    f->close();
-  }
+  readDataSetFile(s.baseName + ".DAT", s, true);
 
   for (auto& h : s.itemHeading) toUpper(h);
   deriveFileNames(s);
@@ -90,31 +110,60 @@ void loadSettings() {
   setMonochrome(s.monochrome == "Y");
 }
 
-void saveSettings() {
+bool readDataSetFile(const std::string& datFile, Settings& s, bool withDateFormat) {
+  auto f = platform::DosFile::open(datFile, "r");
+  if (!f) return false;
+  const Settings before = s;
+  for (auto& h : s.itemHeading) readField(h, kNameSize, *f);
+  readField(s.dataSetFlag, kFlagSize, *f);
+  if (withDateFormat) readField(s.usaDateFormat, kFlagSize, *f);
+  const bool failed = f->error();
+  f->close();
+  if (failed) s = before;
+  return !failed;
+}
+
+SavedSettings saveSettings() {
   Settings& s = settings();
   toUpper(s.baseName);
+  SavedSettings saved;
+  const std::string dataSetFile = s.baseName + ".DAT";
+  const std::string configFile = configFileName();
 
-  if (auto f = platform::DosFile::open(s.baseName + ".DAT", "w")) {
-    for (const auto& h : s.itemHeading) writeLine(*f, h);
-    writeLine(*f, s.dataSetFlag);
-    writeLine(*f, s.usaDateFormat);
-    f->close();
+  // Both files are written whole into temporary files beside them before
+  // either old one is replaced: a folder that cannot be written, or a full
+  // disk, changes neither file.
+  const std::string dataSetTemp = settingsTempName(dataSetFile);
+  const std::string configTemp = settingsTempName(configFile);
+  const bool setWritten = writeSettingsTemp(dataSetTemp, dataSetFile, [&](platform::DosFile& f) {
+    for (const auto& h : s.itemHeading) writeLine(f, h);
+    writeLine(f, s.dataSetFlag);
+    writeLine(f, s.usaDateFormat);
+  });
+  const bool configWritten = writeSettingsTemp(configTemp, configFile, [&](platform::DosFile& f) {
+    writeLine(f, s.baseName);
+    writeLine(f, s.printerType);
+    for (const auto& h : s.itemHeading) writeLine(f, h);
+    writeLine(f, s.printerAddsNewlines);
+    writeLine(f, s.usaDateFormat);
+    writeLine(f, s.monochrome);
+    writeLine(f, s.outputDevice);
+  });
+  if (setWritten && configWritten) {
+    // KINCFG.DAT first: without it nothing of the new setup is in force,
+    // and a set whose own file then fails reads its headings from it.
+    saved.configFile = replaceFile(configTemp, configFile) == 1;
+    if (saved.configFile) saved.dataSetFile = replaceFile(dataSetTemp, dataSetFile) == 1;
   }
-
-  if (auto f = platform::DosFile::open(configFileName(), "w")) {
-    writeLine(*f, s.baseName);
-    writeLine(*f, s.printerType);
-    for (const auto& h : s.itemHeading) writeLine(*f, h);
-    writeLine(*f, s.printerAddsNewlines);
-    writeLine(*f, s.usaDateFormat);
-    writeLine(*f, s.monochrome);
-    writeLine(*f, s.outputDevice);
-    f->close();
-  }
+  // A temporary file that will replace nothing is of no use; one whose
+  // replacement failed stays, as the replacement's message says.
+  if (setWritten && !saved.configFile) platform::dos().remove(dataSetTemp);
+  if (configWritten && !setWritten) platform::dos().remove(configTemp);
 
   deriveFileNames(s);
   // The file keeps what was entered; only the running program falls back.
   if (s.printerType.size() != 1 || s.printerType[0] < '0' || s.printerType[0] > '4') s.printerType = "0";
+  return saved;
 }
 
 }  // namespace rw

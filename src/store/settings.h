@@ -28,7 +28,22 @@ Settings& settings();
 
 // Also tells the toolkit whether the display is monochrome.
 void loadSettings();
-void saveSettings();
+
+// Which of the two files saveSettings wrote. Each is written through a
+// temporary file and replaced only when both were written whole; a file
+// that is not saved keeps its old content.
+struct SavedSettings {
+  bool dataSetFile = false;  // <base>.DAT
+  bool configFile = false;   // KINCFG.DAT
+  bool all() const { return dataSetFile && configFile; }
+};
+SavedSettings saveSettings();
+
+// Reads a data file set's own settings file (<base>.DAT) into s: the five
+// item headings and the data set flag, and with withDateFormat the
+// date-format answer of line 7 as well. False when it cannot be opened;
+// s is then unchanged.
+bool readDataSetFile(const std::string& datFile, Settings& s, bool withDateFormat);
 // The configuration file's name by the current drive's rule.
 std::string configFileName();
 

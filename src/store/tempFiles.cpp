@@ -3,17 +3,14 @@
 // it in place of the data file.
 //
 // The replacement never leaves a moment without a data file: the temporary
-// file is flushed to the disk and renamed over the data file in one step.
+// file is flushed to the disk and renamed over the data file in one step,
+// and the folder is synced after the rename.
 // When a rename cannot reach the target (a drive letter, another file
 // system), the content is first copied into a fresh file beside the target,
 // flushed, and that file is renamed over it. Whatever fails, the old data
 // file stays whole and the new content stays in the temporary file.
 #include "store/tempFiles.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdint>
 #include <limits>
 #include <string_view>
@@ -65,36 +62,11 @@ std::uint64_t saturatingAdd(std::uint64_t a, std::uint64_t b) {
                                                            : a + b;
 }
 
-// fsync through a descriptor of our own: a closed DosFile leaves the data in
-// the page cache, and the rename must not overtake it on the way to the disk.
-bool syncHostFile(const std::string& hostPath) {
-  if (hostPath.empty()) return false;
-  int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  bool ok = ::fsync(fd) == 0;
-  ::close(fd);
-  return ok;
-}
-
 // The part of a DOS name up to and including its last separator or drive
 // colon: "B:\DATA\SAMPLE.GEN" gives "B:\DATA\".
 std::string dosDirectoryPart(const std::string& dosName) {
   std::size_t cut = dosName.find_last_of(":\\/");
   return cut == std::string::npos ? std::string() : dosName.substr(0, cut + 1);
-}
-
-// A name beside dataFile that no file carries yet, as an 8.3 DOS name.
-std::string siblingTempName(const std::string& dataFile) {
-  static unsigned counter = 0;
-  const std::string dir = dosDirectoryPart(dataFile);
-  const unsigned pid = static_cast<unsigned>(::getpid());
-  for (int attempt = 0; attempt < 1000; ++attempt) {
-    char name[16];
-    std::snprintf(name, sizeof name, "RW%06X.TMP", (pid * 131u + counter++) & 0xFFFFFFu);
-    std::string candidate = dir + name;
-    if (!platform::dos().exists(candidate)) return candidate;
-  }
-  return {};
 }
 
 void tellReplacementFailure(const std::string& dataFile, const std::string& keptIn) {
@@ -106,11 +78,10 @@ void tellReplacementFailure(const std::string& dataFile, const std::string& kept
 // it over dataFile. On failure nothing of dataFile has changed and the
 // half-made copy is gone.
 bool replaceByCopy(const std::string& tempName, const std::string& dataFile) {
-  const std::string sibling = siblingTempName(dataFile);
-  if (sibling.empty()) return false;
   auto in = platform::DosFile::open(tempName, "rb");
   if (!in) return false;
-  auto out = platform::DosFile::open(sibling, "wb");
+  std::string sibling;
+  auto out = platform::DosFile::createUnique(dosDirectoryPart(dataFile), "wb", sibling);
   if (!out) return false;
 
   bool ok = true;
@@ -139,6 +110,8 @@ bool replaceByCopy(const std::string& tempName, const std::string& dataFile) {
 
 }  // namespace
 
+void tellFileNotWritten(const std::string& dataFile) { tellReplacementFailure(dataFile, std::string()); }
+
 int checkDiskSpace(const std::string& dataFile) {
   auto& d = platform::dos();
   const platform::DiskFree space = d.freeSpace(d.currentDrive());
@@ -162,26 +135,33 @@ int checkDiskSpace(const std::string& dataFile) {
 
 std::unique_ptr<platform::DosFile> createTempFile(const std::string& tempName, const std::string& dataFile) {
   if (checkDiskSpace(dataFile) == -1) return nullptr;
-  return platform::DosFile::open(tempName, "w");
+  // The data file set's lock keeps our other programs out, so a file of this
+  // name is what an earlier run left behind (killed mid-write, or kept after
+  // a failed replacement, of which the user was told then): it goes. The new
+  // one is created exclusively, so nothing that takes the name meanwhile (a
+  // planted link, a program that ignores the lock) is ever written through.
+  auto& d = platform::dos();
+  if (d.exists(tempName)) d.remove(tempName);
+  return platform::DosFile::open(tempName, "wx");
 }
 
 int replaceFile(const std::string& tempName, const std::string& dataFile) {
   auto& d = platform::dos();
   // The new content must be on the disk before any name points at it.
-  if (!syncHostFile(d.hostPath(tempName))) {
+  if (!d.syncFile(tempName)) {
     tellReplacementFailure(dataFile, std::string());
     return 0;
   }
 
   const bool namesDrive = dataFile.find(':') != std::string::npos;
   if (!namesDrive) {
-    errno = 0;
-    // The directory is not synced: after a crash the name points at the
-    // old content or the new, both whole, and that is all that is promised.
-    if (d.rename(tempName, dataFile)) return 1;
+    // The rename syncs the folder as well: once this says done, a power cut
+    // cannot bring the old content back.
+    const platform::RenameResult r = d.renameOver(tempName, dataFile);
+    if (r == platform::RenameResult::Done) return 1;
     // Only a target on another file system calls for the copy; any other
     // refusal would refuse the copy's rename as well.
-    if (errno != EXDEV) {
+    if (r != platform::RenameResult::OtherFileSystem) {
       tellReplacementFailure(dataFile, tempName);
       return 0;
     }

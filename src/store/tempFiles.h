@@ -15,5 +15,8 @@ std::unique_ptr<platform::DosFile> createTempFile(const std::string& tempName, c
 // success; on failure the old data file is whole, the user has been told,
 // and 0 comes back.
 int replaceFile(const std::string& tempName, const std::string& dataFile);
+// Tells the user that dataFile could not be written and is as it was (the
+// alert of a failed replacement), for a writer whose temporary file failed.
+void tellFileNotWritten(const std::string& dataFile);
 
 }  // namespace rw

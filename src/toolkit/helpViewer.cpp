@@ -2,7 +2,6 @@
 #include "toolkit/helpViewer.h"
 
 #include <array>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,24 +29,10 @@ constexpr long kNoLine = -1;
 
 using LineTable = std::array<long, kMaxLines>;
 
-// The share folder as a name the current drive resolves: relative to the
-// drive's folder, since a mapped drive takes a leading '/' as its own root.
-std::string shareName(const std::string& name) {
-  const std::string share = platform::shareDirectory();
-  if (share.empty()) return {};
-  auto& d = platform::dos();
-  if (auto driveDir = d.driveDirectory(d.currentDrive())) {
-    std::error_code ec;
-    auto rel = std::filesystem::relative(share, *driveDir, ec);
-    if (!ec && !rel.empty()) return (rel / name).string();
-  }
-  return share + "/" + name;
-}
-
 // The current folder first, then the installed share folder.
 std::unique_ptr<platform::DosFile> openHelpFile(const std::string& name) {
   if (auto f = platform::DosFile::open(name, "r")) return f;
-  const std::string shared = shareName(name);
+  const std::string shared = platform::sharedFileName(name);
   if (shared.empty()) return nullptr;
   return platform::DosFile::open(shared, "r");
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/paneCells.h"
 #include "support/tmuxSession.h"
 
 namespace rw::test {
@@ -13,91 +14,8 @@ namespace {
 
 std::string demoPath() { return TmuxSession::binDirectory() + "/fieldDemo"; }
 
-// One screen cell as captured: its character (UTF-8) and its colours as
-// xterm 256-colour indexes (-1 for the terminal's default).
-struct PaneCell {
-  std::string ch;
-  int fg = -1;
-  int bg = -1;
-};
-
-// Reads a capture with escapes into rows of cells, following the SGR
-// colour sequences that tmux emits.
-std::vector<std::vector<PaneCell>> parsePane(const std::string& text) {
-  std::vector<std::vector<PaneCell>> rows(1);
-  int fg = -1, bg = -1;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c == 0x1B && i + 1 < text.size() && text[i + 1] == '[') {
-      std::size_t end = text.find_first_of("ABCDEFGHJKSTfmhlsu", i + 2);
-      if (end == std::string::npos) break;
-      if (text[end] == 'm') {
-        std::vector<int> params;
-        std::string body = text.substr(i + 2, end - i - 2);
-        std::size_t pos = 0;
-        while (pos <= body.size()) {
-          std::size_t semi = body.find_first_of(";:", pos);
-          if (semi == std::string::npos) semi = body.size();
-          params.push_back(semi > pos ? std::stoi(body.substr(pos, semi - pos)) : 0);
-          pos = semi + 1;
-        }
-        for (std::size_t k = 0; k < params.size(); ++k) {
-          const int p = params[k];
-          if (p == 0)
-            fg = bg = -1;
-          else if ((p == 38 || p == 48) && k + 2 < params.size() && params[k + 1] == 5) {
-            (p == 38 ? fg : bg) = params[k + 2];
-            k += 2;
-          } else if (p == 39)
-            fg = -1;
-          else if (p == 49)
-            bg = -1;
-          else if (p >= 30 && p <= 37)
-            fg = p - 30;
-          else if (p >= 40 && p <= 47)
-            bg = p - 40;
-          else if (p >= 90 && p <= 97)
-            fg = p - 90 + 8;
-          else if (p >= 100 && p <= 107)
-            bg = p - 100 + 8;
-        }
-      }
-      i = end + 1;
-      continue;
-    }
-    if (c == '\n') {
-      rows.emplace_back();
-      ++i;
-      continue;
-    }
-    std::size_t len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-    rows.back().push_back({text.substr(i, len), fg, bg});
-    i += len;
-  }
-  return rows;
-}
-
-// Cells col..col+len-1 (1-based) of a row, as text.
-std::string rowText(const std::vector<std::vector<PaneCell>>& pane, int row, int col, int len) {
-  std::string s;
-  if (row < 1 || row > static_cast<int>(pane.size())) return s;
-  const auto& r = pane[row - 1];
-  for (int c = col; c < col + len; ++c) s += c <= static_cast<int>(r.size()) ? r[c - 1].ch : " ";
-  return s;
-}
-
-// One cell (1-based); tmux leaves trailing blanks out, so missing cells
-// come back blank in the default colours.
-PaneCell cellAt(const std::vector<std::vector<PaneCell>>& pane, int col, int row) {
-  if (row < 1 || row > static_cast<int>(pane.size())) return {" "};
-  const auto& r = pane[row - 1];
-  if (col < 1 || col > static_cast<int>(r.size())) return {" "};
-  return r[col - 1];
-}
-
 // xterm 256-colour indexes of the CGA colours used here.
-constexpr int kRed = 124, kLightGrey = 248, kYellow = 227;
+constexpr int kRed = kPalette[4], kLightGrey = kPalette[7], kYellow = kPalette[14];
 
 TEST(FieldEditorTerminal, EditsKeysAndAlertBoxInTmux) {
   const std::string work = std::filesystem::temp_directory_path().string();

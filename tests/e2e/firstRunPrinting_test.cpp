@@ -2,11 +2,7 @@
 // instruction document and its pictures, Y to the question, and the
 // document printed to a file on printer types 0, 1 and 2; Esc stopping it,
 // Ctrl+S pausing it, and the screen's pages.
-//
-// The test drives KINMENU's first run (kinmenu START) when the menu library
-// is in the build, else firstRunPrinting, a test program that runs the same
-// steps through the same document printer (KINMENU was built beside the
-// printer).
+// KINMENU's first run drives it (kinmenu START).
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -25,16 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-#ifdef ROOTWEAVE_KINMENU_FIRST_RUN
-constexpr bool kKinmenuFirstRun = true;
-#else
-constexpr bool kKinmenuFirstRun = false;
-#endif
-
-std::vector<std::string> firstRunCommand() {
-  if (kKinmenuFirstRun) return {TmuxSession::binDirectory() + "/kinmenu", "START"};
-  return {TmuxSession::binDirectory() + "/firstRunPrinting"};
-}
+std::vector<std::string> firstRunCommand() { return {TmuxSession::binDirectory() + "/kinmenu", "START"}; }
 
 class FirstRunPrinting : public ::testing::Test {
  protected:
@@ -79,13 +66,11 @@ class FirstRunPrinting : public ::testing::Test {
   void finish(TmuxSession& t) {
     ASSERT_TRUE(t.waitFor("Read the instructions before you continue")) << t.capture();
     t.sendKeys({"Enter"});
-    if (kKinmenuFirstRun) {
-      ASSERT_TRUE(t.waitFor("SETUP INFORMATION")) << t.capture();
-      t.sendKeys({"Escape"});
-      ASSERT_TRUE(t.waitFor("ENTER SELECTION:")) << t.capture();
-      t.sendText("Q");
-      t.sendKeys({"Enter"});
-    }
+    ASSERT_TRUE(t.waitFor("SETUP INFORMATION")) << t.capture();
+    t.sendKeys({"Escape"});
+    ASSERT_TRUE(t.waitFor("ENTER SELECTION:")) << t.capture();
+    t.sendText("Q");
+    t.sendKeys({"Enter"});
     EXPECT_EQ(t.waitForExit(10000), 0);
   }
 

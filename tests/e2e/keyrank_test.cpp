@@ -2,13 +2,16 @@
 // its own: exit statuses, what it prints, and the file it leaves.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/testPlatform.h"
@@ -113,6 +116,76 @@ TEST(KeyrankProgram, LineTooLongLeavesTheFileAlone) {
       "SORT ERROR: Line too long (over 510 characters) in WIDE.TXT\n\tAbnormal program termination\r\n");
   EXPECT_TRUE(tp.readFile("WIDE.TXT") == input);
   EXPECT_EQ(folderNames(tp.dir()), std::vector<std::string>{"WIDE.TXT"});
+}
+
+// A 200 kB file with a Ctrl+Z in its middle: refused, with the offset, and
+// left exactly as it was.
+TEST(KeyrankProgram, TextAfterACtrlZIsRefusedAndTheFileKept) {
+  rw::test::TestPlatform tp;
+  std::string half;
+  for (int i = 0; i < 5000; ++i) half += "Person " + std::to_string((i * 7919) % 5003) + " of SALEM\r\n";
+  const std::string input = half + "\x1A" + half;
+  tp.writeFile("BIG.TXT", input);
+  ProgramRun run = runKeyrank(tp.dir(), {"BIG.TXT"}, {});
+  EXPECT_EQ(run.status, 3);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "SORT ERROR: Text goes on after the end mark (Ctrl+Z) at byte " +
+                         std::to_string(half.size()) + " of BIG.TXT\n\tAbnormal program termination\r\n");
+  EXPECT_TRUE(tp.readFile("BIG.TXT") == input);
+  EXPECT_EQ(folderNames(tp.dir()), std::vector<std::string>{"BIG.TXT"});
+}
+
+// A run killed while it writes its runs leaves them behind; the next run in
+// the folder knows them as its own, removes them and sorts.
+TEST(KeyrankProgram, ALaterRunCleansUpAfterAKilledOne) {
+  rw::test::TestPlatform tp;
+  std::string input;
+  for (int i = 0; i < 400000; ++i)
+    input += "Person " + std::to_string((i * 104729LL) % 400009) + " of BOSTON\n";
+  tp.writeFile("NAMES.TXT", input);
+  const char* bin = std::getenv("ROOTWEAVE_BIN");
+  std::string program =
+      (bin != nullptr ? std::string(bin)
+                      : std::filesystem::read_symlink("/proc/self/exe").parent_path().string()) +
+      "/keyrank";
+  std::string arg = "NAMES.TXT", knob = "KEYRANK_BUFFER_BYTES=8192";
+  char* argv[] = {program.data(), arg.data(), nullptr};
+  char* envp[] = {knob.data(), nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addchdir_np(&actions, tp.dir().c_str());
+  pid_t pid = 0;
+  ASSERT_EQ(posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  // Killed once a few runs stand on the disk.
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!tp.fileExists("srtad") && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  kill(pid, SIGKILL);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the sort ended before it could be killed";
+  std::vector<std::string> left = folderNames(tp.dir());
+  EXPECT_GT(left.size(), 3u);
+  EXPECT_TRUE(std::find(left.begin(), left.end(), "SORT.LCK") != left.end());
+  EXPECT_TRUE(std::find(left.begin(), left.end(), "SORT.TMP") != left.end());
+  EXPECT_TRUE(tp.readFile("NAMES.TXT") == input);
+
+  ProgramRun again = runKeyrank(tp.dir(), {"NAMES.TXT"}, {});
+  EXPECT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(again.out, "");
+  EXPECT_NE(
+      again.err.find(" left by an earlier sort (process " + std::to_string(pid) + ") that did not finish\n"),
+      std::string::npos)
+      << again.err;
+  EXPECT_EQ(folderNames(tp.dir()), std::vector<std::string>{"NAMES.TXT"});
+  std::vector<std::string> lines;
+  for (int i = 0; i < 400000; ++i)
+    lines.push_back("Person " + std::to_string((i * 104729LL) % 400009) + " of BOSTON");
+  std::sort(lines.begin(), lines.end());
+  std::string expected;
+  for (const auto& l : lines) expected += l + "\r\n";
+  EXPECT_TRUE(tp.readFile("NAMES.TXT") == expected);
 }
 
 }  // namespace

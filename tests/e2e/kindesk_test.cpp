@@ -11,88 +11,17 @@
 #include <thread>
 #include <vector>
 
+#include "support/paneCells.h"
+#include "support/personFormText.h"
+#include "support/testPlatform.h"
 #include "support/tmuxSession.h"
 
 namespace rw::test {
 namespace {
 
-// The renderer's xterm-256 colours for the 16 CGA colours.
-constexpr std::array<int, 16> kPalette = {16,  19, 34, 37, 124, 127, 130, 248,
-                                          240, 63, 83, 87, 203, 207, 227, 231};
-
-struct PaneCell {
-  std::string glyph;  // one UTF-8 character
-  int fg = -1, bg = -1;
-  bool blink = false;
-};
-
-// The cells of a `capture-pane -e` text. Attribute changes carry over from
-// line to line; tmux leaves out trailing blanks, so a row may be shorter
-// than 80 cells.
-std::vector<std::vector<PaneCell>> parsePane(const std::string& text) {
-  std::vector<std::vector<PaneCell>> rows(1);
-  PaneCell pen;
-  for (std::size_t i = 0; i < text.size();) {
-    const unsigned char c = text[i];
-    if (c == 0x1b && i + 1 < text.size() && text[i + 1] == '[') {
-      const std::size_t end = text.find('m', i);
-      if (end == std::string::npos) break;
-      std::vector<int> params;
-      std::string digits;
-      for (std::size_t k = i + 2; k <= end; ++k) {
-        if (text[k] == ';' || text[k] == 'm') {
-          params.push_back(digits.empty() ? 0 : std::stoi(digits));
-          digits.clear();
-        } else {
-          digits += text[k];
-        }
-      }
-      for (std::size_t k = 0; k < params.size(); ++k) {
-        const int p = params[k];
-        if (p == 0) {
-          pen = PaneCell{};
-        } else if (p == 5) {
-          pen.blink = true;
-        } else if (p == 25) {
-          pen.blink = false;
-        } else if ((p == 38 || p == 48) && k + 2 < params.size() && params[k + 1] == 5) {
-          (p == 38 ? pen.fg : pen.bg) = params[k + 2];
-          k += 2;
-        } else if (p == 39) {
-          pen.fg = -1;
-        } else if (p == 49) {
-          pen.bg = -1;
-        }
-      }
-      i = end + 1;
-      continue;
-    }
-    if (c == '\n') {
-      rows.emplace_back();
-      ++i;
-      continue;
-    }
-    std::size_t len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-    PaneCell cell = pen;
-    cell.glyph = text.substr(i, len);
-    rows.back().push_back(cell);
-    i += len;
-  }
-  return rows;
-}
-
-std::string fileBytes(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 class KindeskTerminal : public ::testing::Test {
  protected:
   void SetUp() override {
-    static int counter = 0;
-    dir = std::filesystem::temp_directory_path() /
-          ("rw-kindesk-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-    std::filesystem::create_directories(dir);
     // Base name, printer type, five item headings (written in lower case
     // here: they are shown upper case), new-lines, date format, monochrome,
     // output device.
@@ -101,25 +30,20 @@ class KindeskTerminal : public ::testing::Test {
     write("FAMILY.NAM", "SMITH TOM|3|5 MAY 1870|A\r\nBROWN ANN|4||\r\n");
     write("FAMILY.GEN", "3|5 MAY 1870||||||||||||||||||||||\r\n");
   }
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
-  void write(const std::string& name, const std::string& bytes) {
-    std::ofstream out(dir / name, std::ios::binary);
-    out << bytes;
-  }
+  void write(const std::string& name, const std::string& bytes) { folder.writeFile(name, bytes); }
   // KINDESK under a recorder of its exit status (tmux does not always
   // report the status of a pane that has ended).
-  std::vector<std::string> program() const {
-    return {TmuxSession::binDirectory() + "/exitStatusRecorder", statusFile().string(),
+  std::vector<std::string> program(const std::string& statusName = "exit.status") const {
+    return {TmuxSession::binDirectory() + "/exitStatusRecorder", statusFile(statusName).string(),
             TmuxSession::binDirectory() + "/kindesk"};
   }
-  std::filesystem::path statusFile() const { return dir / "exit.status"; }
-  int exitStatus(int timeoutMs = 10000) const {
+  std::filesystem::path statusFile(const std::string& statusName = "exit.status") const {
+    return dir / statusName;
+  }
+  int exitStatus(int timeoutMs = 10000, const std::string& statusName = "exit.status") const {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (std::chrono::steady_clock::now() < end) {
-      std::ifstream in(statusFile());
+      std::ifstream in(statusFile(statusName));
       int status = -1;
       if (in >> status) return status;
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -127,37 +51,24 @@ class KindeskTerminal : public ::testing::Test {
     return -1;
   }
 
-  std::filesystem::path dir;
+  TestPlatform folder;  // for its private folder
+  std::filesystem::path dir{folder.dir()};
 };
 
-// Person form text as painted at start-up, with this configuration.
-const char* const kScreen[25] = {
-    " [FAMILY]                     GENEALOGICAL INFORMATION                   <LPT2>",
-    "",
-    "         NAME ______________________________   NUMBER _____",
-    "",
-    "     PLACE OF BIRTH ________________________   DATE OF BIRTH ___________",
-    "     PLACE OF DEATH ________________________   DATE OF DEATH ___________",
-    "       MOTHER ______________________________   NUMBER _____",
-    "       FATHER ______________________________   NUMBER _____",
-    "    SPOUSE #1 ______________________________   NUMBER _____",
-    "  PLACE OF MARRIAGE ________________________   DATE ___________",
-    "    SPOUSE #2 ______________________________   NUMBER _____",
-    "  PLACE OF MARRIAGE ________________________   DATE ___________",
-    "    SPOUSE #3 ______________________________   NUMBER _____",
-    "  PLACE OF MARRIAGE ________________________   DATE ___________",
-    "    SPOUSE #4 ______________________________   NUMBER _____",
-    "  PLACE OF MARRIAGE ________________________   DATE ___________",
-    "                                 BIRTH ORDER   _______________________________",
-    "                                  OCCUPATION   _______________________________",
-    "                                               _______________________________",
-    "                                               _______________________________",
-    "                            MILITARY SERVICE   _______________________________",
-    "",
-    "▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄",
-    " F1     │F2     │F3     │F4     │F5     │F6     │F7     │F8     │F9     │F10",
-    " HELP   │NAMES  │SEARCH │GROUP  │MOTHER │FATHER │TREE   │SAVE   │BIO    │REF",
-};
+// Person form text as painted at start-up, with this configuration: the
+// form's rows, then the bottom bar and the key bar.
+std::string screenRow(int r) {
+  static const char* const kBottom[3] = {
+      "▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄▄",
+      " F1     │F2     │F3     │F4     │F5     │F6     │F7     │F8     │F9     │F10",
+      " HELP   │NAMES  │SEARCH │GROUP  │MOTHER │FATHER │TREE   │SAVE   │BIO    │REF",
+  };
+  if (r > 22) return kBottom[r - 23];
+  std::string row =
+      personFormRow(r, "FAMILY", "LPT2", {"BIRTH ORDER", "OCCUPATION", "", "", "MILITARY SERVICE"});
+  while (!row.empty() && row.back() == ' ') row.pop_back();
+  return row;
+}
 
 // The attribute of a cell of the start-up screen (1-based), by the rules of
 // the person form: title bar, blue panel with grey edges, red fields, the
@@ -195,7 +106,7 @@ TEST_F(KindeskTerminal, StartUpScreenIsThePersonForm) {
   for (int r = 0; r < 25; ++r) {
     std::string got = lines[r];
     while (!got.empty() && got.back() == ' ') got.pop_back();
-    EXPECT_EQ(got, kScreen[r]) << "row " << r + 1;
+    EXPECT_EQ(got, screenRow(r + 1)) << "row " << r + 1;
   }
 
   // Colours: every cell tmux reports has the colours of its attribute. The
@@ -247,7 +158,7 @@ TEST_F(KindeskTerminal, NewPersonFromNameToDisk) {
   }
   t.sendKeys({"Enter"});  // takes the number
   ASSERT_TRUE(t.waitFor("NAME WHITE ROSE____________________   NUMBER 5____")) << t.capture();
-  EXPECT_EQ(fileBytes(dir / "FAMILY.NAM"), "SMITH TOM|3|5 MAY 1870|A\r\nBROWN ANN|4||\r\nWHITE ROSE|5||\r\n")
+  EXPECT_EQ(folder.readFile("FAMILY.NAM"), "SMITH TOM|3|5 MAY 1870|A\r\nBROWN ANN|4||\r\nWHITE ROSE|5||\r\n")
       << "the new name is in the index at once";
 
   t.sendKeys({"Down"});
@@ -269,10 +180,10 @@ TEST_F(KindeskTerminal, NewPersonFromNameToDisk) {
   t.sendKeys({"NPage"});
   ASSERT_TRUE(t.waitFor("NAME ______________________________   NUMBER _____")) << t.capture();
   ASSERT_TRUE(t.waitFor("MOTHER ______________________________   NUMBER _____")) << t.capture();
-  EXPECT_EQ(fileBytes(dir / "FAMILY.GEN"),
+  EXPECT_EQ(folder.readFile("FAMILY.GEN"),
             "3|5 MAY 1870||||||||||||||||||||||\r\n"
             "5|3 JUN 1950|YORK|||3|4|||||||||||||||||\r\n");
-  EXPECT_EQ(fileBytes(dir / "FAMILY.NAM"),
+  EXPECT_EQ(folder.readFile("FAMILY.NAM"),
             "SMITH TOM|3|5 MAY 1870|A\r\nBROWN ANN|4||\r\nWHITE ROSE|5|3 JUN 1950|\r\n");
   EXPECT_FALSE(std::filesystem::exists(dir / "GEN.TMP"));
   EXPECT_FALSE(std::filesystem::exists(dir / "NAME.TMP"));
@@ -296,8 +207,37 @@ TEST_F(KindeskTerminal, WalkingToTheFatherAndBack) {
   ASSERT_TRUE(t.waitFor("DATE OF BIRTH 5 MAY 1870")) << t.capture();
   t.sendKeys({"Escape"});
   EXPECT_EQ(exitStatus(), 0) << "walking about changes nothing";
-  EXPECT_EQ(fileBytes(dir / "FAMILY.GEN"),
+  EXPECT_EQ(folder.readFile("FAMILY.GEN"),
             "3|5 MAY 1870||||||||||||||||||||||\r\n5|3 JUN 1950|YORK|||3|4|||||||||||||||||\r\n");
+}
+
+// Two KINDESK on one data file set: the second says who has the set and
+// does not start; the first goes on unharmed, and once it has ended the set
+// is free again.
+TEST_F(KindeskTerminal, SecondKindeskOnTheSameSetDoesNotStart) {
+  TmuxSession first(program(), dir.string());
+  ASSERT_TRUE(first.waitFor("REF")) << first.capture();
+  std::string holder = folder.readFile("FAMILY.LCK");
+  ASSERT_GE(holder.size(), 3u) << "the lock file names its holder";
+  ASSERT_EQ(holder.substr(holder.size() - 2), "\r\n");
+  holder.resize(holder.size() - 2);
+
+  TmuxSession second(program("second.status"), dir.string());
+  EXPECT_EQ(exitStatus(10000, "second.status"), 0) << second.capture();
+  const std::string shown = second.captureWithHistory();
+  EXPECT_NE(shown.find("KINDESK: The data file set FAMILY is in use by another program (process " + holder +
+                       "). Try again when it has finished."),
+            std::string::npos)
+      << shown;
+  EXPECT_EQ(shown.find("GENEALOGICAL INFORMATION"), std::string::npos) << "the second never showed the form";
+
+  first.sendKeys({"Escape"});
+  EXPECT_EQ(exitStatus(), 0) << first.capture();
+  TmuxSession third(program("third.status"), dir.string());
+  ASSERT_TRUE(third.waitFor("REF")) << third.capture();
+  third.sendKeys({"Escape"});
+  EXPECT_EQ(exitStatus(10000, "third.status"), 0) << third.capture();
+  EXPECT_EQ(folder.readFile("FAMILY.NAM"), "SMITH TOM|3|5 MAY 1870|A\r\nBROWN ANN|4||\r\n");
 }
 
 }  // namespace

@@ -11,15 +11,12 @@
 #include <thread>
 #include <vector>
 
+#include "support/nameIndexSets.h"
+#include "support/testPlatform.h"
 #include "support/tmuxSession.h"
 
 namespace rw::test {
 namespace {
-
-std::string fileBytes(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // The characters of one pane line, one UTF-8 character per element.
 std::vector<std::string> glyphs(const std::string& line) {
@@ -66,33 +63,7 @@ std::string listedNumbers(const std::string& pane) {
   return out;
 }
 
-// 25 people; 12 and 23 match SMI JO, 10 does not. The last has number 40.
-const std::string kIndex =
-    "ADAMS ANN|1|1 JAN 1801|A\r\n"
-    "BAKER BEN|2|2 FEB 1802|A\r\n"
-    "CLARK CORA|3||B\r\n"
-    "DAVIS DAN|4|4 APR 1804|\r\n"
-    "EVANS EVE|5|5 MAY 1805|B\r\n"
-    "FOX FRED|6||\r\n"
-    "GREEN GUS|7|7 JUL 1807|C\r\n"
-    "HILL HANNA|8||\r\n"
-    "IRVING IDA|9|9 SEP 1809|\r\n"
-    "JONES SMITH|10||A\r\n"
-    "KING KURT|11|11 NOV 1811|\r\n"
-    "SMITH JOHN|12|1 JAN 1900|A\r\n"
-    "SMITH MARY|13|2 FEB 1901|B\r\n"
-    "LANE LUCY|14|3 MAR 1925|\r\n"
-    "MOORE MAX|15||\r\n"
-    "NASH NED|16||\r\n"
-    "OWEN OLGA|17||\r\n"
-    "PRICE PAUL|18||\r\n"
-    "QUINN QUIN|19||\r\n"
-    "REED ROSE|20||\r\n"
-    "ROSS RAY|21||\r\n"
-    "SCOTT SAM|22||\r\n"
-    "BLACKSMITH JONES|23||\r\n"
-    "UPTON UMA|24||\r\n"
-    "WOOD WILL|40||C\r\n";
+const std::string& kIndex = kTwentyFivePeople;
 
 // 12 and 13 married; 13's father is 7; 14 is their child; 20 married 13
 // first and 21 later; 15's father is 130 (not 13) and mother 13.
@@ -128,10 +99,6 @@ const std::string kAdrAfter = "130|TOM FOX|3 HILL|DALE|5555||\r\n";
 class NamesTerminal : public ::testing::Test {
  protected:
   void SetUp() override {
-    static int counter = 0;
-    dir = std::filesystem::temp_directory_path() /
-          ("rw-names-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-    std::filesystem::create_directories(dir);
     write(
         "KINCFG.DAT",
         "KIN\r\n0\r\nCAUSE OF DEATH\r\nOCCUPATION\r\nCHURCH AFFILIATION\r\n\r\n\r\nN\r\nN\r\nN\r\nLPT1\r\n");
@@ -141,14 +108,7 @@ class NamesTerminal : public ::testing::Test {
     write("KIN.REF", kRef);
     write("KIN.ADR", kAdr);
   }
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
-  void write(const std::string& name, const std::string& bytes) {
-    std::ofstream out(dir / name, std::ios::binary);
-    out << bytes;
-  }
+  void write(const std::string& name, const std::string& bytes) { folder.writeFile(name, bytes); }
 
   // Polls until the window lists the expected numbers.
   static bool waitForList(TmuxSession& t, const std::string& expected, int timeoutMs = 5000) {
@@ -160,7 +120,8 @@ class NamesTerminal : public ::testing::Test {
     return false;
   }
 
-  std::filesystem::path dir;
+  TestPlatform folder;  // for its private folder
+  std::filesystem::path dir{folder.dir()};
 };
 
 TEST_F(NamesTerminal, PageFindAddDeleteAndSelect) {
@@ -222,7 +183,7 @@ TEST_F(NamesTerminal, PageFindAddDeleteAndSelect) {
   t.sendKeys({"F8"});
   ASSERT_TRUE(waitForList(t, "41 - - - - - - - - -")) << t.capture();
   EXPECT_EQ(cells(t.capture(), 7, 17, 59), "BROWN ANN_____________________  1 MAY 1900_");
-  EXPECT_EQ(fileBytes(dir / "KIN.NAM"), kIndex + "BROWN ANN|41|1 MAY 1900|B\r\n");
+  EXPECT_EQ(folder.readFile("KIN.NAM"), kIndex + "BROWN ANN|41|1 MAY 1900|B\r\n");
 
   // Delete SMITH MARY (13) by blanking her name and saving.
   t.sendKeys({"F3"});
@@ -236,11 +197,11 @@ TEST_F(NamesTerminal, PageFindAddDeleteAndSelect) {
 
   std::string nameIndex = kIndex;
   nameIndex.erase(nameIndex.find("SMITH MARY|13|2 FEB 1901|B\r\n"), 28);
-  EXPECT_EQ(fileBytes(dir / "KIN.NAM"), nameIndex + "BROWN ANN|41|1 MAY 1900|B\r\n");
-  EXPECT_EQ(fileBytes(dir / "KIN.GEN"), kGenAfter);
-  EXPECT_EQ(fileBytes(dir / "KIN.BIO"), kBioAfter);
-  EXPECT_EQ(fileBytes(dir / "KIN.REF"), kRefAfter);
-  EXPECT_EQ(fileBytes(dir / "KIN.ADR"), kAdrAfter);
+  EXPECT_EQ(folder.readFile("KIN.NAM"), nameIndex + "BROWN ANN|41|1 MAY 1900|B\r\n");
+  EXPECT_EQ(folder.readFile("KIN.GEN"), kGenAfter);
+  EXPECT_EQ(folder.readFile("KIN.BIO"), kBioAfter);
+  EXPECT_EQ(folder.readFile("KIN.REF"), kRefAfter);
+  EXPECT_EQ(folder.readFile("KIN.ADR"), kAdrAfter);
   for (const char* temp : {"DELETE1.TMP", "NAME.TMP", "GEN.TMP"})
     EXPECT_FALSE(std::filesystem::exists(dir / temp)) << temp;
 
@@ -265,7 +226,7 @@ TEST_F(NamesTerminal, PageFindAddDeleteAndSelect) {
   // Esc ends KINDESK; its status counts the added name and the deletion.
   t.sendKeys({"Escape"});
   EXPECT_EQ(t.waitForExit(), 2) << t.capture();
-  EXPECT_EQ(fileBytes(dir / "KIN.GEN"), kGenAfter) << "nothing more was written";
+  EXPECT_EQ(folder.readFile("KIN.GEN"), kGenAfter) << "nothing more was written";
 }
 
 // Esc leaves the window without a choice and without writing; the form is
@@ -281,7 +242,7 @@ TEST_F(NamesTerminal, EscLeavesWithoutWriting) {
   EXPECT_EQ(t.capture().find("CHANGED"), std::string::npos) << t.capture();
   t.sendKeys({"Escape"});
   EXPECT_EQ(t.waitForExit(), 0) << t.capture();
-  EXPECT_EQ(fileBytes(dir / "KIN.NAM"), kIndex);
+  EXPECT_EQ(folder.readFile("KIN.NAM"), kIndex);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Deleting a person from the data files: every trace of the number goes,
 // everything else stays byte for byte, and a failure part-way leaves each
 // file either old or new.
+#include "entry/deletePerson.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -136,7 +138,7 @@ TEST_F(DeleteFixture, RemovesEveryTraceOfTheNumberAndNothingElse) {
     if (c.ref) platform.writeFile("SAMPLE.REF", *c.ref);
     if (c.adr) platform.writeFile("SAMPLE.ADR", *c.adr);
 
-    EXPECT_EQ(deletePerson(desk, c.number), 0);
+    EXPECT_EQ(deletePerson(desk.personFile, c.number), 0);
 
     auto expectFile = [&](const char* name, const std::optional<std::string>& after) {
       SCOPED_TRACE(name);
@@ -168,7 +170,7 @@ TEST_F(DeleteFixture, ReleasesThePersonCacheSoSpousesAreSeenCut) {
   ASSERT_EQ(person.spouseNumber[0], "12");
   ASSERT_TRUE(desk.personFile.cache().loaded());
 
-  EXPECT_EQ(deletePerson(desk, "12"), 0);
+  EXPECT_EQ(deletePerson(desk.personFile, "12"), 0);
   EXPECT_FALSE(desk.personFile.cache().loaded());
   ASSERT_EQ(desk.personFile.findPerson(person, "20"), 1);
   EXPECT_EQ(person.spouseNumber[0], "");
@@ -193,7 +195,7 @@ TEST_F(DeleteFixture, NoSpaceForTheTemporaryFileStopsWithEachFileWhole) {
   platform.dos.setFreeBytes(2 * (kGen.size() + 512) + 1024, 512);
   platform.keys.enter();
 
-  EXPECT_EQ(deletePerson(desk, "12"), -1);
+  EXPECT_EQ(deletePerson(desk.personFile, "12"), -1);
   EXPECT_EQ(platform.readFile("SAMPLE.GEN"), kGenAfter);
   EXPECT_EQ(platform.readFile("SAMPLE.BIO"), bigBio);
   EXPECT_EQ(platform.readFile("SAMPLE.REF"), kRef);
@@ -236,7 +238,7 @@ TEST_F(DeleteFixture, DiskSpaceIsCheckedOncePerFile) {
   dos.mapDrive('C', platform.dir());
   platform::installDos(&dos);
 
-  EXPECT_EQ(deletePerson(desk, "12"), 0);
+  EXPECT_EQ(deletePerson(desk.personFile, "12"), 0);
   EXPECT_EQ(dos.queries, 4);
 
   // Room for the .GEN file only: the first query of the .BIO file fails.
@@ -247,7 +249,7 @@ TEST_F(DeleteFixture, DiskSpaceIsCheckedOncePerFile) {
   dos.roomFor = 1;
   platform.video.clear(0x07);
   platform.keys.enter();  // a second prompt would find no key and throw
-  EXPECT_EQ(deletePerson(desk, "12"), -1);
+  EXPECT_EQ(deletePerson(desk.personFile, "12"), -1);
   platform::installDos(&platform.dos);
   EXPECT_EQ(dos.queries, 2);
   EXPECT_EQ(platform.readFile("SAMPLE.GEN"), kGenAfter);
@@ -266,7 +268,7 @@ TEST_F(DeleteFixture, ADiskFullWhileCopyingKeepsTheOldFile) {
   platform.dos.writeBudget = 40;
   platform.keys.enter();
 
-  EXPECT_EQ(deletePerson(desk, "12"), -1);
+  EXPECT_EQ(deletePerson(desk.personFile, "12"), -1);
   platform.dos.writeBudget = -1;
   EXPECT_EQ(platform.readFile("SAMPLE.GEN"), kGen);
   EXPECT_FALSE(platform.fileExists("DELETE1.TMP"));
@@ -292,7 +294,7 @@ TEST_F(DeleteFixture, AnEmptyNumberTouchesNothing) {
   platform.writeFile("SAMPLE.GEN", kGen);
   const std::string withBlank = "|||||||||||||||||||||||\r\n" + kGen;
   platform.writeFile("SAMPLE.GEN", withBlank);
-  EXPECT_EQ(deletePerson(desk, ""), 0);
+  EXPECT_EQ(deletePerson(desk.personFile, ""), 0);
   EXPECT_EQ(platform.readFile("SAMPLE.GEN"), withBlank);
   EXPECT_TRUE(platform.dos.renames.empty());
 }

@@ -1,10 +1,9 @@
-// Doubles for the data-entry screens: a fresh screen, a scripted keyboard
-// that can look at the screen before each key is read, a clock that can look
-// at it during a pause, a TestDos whose drive C: is a private folder holding
-// the SAMPLE data file set, and a fresh Desk.
+// Doubles for the data-entry screens: the test platform (a fresh screen and
+// a TestDos whose drive C: is a private folder for the SAMPLE data file set),
+// a scripted keyboard that can look at the screen before each key is read, a
+// clock that can look at it during a pause, and a fresh Desk.
 #pragma once
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -20,6 +19,8 @@
 #include "platform/video.h"
 #include "store/fileCache.h"
 #include "support/settingsFixture.h"
+#include "support/testPlatform.h"
+#include "support/watchingKeyboard.h"
 #include "toolkit/fieldEditor.h"
 
 namespace rw::testing {
@@ -32,15 +33,7 @@ inline const KeyEvent kPgDn{0, 0x51}, kCtrlA{1, 0};
 inline KeyEvent fkey(int n) { return {0, static_cast<std::uint8_t>(0x3B + n - 1)}; }
 }  // namespace keys
 
-// Keys in, and a look at the screen before the n-th key (0-based) is read.
-class WatchingKeyboard : public platform::ScriptedKeyboard {
- public:
-  platform::KeyEvent readEvent() override {
-    if (beforeRead) beforeRead(consumed());
-    return ScriptedKeyboard::readEvent();
-  }
-  std::function<void(std::size_t)> beforeRead;
-};
+using test::WatchingKeyboard;
 
 class WatchingClock : public platform::TestClock {
  public:
@@ -54,59 +47,33 @@ class WatchingClock : public platform::TestClock {
 class DeskTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    static int counter = 0;
-    dir = std::filesystem::temp_directory_path() /
-          ("rw-desk-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-    std::filesystem::create_directories(dir);
-    dos.mapDrive('C', dir.string());
-    dos.setCurrentDrive('C');
-    platform::installVideo(&video);
     platform::installKeyboard(&keyboard);
     platform::installClock(&clock);
-    platform::installDos(&dos);
     test::useFreshSettings("SAMPLE");
     editorState() = EditorState{};
     cacheLimits() = CacheLimits{};
   }
   void TearDown() override {
-    platform::installVideo(nullptr);
-    platform::installKeyboard(nullptr);
-    platform::installClock(nullptr);
-    platform::installDos(nullptr);
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
+    platform::installKeyboard(&tp.keys);
+    platform::installClock(&tp.clock);
   }
 
-  void writeFile(const std::string& name, const std::string& bytes) {
-    std::ofstream out(dir / name, std::ios::binary);
-    out << bytes;
-  }
-  std::string readFile(const std::string& name) const {
-    std::ifstream in(dir / name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  bool exists(const std::string& name) const { return std::filesystem::exists(dir / name); }
-
-  // Code page 437 characters of cells col..col+len-1 on a row.
-  std::string cells(int col, int row, int len) const {
-    std::string s;
-    for (int c = col; c < col + len; ++c) s += static_cast<char>(video.cell(c, row).ch);
-    return s;
-  }
+  void writeFile(const std::string& name, const std::string& bytes) { tp.writeFile(name, bytes); }
+  std::string readFile(const std::string& name) const { return tp.readFile(name); }
+  bool exists(const std::string& name) const { return tp.fileExists(name); }
+  std::string cells(int col, int row, int len) const { return tp.cells(col, row, len); }
   bool allAttr(int left, int top, int right, int bottom, std::uint8_t attr) const {
-    for (int r = top; r <= bottom; ++r)
-      for (int c = left; c <= right; ++c)
-        if (video.cell(c, r).attr != attr) return false;
-    return true;
+    return tp.allAttr(left, top, right, bottom, attr);
   }
   void type(const std::string& text) { keyboard.type(text); }
   void press(platform::KeyEvent e) { keyboard.press(e); }
 
-  std::filesystem::path dir;
-  platform::VideoBuffer video;
+  test::TestPlatform tp;
+  std::filesystem::path dir{tp.dir()};
+  platform::VideoBuffer& video = tp.video;
   WatchingKeyboard keyboard;
   WatchingClock clock;
-  platform::TestDos dos;
+  platform::TestDos& dos = tp.dos;
   Desk desk;
 };
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
@@ -14,6 +15,7 @@
 #include "platform/console.h"
 #include "store/fileCache.h"
 #include "store/settings.h"
+#include "support/nameIndexSets.h"
 #include "support/settingsFixture.h"
 #include "support/testPlatform.h"
 #include "toolkit/consoleOutput.h"
@@ -67,34 +69,10 @@ class PeekKeyboard : public platform::ScriptedKeyboard {
   std::set<std::size_t> marks_;
 };
 
-// 25 entries. 12 and 23 match SMI JO; 10 (JONES SMITH) does not. The last
-// entry carries number 40.
-const std::string kIndex =
-    "ADAMS ANN|1|1 JAN 1801|A\r\n"
-    "BAKER BEN|2|2 FEB 1802|A\r\n"
-    "CLARK CORA|3||B\r\n"
-    "DAVIS DAN|4|4 APR 1804|\r\n"
-    "EVANS EVE|5|5 MAY 1805|B\r\n"
-    "FOX FRED|6||\r\n"
-    "GREEN GUS|7|7 JUL 1807|C\r\n"
-    "HILL HANNA|8||\r\n"
-    "IRVING IDA|9|9 SEP 1809|\r\n"
-    "JONES SMITH|10||A\r\n"
-    "KING KURT|11|11 NOV 1811|\r\n"
-    "SMITH JOHN|12|1 JAN 1900|A\r\n"
-    "SMITH MARY|13||B\r\n"
-    "LANE LUCY|14||\r\n"
-    "MOORE MAX|15||\r\n"
-    "NASH NED|16||\r\n"
-    "OWEN OLGA|17||\r\n"
-    "PRICE PAUL|18||\r\n"
-    "QUINN QUIN|19||\r\n"
-    "REED ROSE|20||\r\n"
-    "ROSS RAY|21||\r\n"
-    "SCOTT SAM|22||\r\n"
-    "BLACKSMITH JONES|23||\r\n"
-    "UPTON UMA|24||\r\n"
-    "WOOD WILL|40||C\r\n";
+// The shared 25 people, with 13 and 14 born on no known date.
+const std::string kIndex = test::replaceLine(
+    test::replaceLine(test::kTwentyFivePeople, "SMITH MARY|13|2 FEB 1901|B", "SMITH MARY|13||B"),
+    "LANE LUCY|14|3 MAR 1925|", "LANE LUCY|14||");
 
 const char* const kPage1 = "1 2 3 4 5 6 7 8 9 10";
 const char* const kPage2 = "11 12 13 14 15 16 17 18 19 20";
@@ -119,7 +97,7 @@ struct NamesFixture : ::testing::Test {
   }
 
   std::uint16_t run(const std::string& start) {
-    std::uint16_t n = namesWindow(desk, start);
+    std::uint16_t n = namesWindow(desk.namesWindowContext(), start);
     EXPECT_EQ(keys.pending(), 0u) << "keys left over";
     return n;
   }
@@ -202,7 +180,7 @@ TEST_F(NamesFixture, ImageCellsAndAttributes) {
 }
 
 TEST_F(NamesFixture, FieldTableHasThreeFieldsPerRowAndJumpsAtTheEdges) {
-  NamesWindowState w(desk);
+  NamesWindowState w(desk.namesWindowContext());
   ASSERT_EQ(w.table.size(), 31u);
   EXPECT_EQ(w.table[30].column, 0);
   for (int r = 0; r < 10; ++r) {
@@ -243,7 +221,7 @@ TEST_F(NamesFixture, NumbersUseTheMonochromeAttribute) {
   for (const char* mono : {"N", "Y"}) {
     SCOPED_TRACE(mono);
     setMonochrome(std::string(mono) == "Y");
-    NamesWindowState w(desk);
+    NamesWindowState w(desk.namesWindowContext());
     w.nextRow = 9;
     showListRow(w, "X", "7", "", "");
     EXPECT_EQ(platform.video.cell(15, 9).ch, '7');
@@ -256,35 +234,35 @@ TEST_F(NamesFixture, NumbersUseTheMonochromeAttribute) {
 
 // ---------------------------------------------------------------- reading
 
-// backUpLines lands on the first character of a line, on the cache and on
+// The list reader backs up to the first character of a line, on the cache and on
 // the file alike, and stops at the start.
 TEST_F(NamesFixture, BackUpLinesOnCacheAndFile) {
   for (bool cached : {true, false}) {
     SCOPED_TRACE(cached ? "cache" : "file");
     useCache(cached);
-    NamesWindowState w(desk);
-    w.openReader();
-    ASSERT_EQ(w.useCache, cached);
-    std::string name, number, date, group;
-    for (int i = 0; i < 15; ++i) ASSERT_TRUE(w.readEntry(name, number, date, group));
-    ASSERT_EQ(number, "15");
+    NameListReader reader;
+    reader.open(desk.names);
+    ASSERT_EQ(reader.usesCache(), cached);
+    NameEntry e;
+    for (int i = 0; i < 15; ++i) ASSERT_TRUE(reader.readEntry(e));
+    ASSERT_EQ(e.number, "15");
     struct Case {
       int back;
       const char* next;
     };
     for (Case c : {Case{1, "15"}, Case{10, "6"}, Case{14, "2"}, Case{15, "1"}, Case{40, "1"}}) {
       SCOPED_TRACE(c.back);
-      long here = w.readPosition();
-      backUpLines(w, c.back);
-      ASSERT_TRUE(w.readEntry(name, number, date, group));
-      EXPECT_EQ(number, c.next);
-      w.setReadPosition(here);
+      long here = reader.position();
+      reader.backUpLines(c.back);
+      ASSERT_TRUE(reader.readEntry(e));
+      EXPECT_EQ(e.number, c.next);
+      reader.setPosition(here);
     }
-    w.toEnd();
-    backUpLines(w, 10);
-    ASSERT_TRUE(w.readEntry(name, number, date, group));
-    EXPECT_EQ(number, "16");
-    w.closeFile();
+    reader.toEnd();
+    reader.backUpLines(10);
+    ASSERT_TRUE(reader.readEntry(e));
+    EXPECT_EQ(e.number, "16");
+    reader.close();
   }
 }
 
@@ -446,12 +424,7 @@ TEST_F(NamesFixture, SelectReturnsTheNumberOnTheCursorRow) {
 
 // ---------------------------------------------------------------- saving
 
-std::string replaceLine(std::string text, const std::string& from, const std::string& to) {
-  std::size_t at = text.find(from);
-  EXPECT_NE(at, std::string::npos) << from;
-  if (at != std::string::npos) text.replace(at, from.size(), to);
-  return text;
-}
+using test::replaceLine;
 
 TEST_F(NamesFixture, EditedBirthDateSavedAtThePromptAndShownAgain) {
   // On 12's row: Enter to BORN, a new date, PgDn: "Save changes?" with Y.
@@ -613,17 +586,88 @@ TEST_F(NamesFixture, DiskFullWhileWritingNameTmpKeepsTheIndex) {
 // An index whose last entry has no line end keeps that entry when rewritten.
 TEST_F(NamesFixture, RewriteKeepsALastEntryWithoutLineEnd) {
   platform.writeFile("SAMPLE.NAM", "SMITH JOHN|12|1 JAN 1900|A\r\nSMITH MARY|13||B");
-  NamesWindowState w(desk);
+  NamesWindowState w(desk.namesWindowContext());
   w.rows[0].number = "12";
   w.rows[0].name = "SMITH JON";
   w.rows[0].birthDate = "1900";
   w.rows[0].group = "A";
-  rewriteNameIndex(w);
+  saveEditedRows(w);
   EXPECT_EQ(platform.readFile("SAMPLE.NAM"), "SMITH JON|12|1900|A\r\nSMITH MARY|13||B\r\n");
 }
 
+// Lines of two, or five and more, fields are one entry each: an edit of
+// another entry keeps every line it does not touch byte for byte.
+TEST_F(NamesFixture, OddLinesSurviveAnEditByteForByte) {
+  const std::string odd =
+      "TWO|7\r\n"
+      "MANY|8|D|G|X|Y|Z\r\n"
+      "SMITH JOHN|12|1 JAN 1900|A\r\n"
+      "JUNK\r\n"
+      "\r\n"
+      "LONG NUMBER|1234567||\r\n"
+      "LAST|13||B";
+  for (bool cached : {true, false}) {
+    SCOPED_TRACE(cached ? "cache" : "file");
+    platform.writeFile("SAMPLE.NAM", odd);
+    useCache(cached);
+    NameListReader reader;
+    reader.open(desk.names);
+    NameEntry e;
+    std::string numbers;
+    while (reader.readEntry(e)) numbers += e.number + "/" + e.group + " ";
+    reader.close();
+    EXPECT_EQ(numbers, "7/ 8/G 12/A 12345/ 13/B ");
+
+    keys.enter().type("2 JAN 1900").fkey(8).esc();
+    run("12");
+    EXPECT_EQ(platform.readFile("SAMPLE.NAM"),
+              "TWO|7\r\n"
+              "MANY|8|D|G|X|Y|Z\r\n"
+              "SMITH JOHN|12|2 JAN 1900|A\r\n"
+              "JUNK\r\n"
+              "\r\n"
+              "LONG NUMBER|1234567||\r\n"
+              "LAST|13||B\r\n");
+  }
+}
+
+TEST_F(NamesFixture, NameTmpThatCannotBeCreatedIsTold) {
+  std::filesystem::create_directory(platform.path("NAME.TMP"));
+  keys.enter().type("2 JAN 1900").fkey(8).peek().enter().esc();
+  run("12");
+  EXPECT_EQ(platform.readFile("SAMPLE.NAM"), kIndex);
+  ASSERT_EQ(keys.shots.size(), 1u);
+  std::string screen;
+  for (int row = 1; row <= 25; ++row) screen += keys.shots[0].rowText(row) + "\n";
+  EXPECT_NE(screen.find("UNABLE TO CREATE NAME.TMP"), std::string::npos) << screen;
+}
+
+// Data after a Ctrl+Z would be lost by the rewrite: it is refused and told.
+TEST_F(NamesFixture, IndexWithACtrlZInsideIsNotRewritten) {
+  const std::string bytes = std::string(kIndex) + "\x1aHIDDEN|99||\r\n";
+  platform.writeFile("SAMPLE.NAM", bytes);
+  keys.enter().type("2 JAN 1900").fkey(8).esc();
+  std::string alert;
+  struct Looking : platform::TestClock {
+    std::string* seen;
+    const platform::VideoBuffer* video;
+    void sleepMilliseconds(int ms) override {
+      for (int row = 1; row <= 25; ++row) *seen += video->rowText(row) + "\n";
+      TestClock::sleepMilliseconds(ms);
+    }
+  } clock;
+  clock.seen = &alert;
+  clock.video = &platform.video;
+  platform::installClock(&clock);
+  run("12");
+  platform::installClock(&platform.clock);
+  EXPECT_EQ(platform.readFile("SAMPLE.NAM"), bytes);
+  EXPECT_NE(alert.find("SAMPLE.NAM"), std::string::npos) << alert;
+  EXPECT_NE(alert.find("byte " + std::to_string(std::string(kIndex).size())), std::string::npos) << alert;
+}
+
 TEST_F(NamesFixture, RowsEditedCountsAChangeEachTimeItFindsOne) {
-  NamesWindowState w(desk);
+  NamesWindowState w(desk.namesWindowContext());
   w.nextRow = 7;
   showListRow(w, "A", "1", "", "");
   showListRow(w, "", "", "", "");

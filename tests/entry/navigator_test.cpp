@@ -24,8 +24,9 @@ class NavigatorTest : public DeskTest {
     DeskTest::SetUp();
     writeFile("SAMPLE.NAM", kIndex);
   }
-  KeyCode runPersonForm(int start, int mode = 0) {
-    return navigateForm(desk, personFormTable(), personFormBuffers(desk.person), start, mode);
+  KeyCode runPersonForm(int start, FormMode mode = FormMode::stayInside) {
+    return navigateForm(desk.names, desk.currentField, personFormTable(), personFormBuffers(desk.person),
+                        start, mode, desk.formPair());
   }
 };
 
@@ -271,19 +272,22 @@ TEST_F(NavigatorTest, EscAfterTypingReturnsAtOnceWithoutLookup) {
   EXPECT_EQ(desk.person.number, "");
 }
 
-TEST_F(NavigatorTest, OfferWithoutWritableIndexKeepsTheProposedNumber) {
+TEST_F(NavigatorTest, OfferWithoutWritableIndexGivesTheNumberBack) {
   std::filesystem::remove(dir / "SAMPLE.NAM");
   std::filesystem::create_directory(dir / "SAMPLE.NAM");  // cannot be opened for appending
   type("JONES BOB");
   press(kEnter);
   type("y");
-  EXPECT_EQ(runPersonForm(0), 0);
+  press(kEsc);  // back in the name field after the alert
+  EXPECT_EQ(runPersonForm(0), 27);
   EXPECT_EQ(desk.person.name, "JONES BOB");
-  EXPECT_EQ(desk.person.number, "1");
+  EXPECT_EQ(desk.person.number, "") << "recorded nowhere, so not handed out";
+  EXPECT_EQ(desk.currentField, 0);
   EXPECT_EQ(desk.changeCount, 0);
+  EXPECT_EQ(clock.pauses, 1) << "the alert";
 }
 
-// Moves of the person form in mode 0: start entry, key, where the cursor ends.
+// Moves of the person form (it keeps the cursor inside): start entry, key, where the cursor ends.
 struct MoveCase {
   const char* what;
   int start;
@@ -324,7 +328,7 @@ TEST_F(NavigatorTest, PageAndFunctionKeysEndTheForm) {
   }
 }
 
-// A three-row list in mode 1 gives its edges back to the caller.
+// A three-row list that leaves at its edges gives its edges back to the caller.
 class ModeOneTest : public NavigatorTest {
  protected:
   FieldTable table = {{10, 5, 12, 0, 1}, {10, 6, 12, 1, 1}, {10, 7, 12, 1, 0}, {0, 0, 0, 0, 0}};
@@ -336,7 +340,7 @@ struct EdgeCase {
   const char* what;
   int start;
   KeyEvent key;
-  int mode;
+  FormMode mode;
   KeyCode result;  // 27 means the key moved within the form and Esc ended it
   int field;
 };
@@ -347,26 +351,27 @@ TEST_P(EdgeCases, EdgesReturnOnlyInModeOne) {
   const EdgeCase& e = GetParam();
   press(e.key);
   if (e.result == 27) press(kEsc);
-  EXPECT_EQ(navigateForm(desk, table, buffers, e.start, e.mode), e.result);
+  EXPECT_EQ(navigateForm(desk.names, desk.currentField, table, buffers, e.start, e.mode), e.result);
   EXPECT_EQ(desk.currentField, e.field);
   EXPECT_EQ(keyboard.pending(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(List, EdgeCases,
-                         ::testing::Values(EdgeCase{"EnterOnLastRow", 2, kEnter, 1, 0, 2},
-                                           EdgeCase{"DownOnLastRow", 2, kDown, 1, 31, 2},
-                                           EdgeCase{"EndOnLastRow", 2, kEnd, 1, 201, 2},
-                                           EdgeCase{"UpOnFirstRow", 0, kUp, 1, 30, 0},
-                                           EdgeCase{"HomeOnFirstRow", 0, kHome, 1, 200, 0},
-                                           EdgeCase{"EnterInsideAdvances", 0, kEnter, 1, 27, 1},
-                                           EdgeCase{"DownInside", 1, kDown, 1, 27, 2},
-                                           EdgeCase{"UpInside", 2, kUp, 1, 27, 1},
-                                           EdgeCase{"EndInsideGoesToLast", 0, kEnd, 1, 27, 2},
-                                           EdgeCase{"HomeInsideGoesToFirst", 2, kHome, 1, 27, 0},
-                                           EdgeCase{"DownOnLastRowModeZeroStays", 2, kDown, 0, 27, 2},
-                                           EdgeCase{"UpOnFirstRowModeZeroStays", 0, kUp, 0, 27, 0},
-                                           EdgeCase{"EnterOnLastRowModeZeroStays", 2, kEnter, 0, 27, 2}),
-                         [](const auto& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(
+    List, EdgeCases,
+    ::testing::Values(EdgeCase{"EnterOnLastRow", 2, kEnter, FormMode::leaveAtEdges, 0, 2},
+                      EdgeCase{"DownOnLastRow", 2, kDown, FormMode::leaveAtEdges, 31, 2},
+                      EdgeCase{"EndOnLastRow", 2, kEnd, FormMode::leaveAtEdges, 201, 2},
+                      EdgeCase{"UpOnFirstRow", 0, kUp, FormMode::leaveAtEdges, 30, 0},
+                      EdgeCase{"HomeOnFirstRow", 0, kHome, FormMode::leaveAtEdges, 200, 0},
+                      EdgeCase{"EnterInsideAdvances", 0, kEnter, FormMode::leaveAtEdges, 27, 1},
+                      EdgeCase{"DownInside", 1, kDown, FormMode::leaveAtEdges, 27, 2},
+                      EdgeCase{"UpInside", 2, kUp, FormMode::leaveAtEdges, 27, 1},
+                      EdgeCase{"EndInsideGoesToLast", 0, kEnd, FormMode::leaveAtEdges, 27, 2},
+                      EdgeCase{"HomeInsideGoesToFirst", 2, kHome, FormMode::leaveAtEdges, 27, 0},
+                      EdgeCase{"DownOnLastRowModeZeroStays", 2, kDown, FormMode::stayInside, 27, 2},
+                      EdgeCase{"UpOnFirstRowModeZeroStays", 0, kUp, FormMode::stayInside, 27, 0},
+                      EdgeCase{"EnterOnLastRowModeZeroStays", 2, kEnter, FormMode::stayInside, 27, 2}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 // Jumps larger than the table stop at its first or last entry.
 TEST_F(NavigatorTest, JumpsPastTheTableStopAtItsEdges) {
@@ -376,7 +381,7 @@ TEST_F(NavigatorTest, JumpsPastTheTableStopAtItsEdges) {
   for (auto [start, k, want] : {std::tuple{1, kDown, 2}, std::tuple{1, kUp, 0}}) {
     press(k);
     press(kEsc);
-    EXPECT_EQ(navigateForm(desk, table, buffers, start, 0), 27);
+    EXPECT_EQ(navigateForm(desk.names, desk.currentField, table, buffers, start, FormMode::stayInside), 27);
     EXPECT_EQ(desk.currentField, want);
   }
 }
@@ -386,7 +391,7 @@ TEST_F(ModeOneTest, FieldsOfOtherSizesAreNotPairs) {
   type("12");
   press(kEnter);
   press(kEsc);
-  EXPECT_EQ(navigateForm(desk, table, buffers, 0, 1), 27);
+  EXPECT_EQ(navigateForm(desk.names, desk.currentField, table, buffers, 0, FormMode::leaveAtEdges), 27);
   EXPECT_EQ(a, "12");
   EXPECT_EQ(b, "B");
 }
@@ -397,7 +402,8 @@ TEST_F(NavigatorTest, GroupPairsAreWatchedToo) {
   FieldBuffers buffers = {&desk.groupFatherName, &desk.groupFatherNumber, &desk.person.birthPlace};
   type("SMITH JOHN");
   press(kEnter);
-  EXPECT_EQ(navigateForm(desk, table, buffers, 0, 0), 0);
+  const WatchedPairs watched = {{&desk.groupFatherName, &desk.groupFatherNumber}};
+  EXPECT_EQ(navigateForm(desk.names, desk.currentField, table, buffers, 0, FormMode::stayInside, watched), 0);
   EXPECT_EQ(desk.groupFatherNumber, "12");
 }
 
@@ -440,21 +446,21 @@ TEST_F(NavigatorTest, ShowFormValuesPaintsEveryField) {
 
 TEST_F(NavigatorTest, ResolveAndCheckDirectly) {
   std::string name = "?SMITH", number;
-  resolveNameField(desk, name, number);
+  resolveNameField(desk.names, name, number);
   EXPECT_EQ(name, "SMITH JOHN");
   EXPECT_EQ(number, "12");
 
   name = "SMITH MARY";
   number = "12";
-  EXPECT_EQ(checkNamePair(desk, name, number), 1);
+  EXPECT_EQ(checkNamePair(desk.names, name, number), 1);
   EXPECT_EQ(number, "13");
   name = "NOBODY";
   number = "12";
-  EXPECT_EQ(checkNamePair(desk, name, number), 1);
+  EXPECT_EQ(checkNamePair(desk.names, name, number), 1);
   EXPECT_EQ(number, "");
   name = "";
   number = "12";
-  EXPECT_EQ(checkNamePair(desk, name, number), 0);
+  EXPECT_EQ(checkNamePair(desk.names, name, number), 0);
   EXPECT_EQ(clock.pauses, 2);
 }
 

@@ -1,8 +1,11 @@
 #include "entry/personForm.h"
 
+#include <array>
+
 #include "entry/kindeskLoop.h"
 #include "kindeskFixture.h"
 #include "platform/cp437.h"
+#include "support/personFormText.h"
 #include "toolkit/displayMode.h"
 
 namespace rw::testing {
@@ -10,56 +13,14 @@ namespace {
 
 using namespace keys;
 
-// The form as the user sees it, one text row per screen row.
-const char* const kFormRows[23] = {
-    "                              GENEALOGICAL INFORMATION",
-    "",
-    "         NAME ______________________________   NUMBER _____",
-    "",
-    "     PLACE OF BIRTH ________________________   DATE OF BIRTH ___________",
-    "     PLACE OF DEATH ________________________   DATE OF DEATH ___________",
-    "       MOTHER ______________________________   NUMBER _____",
-    "       FATHER ______________________________   NUMBER _____",
-    "    SPOUSE #1 ______________________________   NUMBER _____",
-    "  PLACE OF MARRIAGE ________________________   DATE ___________",
-    "    SPOUSE #2 ______________________________   NUMBER _____",
-    "  PLACE OF MARRIAGE ________________________   DATE ___________",
-    "    SPOUSE #3 ______________________________   NUMBER _____",
-    "  PLACE OF MARRIAGE ________________________   DATE ___________",
-    "    SPOUSE #4 ______________________________   NUMBER _____",
-    "  PLACE OF MARRIAGE ________________________   DATE ___________",
-    "                                               _______________________________",
-    "                                               _______________________________",
-    "                                               _______________________________",
-    "                                               _______________________________",
-    "                                               _______________________________",
-    "",
-    "",
-};
-
-std::string padded(std::string s) {
-  s.resize(80, ' ');
-  return s;
-}
-
 class PersonFormTest : public DeskTest {};
 
 TEST_F(PersonFormTest, ImageTextAndAttributes) {
   paintPersonForm();
   // Text, with the header and the default item headings written on it.
-  std::string row1 = padded(kFormRows[0]);
-  row1.replace(1, 8, "[SAMPLE]");
-  row1.replace(73, 6, "<LPT1>");
-  EXPECT_EQ(video.rowText(1), row1);
-  for (int r = 2; r <= 16; ++r) EXPECT_EQ(video.rowText(r), padded(kFormRows[r - 1])) << "row " << r;
-  const char* headings[5] = {"CAUSE OF DEATH", "OCCUPATION", "CHURCH AFFILIATION", "", ""};
-  for (int j = 1; j <= 5; ++j) {
-    std::string want = padded(kFormRows[15 + j]);
-    const std::string h = headings[j - 1];
-    want.replace(44 - h.size(), h.size(), h);
-    EXPECT_EQ(video.rowText(16 + j), want) << "item row " << j;
-  }
-  EXPECT_EQ(video.rowText(22), padded(""));
+  const std::array<std::string, 5> headings{"CAUSE OF DEATH", "OCCUPATION", "CHURCH AFFILIATION", "", ""};
+  for (int r = 1; r <= 22; ++r)
+    EXPECT_EQ(video.rowText(r), test::personFormRow(r, "SAMPLE", "LPT1", headings)) << "row " << r;
   EXPECT_EQ(cells(1, 23, 80), std::string(80, '\xDC'));
 
   // Attributes.

@@ -73,6 +73,7 @@ TEST_F(SavePersonTest, NewPersonIsOnlyAppended) {
 
 TEST_F(SavePersonTest, NewPersonStartsTheFileWhenThereIsNone) {
   std::filesystem::remove(dir / "SAMPLE.GEN");
+  writeFile("SAMPLE.NAM", std::string(kNames) + "GUS SEVEN|7||\r\n");
   desk.person.number = "7";
   EXPECT_EQ(savePerson(desk), 1);
   EXPECT_EQ(readFile("SAMPLE.GEN"), "7|||||||||||||||||||||||\r\n") << "the number and 23 bars";
@@ -81,6 +82,7 @@ TEST_F(SavePersonTest, NewPersonStartsTheFileWhenThereIsNone) {
 TEST_F(SavePersonTest, EveryLineOfTheNumberIsDroppedAndOneWrittenLast) {
   writeFile("SAMPLE.GEN", std::string("5|OLD||||||||||||||||||||||\r\n") + kLine1 +
                               "5|OLDER||||||||||||||||||||||\r\n" + kLine3);
+  writeFile("SAMPLE.NAM", std::string(kNames) + "EVE FIVE|5|NEW|\r\n");
   desk.person.number = "5";
   desk.person.birthDate = "NEW";
   desk.personOnFile = true;
@@ -190,6 +192,7 @@ class AppendCases : public SavePersonTest, public ::testing::WithParamInterface<
 
 TEST_P(AppendCases, NewLineStandsOnALineOfItsOwn) {
   writeFile("SAMPLE.GEN", GetParam().before);
+  writeFile("SAMPLE.NAM", std::string(kNames) + "DORA FOUR|4||\r\n");
   desk.person.number = "4";
   EXPECT_EQ(savePerson(desk), 1);
   EXPECT_EQ(readFile("SAMPLE.GEN"), GetParam().after);
@@ -224,13 +227,102 @@ TEST_F(SavePersonTest, DamagedIndexLinesSurviveTheBirthDateRewrite) {
             "CARL THREE|3|1830|Z\r\n");
 }
 
-TEST_F(SavePersonTest, IndexWithoutTheNumberIsRewrittenUnchanged) {
-  // The form's date differs from the (missing) entry, so the index is read
-  // and written again; no entry carries the number.
-  desk.person.number = "4";
-  desk.person.birthDate = "1900";
-  EXPECT_EQ(savePerson(desk), 1);
+// The record is written but the index's birth date is not: the user hears
+// which part, and the person stays on the form for another try.
+TEST_F(SavePersonTest, IndexPartThatFailsIsToldAndKeepsThePerson) {
+  formHoldsPersonTwo();
+  desk.person.birthDate = "3 MAR 1850";
+  dos.failRenameAt = 2;  // the .GEN replacement is the first rename, NAME.TMP's the second
+  std::string screens;
+  clock.duringPause = [&](int) {
+    screens += video.rowText(13, 15, 64) + "/" + video.rowText(12, 15, 64) + "\n";
+  };
+  EXPECT_EQ(savePerson(desk), -1);
+  EXPECT_EQ(readFile("SAMPLE.GEN"), std::string(kLine1) + kLine3 +
+                                        "2|3 MAR 1850|LEEDS|3 MAR 1890|HULL|1|||||||||||||||FARMER|||\r\n");
   EXPECT_EQ(readFile("SAMPLE.NAM"), kNames);
+  EXPECT_NE(screens.find("BIRTH DATE NOT SAVED"), std::string::npos) << screens;
+  EXPECT_EQ(desk.person.number, "2");
+  EXPECT_TRUE(desk.personOnFile);
+}
+
+// A person on file whose .GEN cannot be read is not appended a second time.
+TEST_F(SavePersonTest, UnreadableFileForAStoredPersonIsRefused) {
+  std::filesystem::remove(dir / "SAMPLE.GEN");
+  std::filesystem::create_directory(dir / "SAMPLE.GEN");
+  formHoldsPersonTwo();
+  std::string alertText;
+  clock.duringPause = [&](int) { alertText = video.rowText(13, 15, 64) + video.rowText(14, 15, 64); };
+  EXPECT_EQ(savePerson(desk), -1);
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "SAMPLE.GEN"));
+  EXPECT_NE(alertText.find("PERSON NOT SAVED!"), std::string::npos) << alertText;
+  EXPECT_EQ(desk.person.number, "2");
+}
+
+// A new person's line that cannot be written whole is cut back off.
+TEST_F(SavePersonTest, AppendThatFailsLeavesNoTornLine) {
+  writeFile("SAMPLE.NAM", std::string(kNames) + "DORA FOUR|4||\r\n");
+  desk.person.number = "4";
+  desk.person.name = "DORA FOUR";
+  desk.person.birthPlace = "SOMEWHERE";
+  desk.personOnFile = false;
+  dos.writeBudget = 10;
+  EXPECT_EQ(savePerson(desk), -1);
+  dos.writeBudget = -1;
+  EXPECT_EQ(readFile("SAMPLE.GEN"), std::string(kLine1) + kLine2 + kLine3);
+  EXPECT_EQ(desk.person.number, "4");
+  EXPECT_EQ(clock.pauses, 1) << "the alert";
+}
+
+// A Ctrl+Z with data after it: the rewrite would lose that data, so it is
+// refused and the user told the file and the offset. A Ctrl+Z at the very
+// end is DOS's end mark and changes nothing.
+TEST_F(SavePersonTest, CtrlZInsideTheFileIsRefused) {
+  const std::string bytes = std::string(kLine1) + kLine2 + "\x1a" + kLine3;
+  writeFile("SAMPLE.GEN", bytes);
+  formHoldsPersonTwo();
+  desk.person.birthPlace = "BRADFORD";
+  std::string alertText;
+  clock.duringPause = [&](int) {
+    for (int row = 10; row <= 16; ++row) alertText += video.rowText(row) + "\n";
+  };
+  EXPECT_EQ(savePerson(desk), -1);
+  EXPECT_EQ(readFile("SAMPLE.GEN"), bytes);
+  EXPECT_NE(alertText.find("SAMPLE.GEN"), std::string::npos) << alertText;
+  const std::string offset = std::to_string(std::string(kLine1).size() + std::string(kLine2).size());
+  EXPECT_NE(alertText.find("byte " + offset), std::string::npos) << alertText;
+  EXPECT_EQ(desk.person.number, "2");
+
+  desk.person.number = "4";
+  writeFile("SAMPLE.NAM", std::string(kNames) + "DORA FOUR|4||\r\n");
+  desk.personOnFile = false;
+  EXPECT_EQ(savePerson(desk), -1) << "nor is anything appended after the hidden part";
+  EXPECT_EQ(readFile("SAMPLE.GEN"), bytes);
+
+  writeFile("SAMPLE.GEN", std::string(kLine1) + kLine2 + kLine3 + "\x1a");
+  formHoldsPersonTwo();
+  EXPECT_EQ(savePerson(desk), 1);
+  EXPECT_EQ(readFile("SAMPLE.GEN"), std::string(kLine1) + kLine3 + kLine2);
+}
+
+// A record is written only under a number of 1 to 9999 that the name index
+// has: anything else would be a record nobody can reach.
+TEST_F(SavePersonTest, NumberTheIndexLacksIsNotSaved) {
+  writeFile("SAMPLE.NAM", std::string(kNames) + "ODD ONE|f77||\r\nBIG ONE|10000||\r\nZERO|0||\r\n");
+  for (const char* number : {"4", "f77", "abc", "-5", "0", "10000", "02"}) {
+    SCOPED_TRACE(number);
+    desk.person.number = number;
+    desk.person.birthDate = "1900";
+    desk.personOnFile = false;
+    std::string alertText;
+    clock.duringPause = [&](int) { alertText = video.rowText(13, 15, 64); };
+    EXPECT_EQ(savePerson(desk), -1);
+    EXPECT_NE(alertText.find("PERSON NOT SAVED!"), std::string::npos) << alertText;
+    EXPECT_EQ(readFile("SAMPLE.GEN"), std::string(kLine1) + kLine2 + kLine3);
+    EXPECT_EQ(desk.person.number, number) << "kept on the form";
+  }
+  EXPECT_EQ(readFile("SAMPLE.NAM"), std::string(kNames) + "ODD ONE|f77||\r\nBIG ONE|10000||\r\nZERO|0||\r\n");
+  EXPECT_EQ(desk.changeCount, 0);
 }
 
 }  // namespace

@@ -68,9 +68,14 @@ TEST_F(BadInputTest, OddPcxFilesPrintOrFallBackToTheFrame) {
     }
   }
   // A picture whose lines are longer than the buffer is cut to it: rows of
-  // at most 400 bytes (here the 7-inch limit, 263 bytes at 300 dots).
+  // at most 400 bytes. Here the header's 640 dots are within the 7-inch
+  // limit, so the whole (cut) line is printed; 8000 dots are not, and the
+  // limit (263 bytes at 300 dots) is taken from the middle of the buffer.
   const std::string wide = print("2", "[WIDE.PCX]\n");
-  EXPECT_NE(wide.find("\x1b*b263W"), std::string::npos);
+  EXPECT_NE(wide.find("\x1b*b400W"), std::string::npos);
+  tp.writeFile("WIDER.PCX", header(7999, 479, 1, 65535) + data);
+  const std::string wider = print("2", "[WIDER.PCX]\n");
+  EXPECT_NE(wider.find("\x1b*b263W"), std::string::npos);
   const std::string narrow = print("2", "[7 9 1 ZERO.PCX]\n");
   EXPECT_NE(narrow.find("\x1b*b0W"), std::string::npos);
 }

@@ -72,7 +72,12 @@ INSTANTIATE_TEST_SUITE_P(
         MarkupCase{"FormFieldTildeKeepsOtherCharacter", "0", "~Xa~yb~x", "ayb"},
         MarkupCase{"FormFieldKeeps69Characters", "0", "~X" + std::string(80, 'z') + "~x",
                    std::string(69, 'z')},
-        MarkupCase{"FormFieldAtEndIsNotPrinted", "0", "ab~Xcd", "ab"}),
+        MarkupCase{"FormFieldAtEndIsNotPrinted", "0", "ab~Xcd", "ab"},
+        MarkupCase{"TildeAtTheEndEndsTheDocument", "2", "ab~", "ab"},
+        MarkupCase{"AtWordAtTheEndEndsTheDocument", "0", "ab @NOTE", "ab "},
+        MarkupCase{"TildePairDropsANewline", "0", "a~\nb", "ab"},
+        MarkupCase{"PictureLineCutByTheEndIsNotActedOn", "0", "a\n[3] caption", "a\n"},
+        MarkupCase{"BracketAfterAFormFeedIsText", "0", "a\f[3]\n", "a\f[3]\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PrinterTest, ScreenShowsNoEscapesAndFormFieldsAsFillInLines) {

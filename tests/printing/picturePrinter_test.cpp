@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
+#include <limits>
 #include <string>
 
 #include "pictureSupport.h"
@@ -72,6 +74,27 @@ TEST(PictureLineTest, ScansNumbersNamesAndCaptions) {
   EXPECT_EQ(printing::scanPictureLine("[] " + std::string(100, 'c')).caption, std::string(71, 'c'));
 }
 
+TEST(PictureLineTest, NumbersAreTheNearestValuesOfTheirDecimals) {
+  for (const char* number : {"2.35", "0.41", "4.1", "6.67", "1.005", "7"}) {
+    const auto p = printing::scanPictureLine(std::string("[") + number + " " + number + "]");
+    EXPECT_EQ(p.width, std::strtod(number, nullptr)) << number;
+    EXPECT_EQ(p.height, std::strtod(number, nullptr)) << number;
+  }
+  // Beyond what a double holds: the largest value, or 0.
+  const std::string huge(400, '9'), tiny = "0." + std::string(400, '0') + "1";
+  EXPECT_EQ(printing::scanPictureLine("[" + huge + " " + tiny + "]").width,
+            std::numeric_limits<double>::max());
+  EXPECT_EQ(printing::scanPictureLine("[" + huge + " " + tiny + "]").height, 0);
+}
+
+TEST_F(PictureTest, WidthLimitInDotsIsTheSizeTimesTheResolution) {
+  // 2.35 inches at 300 dots are 705 dots: 89 bytes, started at (2400 - 705) / 2.
+  writePicture("WIDE.PCX", testPicture(800, 8));
+  const std::string out = print("2", "[2.35 3 WIDE.PCX]\n");
+  EXPECT_NE(out.find(esc("*p847X")), std::string::npos);
+  EXPECT_EQ(count(out, esc("*b89W")), 8u);
+}
+
 TEST_F(PictureTest, PlainPrinterDrawsTheFrameAndTheCaption) {
   EXPECT_EQ(print("0", "x\n[2 3 PHOTO.PCX] Grandfather, 1910\ny"),
             "\nx\n" + plainFrame(20, 18, 29) + std::string(32, ' ') + "Grandfather, 1910\n\ny\f");
@@ -128,6 +151,19 @@ TEST_F(PictureTest, PclPictureAt300DotsCutToItsWidthLimit) {
   ASSERT_EQ(dots.rows.size(), 480u);
   for (int y : {0, 1, 100, 479})
     for (int x = 0; x < 600; ++x) ASSERT_EQ(dots.get(x, y), picture.get(x + 24, y)) << x << "," << y;
+}
+
+TEST_F(PictureTest, PictureWithinItsWidthLimitPrintsWholeScanLines) {
+  // 600 dots fill the 2-inch limit at 300 dots exactly; each scan line has
+  // 76 bytes (a padding byte), and the whole line is printed.
+  const auto picture = testPicture(600, 16);
+  writePicture("FULL.PCX", picture);
+  const std::string out = print("2", "[2 3 FULL.PCX]\n");
+  EXPECT_NE(out.find(esc("*t300R") + esc("*p900X") + esc("*r1A")), std::string::npos);
+  EXPECT_EQ(count(out, esc("*b76W")), 16u);
+  EXPECT_EQ(count(out, esc("*b")), 16u);
+  const Dots dots = decodePclRaster(out);
+  for (int x = 0; x < 600; ++x) ASSERT_EQ(dots.get(x, 5), picture.get(x, 5)) << x;
 }
 
 TEST_F(PictureTest, EpsonPictureAtTheLowResolutionWithTheDefaultLimit) {
@@ -233,6 +269,54 @@ TEST_F(PictureTest, PrinterPortTakesTheGraphicsAndTheFileTheText) {
   EXPECT_EQ(graphics.substr(0, 20), esc("*t300R") + esc("*p1192X") + esc("*r1A"));
   EXPECT_EQ(count(graphics, esc("*b2W")), 8u);
   EXPECT_EQ(tp.clock.slept, 0);
+}
+
+// A port that reports ready but times out on a number of sends (a busy
+// printer behind a port opened without waiting), then takes every byte.
+class RefusingPort : public platform::TestPrinterPort {
+ public:
+  std::uint8_t send(int port, std::uint8_t byte) override {
+    if (refusals != 0) {
+      if (refusals > 0) --refusals;
+      return 0x11;  // selected, timed out: the byte was not printed
+    }
+    return TestPrinterPort::send(port, byte);
+  }
+  int refusals = 0;  // -1: for ever
+};
+
+TEST_F(PictureTest, ByteThePortTimedOutOnIsSentAgain) {
+  writePicture("PHOTO.PCX", testPicture(16, 8));
+  tp.writeFile("PORT.BIN", "");
+  tp.dos.mapDevice("LPT1", tp.path("PORT.BIN"));
+  print("2", "[PHOTO.PCX]\n", 0, "LPT1");
+  const auto expected = tp.printer.bytes[0];
+  ASSERT_FALSE(expected.empty());
+
+  RefusingPort port;
+  port.refusals = 5;
+  platform::installPrinterPort(&port);
+  print("2", "[PHOTO.PCX]\n", 0, "LPT1");
+  platform::installPrinterPort(&tp.printer);
+  EXPECT_EQ(port.bytes[0], expected) << "no byte lost";
+  EXPECT_GT(tp.clock.slept, 0);
+}
+
+TEST_F(PictureTest, PortThatNeverTakesAByteIsGivenUp) {
+  platform::installKeyboard(&prompts);
+  writePicture("PHOTO.PCX", testPicture(16, 8));
+  tp.writeFile("PORT.BIN", "");
+  tp.dos.mapDevice("LPT1", tp.path("PORT.BIN"));
+  RefusingPort port;
+  port.refusals = -1;
+  platform::installPrinterPort(&port);
+  print("2", "[PHOTO.PCX]\n", 0, "LPT1");
+  platform::installPrinterPort(&tp.printer);
+  EXPECT_TRUE(port.bytes[0].empty());
+  EXPECT_GE(tp.clock.slept, printing::DocumentPrinter::kPortTimeoutMs);
+  EXPECT_LT(tp.clock.slept, 2 * printing::DocumentPrinter::kPortTimeoutMs) << "given up once per picture";
+  ASSERT_EQ(prompts.screens.size(), 1u);
+  EXPECT_NE(prompts.screens[0].find("The printer on LPT1 is not ready"), std::string::npos);
 }
 
 TEST_F(PictureTest, PrinterThatNeverBecomesReadyIsGivenUp) {

@@ -65,8 +65,8 @@ std::vector<std::uint32_t> personIndexByFields(FileCache cache) {
   return index;
 }
 
-// The name index the same way, four fields to an entry whatever the lines
-// hold, and the birth date and group of the entry the reading stopped at.
+// The name index the same way, one entry to a line with a bar in it, and
+// the birth date and group of the entry the reading stopped at.
 struct NameIndexByFields {
   std::vector<std::uint32_t> index;
   std::string birthDate, group;
@@ -75,31 +75,33 @@ struct NameIndexByFields {
 NameIndexByFields nameIndexByFields(FileCache cache) {
   NameIndexByFields out;
   out.index.assign(kIndexSize, 0);
-  std::string number;
+  std::string name, number;
   std::size_t lastStart = 0;
+  const std::size_t end = cache.text.size() - 1;
   cache.position = 0;
-  for (;;) {
+  while (cache.position < end) {
     const std::size_t start = cache.position;
-    if (skipCachedField(cache) == kFieldEnd) break;
-    if (readCachedField(cache, number, 6) == kFieldEnd) break;
-    if (skipCachedField(cache) == kFieldEnd) break;
-    const bool last = skipCachedField(cache) == kFieldEnd;
-    lastStart = start;
-    out.anyEntry = true;
-    const long n = leadingNumber(number);
-    if (n < 0 || n >= kIndexSize) {
-      out.index.clear();
-      break;
+    int d = readCachedField(cache, name, 31);
+    if (d == kFieldBar) {
+      d = readCachedField(cache, number, 6);
+      lastStart = start;
+      out.anyEntry = true;
+      const long n = leadingNumber(number);
+      if (n < 0 || n >= kIndexSize) {
+        out.index.clear();
+        break;
+      }
+      out.index[n] = static_cast<std::uint32_t>(start);
     }
-    out.index[n] = static_cast<std::uint32_t>(start);
-    if (last) break;
+    while (d != kFieldEnd && d != kFieldNewline) d = skipCachedField(cache);
+    if (d == kFieldEnd) break;
   }
   if (out.anyEntry) {
     cache.position = lastStart;
-    skipCachedField(cache);
-    skipCachedField(cache);
-    readCachedField(cache, out.birthDate, 12);
-    readCachedField(cache, out.group, 2);
+    int d = skipCachedField(cache);
+    if (d == kFieldBar) d = skipCachedField(cache);
+    if (d == kFieldBar) d = readCachedField(cache, out.birthDate, 12);
+    if (d == kFieldBar) readCachedField(cache, out.group, 2);
   }
   return out;
 }

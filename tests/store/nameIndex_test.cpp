@@ -2,10 +2,25 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "store/storeTestSupport.h"
 
 namespace rw::test {
 namespace {
+
+// A clock that keeps the screen as it stood during the last pause (an alert).
+struct ScreenAtPause : platform::TestClock {
+  explicit ScreenAtPause(const platform::VideoBuffer& v) : video(v) { platform::installClock(this); }
+  ~ScreenAtPause() override { platform::installClock(nullptr); }
+  void sleepMilliseconds(int ms) override {
+    screen.clear();
+    for (int row = 1; row <= 25; ++row) screen += video.rowText(row) + "\n";
+    TestClock::sleepMilliseconds(ms);
+  }
+  const platform::VideoBuffer& video;
+  std::string screen;
+};
 
 constexpr std::string_view kTwoSmiths = "SMITH JOHN|12|1 JAN 1900|A\r\nSMITH MARY|13||B\r\n";
 
@@ -144,34 +159,41 @@ TEST_F(NameIndexTest, IndexEntriesAndTheDiscardRule) {
   }
 }
 
-TEST_F(NameIndexTest, CachedReaderTakesFourFieldsWhereThePlainOneTakesLines) {
-  // A line ending after the birth date: the plain reader takes it as an
-  // entry (group kept from the line before), the cached reader runs on into
-  // the next line for the group, which shifts the entries after it.
+TEST_F(NameIndexTest, EveryReaderTakesOneEntryPerLine) {
+  // A line ending after the birth date is an entry without a group, for the
+  // plain reader and the cached one alike; it shifts nothing after it.
   writeNam("SMITH JOHN|12|1 JAN 1900|A\r\nOLD ENTRY|5|1800\r\nSMITH MARY|13||B\r\n");
-  useLookup(Lookup::plain);
-  NameIndex plain;
-  std::string name, number = "5";
-  plain.matchNameNumber(name, number);
-  EXPECT_EQ(name, "OLD ENTRY");
-  EXPECT_EQ(plain.entryBirthDate, "1800");
-  EXPECT_EQ(plain.entryGroup, "A");
-  name = "SMITH MARY";
-  number.clear();
-  plain.matchNameNumber(name, number);
-  EXPECT_EQ(number, "13");
+  for (Lookup l : {Lookup::plain, Lookup::indexed, Lookup::scanned}) {
+    SCOPED_TRACE(lookupName(l));
+    useLookup(l);
+    NameIndex names;
+    std::string name, number = "5";
+    names.matchNameNumber(name, number);
+    EXPECT_EQ(name, "OLD ENTRY");
+    EXPECT_EQ(names.entryBirthDate, "1800");
+    EXPECT_EQ(names.entryGroup, "");
+    name = "SMITH MARY";
+    number.clear();
+    names.matchNameNumber(name, number);
+    EXPECT_EQ(number, "13");
+    EXPECT_EQ(names.entryGroup, "B");
+  }
+}
 
-  useLookup(Lookup::scanned);
-  NameIndex cached;
-  name.clear();
-  number = "5";
-  cached.matchNameNumber(name, number);
-  EXPECT_EQ(name, "OLD ENTRY");
-  EXPECT_EQ(cached.entryGroup, "S");
-  name = "SMITH MARY";
-  number.clear();
-  cached.matchNameNumber(name, number);
-  EXPECT_EQ(number, "");
+TEST_F(NameIndexTest, LinesOfTwoOrManyFieldsAreOneEntryEach) {
+  writeNam("TWO|7\r\nMANY|8|D|G|X|Y|Z\r\nSMITH JOHN|12|1 JAN 1900|A\r\nLAST|9");
+  for (Lookup l : {Lookup::plain, Lookup::indexed, Lookup::scanned}) {
+    SCOPED_TRACE(lookupName(l));
+    useLookup(l);
+    NameIndex names;
+    for (auto [number, name, group] : {std::tuple{"7", "TWO", ""}, std::tuple{"8", "MANY", "G"},
+                                       std::tuple{"12", "SMITH JOHN", "A"}, std::tuple{"9", "LAST", ""}}) {
+      std::string found, n = number;
+      names.matchNameNumber(found, n);
+      EXPECT_EQ(found, name) << number;
+      EXPECT_EQ(names.entryGroup, group) << number;
+    }
+  }
 }
 
 TEST_F(NameIndexTest, PlainReaderTakesOneEntryPerLine) {
@@ -263,13 +285,16 @@ TEST_F(NameIndexTest, NextNumberIsTheHighestPlusOne) {
       {"", 1},
       {"SMITH JOHN|12|1 JAN 1900|A\r\nSMITH MARY|3||B\r\n", 13},
       {"B|2||\r\nA|-5||\r\n", 3},
-      {"B|2||\r\nA|65536||\r\n", 3},  // 65536 is 0 in 16 bits
-      {"B|2||\r\nA|99999||\r\n", 3},  // 99999 is negative in 16 bits
-      {"B|7||\r\nA|40000||\r\n", 8},  // so is 40000
-      {"A|32767||\r\n", 32768},
+      // Numbers are compared at full width; those past 9999 name nobody a
+      // record can be saved under, and take no number from anyone.
+      {"B|2||\r\nA|65536||\r\n", 3},
+      {"B|2||\r\nA|99999||\r\n", 3},
+      {"B|7||\r\nA|40000||\r\n", 8},
+      {"A|32767||\r\nB|32767||\r\n", 1},
       {"A|12a||\r\nB|X||\r\nC|||\r\n", 13},
-      {"A|123456||\r\n", 12346},  // the field keeps five digits
-      {"A|9\r\nB|10", 11},        // short lines and no final newline
+      {"A|123456||\r\nB|9998||\r\n", 9999},   // the field keeps five digits: 12345
+      {"A|9\r\nB|10", 11},                    // short lines and no final newline
+      {"A|9999||\r\nB|1||\r\nC|3||\r\n", 2},  // 9999 taken: the lowest free number
   };
   for (const auto& c : cases) {
     writeNam(c.file);
@@ -370,15 +395,64 @@ TEST_F(NameIndexTest, AppendThatCannotWriteReportsFailure) {
 
   settings().nameFile = "NODIR\\TEST.NAM";
   EXPECT_EQ(names.appendName("LOST ONE", number, "", ""), 0);
-  EXPECT_EQ(number, "1");  // handed out, but recorded nowhere
+  EXPECT_EQ(number, "") << "recorded nowhere, so not handed out";
   EXPECT_EQ(changes, 0);
   EXPECT_EQ(names.lastAssignedNumber, 0);
 
   settings().nameFile = "TEST.NAM";
   platform.dos.writeBudget = 5;  // the disk fills up in mid-line
   EXPECT_EQ(names.appendName("LOST TWO", number, "", ""), 0);
+  platform.dos.writeBudget = -1;
+  EXPECT_EQ(number, "");
   EXPECT_EQ(changes, 0);
   EXPECT_EQ(names.lastAssignedNumber, 0);
+  EXPECT_EQ(platform.readFile("TEST.NAM"), kTwoSmiths) << "the torn line is cut off again";
+  EXPECT_EQ(platform.clock.pauses, 2) << "each failure told";
+
+  // The number given back is the one offered next.
+  EXPECT_EQ(names.appendName("FOUND THREE", number, "", ""), 1);
+  EXPECT_EQ(number, "14");
+}
+
+TEST_F(NameIndexTest, NumbersPastSixteenBitsAreNeverHandedOutTwice) {
+  writeNam("TOP MAN|32767||\r\n");
+  NameIndex names;
+  std::string first, second;
+  ASSERT_EQ(names.appendName("NEW ONE", first, "", ""), 1);
+  names.lastAssignedNumber = 0;  // read the file again
+  ASSERT_EQ(names.appendName("NEW TWO", second, "", ""), 1);
+  EXPECT_NE(first, second);
+  EXPECT_EQ(platform.readFile("TEST.NAM"), "TOP MAN|32767||\r\nNEW ONE|1||\r\nNEW TWO|2||\r\n");
+}
+
+TEST_F(NameIndexTest, SavableNumbersAreOneToNineThousandNineHundredNinetyNineAndKnown) {
+  writeNam(std::string(kTwoSmiths) + "ODD|f77||\r\nBIG|10000||\r\nZERO|0||\r\nLEAD|012||\r\n");
+  NameIndex names;
+  for (auto [number, savable] : {std::pair{"12", true}, std::pair{"13", true}, std::pair{"14", false},
+                                 std::pair{"f77", false}, std::pair{"10000", false}, std::pair{"0", false},
+                                 std::pair{"012", false}, std::pair{"-5", false}, std::pair{"", false}})
+    EXPECT_EQ(names.isSavableNumber(number), savable) << number;
+}
+
+TEST_F(NameIndexTest, AppendAfterALastLineWithoutLineEndStartsALineOfItsOwn) {
+  writeNam("SMITH JOHN|12|1 JAN 1900|A\r\nSMITH MARY|13||B");
+  NameIndex names;
+  std::string number;
+  ASSERT_EQ(names.appendName("ZED", number, "", ""), 1);
+  EXPECT_EQ(platform.readFile("TEST.NAM"), std::string(kTwoSmiths) + "ZED|14||\r\n");
+}
+
+TEST_F(NameIndexTest, AppendRefusesAnIndexWithACtrlZInside) {
+  const std::string bytes = "SMITH JOHN|12||A\r\n\x1aHIDDEN|13||B\r\n";
+  writeNam(bytes);
+  NameIndex names;
+  std::string number;
+  ScreenAtPause clock(platform.video);
+  EXPECT_EQ(names.appendName("NEW ONE", number, "", ""), 0);
+  const std::string& alert = clock.screen;
+  EXPECT_EQ(number, "");
+  EXPECT_EQ(platform.readFile("TEST.NAM"), bytes);
+  EXPECT_NE(alert.find("byte 18"), std::string::npos) << alert;
 }
 
 }  // namespace

@@ -174,21 +174,23 @@ TEST_F(PersonFileTest, DuplicateNumbersPlainTakesFirstIndexTakesLast) {
   }
 }
 
-TEST_F(PersonFileTest, ShortRecordAtTheEndPlainLoadsCacheRefuses) {
-  writeGen(std::string(kPerson12) + "20|1 MAY 1950|DOVER");
+TEST_F(PersonFileTest, ShortRecordsKeepToTheirLinesEveryWay) {
+  // A short line takes nothing from the next one, and a short last line is
+  // a record too: missing fields are empty, for every reader.
+  writeGen(std::string("30|1 APR 1940|YORK\r\n").append(kPerson12).append("20|1 MAY 1950|DOVER"));
   for (Lookup l : {Lookup::plain, Lookup::indexed, Lookup::scanned}) {
+    SCOPED_TRACE(lookupName(l));
     useLookup(l);
     PersonFile file;
     PersonRecord p;
-    const int found = file.findPerson(p, "20");
-    if (l == Lookup::plain) {
-      EXPECT_EQ(found, 1);
-      EXPECT_EQ(p.birthDate, "1 MAY 1950");
-      EXPECT_EQ(p.birthPlace, "DOVER");
-    } else {
-      EXPECT_EQ(found, 0) << lookupName(l);
-      EXPECT_TRUE(p.birthDate.empty());
-    }
+    ASSERT_EQ(file.findPerson(p, "20"), 1);
+    EXPECT_EQ(p.birthDate, "1 MAY 1950");
+    EXPECT_EQ(p.birthPlace, "DOVER");
+    EXPECT_EQ(p.deathDate, "");
+    ASSERT_EQ(file.findPerson(p, "30"), 1);
+    EXPECT_EQ(p.birthPlace, "YORK");
+    EXPECT_EQ(p.deathDate, "") << "not the next line's number";
+    EXPECT_EQ(p.item[4], "");
   }
 }
 
@@ -369,9 +371,12 @@ TEST_F(PersonFileTest, ReadPersonFieldsSkipsExtraFieldsAndStopsAtEnd) {
   EXPECT_EQ(p.item[4], "F24");
   ASSERT_EQ(readField(number, 6, *f), '|');
   EXPECT_EQ(number, "2");
-  // Fields run on past a short line until the end of the file.
-  EXPECT_EQ(readPersonFields(p, *f), -1);
+  // A short line's fields stop at its end.
+  EXPECT_EQ(readPersonFields(p, *f), '\n');
   EXPECT_EQ(p.birthDate, "NEXT");
+  EXPECT_EQ(p.birthPlace, "");
+  EXPECT_EQ(p.item[4], "");
+  EXPECT_EQ(readField(number, 6, *f), -1);
 }
 
 TEST(FormatPersonLine, WritesTwentyFourFieldsWithinTheirLimits) {

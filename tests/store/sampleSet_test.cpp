@@ -15,7 +15,6 @@
 #include <tuple>
 #include <vector>
 
-#include "../../tools/dataSetGenerator.h"
 #include "platform/dosFile.h"
 #include "platform/fieldReader.h"
 #include "store/entryFiles.h"
@@ -23,6 +22,7 @@
 #include "store/personFile.h"
 #include "store/settings.h"
 #include "support/testPlatform.h"
+#include "tools/dataSetGenerator.h"
 
 namespace rw {
 namespace {
@@ -813,7 +813,7 @@ TEST_F(GeneratedSetTest, FullSizeSetHoldsTogether) {
 
   NameIndex names;
   PersonFile people;
-  EXPECT_EQ(names.nextPersonNumber(), 10000) << "the set fills the number index";
+  EXPECT_EQ(names.nextPersonNumber(), 0) << "the set takes every number from 1 to 9999";
   EXPECT_EQ(summary.people, 9999);
   EXPECT_GT(summary.nameOnly, 0);
   EXPECT_EQ(summary.records + summary.nameOnly, 9999);

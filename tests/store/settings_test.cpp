@@ -214,6 +214,30 @@ TEST_F(SettingsTest, FloppyDrivesReadTheOtherDrive) {
   EXPECT_EQ(settings().baseName, "ONC");
 }
 
+// A save that cannot be written whole leaves the old files as they were
+// (the configuration used to be truncated and written in place).
+TEST_F(SettingsTest, SaveThatFailsLeavesTheOldFiles) {
+  const std::string oldConfig = "SMITH\r\n2\r\nCAUSE\r\n\r\n\r\n\r\n\r\nN\r\nN\r\nN\r\nLPT1\r\n";
+  const std::string oldSet = "CAUSE\r\n\r\n\r\n\r\n\r\n\r\nN\r\n";
+  writeFile("KINCFG.DAT", oldConfig);
+  writeFile("SMITH.DAT", oldSet);
+  Settings& s = settings();
+  s.baseName = "SMITH";
+  s.itemHeading = {"A LONGER HEADING", "", "", "", ""};
+  s.outputDevice = "LPT2";
+  dos.writeBudget = 10;  // the disk fills after ten bytes
+  saveSettings();
+  dos.writeBudget = -1;
+  EXPECT_EQ(clock.pauses, 2) << "the user is told of each file";
+  EXPECT_EQ(readFile("KINCFG.DAT"), oldConfig);
+  EXPECT_EQ(readFile("SMITH.DAT"), oldSet);
+  EXPECT_FALSE(std::filesystem::exists(dir / "KINCFG.TMP"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "SMITH.TMP"));
+  saveSettings();
+  EXPECT_EQ(readFile("KINCFG.DAT").substr(0, 7), "SMITH\r\n");
+  EXPECT_NE(readFile("SMITH.DAT").find("A LONGER HEADING"), std::string::npos);
+}
+
 TEST_F(SettingsTest, SaveWritesBothFilesExactly) {
   Settings& s = settings();
   s.baseName = "smith";
@@ -263,11 +287,51 @@ TEST_F(SettingsTest, SaveOnFloppyWritesTheOtherDrive) {
   EXPECT_TRUE(std::filesystem::exists(dir / "SAMPLE.DAT"));
 }
 
-TEST_F(SettingsTest, SaveSkipsAFileThatCannotBeCreated) {
+// KINCFG.DAT or <base>.DAT that opens but cannot be read (here a folder of
+// that name) is unreadable, not empty: the defaults stay.
+TEST_F(SettingsTest, UnreadableFilesKeepTheDefaults) {
+  std::filesystem::create_directories(dir / "KINCFG.DAT");
+  std::filesystem::create_directories(dir / "SAMPLE.DAT");
+  loadSettings();
+  const Settings& s = settings();
+  EXPECT_EQ(s.baseName, "SAMPLE");
+  EXPECT_EQ(s.outputDevice, "LPT1");
+  EXPECT_EQ(s.itemHeading[0], "CAUSE OF DEATH");
+  EXPECT_EQ(s.nameFile, "SAMPLE.NAM");
+  Settings other;
+  EXPECT_FALSE(readDataSetFile("SAMPLE.DAT", other, true));
+  EXPECT_EQ(other.itemHeading[1], "OCCUPATION");
+}
+
+// A set in a folder that does not exist cannot be saved, and a KINCFG.DAT
+// naming it would leave every program on a set it cannot write: neither
+// file is saved.
+TEST_F(SettingsTest, SaveWritesNeitherFileWhenOneCannotBeWritten) {
+  writeFile("KINCFG.DAT", "OLD\r\n");
   settings().baseName = "NOSUCH\\FAMILY";
-  saveSettings();
+  const SavedSettings saved = saveSettings();
+  EXPECT_FALSE(saved.dataSetFile);
+  EXPECT_FALSE(saved.configFile);
   EXPECT_FALSE(std::filesystem::exists(dir / "NOSUCH"));
-  EXPECT_EQ(readFile("KINCFG.DAT").substr(0, 15), "NOSUCH\\FAMILY\r\n");
+  EXPECT_EQ(readFile("KINCFG.DAT"), "OLD\r\n");
+}
+
+// A disk that refuses the writes half way: the old files stay whole.
+TEST_F(SettingsTest, SaveOnAFullDiskKeepsBothOldFiles) {
+  writeFile("KINCFG.DAT", "OLD\r\n");
+  writeFile("OLD.DAT", "HEADING\r\n");
+  settings().baseName = "OLD";
+  for (long long budget : {0LL, 10LL, 60LL, 120LL}) {
+    dos.writeBudget = budget;
+    const SavedSettings saved = saveSettings();
+    dos.writeBudget = -1;
+    EXPECT_FALSE(saved.dataSetFile) << budget;
+    EXPECT_FALSE(saved.configFile) << budget;
+    EXPECT_EQ(readFile("KINCFG.DAT"), "OLD\r\n") << budget;
+    EXPECT_EQ(readFile("OLD.DAT"), "HEADING\r\n") << budget;
+    EXPECT_FALSE(std::filesystem::exists(dir / "OLD.TMP")) << budget;
+    EXPECT_FALSE(std::filesystem::exists(dir / "KINCFG.TMP")) << budget;
+  }
 }
 
 TEST_F(SettingsTest, SaveThenLoadRoundTrips) {

@@ -15,6 +15,7 @@
 #include "platform/console.h"
 #include "platform/video.h"
 #include "store/settings.h"
+#include "support/settingsFixture.h"
 #include "support/testPlatform.h"
 
 namespace rw {
@@ -41,7 +42,7 @@ std::string filesIn(const std::string& dir) {
 class TempFilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    settings() = Settings{};
+    test::useFreshSettings();
     platform::installClock(&pause);
   }
   void TearDown() override { platform::installClock(nullptr); }
@@ -320,6 +321,96 @@ TEST_F(TempFilesTest, WriterSequenceRewritesThroughTheTemporaryFile) {
   ASSERT_EQ(replaceFile("NAME.TMP", "SAMPLE.NAM"), 1);
   EXPECT_EQ(tp.readFile("SAMPLE.NAM"), "SMITH JOHN|12|2 JAN 1900|A\r\n");
   EXPECT_FALSE(tp.fileExists("NAME.TMP"));
+}
+
+}  // namespace
+}  // namespace rw
+
+namespace rw {
+namespace {
+
+// ---- durability and exclusive creation ----
+
+TEST_F(TempFilesTest, ReplaceSyncsTheFolderAfterTheRename) {
+  tp.writeFile("SAMPLE.GEN", kOld);
+  tp.writeFile("GEN.TMP", kNew);
+  ASSERT_EQ(replaceFile("GEN.TMP", "SAMPLE.GEN"), 1);
+  EXPECT_EQ(tp.dos.folderSyncs, std::vector<std::string>{"SAMPLE.GEN"});
+}
+
+TEST_F(TempFilesTest, TempFileThatCannotBeSyncedIsNotPutInPlace) {
+  tp.writeFile("SAMPLE.GEN", kOld);
+  tp.writeFile("GEN.TMP", kNew);
+  tp.dos.failSyncAt = 1;
+  EXPECT_EQ(replaceFile("GEN.TMP", "SAMPLE.GEN"), 0);
+  EXPECT_EQ(tp.readFile("SAMPLE.GEN"), kOld);
+  EXPECT_TRUE(tp.dos.renames.empty());
+  expectToldUser(pause, "SAMPLE.GEN");
+}
+
+// The platform says the target is on another file system: the copy takes
+// over and its own rename is synced as well.
+TEST_F(TempFilesTest, RenameAcrossFileSystemsFallsBackToTheCopy) {
+  tp.writeFile("SAMPLE.GEN", kOld);
+  tp.writeFile("GEN.TMP", kNew);
+  tp.dos.renamesCrossFileSystems = true;
+  EXPECT_EQ(replaceFile("GEN.TMP", "SAMPLE.GEN"), 0) << "the copy's rename crosses too";
+  EXPECT_EQ(tp.readFile("SAMPLE.GEN"), kOld);
+  EXPECT_EQ(tp.readFile("GEN.TMP"), kNew);
+  EXPECT_EQ(filesIn(tp.dir()), "GEN.TMP SAMPLE.GEN ") << "the half-made copy is gone";
+  pause.shots.clear();
+  tp.dos.renamesCrossFileSystems = false;
+  tp.dos.renames.clear();
+  tp.dos.failRenameAt = 0;
+  // First rename crosses, the copy's rename beside the target works.
+  struct CrossOnce : platform::TestDos {
+    bool crossed = false;
+    platform::RenameResult renameOver(std::string_view from, std::string_view to) override {
+      if (!crossed) {
+        crossed = true;
+        return platform::RenameResult::OtherFileSystem;
+      }
+      return TestDos::renameOver(from, to);
+    }
+  } dos;
+  dos.mapDrive('C', tp.dir());
+  platform::installDos(&dos);
+  EXPECT_EQ(replaceFile("GEN.TMP", "SAMPLE.GEN"), 1);
+  platform::installDos(&tp.dos);
+  EXPECT_EQ(tp.readFile("SAMPLE.GEN"), kNew);
+  EXPECT_EQ(filesIn(tp.dir()), "SAMPLE.GEN ");
+  ASSERT_EQ(dos.folderSyncs.size(), 1u);
+  EXPECT_EQ(dos.folderSyncs[0], "SAMPLE.GEN");
+}
+
+TEST_F(TempFilesTest, LeftOverTempFileIsReplacedNotWrittenThrough) {
+  tp.dos.setFreeBytes(10'000'000);
+  tp.writeFile("SAMPLE.NAM", "A|1||\r\n");
+  tp.writeFile("VICTIM.TXT", "keep me\r\n");
+  std::filesystem::create_symlink(tp.path("VICTIM.TXT"), tp.path("NAME.TMP"));
+  auto out = createTempFile("NAME.TMP", "SAMPLE.NAM");
+  ASSERT_NE(out, nullptr);
+  out->puts("B|2||\n");
+  ASSERT_TRUE(out->close());
+  EXPECT_EQ(tp.readFile("VICTIM.TXT"), "keep me\r\n")
+      << "a link in the temporary file's place is not followed";
+  EXPECT_FALSE(std::filesystem::is_symlink(tp.path("NAME.TMP")));
+  EXPECT_EQ(tp.readFile("NAME.TMP"), "B|2||\r\n");
+
+  tp.writeFile("GEN.TMP", std::string(5000, 'X'));  // a killed run's half-written file
+  auto gen = createTempFile("GEN.TMP", "SAMPLE.GEN");
+  ASSERT_NE(gen, nullptr);
+  gen->puts("1|\n");
+  ASSERT_TRUE(gen->close());
+  EXPECT_EQ(tp.readFile("GEN.TMP"), "1|\r\n");
+}
+
+TEST_F(TempFilesTest, LeftOverTempFileThatCannotGoRefusesTheTempFile) {
+  tp.dos.setFreeBytes(10'000'000);
+  tp.writeFile("GEN.TMP", "old");
+  tp.dos.failRemoveAt = 1;
+  EXPECT_EQ(createTempFile("GEN.TMP", "SAMPLE.GEN"), nullptr);
+  EXPECT_EQ(tp.readFile("GEN.TMP"), "old");
 }
 
 }  // namespace

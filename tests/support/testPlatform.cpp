@@ -69,4 +69,17 @@ bool TestPlatform::fileExists(std::string_view name) const {
   return std::filesystem::exists(path(name), ec);
 }
 
+std::string TestPlatform::cells(int col, int row, int len) const {
+  std::string s;
+  for (int c = col; c < col + len; ++c) s += static_cast<char>(video.cell(c, row).ch);
+  return s;
+}
+
+bool TestPlatform::allAttr(int left, int top, int right, int bottom, std::uint8_t attr) const {
+  for (int r = top; r <= bottom; ++r)
+    for (int c = left; c <= right; ++c)
+      if (video.cell(c, r).attr != attr) return false;
+  return true;
+}
+
 }  // namespace rw::test

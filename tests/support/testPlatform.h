@@ -29,6 +29,11 @@ class TestPlatform {
   std::string readFile(std::string_view name) const;
   bool fileExists(std::string_view name) const;
 
+  // Code page 437 characters of cells col..col+len-1 on a row of the screen.
+  std::string cells(int col, int row, int len) const;
+  // True when every cell of the rectangle (1-based, inclusive) has attr.
+  bool allAttr(int left, int top, int right, int bottom, std::uint8_t attr) const;
+
   platform::VideoBuffer video;
   platform::ScriptedKeyboard keys;
   platform::TestDos dos;

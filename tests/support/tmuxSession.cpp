@@ -88,8 +88,8 @@ std::string TmuxSession::tmux(std::vector<std::string> args, int* status) {
   return out;
 }
 
-TmuxSession::TmuxSession(const std::vector<std::string>& argv, const std::string& workDir, int cols,
-                         int rows) {
+TmuxSession::TmuxSession(const std::vector<std::string>& argv, const std::string& workDir, int cols, int rows,
+                         const std::string& term) {
   socket_ = "rwtest-" + std::to_string(::getpid()) + "-" + std::to_string(sessionCounter++);
   target_ = "t";
   std::vector<std::string> cmd = {"start-server",
@@ -110,7 +110,7 @@ TmuxSession::TmuxSession(const std::vector<std::string>& argv, const std::string
                                   "-c",
                                   workDir,
                                   "env",
-                                  "TERM=xterm-256color",
+                                  "TERM=" + term,
                                   "LANG=C.UTF-8",
                                   "LC_ALL=C.UTF-8"};
   cmd.insert(cmd.end(), argv.begin(), argv.end());
@@ -135,6 +135,10 @@ void TmuxSession::sendKeys(const std::vector<std::string>& keys) {
 void TmuxSession::sendText(const std::string& text) { tmux({"send-keys", "-t", target_, "-l", text}); }
 
 std::string TmuxSession::capture() { return tmux({"capture-pane", "-p", "-t", target_}); }
+
+std::string TmuxSession::captureWithHistory() {
+  return tmux({"capture-pane", "-p", "-J", "-S", "-", "-t", target_});
+}
 
 std::string TmuxSession::captureEscapes() { return tmux({"capture-pane", "-p", "-e", "-t", target_}); }
 
@@ -191,6 +195,10 @@ int TmuxSession::waitForExit(int timeoutMs) {
     if (std::chrono::steady_clock::now() >= end) return -1;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
+}
+
+int TmuxSession::panePid() {
+  return std::atoi(tmux({"display-message", "-p", "-t", target_, "#{pane_pid}"}).c_str());
 }
 
 TmuxSession::Cursor TmuxSession::cursor() {

@@ -10,9 +10,10 @@ namespace rw::test {
 class TmuxSession {
  public:
   // Starts argv (argv[0] a path or a name on PATH) in workDir on an 80 x 25
-  // pane with TERM=xterm-256color and a UTF-8 locale. Throws when tmux is
-  // missing or the session cannot start.
-  TmuxSession(const std::vector<std::string>& argv, const std::string& workDir, int cols = 80, int rows = 25);
+  // pane with TERM=term (xterm-256color unless given) and a UTF-8 locale.
+  // Throws when tmux is missing or the session cannot start.
+  TmuxSession(const std::vector<std::string>& argv, const std::string& workDir, int cols = 80, int rows = 25,
+              const std::string& term = "xterm-256color");
   ~TmuxSession();
   TmuxSession(const TmuxSession&) = delete;
   TmuxSession& operator=(const TmuxSession&) = delete;
@@ -25,6 +26,9 @@ class TmuxSession {
 
   std::string capture();         // the pane as plain text, one line per row
   std::string captureEscapes();  // with colour and attribute escapes
+  // The lines scrolled off the top as well (a dead pane's notice scrolls
+  // what a program printed last), wrapped lines joined.
+  std::string captureWithHistory();
   // Polls the pane until text shows; false when timeoutMs pass first.
   bool waitFor(const std::string& text, int timeoutMs = 5000);
   // Waits for the program to end; its exit status, or -1 on time-out.
@@ -38,6 +42,8 @@ class TmuxSession {
     bool visible = false;
   };
   Cursor cursor();
+  // The process id of the program started in the pane.
+  int panePid();
   // Whether the bell rang in the window (tmux's alert flag).
   bool bellRang();
 

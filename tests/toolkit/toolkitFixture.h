@@ -56,18 +56,9 @@ class ToolkitTest : public ::testing::Test {
   void writeFile(const std::string& name, const std::string& bytes) { tp.writeFile(name, bytes); }
   std::string readFile(const std::string& name) { return tp.readFile(name); }
 
-  // Characters of cells col..col+len-1 on a row, as code page 437 bytes.
-  std::string cells(int col, int row, int len) const {
-    std::string s;
-    for (int c = col; c < col + len; ++c) s += static_cast<char>(video.cell(c, row).ch);
-    return s;
-  }
-  // True when every cell in the rectangle has the attribute.
+  std::string cells(int col, int row, int len) const { return tp.cells(col, row, len); }
   bool allAttr(int left, int top, int right, int bottom, std::uint8_t attr) const {
-    for (int r = top; r <= bottom; ++r)
-      for (int c = left; c <= right; ++c)
-        if (video.cell(c, r).attr != attr) return false;
-    return true;
+    return tp.allAttr(left, top, right, bottom, attr);
   }
   // Fills the screen with a recognisable pattern so that restores can be checked.
   void fillPattern() {

@@ -1,7 +1,8 @@
 // A small full-screen program on the platform layer alone, for the terminal
 // end-to-end test: it paints glyphs in colours and shows every key event it
-// decodes, until 'q' ('h' hides the cursor, 'b' rings the bell, 's'
-// starts a copy of itself as a child program). Its exit status is the number of events before 'q'.
+// decodes, until 'q' ('h' hides the cursor, 'v' shows it as a block, 'b'
+// rings the bell, 's' starts a copy of itself as a child program). Its exit status is the number of events
+// before 'q'.
 #include <unistd.h>
 
 #include <cstdio>
@@ -55,6 +56,10 @@ int main(int argc, char** argv) {
     if (e.ch == 'q') break;
     if (e.ch == 'h') {
       v.setCursorShape(kCursorHidden);
+      continue;
+    }
+    if (e.ch == 'v') {
+      v.setCursorShape(0x0007);
       continue;
     }
     if (e.ch == 'b') {

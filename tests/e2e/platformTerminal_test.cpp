@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "support/tmuxSession.h"
 
@@ -83,6 +85,64 @@ TEST(PlatformTerminal, SmallTerminalGetsAMessageAndARedrawWhenItGrows) {
   EXPECT_EQ(t.waitForExit(3000), 0);
 }
 
+TEST(PlatformTerminal, KeysTypedWhileTooSmallAreDropped) {
+  TmuxSession t({demoPath()}, std::filesystem::temp_directory_path().string(), 60, 20);
+  ASSERT_TRUE(t.waitFor("60x20", 3000)) << t.capture();
+  t.sendText("xy");
+  t.sendKeys({"Enter", "F2"});
+  // Give the program the time to read them: they must be gone, not queued.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  t.resize(80, 25);
+  ASSERT_TRUE(t.waitFor("READY", 3000)) << t.capture();
+  t.sendText("z");
+  ASSERT_TRUE(t.waitFor("EV01 ch=122", 3000)) << t.capture();
+  EXPECT_EQ(t.capture().find("EV02"), std::string::npos) << t.capture();
+  t.sendText("q");
+  EXPECT_EQ(t.waitForExit(3000), 1);
+}
+
+// A character code page 437 lacks comes as its nearest one; one with none
+// near rings the bell and is not taken.
+TEST(PlatformTerminal, TypedCharactersWithoutACodePage437Form) {
+  TmuxSession t({demoPath()}, std::filesystem::temp_directory_path().string());
+  ASSERT_TRUE(t.waitFor("READY")) << t.capture();
+  t.sendText("È");
+  ASSERT_TRUE(t.waitFor("EV01 ch=069")) << t.capture();
+  t.sendText("Ł");
+  ASSERT_TRUE(t.waitFor("EV02 ch=076")) << t.capture();
+  EXPECT_FALSE(t.bellRang());
+  t.sendText("€");
+  t.sendText("é");
+  ASSERT_TRUE(t.waitFor("EV03 ch=130")) << t.capture();
+  EXPECT_TRUE(t.bellRang());
+  t.sendText("q");
+  EXPECT_EQ(t.waitForExit(3000), 3);
+}
+
+// Ctrl+Z under a job-control shell: the terminal is given back and the
+// program stops; fg brings the screen back, and Ctrl+Z was no key event.
+TEST(PlatformTerminal, CtrlZSuspendsAndTheScreenComesBackOnContinue) {
+  TmuxSession t({"bash", "--norc", "--noprofile", "-i"}, std::filesystem::temp_directory_path().string());
+  t.sendText(demoPath());
+  t.sendKeys({"Enter"});
+  ASSERT_TRUE(t.waitFor("READY", 5000)) << t.capture();
+  t.sendKeys({"C-z"});
+  ASSERT_TRUE(t.waitFor("Stopped", 5000)) << t.capture();
+  EXPECT_EQ(t.capture().find("YELLOW ON RED"), std::string::npos)
+      << "the shell's screen is back: " << t.capture();
+  t.sendText("fg");
+  t.sendKeys({"Enter"});
+  ASSERT_TRUE(t.waitFor("YELLOW ON RED", 5000)) << t.capture();
+  t.sendText("x");
+  ASSERT_TRUE(t.waitFor("EV01 ch=120", 3000)) << t.capture();
+  t.sendText("q");
+  t.sendText("echo \"status=$?\"");
+  t.sendKeys({"Enter"});
+  EXPECT_TRUE(t.waitFor("status=1", 5000)) << t.capture();
+  t.sendText("exit");
+  t.sendKeys({"Enter"});
+}
+
 TEST(PlatformTerminal, CursorFollowsTheBufferAndItsShape) {
   TmuxSession t({demoPath()}, std::filesystem::temp_directory_path().string());
   ASSERT_TRUE(t.waitFor("READY")) << t.capture();
@@ -96,6 +156,23 @@ TEST(PlatformTerminal, CursorFollowsTheBufferAndItsShape) {
   t.sendText("y");
   ASSERT_TRUE(t.waitFor("EV02"));
   EXPECT_FALSE(t.cursor().visible);
+  t.sendText("q");
+  EXPECT_EQ(t.waitForExit(3000), 2);
+}
+
+// Under the tmux and screen terminfo entries the "very visible" cursor does
+// not undo a hidden one: a cursor shown again must be shown in the normal form.
+TEST(PlatformTerminal, CursorComesBackAfterBeingHiddenUnderTmuxTerminfo) {
+  TmuxSession t({demoPath()}, std::filesystem::temp_directory_path().string(), 80, 25, "tmux-256color");
+  ASSERT_TRUE(t.waitFor("READY")) << t.capture();
+  t.sendText("h");
+  t.sendText("x");
+  ASSERT_TRUE(t.waitFor("EV01"));
+  EXPECT_FALSE(t.cursor().visible);
+  t.sendText("v");
+  t.sendText("x");
+  ASSERT_TRUE(t.waitFor("EV02"));
+  EXPECT_TRUE(t.cursor().visible);
   t.sendText("q");
   EXPECT_EQ(t.waitForExit(3000), 2);
 }

@@ -1,5 +1,7 @@
 // The order of lines, the quicksort, the head placement and the text-mode
 // reader of the sort.
+#include "sort/lineOrder.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "platform/dosFile.h"
-#include "sort/lineOrder.h"
 #include "sort/textStreams.h"
 #include "support/testPlatform.h"
 

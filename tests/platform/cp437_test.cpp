@@ -51,5 +51,19 @@ TEST(Cp437, Utf8Strings) {
   EXPECT_EQ(utf8ToCp437(cp437ToUtf8(all)), all);
 }
 
+// Characters code page 437 lacks become their nearest one; those it has
+// stay themselves; a few have nothing near enough.
+TEST(Cp437, NearestFormOfMissingCharacters) {
+  const struct {
+    char32_t cp;
+    int byte;
+  } cases[] = {
+      {U'È', 'E'},  {U'Ë', 'E'}, {U'Ł', 'L'},  {U'ł', 'l'},  {U'Ž', 'Z'},  {U'ő', 'o'}, {U'Ș', 'S'},
+      {U'Ø', 'O'},  {U'Õ', 'O'}, {U'ÿ', 0x98}, {U'é', 0x82}, {U'Ç', 0x80}, {U'A', 'A'}, {U'“', '"'},
+      {U'’', '\''}, {U'–', '-'}, {U'€', -1},   {U'Þ', -1},   {U'÷', 0xF6}, {U'中', -1}, {U'Œ', 'O'},
+  };
+  for (const auto& c : cases) EXPECT_EQ(nearestCp437(c.cp), c.byte) << static_cast<unsigned>(c.cp);
+}
+
 }  // namespace
 }  // namespace rw::platform

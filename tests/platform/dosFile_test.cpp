@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -187,6 +188,20 @@ TEST(DosFileWrite, BudgetFailsTheWriteMidway) {
   EXPECT_FALSE(f->close());
   EXPECT_EQ(tp.readFile("BIG.TMP"), "1234\r\n5678");
   EXPECT_EQ(tp.dos.writeBudget, 0);
+}
+
+// An append cut short by a full disk is taken back to the old length.
+TEST(DosFileWrite, TruncateTakesBackATornAppend) {
+  test::TestPlatform tp;
+  tp.writeFile("LIST.TXT", "OLD\r\n");
+  tp.dos.writeBudget = 3;
+  auto f = DosFile::open("LIST.TXT", "a");
+  ASSERT_TRUE(f);
+  const long before = f->size();
+  EXPECT_FALSE(f->puts("NEW LINE\n") && f->flush());
+  EXPECT_TRUE(f->truncate(before));
+  f->close();
+  EXPECT_EQ(tp.readFile("LIST.TXT"), "OLD\r\n");
 }
 
 TEST(DosFileWrite, WriteFailureIsReportedOnClose) {
@@ -439,6 +454,44 @@ TEST(DosFileWrite, LargeWritesAndReadsPassTheBuffer) {
   back[0] = '0';
   EXPECT_EQ(back, disk);
   EXPECT_TRUE(f->eof());
+}
+
+}  // namespace
+}  // namespace rw::platform
+
+namespace rw::platform {
+namespace {
+
+TEST(DosFileExclusive, CreatesOnlyWhatDoesNotExist) {
+  test::TestPlatform tp;
+  auto f = DosFile::open("NEW.TMP", "wx");
+  ASSERT_NE(f, nullptr);
+  EXPECT_TRUE(f->puts("A\n"));
+  EXPECT_TRUE(f->close());
+  EXPECT_EQ(DosFile::open("NEW.TMP", "wx"), nullptr) << "an existing file is never opened over";
+  EXPECT_EQ(tp.readFile("NEW.TMP"), "A\r\n");
+  tp.writeFile("TARGET.TXT", "keep");
+  std::filesystem::create_symlink(tp.path("TARGET.TXT"), tp.path("LINK.TMP"));
+  EXPECT_EQ(DosFile::open("LINK.TMP", "wbx"), nullptr) << "nor a link";
+  EXPECT_EQ(DosFile::open("DANGLING.TMP", "rx"), nullptr) << "exclusive goes with w only";
+  EXPECT_EQ(tp.readFile("TARGET.TXT"), "keep");
+}
+
+TEST(DosFileExclusive, UniqueNamesSkipFilesThatExist) {
+  test::TestPlatform tp;
+  std::filesystem::create_directory(tp.path("SUB"));
+  std::string first, second;
+  auto a = DosFile::createUnique("SUB\\", "wb", first);
+  auto b = DosFile::createUnique("SUB\\", "wb", second);
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  EXPECT_NE(first, second);
+  EXPECT_EQ(first.rfind("SUB\\RW", 0), 0u) << first;
+  EXPECT_EQ(first.substr(first.size() - 4), ".TMP");
+  EXPECT_TRUE(tp.fileExists("SUB/" + first.substr(4)));
+  std::string none;
+  EXPECT_EQ(DosFile::createUnique("NOFOLDER\\", "wb", none), nullptr);
+  EXPECT_TRUE(none.empty());
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
+#include "platform/dos.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <csignal>
 #include <filesystem>
 
-#include "platform/dos.h"
 #include "support/testPlatform.h"
 
 namespace rw::platform {
@@ -174,6 +176,31 @@ TEST(DosSpawn, ExitStatusOfARealChild) {
   ::chmod(tp.path("child").c_str(), 0755);
   EXPECT_EQ(host.spawn("CHILD.EXE", {"a b", "*"}), 42);
   EXPECT_EQ(tp.readFile("out.txt"), "2:a b:*\n");
+}
+
+// An exit status and a death by signal are told apart, so that a program
+// whose status is a count (KINDESK's changes) is never taken for a crash.
+TEST(DosSpawn, HowAChildEnded) {
+  test::TestPlatform tp;
+  Dos host;
+  const ChildExit ok = host.runChild("sh", {"-c", "exit 139"});
+  EXPECT_EQ(ok.end, ChildExit::End::Exited);
+  EXPECT_EQ(ok.code, 139);
+  const ChildExit crash = host.runChild("sh", {"-c", "kill -SEGV $$"});
+  EXPECT_EQ(crash.end, ChildExit::End::Killed);
+  EXPECT_EQ(crash.code, SIGSEGV);
+  EXPECT_EQ(host.spawn("sh", {"-c", "kill -TERM $$"}), 128 + SIGTERM);
+  EXPECT_EQ(host.runChild("no-such-program-here", {}).end, ChildExit::End::NotStarted);
+}
+
+TEST(InstalledProgram, OnlyBesideTheExecutable) {
+  std::error_code ec;
+  const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  ASSERT_FALSE(ec);
+  EXPECT_EQ(installedProgram(self.filename().string()), self.string());
+  EXPECT_EQ(installedProgram("no-such-program-here"), "");
+  EXPECT_EQ(installedProgram("../bin/" + self.filename().string()), "") << "a name, not a path";
+  EXPECT_EQ(installedProgram(""), "");
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // KEYRANK end to end in the process: edge cases, the merge schedule, run
 // names, comparisons with the C-locale system sort, and every failure path.
+#include "sort/externalSort.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -11,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "sort/externalSort.h"
+#include "lineText.h"
 #include "sort/lineOrder.h"
 #include "support/testPlatform.h"
 
@@ -66,10 +68,8 @@ TEST_P(EdgeCases, SortInPlace) {
       {"identical lines kept", "X\r\nA\r\nX\r\n\r\nX\r\n\r\n", "\r\n\r\nA\r\nX\r\nX\r\nX\r\n"},
       {"lone LF is a newline", "b\na\r\nc\n", "a\r\nb\r\nc\r\n"},
       {"last line without newline", "b\r\nc\r\na", "a\r\nb\r\nc\r\n"},
-      {"Ctrl+Z ends the text",
-       "b\r\na\r\n\x1A"
-       "zz\r\n",
-       "a\r\nb\r\n"},
+      {"Ctrl+Z as the last byte ends the text", "b\r\na\r\n\x1A", "a\r\nb\r\n"},
+      {"an end mark padded with more of itself", "b\r\na\r\n\x1A\x1A\x1A", "a\r\nb\r\n"},
       {"lone CR stays in the line", "b\r\r\na\r\n", "a\r\nb\r\r\n"},
       {"510 characters accepted", std::string(510, 'y') + "\r\n" + std::string(509, 'x') + "\r\n",
        std::string(509, 'x') + "\r\n" + std::string(510, 'y') + "\r\n"},
@@ -285,12 +285,8 @@ TEST(RandomisedAgainstCompareLines, AllBytesThroughRunsAndMerges) {
       }
       lines.push_back(line);
     }
-    std::string input;
-    for (const auto& l : lines) input += l + "\r\n";
-    std::sort(lines.begin(), lines.end(),
-              [](const std::string& a, const std::string& b) { return compareLines(a, b) < 0; });
-    std::string expected;
-    for (const auto& l : lines) expected += l + "\r\n";
+    const std::string input = dosText(lines);
+    const std::string expected = dosText(inLineOrder(lines));
     test::TestPlatform tp;
     tp.writeFile("DATA.TXT", input);
     SortStats stats;
@@ -433,6 +429,45 @@ TEST(KeyrankFailures, InputNamedLikeATemporaryFile) {
   tp.writeFile("srt.txt", "b\r\na\r\n");  // only the pattern is taken
   EXPECT_EQ(runKeyrank({"keyrank", "srt.txt"}, kRoomy).status, 0);
   EXPECT_EQ(tp.readFile("srt.txt"), "a\r\nb\r\n");
+}
+
+// Text after a Ctrl+Z would be dropped by the rewrite: the file is refused
+// as it stands, with the offset of the mark, wherever the mark falls.
+TEST(KeyrankFailures, TextAfterTheEndMarkIsNotRewritten) {
+  const std::string runs = manyLines(200);
+  struct Case {
+    const char* name;
+    std::string input;
+    std::size_t bufferBytes;
+    std::size_t markAt;
+  };
+  const Case cases[] = {
+      {"in one chunk",
+       "b\r\na\r\n\x1A"
+       "zz\r\n",
+       kRoomy, 6},
+      {"after padding",
+       "b\r\n\x1A\x1A\x1A"
+       "c\r\n",
+       kRoomy, 3},
+      {"after runs were written", runs + "\x1A" + runs, kTiny, runs.size()},
+      {"far into a long file",
+       runs + runs + runs +
+           "\x1A"
+           "x",
+       kRoomy, 3 * runs.size()},
+  };
+  for (const auto& c : cases) {
+    test::TestPlatform tp;
+    tp.writeFile("LIST.TXT", c.input);
+    Outcome r = runKeyrank({"keyrank", "LIST.TXT"}, c.bufferBytes);
+    EXPECT_EQ(r.status, 3) << c.name;
+    EXPECT_EQ(r.errors, "SORT ERROR: Text goes on after the end mark (Ctrl+Z) at byte " +
+                            std::to_string(c.markAt) + " of LIST.TXT" + kAbnormal)
+        << c.name;
+    EXPECT_TRUE(tp.readFile("LIST.TXT") == c.input) << c.name;
+    EXPECT_EQ(leftovers(tp.dir()), std::vector<std::string>{}) << c.name;
+  }
 }
 
 TEST(KeyrankFailures, ReadErrorOnTheInput) {

@@ -77,6 +77,21 @@ TEST(TerminalKeys, KeysWithoutAMeaningAreDropped) {
   EXPECT_FALSE(decodeTerminalKey(true, 600, none));
 }
 
+TEST(TerminalKeys, TypedCharactersCodePage437LacksComeAsTheirNearest) {
+  const ExtendedKeyCodes none;
+  for (const auto& [typed, got] : {std::pair{U'È', 'E'}, {U'Ë', 'E'}, {U'Ł', 'L'}, {U'ž', 'z'}}) {
+    auto e = decodeTerminalKey(false, typed, none);
+    ASSERT_TRUE(e) << static_cast<unsigned>(typed);
+    EXPECT_EQ(e->ch, got);
+    EXPECT_FALSE(typedCharacterLost(false, typed));
+  }
+  EXPECT_TRUE(typedCharacterLost(false, U'€')) << "the bell tells the user";
+  EXPECT_TRUE(typedCharacterLost(false, U'中'));
+  EXPECT_FALSE(typedCharacterLost(false, U'é'));
+  EXPECT_FALSE(typedCharacterLost(false, 'a'));
+  EXPECT_FALSE(typedCharacterLost(true, KEY_RESIZE)) << "keys are not typed characters";
+}
+
 TEST(TerminalKeys, AltLetters) {
   struct {
     std::uint32_t ch;

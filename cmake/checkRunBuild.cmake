@@ -1,0 +1,23 @@
+# Run by the setup.runBuildsOnlyThePrograms test: the target that
+# `bash setup.sh run` builds reaches the programs and no test or benchmark.
+file(READ ${SOURCE_DIR}/setup.sh setup)
+string(REGEX MATCH "\n  run\\)[^;]*;;" runBranch "${setup}")
+string(FIND "${runBranch}" "build \"$top/build\" programs " at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "setup.sh run does not build the programs target:\n${runBranch}")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD_DIR} --target programs -- -n
+                RESULT_VARIABLE result OUTPUT_VARIABLE plan ERROR_VARIABLE plan)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "no plan for the programs target:\n${plan}")
+endif()
+foreach(program kindesk kinmenu quillpad keyrank rootweave)
+  string(FIND "${plan}" "${program}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the programs target leaves out ${program}")
+  endif()
+endforeach()
+string(REGEX MATCH "[A-Za-z]+_tests|[A-Za-z]+Bench|rw_testsupport|gtest" extra "${plan}")
+if(extra)
+  message(FATAL_ERROR "the programs target also builds ${extra}")
+endif()

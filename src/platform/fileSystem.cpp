@@ -1,0 +1,70 @@
+#include "platform/fileSystem.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+
+namespace rw::platform {
+
+std::uint64_t fileClockNs() {
+  // File times come from the coarse clock, which may lag the fine one by a tick.
+  struct timespec now;
+  if (::clock_gettime(CLOCK_REALTIME_COARSE, &now) != 0) return 0;
+  return static_cast<std::uint64_t>(now.tv_sec) * 1000000000u + static_cast<std::uint64_t>(now.tv_nsec);
+}
+
+FileStatus fileStatus(const std::string& path, bool followLinks) {
+  FileStatus out;
+  struct statx st;
+  int flags = followLinks ? 0 : AT_SYMLINK_NOFOLLOW;
+  if (::statx(AT_FDCWD, path.c_str(), flags, STATX_BASIC_STATS | STATX_BTIME, &st) != 0) return out;
+  out.exists = true;
+  out.regular = S_ISREG(st.stx_mode);
+  out.directory = S_ISDIR(st.stx_mode);
+  out.symlink = S_ISLNK(st.stx_mode);
+  out.device = (static_cast<std::uint64_t>(st.stx_dev_major) << 32) | st.stx_dev_minor;
+  out.inode = st.stx_ino;
+  out.mode = st.stx_mode & 07777;
+  out.owner = st.stx_uid;
+  out.group = st.stx_gid;
+  out.links = st.stx_nlink;
+  if (st.stx_mask & STATX_BTIME)
+    out.birthNs = static_cast<std::uint64_t>(st.stx_btime.tv_sec) * 1000000000u + st.stx_btime.tv_nsec;
+  return out;
+}
+
+std::string resolvedPath(const std::string& path) {
+  std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr), &std::free);
+  return real ? std::string(real.get()) : std::string();
+}
+
+std::string folderOf(const std::string& path) {
+  std::size_t cut = path.find_last_of('/');
+  if (cut == std::string::npos) return ".";
+  if (cut == 0) return "/";
+  return path.substr(0, cut);
+}
+
+bool takeModeAndOwner(const std::string& path, const FileStatus& like) {
+  // The owner first: chown clears the set-user and set-group bits, chmod
+  // then puts back what the original had.
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return false;
+  if (st.st_uid != like.owner || st.st_gid != like.group) {
+    if (::chown(path.c_str(), like.owner, like.group) != 0) {
+      int rc = ::chown(path.c_str(), static_cast<uid_t>(-1), like.group);  // at least the group
+      (void)rc;
+    }
+  }
+  return ::chmod(path.c_str(), like.mode) == 0;
+}
+
+bool removePath(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+
+}  // namespace rw::platform

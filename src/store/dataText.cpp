@@ -1,0 +1,134 @@
+#include "store/dataText.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/dos.h"
+#include "platform/dosFile.h"
+#include "store/tempFiles.h"
+#include "toolkit/boxes.h"
+
+namespace rw {
+namespace {
+
+constexpr char kCtrlZ = 0x1A;
+constexpr std::size_t kBlock = 65536;
+
+// Whether the text ends with a newline (or is empty). A Ctrl+Z that ends a
+// file from DOS is not text: appending drops it, so the byte before counts.
+bool endsWithNewline(const std::string& dataFile) {
+  auto f = platform::DosFile::open(dataFile, "rb");
+  if (!f) return true;
+  long size = f->size();
+  if (size > 0 && f->seek(size - 1) && f->getc() == kCtrlZ) --size;
+  if (size <= 0) return true;
+  if (!f->seek(size - 1)) return true;
+  return f->getc() == '\n';
+}
+
+}  // namespace
+
+long embeddedEndMark(const std::string& dosName) {
+  auto f = platform::DosFile::open(dosName, "rb");
+  if (!f) return -1;
+  std::string block(kBlock, '\0');
+  long at = 0;
+  long mark = -1;
+  for (;;) {
+    const std::size_t got = f->read(block.data(), block.size());
+    if (got == 0) break;
+    if (mark >= 0) return mark;  // a Ctrl+Z ended the last block, and more follows
+    const void* z = std::memchr(block.data(), kCtrlZ, got);
+    if (z) {
+      const auto i = static_cast<std::size_t>(static_cast<const char*>(z) - block.data());
+      if (i + 1 < got) return at + static_cast<long>(i);
+      mark = at + static_cast<long>(i);
+    }
+    at += static_cast<long>(got);
+  }
+  return -1;
+}
+
+void tellEmbeddedEndMark(const std::string& dosName, long offset) {
+  alertBox("FILE NOT CHANGED!", dosName, "It holds a Ctrl+Z at byte " + std::to_string(offset),
+           "with more data after it", AlertWait::ThreeSeconds);
+}
+
+bool mayRewrite(const std::string& dosName) {
+  const long mark = embeddedEndMark(dosName);
+  if (mark < 0) return true;
+  tellEmbeddedEndMark(dosName, mark);
+  return false;
+}
+
+bool readWholeText(const std::string& dosName, FileCache& text) {
+  text.release();
+  auto f = platform::DosFile::open(dosName, "r");
+  if (!f) return false;
+  std::string bytes;
+  const long size = f->size();
+  if (size > 0) bytes.reserve(static_cast<std::size_t>(size) + 1);
+  std::string block(kBlock, '\0');
+  for (;;) {
+    const std::size_t got = f->read(block.data(), block.size());
+    if (got == 0) break;
+    // NUL bytes are what every field reader drops; in the text they would end it.
+    const char* p = block.data();
+    const char* end = p + got;
+    while (p < end) {
+      const void* nul = std::memchr(p, '\0', static_cast<std::size_t>(end - p));
+      const char* stop = nul ? static_cast<const char*>(nul) : end;
+      bytes.append(p, stop);
+      p = nul ? stop + 1 : end;
+    }
+  }
+  if (f->error()) return false;
+  bytes.push_back('\0');
+  text.text = std::move(bytes);
+  text.position = 0;
+  return true;
+}
+
+WriteStatus appendDataLine(const std::string& dosName, const std::string& line) {
+  if (!mayRewrite(dosName)) return WriteStatus::refused;
+  const bool needNewline = !endsWithNewline(dosName);
+  auto f = platform::DosFile::open(dosName, "a");
+  if (!f) return WriteStatus::noFile;
+  // Taken after the open, which drops a final Ctrl+Z.
+  const long oldLength = f->size();
+  std::string text;
+  text.reserve(line.size() + 2);
+  if (needNewline) text.push_back('\n');
+  text += line;
+  text.push_back('\n');
+  bool ok = f->write(text.data(), text.size()) == text.size();
+  ok = f->flush() && ok;
+  if (!ok && oldLength >= 0) f->truncate(oldLength);
+  ok = f->close() && ok;
+  return ok ? WriteStatus::done : WriteStatus::notWritten;
+}
+
+WriteStatus replaceContent(const std::string& tempName, const std::string& dataFile,
+                           const std::string& content, bool binary) {
+  // The space is checked here and the file opened directly (createTempFile
+  // would check a second time and, on a full disk, say so twice), so that
+  // a refusal that was told can be told apart from one that was not.
+  if (checkDiskSpace(dataFile) != 0) return WriteStatus::noSpace;
+  auto out = platform::DosFile::open(tempName, binary ? "wb" : "w");
+  if (!out) return WriteStatus::notCreated;
+  bool written = true;
+  // In blocks: each write goes to the disk double's budget once, not per byte.
+  for (std::size_t at = 0; written && at < content.size(); at += kBlock) {
+    const std::size_t n = std::min(kBlock, content.size() - at);
+    written = out->write(content.data() + at, n) == n;
+  }
+  written = out->close() && written;
+  out.reset();
+  if (!written) {
+    platform::dos().remove(tempName);
+    return WriteStatus::notWritten;
+  }
+  return replaceFile(tempName, dataFile) == 1 ? WriteStatus::done : WriteStatus::notReplaced;
+}
+
+}  // namespace rw

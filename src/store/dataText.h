@@ -1,0 +1,48 @@
+// What every writer of a data file shares: the whole text of a file for a
+// rewrite, the check for a Ctrl+Z with data after it, and appending one
+// line whole or not at all.
+#pragma once
+#include <string>
+
+#include "store/fileCache.h"
+
+namespace rw {
+
+enum class WriteStatus {
+  done,
+  noFile,      // the data file could not be opened (nothing was changed)
+  refused,     // a Ctrl+Z inside the file: rewriting it would lose what follows (told)
+  noSpace,     // the disk cannot hold a second copy (told)
+  notCreated,  // the temporary file could not be made
+  notWritten,  // a write failed (for example the disk is full)
+  notReplaced  // the finished temporary file could not take the data file's place (told)
+};
+
+// The byte offset of a Ctrl+Z that has more bytes after it, or -1. A Ctrl+Z
+// as the last byte is DOS's end mark and does not count.
+long embeddedEndMark(const std::string& dosName);
+// Says that dosName was left as it is because of the Ctrl+Z at offset.
+void tellEmbeddedEndMark(const std::string& dosName, long offset);
+// embeddedEndMark, told when found: true when the file may be written.
+bool mayRewrite(const std::string& dosName);
+
+// The file as the text-mode reader sees it, NUL bytes left out, then the 0
+// byte that ends a cached text, in text (position 0, no index). False when
+// it cannot be opened or read. Not bound by the cache limits: a rewrite
+// holds one file for its run.
+bool readWholeText(const std::string& dosName, FileCache& text);
+
+// Adds line (without its line end) and a line end at the end of dosName,
+// after a line end of its own when the last line lacks one. Whole or not
+// at all: a write that fails is cut back to the old length. Refused (and
+// told) for a file with a Ctrl+Z inside.
+WriteStatus appendDataLine(const std::string& dosName, const std::string& line);
+
+// The new content of dataFile, written into tempName and put in its place:
+// the space check, the temporary file (text mode, or binary for content
+// already in disk form), and replaceFile. On failure the data file is as it
+// was and the temporary file is gone.
+WriteStatus replaceContent(const std::string& tempName, const std::string& dataFile,
+                           const std::string& content, bool binary = false);
+
+}  // namespace rw

@@ -1,0 +1,52 @@
+// One line of the name index (<base>.NAM): name|number|birth date|group.
+// Every reader and writer of these lines goes through here.
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "platform/dosFile.h"
+#include "store/fileCache.h"
+
+namespace rw {
+
+struct NameEntry {
+  std::string name;       // 30
+  std::string number;     // 5
+  std::string birthDate;  // 11
+  std::string group;      // 1
+};
+
+// The numbers a person can have: a record is saved only under one of these.
+inline constexpr long kLowestPersonNumber = 1, kHighestPersonNumber = 9999;
+
+// Buffer sizes (characters plus the terminator) of the four fields.
+inline constexpr int kEntryNameSize = 31, kEntryNumberSize = 6, kEntryBirthSize = 12, kEntryGroupSize = 2;
+
+// What a line held. Its fields stop at its line end: fields it lacks are
+// empty, fields past the group are skipped.
+enum class NameLine {
+  end,    // nothing more: the file (or text) has ended
+  blank,  // a line without a bar and without a name: no entry
+  entry,  // an entry (it may lack its number when the line has no bar)
+};
+struct NameLineRead {
+  NameLine kind = NameLine::end;
+  int fields = 0;         // fields the line holds, up to 4 (more count as 4)
+  bool lastLine = false;  // the file ended with this line (no line end after it)
+};
+
+// The next line through the plain reader.
+NameLineRead readNameLine(platform::DosFile& file, NameEntry& entry);
+// The same over the cached text, from cache.position to the line's end.
+NameLineRead readCachedNameLine(FileCache& cache, NameEntry& entry);
+// Passes over the rest of the line at cache.position; kFieldNewline, or
+// kFieldEnd when the text ended first.
+int skipCachedLine(FileCache& cache);
+
+// The line of an entry, without its line end. Values are kept inside what
+// their field holds on disk: no bar or control character, at most the field's size.
+std::string formatNameLine(const NameEntry& entry);
+// formatNameLine and a newline (CR LF in a text-mode file).
+bool writeNameLine(platform::DosFile& file, const NameEntry& entry);
+
+}  // namespace rw

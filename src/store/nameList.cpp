@@ -1,0 +1,108 @@
+#include "store/nameList.h"
+
+#include <algorithm>
+
+#include "store/settings.h"
+
+namespace rw {
+
+void NameListReader::open(NameIndex& names) {
+  close();
+  names_ = &names;
+  useCache_ = names.loadNameCache() == 1;
+  if (!useCache_) file_ = platform::DosFile::open(settings().nameFile, "r");
+  setPosition(0);
+}
+
+void NameListReader::close() {
+  if (file_) file_->close();
+  file_.reset();
+}
+
+bool NameListReader::readEntry(NameEntry& entry) {
+  for (;;) {
+    NameLineRead r;
+    if (useCache_) {
+      if (!names_ || !names_->cache().loaded()) return false;
+      r = readCachedNameLine(names_->cache(), entry);
+    } else if (file_) {
+      r = readNameLine(*file_, entry);
+    } else {
+      return false;
+    }
+    if (r.kind == NameLine::end) return false;
+    if (r.kind == NameLine::entry && r.fields >= 2) return true;
+    if (r.lastLine) return false;
+  }
+}
+
+long NameListReader::position() {
+  if (useCache_ && names_) return static_cast<long>(names_->cache().position);
+  if (file_) return file_->tell();
+  return 0;
+}
+
+void NameListReader::setPosition(long position) {
+  if (useCache_ && names_) {
+    FileCache& cache = names_->cache();
+    const std::size_t last = cache.text.empty() ? 0 : cache.text.size() - 1;
+    cache.position = std::min(static_cast<std::size_t>(position < 0 ? 0 : position), last);
+  } else if (file_) {
+    file_->seek(position < 0 ? 0 : position);
+  }
+}
+
+void NameListReader::toEnd() {
+  if (useCache_ && names_) {
+    FileCache& cache = names_->cache();
+    cache.position = cache.text.empty() ? 0 : cache.text.size() - 1;  // on the closing 0 byte
+  } else if (file_) {
+    file_->seekEnd();
+  }
+}
+
+void NameListReader::backUpLines(int n) {
+  const long pos = position();
+  if (pos <= 0 || n <= 0) return;
+  // The position normally stands at the start of a line, so the newline just
+  // before it ends the previous line: n lines back is the (n + 1)-th newline.
+  // At the end of a last line without a newline, the n-th is enough.
+  auto backFrom = [&](auto byteAt) {
+    const int wanted = byteAt(pos - 1) == '\n' ? n + 1 : n;
+    int seen = 0;
+    for (long i = pos - 1; i >= 0; --i) {
+      if (byteAt(i) == '\n' && ++seen == wanted) return i + 1;
+    }
+    return 0L;
+  };
+  if (useCache_ && names_) {
+    const std::string& text = names_->cache().text;
+    setPosition(backFrom([&](long i) { return text[static_cast<std::size_t>(i)]; }));
+    return;
+  }
+  if (!file_) return;
+  // Step back through the bytes on disk (lines end with CR LF there), a
+  // block at a time.
+  auto raw = platform::DosFile::open(settings().nameFile, "rb");
+  if (!raw) return;
+  constexpr long kBlock = 4096;
+  std::string block;
+  long blockStart = pos;
+  auto byteAt = [&](long i) -> char {
+    if (i < blockStart) {
+      const long start = std::max(0L, i - kBlock + 1);
+      block.assign(static_cast<std::size_t>(i - start + 1), '\0');
+      raw->seek(start);
+      const std::size_t got = raw->read(block.data(), block.size());
+      block.resize(got);
+      blockStart = start;
+    }
+    const auto at = static_cast<std::size_t>(i - blockStart);
+    return at < block.size() ? block[at] : '\0';
+  };
+  const long target = backFrom(byteAt);
+  raw->close();
+  setPosition(target);
+}
+
+}  // namespace rw

@@ -1,0 +1,24 @@
+// Deleting a person from each file of the data file set: the store's part
+// (which bytes go), one file at a time through DELETE1.TMP. The caller
+// tells the user what failed and goes on or stops.
+#pragma once
+#include <functional>
+#include <string>
+
+#include "store/dataText.h"
+
+namespace rw {
+
+extern const char* const kDeletionTempName;  // DELETE1.TMP
+
+// .GEN: the person's own lines go; as father, mother or spouse the number
+// is cut from every other line, a spouse slot losing its place and date too.
+WriteStatus removePersonRecords(const std::string& number);
+// .BIO or .REF: the person's entry blocks are cut out whole, from the
+// opening bar to the line end after the closing bar; the empty line that
+// stood before a block stays.
+WriteStatus removeEntryBlocks(const std::string& entryFile, const std::string& number);
+// .ADR: every address line of the person goes.
+WriteStatus removeAddressLines(const std::string& number);
+
+}  // namespace rw

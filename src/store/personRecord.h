@@ -1,0 +1,25 @@
+// A person as a .GEN record holds them, with the names the form shows.
+#pragma once
+#include <array>
+#include <string>
+
+namespace rw {
+
+struct PersonRecord {
+  std::string number;                                      // 5
+  std::string name;                                        // 30
+  std::string birthDate;                                   // 11
+  std::string birthPlace;                                  // 24
+  std::string deathDate;                                   // 11
+  std::string deathPlace;                                  // 24
+  std::string fatherNumber, fatherName;                    // 5, 30
+  std::string motherNumber, motherName;                    // 5, 30
+  std::array<std::string, 4> spouseNumber, spouseName;     // 5, 30
+  std::array<std::string, 4> marriagePlace, marriageDate;  // 24, 11
+  std::array<std::string, 5> item;                         // 31
+};
+
+// Field limits (characters, without the terminator).
+inline constexpr int kNumberLen = 5, kNameLen = 30, kDateLen = 11, kPlaceLen = 24, kItemLen = 31;
+
+}  // namespace rw
