@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "../../tools/dataSetGenerator.h"
 #include "support/testPlatform.h"
+#include "tools/dataSetGenerator.h"
 
 namespace rw::interchange::test {
 
