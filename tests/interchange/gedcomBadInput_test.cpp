@@ -144,7 +144,7 @@ TEST(GedcomBadInput, RandomFilesNeverCrash) {
 TEST(GedcomBadInput, AFileWithoutPeopleWritesNoSet) {
   rw::test::TestPlatform tp;
   rw::test::useFreshSettings();
-  tp.writeFile("JUNK.GED", std::string("\x00\x01\x02 not GEDCOM at all", 25));
+  tp.writeFile("JUNK.GED", "\x00\x01\x02 not GEDCOM at all"s);
   const JobResult r = importGedcomFile("JUNK.GED", "JUNK");
   EXPECT_FALSE(r.ok);
   EXPECT_NE(r.message.find("holds no people"), std::string::npos) << r.message;
