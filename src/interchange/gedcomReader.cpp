@@ -52,6 +52,10 @@ GedcomTree parseGedcom(std::string_view bytes) {
     i = 3;
     t.charsetName = "UTF-8 (byte order mark)";
   }
+  // One node a line: counting the line ends first saves the vector's regrowth.
+  std::size_t ends = 0;
+  for (char c : bytes) ends += c == '\n' || c == '\r';
+  t.nodes.reserve(ends + 1);
   std::vector<int> stack;  // stack[level] = the node at that level
   int lineNo = 0;
   while (i < bytes.size()) {

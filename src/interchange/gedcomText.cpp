@@ -63,6 +63,10 @@ constexpr char32_t kAnselSpecial[] = {
     0x1B0, 0,     0,     0xB0, 0x2113, 0x2117, 0xA9,  0x266F, 0xBF,   0xA1,  0xDF, 0x20AC};
 
 void putCp437(std::string& out, char32_t cp, int* lost) {
+  if (cp >= 32 && cp < 127) {  // the same in both, and nearly every character of a file
+    out.push_back(static_cast<char>(cp));
+    return;
+  }
   if (cp == '\n') {  // the line ends of joined CONT lines
     out.push_back('\n');
     return;

@@ -7,14 +7,12 @@
 #include <string>
 
 #include "interchangeSupport.h"
+#include "support/tmuxSession.h"
 
 namespace rw::interchange {
 namespace {
 
-std::string kinport() {
-  const char* bin = std::getenv("ROOTWEAVE_BIN");
-  return std::string(bin && *bin ? bin : ".") + "/kinport";
-}
+std::string kinport() { return rw::test::TmuxSession::binDirectory() + "/kinport"; }
 
 struct Outcome {
   int status;
