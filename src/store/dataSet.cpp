@@ -15,7 +15,7 @@
 namespace rw {
 namespace {
 
-constexpr int kNumberSize = 6, kHeadingSize = 32, kFlagSize = 2;
+constexpr int kNumberSize = 6, kHeadingSize = 32;
 constexpr const char* kTempName = "KINPORT.TMP";
 
 // A value as a field holds it: no bar or control character, at most max.
@@ -81,13 +81,16 @@ bool writeThroughTemp(const std::string& dosName, const std::string& text, std::
 }  // namespace
 
 DataSetNames dataSetNames(const std::string& base) {
+  Settings s;
+  s.baseName = base;
+  deriveFileNames(s);
   DataSetNames n;
   n.base = base;
-  n.personFile = base + ".GEN";
-  n.nameFile = base + ".NAM";
-  n.biographyFile = base + ".BIO";
-  n.referenceFile = base + ".REF";
-  n.addressFile = base + ".ADR";
+  n.personFile = s.personFile;
+  n.nameFile = s.nameFile;
+  n.biographyFile = s.biographyFile;
+  n.referenceFile = s.referenceFile;
+  n.addressFile = s.addressFile;
   n.settingsFile = base + ".DAT";
   n.logFile = base + ".LOG";
   return n;
@@ -95,15 +98,15 @@ DataSetNames dataSetNames(const std::string& base) {
 
 bool readDataSet(const DataSetNames& files, DataSet& set, std::string& error) {
   set = DataSet{};
-  set.itemHeading = Settings{}.itemHeading;
-  if (auto f = platform::DosFile::open(files.settingsFile, "r")) {
-    for (auto& h : set.itemHeading) {
-      readField(h, kHeadingSize, *f);
-      for (auto& c : h) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    }
-    readField(set.dataSetFlag, kFlagSize, *f);
-    readField(set.usaDateFormat, kFlagSize, *f);
-  }
+  // The set's own headings and date format, as loadSettings takes them.
+  Settings own;
+  own.usaDateFormat.clear();
+  readDataSetFile(files.settingsFile, own, true);
+  for (auto& h : own.itemHeading)
+    for (auto& c : h) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  set.itemHeading = own.itemHeading;
+  set.dataSetFlag = own.dataSetFlag;
+  set.usaDateFormat = own.usaDateFormat;
   auto names = platform::DosFile::open(files.nameFile, "r");
   if (!names) {
     error = "cannot open the name index " + files.nameFile;

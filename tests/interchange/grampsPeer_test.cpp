@@ -118,6 +118,21 @@ TEST(GrampsPeer, AFamilyExportedByGrampsComesInFieldByField) {
   EXPECT_EQ(set.biographies[0].number, "1");
   EXPECT_EQ(set.biographies[0].lines[0], "Took over the mill in 1843.");
   EXPECT_NE(r.message.find("2 characters not in code page 437 were changed"), std::string::npos) << r.message;
+
+  // Out again: every person, family, date and place the formats held.
+  ASSERT_TRUE(exportDataSet("FAM", "AGAIN.GED").ok);
+  const std::string again = tp.readFile("AGAIN.GED");
+  for (const char* part : {"1 NAME Jonas /Ashworth/\n1 SEX M\n1 BIRT\n2 DATE 3 FEB 1821\n2 PLAC Old Mill\n1 "
+                           "DEAT\n2 DATE ABT 1889\n"
+                           "2 PLAC Harrow Cross\n1 OCCU Miller\n",
+                           "1 NAME Ren\xC3\xA9\x65 /Dub\xC3\xA9/\n1 SEX F\n1 BIRT\n2 DATE BET 1837 AND "
+                           "1838\n2 PLAC Val-Saint-Marc\n"
+                           "1 RELI Roman Catholic\n",
+                           "1 NAME William /Ashworth/\n1 BIRT\n2 DATE 12 MAR 1869\n2 PLAC L\xC3\xB3\x64z\n",
+                           "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n1 MARR\n2 DATE 19 JUN 1868\n2 "
+                           "PLAC Harrow Cross\n",
+                           "0 @N1@ NOTE Took over the mill in 1843.\n"})
+    EXPECT_NE(again.find(part), std::string::npos) << part << "\n" << again;
 }
 
 }  // namespace
