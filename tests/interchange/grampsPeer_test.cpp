@@ -121,7 +121,8 @@ TEST(GrampsPeer, AFamilyExportedByGrampsComesInFieldByField) {
 
   // Out again: every person, family, date and place the formats held.
   ASSERT_TRUE(exportDataSet("FAM", "AGAIN.GED").ok);
-  const std::string again = tp.readFile("AGAIN.GED");
+  std::string again = tp.readFile("AGAIN.GED");
+  std::erase(again, '\r');  // written with CR LF line ends
   for (const char* part : {"1 NAME Jonas /Ashworth/\n1 SEX M\n1 BIRT\n2 DATE 3 FEB 1821\n2 PLAC Old Mill\n1 "
                            "DEAT\n2 DATE ABT 1889\n"
                            "2 PLAC Harrow Cross\n1 OCCU Miller\n",
