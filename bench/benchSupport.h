@@ -1,6 +1,7 @@
-// Small pieces the benchmarks share: the median of a run of timings, a file
-// read whole, the cp reference run as a child program, and a generated
-// 9999-person data file set in a fresh folder.
+// Small pieces the benchmarks share: a clock, keys that note when they are
+// asked for, the median of a run of timings, a file read whole, the cp
+// reference run as a child program, and a generated 9999-person data file
+// set in a fresh folder.
 #pragma once
 #include <fcntl.h>
 #include <spawn.h>
@@ -8,16 +9,35 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/keyboard.h"
 #include "tools/dataSetGenerator.h"
 
 extern char** environ;
 
 namespace rw::bench {
+
+using Clock = std::chrono::steady_clock;
+
+inline double msBetween(Clock::time_point a, Clock::time_point b) {
+  return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+// Scripted keys that note when each one is asked for, so the time a screen
+// spends on a key is the gap until it asks for the next.
+class TimedKeyboard : public rw::platform::ScriptedKeyboard {
+ public:
+  rw::platform::KeyEvent readEvent() override {
+    asked.push_back(Clock::now());
+    return ScriptedKeyboard::readEvent();
+  }
+  std::vector<Clock::time_point> asked;
+};
 
 inline double median(std::vector<double> v) {
   if (v.empty()) return 0;

@@ -30,23 +30,11 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using rw::bench::Clock;
+using rw::bench::TimedKeyboard;
 namespace scan = rw::platform::scan;
 
-double msSince(Clock::time_point t0) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-}
-
-// Scripted keys that note when each one is asked for, so the time the
-// window spends on a key is the gap until it asks for the next.
-class TimedKeyboard : public rw::platform::ScriptedKeyboard {
- public:
-  rw::platform::KeyEvent readEvent() override {
-    asked.push_back(Clock::now());
-    return ScriptedKeyboard::readEvent();
-  }
-  std::vector<Clock::time_point> asked;
-};
+double msSince(Clock::time_point t0) { return rw::bench::msBetween(t0, Clock::now()); }
 
 // Reading each file once: cp to /dev/null; with toDisk, cp to a copy that
 // is then flushed to the disk, as every rewrite of a data file flushes its

@@ -473,7 +473,9 @@ class Generator {
       const Person& p = people_[i];
       if (p.nameOnly) continue;
       const std::string who = title(p.given);
-      if (r_.chance(30)) {
+      // Most people have a biography and references, as in a set that has
+      // been worked on for years; the search reads them all.
+      if (r_.chance(70)) {
         int blocks = r_.chance(25) ? 2 : 1;
         for (int b = 0; b < blocks; ++b) {
           std::string text;
@@ -496,7 +498,7 @@ class Generator {
           bios.push_back({static_cast<int>(i), r_.chance(70), lines});
         }
       }
-      if (r_.chance(45)) {
+      if (r_.chance(75)) {
         int blocks = r_.between(1, 3);
         // The headings the entry panel writes for these fields, with the
         // record's value; a field the person lacks falls back to the birth.
@@ -536,7 +538,8 @@ class Generator {
           refs.push_back({static_cast<int>(i), r_.chance(75), lines});
         }
       }
-      if (!p.deathYear && p.birthYear > 1920 && r_.chance(60)) {
+      // Nearly everyone alive is in the address book.
+      if (!p.deathYear && r_.chance(90)) {
         int lines = r_.chance(12) ? 2 : 1;
         for (int l = 0; l < lines; ++l) {
           char street[40], zip[16], home[16], work[16];

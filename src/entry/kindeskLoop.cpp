@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "entry/namesWindow.h"
+#include "entry/fieldPairs.h"
 #include "entry/navigator.h"
 #include "entry/personForm.h"
 #include "entry/savePerson.h"
@@ -66,32 +66,8 @@ class PersonFormLoop {
     desk_.names.lastAssignedNumber = 0;
   }
 
-  bool isPairName(int f) const {
-    return f >= 0 && f + 1 < form::kEntries && table_[f].size == kNameFieldSize &&
-           table_[f + 1].size == kNumberFieldSize;
-  }
-  bool isPairNumber(int f) const {
-    return f > 0 && f < form::kEntries && table_[f].size == kNumberFieldSize &&
-           table_[f - 1].size == kNameFieldSize;
-  }
-
   void namesForPair() {
-    const int f = desk_.currentField;
-    int nameEntry = -1;
-    if (isPairName(f))
-      nameEntry = f;
-    else if (isPairNumber(f))
-      nameEntry = f - 1;
-    const std::string start = nameEntry >= 0 ? *buffers_[nameEntry + 1] : std::string();
-    const std::uint16_t n = namesWindow(desk_.namesWindowContext(), start);
-    desk_.currentField = f;
-    if (n != 0 && nameEntry >= 0) {
-      std::string& name = *buffers_[nameEntry];
-      std::string& number = *buffers_[nameEntry + 1];
-      name.clear();
-      number = std::to_string(n);
-      desk_.names.matchNameNumber(name, number);
-    }
+    pickPairFromNames(desk_, table_, buffers_);
     showPersonKeyBar();
   }
 

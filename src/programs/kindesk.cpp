@@ -2,7 +2,10 @@
 // it wrote to the data files.
 #include <cstdio>
 
+#include "entry/dataSearch.h"
 #include "entry/desk.h"
+#include "entry/familyView.h"
+#include "entry/groupEntry.h"
 #include "entry/kindeskLoop.h"
 #include "platform/console.h"
 #include "store/dataSetLock.h"
@@ -18,5 +21,9 @@ int main() {
   }
   rw::platform::TerminalSession session;
   rw::Desk desk;
-  return rw::runKindesk(desk);
+  rw::DeskScreens screens;
+  screens.search = [](rw::Desk& d) { rw::searchDataFiles(d.names); };
+  screens.groupEntry = rw::groupEntry;
+  screens.familyView = rw::showFamily;
+  return rw::runKindesk(desk, screens);
 }

@@ -55,6 +55,7 @@ bool writeLines(platform::DosFile& file, const std::vector<std::string>& lines) 
 
 bool EntryBlockReader::next(EntryBlock& block) {
   block.number.clear();
+  block.lastLineOpen = false;
   // The line strings of the last block are reused, so that reading a long
   // file does not allocate for every line.
   std::size_t count = 0;
@@ -82,7 +83,10 @@ bool EntryBlockReader::next(EntryBlock& block) {
       if (delimiter == kFieldNewline) continue;
       // Text before the closing bar on its own line (or cut off by the end
       // of the file) is text all the same.
-      if (line.empty()) --count;
+      if (line.empty())
+        --count;
+      else
+        block.lastLineOpen = true;
       break;
     }
   }

@@ -14,6 +14,9 @@ struct EntryBlock {
   // final empty line included, so that writeEditorBlock of them after a
   // "\n" gives back the bytes read. Lines keep at most 141 characters.
   std::vector<std::string> lines;
+  // The last of lines was not ended by a newline: text before the closing
+  // bar on its own line, or cut off by the end of the file.
+  bool lastLineOpen = false;
   long start = 0;  // byte offset of the opening '|'
   long end = 0;    // byte offset just past the closing "|" line
   bool closed = true;  // false when the file ended before the closing bar

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/console.h"
 #include "support/paneCells.h"
 #include "support/personFormText.h"
 #include "support/testPlatform.h"
@@ -209,6 +210,97 @@ TEST_F(KindeskTerminal, WalkingToTheFatherAndBack) {
   EXPECT_EQ(exitStatus(), 0) << "walking about changes nothing";
   EXPECT_EQ(folder.readFile("FAMILY.GEN"),
             "3|5 MAY 1870||||||||||||||||||||||\r\n5|3 JUN 1950|YORK|||3|4|||||||||||||||||\r\n");
+}
+
+// F3 on the SAMPLE set: a surname typed in small letters, its pages with the
+// matches in red, Enter to the end, Esc, and the form as it was.
+TEST_F(KindeskTerminal, SearchTheSampleSetFromThePersonForm) {
+  const std::string share = platform::shareDirectory();
+  for (const char* name :
+       {"KINCFG.DAT", "SAMPLE.DAT", "SAMPLE.NAM", "SAMPLE.GEN", "SAMPLE.BIO", "SAMPLE.REF", "SAMPLE.ADR"})
+    std::filesystem::copy_file(std::filesystem::path(share) / name, dir / name,
+                               std::filesystem::copy_options::overwrite_existing);
+  const std::string sampleFiles = folder.readFile("SAMPLE.NAM") + folder.readFile("SAMPLE.GEN");
+  TmuxSession t(program(), dir.string());
+  ASSERT_TRUE(t.waitFor("REF")) << t.capture();
+  t.sendText("ASHWORTH JONAS");
+  t.sendKeys({"Enter"});
+  ASSERT_TRUE(t.waitFor("NUMBER 1")) << t.capture();
+  ASSERT_TRUE(t.waitFor("3 FEB 1821")) << t.capture();
+  const std::string formText = t.capture(), formColours = t.captureEscapes();
+
+  t.sendKeys({"F3"});
+  ASSERT_TRUE(t.waitFor("SEARCH DATA FILES FOR MATCHING INFORMATION")) << t.capture();
+  ASSERT_TRUE(t.waitFor(" HELP   │       │")) << t.capture();
+  t.sendText("ashworth");
+  ASSERT_TRUE(t.waitFor("ASHWORTH" + std::string(22, '_'))) << "typed in capitals\n" << t.capture();
+  t.sendKeys({"Enter"});
+  ASSERT_TRUE(t.waitFor("Type <ENTER> to continue...")) << t.capture();
+
+  // The first page: ten names of the index, ASHWORTH in red on grey.
+  {
+    const std::string page = t.capture();
+    EXPECT_NE(page.find("\n        ASHWORTH JONAS (#1)\n"), std::string::npos) << page;
+    EXPECT_NE(page.find("\n        ASHWORTH SAMUEL (#2)\n"), std::string::npos) << page;
+    const auto rows = parsePane(t.captureEscapes());
+    ASSERT_GE(rows.size(), 2u);
+    ASSERT_GE(rows[1].size(), 27u);
+    for (int col = 9; col <= 27; ++col) {
+      const PaneCell& c = rows[1][col - 1];
+      EXPECT_EQ(c.bg, kPalette[7]) << "col " << col;
+      if (c.glyph != " ") {
+        EXPECT_EQ(c.fg, kPalette[col <= 16 ? 4 : 0]) << "col " << col << " " << c.glyph;
+      }
+    }
+  }
+
+  // Enter through every page to the prompt again; the later pages hold the
+  // biographies, references and addresses of the family.
+  std::string all, last = t.capture();
+  int pages = 1;
+  for (; pages < 30; ++pages) {
+    all += last;
+    t.sendKeys({"Enter"});
+    bool changed = false;
+    for (int k = 0; k < 250 && !changed; ++k) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      const std::string now = t.capture();
+      changed = now != last;
+      if (changed) last = now;
+    }
+    ASSERT_TRUE(changed) << last;
+    if (last.find("Search for:") != std::string::npos) break;
+    ASSERT_NE(last.find("Type <ENTER> to continue..."), std::string::npos) << last;
+  }
+  EXPECT_GT(pages, 3) << all;
+  EXPECT_NE(all.find(" - Biography:"), std::string::npos) << all;
+  EXPECT_NE(all.find(" - Reference:"), std::string::npos) << all;
+  EXPECT_NE(all.find(" - LABEL NAME:"), std::string::npos) << all;
+  EXPECT_NE(last.find("SEARCH DATA FILES FOR MATCHING INFORMATION"), std::string::npos) << last;
+
+  // The form as before, cell for cell where tmux reports a cell in both
+  // (it leaves out trailing blanks as the terminal's history allows).
+  auto sameCells = [](const std::string& a, const std::string& b) {
+    const auto x = parsePane(a), y = parsePane(b);
+    if (x.size() < 25 || y.size() < 25) return false;
+    for (std::size_t r = 0; r < 25; ++r)
+      for (std::size_t i = 0; i < std::min(x[r].size(), y[r].size()); ++i) {
+        const PaneCell &p = x[r][i], &q = y[r][i];
+        if (p.glyph != q.glyph || p.bg != q.bg || p.blink != q.blink) return false;
+        if (p.glyph != " " && p.fg != q.fg) return false;
+      }
+    return true;
+  };
+  t.sendKeys({"Escape"});
+  bool back = false;
+  for (int k = 0; k < 250 && !back; ++k) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    back = t.capture() == formText && sameCells(t.captureEscapes(), formColours);
+  }
+  EXPECT_TRUE(back) << t.capture();
+  t.sendKeys({"Escape"});
+  EXPECT_EQ(exitStatus(), 0) << "the search only reads";
+  EXPECT_EQ(folder.readFile("SAMPLE.NAM") + folder.readFile("SAMPLE.GEN"), sampleFiles);
 }
 
 // Two KINDESK on one data file set: the second says who has the set and

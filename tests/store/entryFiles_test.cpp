@@ -123,6 +123,27 @@ TEST_F(EntryFilesTest, ReaderSurvivesMalformedFiles) {
   }
 }
 
+TEST_F(EntryFilesTest, ReaderSaysWhenTheLastLineHadNoNewline) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::vector<bool> open;  // per block
+  } const cases[] = {
+      {"desk and editor forms", "\r\n|3\r\nA\r\n\r\n|\r\n|4\r\nB\r\n|\r\n", {false, false}},
+      {"text before the closing bar", "|3\r\nA\r\nB|\r\n|4\r\nC|", {true, true}},
+      {"cut off by the end of the file", "|3\r\nA\r\nhalf", {true}},
+      {"ended by a newline at the end of the file", "|3\r\nA\r\n", {false}},
+      {"an empty text before the bar is no line", "|3\r\nA\r\n|", {false}},
+      {"number closed by a bar", "|12|\r\n", {false}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<bool> open;
+    for (const auto& b : readBlocks(c.bytes)) open.push_back(b.lastLineOpen);
+    EXPECT_EQ(open, c.open);
+  }
+}
+
 TEST_F(EntryFilesTest, OverlongLineIsCutAtTheEditorsLimit) {
   const std::string line(200, 'w');
   auto blocks = readBlocks("|8\r\n" + line + "\r\nnext\r\n|\r\n");

@@ -869,8 +869,10 @@ TEST_F(GeneratedSetTest, FullSizeSetHoldsTogether) {
     EntryBlockReader reader(*f);
     EntryBlock b;
     int blocks = 0, desk = 0;
+    std::set<std::string> people;
     while (reader.next(b)) {
       ++blocks;
+      people.insert(b.number);
       desk += !b.lines.empty() && b.lines.back().empty();
       ASSERT_TRUE(known(b.number)) << b.number;
       for (const auto& l : b.lines) ASSERT_LE(l.size(), 70u) << l;
@@ -878,20 +880,24 @@ TEST_F(GeneratedSetTest, FullSizeSetHoldsTogether) {
     EXPECT_EQ(blocks, file == settings().biographyFile ? summary.biographyBlocks : summary.referenceBlocks);
     EXPECT_GT(desk, 0);
     EXPECT_LT(desk, blocks) << "both block forms";
+    EXPECT_GT(people.size(), 9999u / 2) << "entries for most people";
   }
 
   auto adr = platform::DosFile::open(settings().addressFile, "r");
   ASSERT_NE(adr, nullptr);
   AddressLine a;
   int addresses = 0, memos = 0;
+  std::set<std::string> addressed;
   while (readAddressLine(*adr, a)) {
     ++addresses;
+    addressed.insert(a.number);
     memos += a.hasMemo;
     ASSERT_TRUE(known(a.number)) << a.number;
   }
   EXPECT_EQ(addresses, summary.addressLines);
   EXPECT_GT(memos, 0);
   EXPECT_LT(memos, addresses);
+  EXPECT_GT(addressed.size(), 9999u / 2) << "most people in the address book";
 }
 
 // The generated families must read as believably as the sample: the
