@@ -55,5 +55,26 @@ TEST(KinportTerminal, MenuExportCheckAndLeave) {
   EXPECT_EQ(recordedStatus(status), 0);
 }
 
+// Menu item 3 of the package's main menu starts kinport from beside the
+// driver, and Esc in kinport goes back to the main menu.
+TEST(KinportTerminal, TheDriverRunsItForMenuItemThree) {
+  TestPlatform folder;
+  for (const char* f :
+       {"SAMPLE.GEN", "SAMPLE.NAM", "SAMPLE.BIO", "SAMPLE.REF", "SAMPLE.ADR", "SAMPLE.DAT", "KINCFG.DAT"})
+    folder.writeFile(f, readFile(shareDir() + "/" + f));
+  const std::string status = folder.dir() + "/exit.status";
+  TmuxSession t({TmuxSession::binDirectory() + "/exitStatusRecorder", status,
+                 TmuxSession::binDirectory() + "/rootweave"},
+                folder.dir());
+  ASSERT_TRUE(t.waitFor("ENTER SELECTION:")) << t.capture();
+  t.sendText("3");
+  t.sendKeys({"Enter"});
+  ASSERT_TRUE(t.waitFor("Import a GEDCOM file as a new data file set")) << t.capture();
+  t.sendKeys({"3"});
+  ASSERT_TRUE(t.waitFor("SAMPLE: 0 problems")) << t.capture();
+  t.sendKeys({"Space", "Escape"});
+  ASSERT_TRUE(t.waitFor("ENTER SELECTION:")) << t.capture();
+}
+
 }  // namespace
 }  // namespace rw::test
