@@ -62,6 +62,11 @@ std::vector<CheckFinding> checkDataSet(const DataSet& set, const std::vector<int
   enum : char { unseen, onPath, done };
   std::unordered_map<std::string, char> state;
   std::unordered_set<std::string> told;
+  // Every record is its own parent's check, also a second record of a number.
+  for (const auto& r : set.records) {
+    if ((r.fatherNumber == r.number || r.motherNumber == r.number) && told.insert(r.number).second)
+      add("people who are their own parent or ancestor", "number " + r.number);
+  }
   for (const auto& start : set.records) {
     if (state[start.number] != unseen) continue;
     struct Frame {

@@ -95,7 +95,10 @@ std::string exportGedcom(const DataSet& set, const ExportOptions& options, Expor
   for (const auto& e : set.names) nameOf.emplace(e.number, &e);  // the first entry of a number
   for (const auto& r : set.records) {
     auto n = nameOf.find(r.number);
-    if (n == nameOf.end() || byNumber.count(r.number)) continue;
+    if (n == nameOf.end() || byNumber.count(r.number)) {
+      ++c.skippedRecords;
+      continue;
+    }
     byNumber.emplace(r.number, static_cast<int>(people.size()));
     people.push_back(Person{n->second, &r, {}, {}, {}, {}, {}});
   }

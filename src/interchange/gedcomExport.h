@@ -13,6 +13,7 @@ struct ExportOptions {
 
 struct ExportCounts {
   int people = 0, families = 0, notes = 0, sources = 0, addresses = 0;
+  int skippedRecords = 0;    // records without a name entry, or a number's second record
   int skippedBlocks = 0;     // entry blocks of numbers without a name entry
   int skippedAddresses = 0;  // address lines of such numbers
 };

@@ -55,9 +55,11 @@ JobResult exportDataSet(const std::string& base, const std::string& gedName, con
                    std::to_string(counts.families) + " families, " + std::to_string(counts.notes) +
                    " notes, " + std::to_string(counts.sources) + " sources, " +
                    std::to_string(counts.addresses) + " addresses";
-  if (counts.skippedBlocks || counts.skippedAddresses)
-    result.message += "; left out for want of a name entry: " + std::to_string(counts.skippedBlocks) +
-                      " entries, " + std::to_string(counts.skippedAddresses) + " addresses";
+  if (counts.skippedRecords || counts.skippedBlocks || counts.skippedAddresses)
+    result.message +=
+        "; left out for want of a name entry (see kinport check): " + std::to_string(counts.skippedRecords) +
+        " records, " + std::to_string(counts.skippedBlocks) + " entries, " +
+        std::to_string(counts.skippedAddresses) + " addresses";
   return result;
 }
 

@@ -43,6 +43,11 @@ TEST(DataSetCheck, FindsEachKindOfFault) {
   const Case cases[] = {
       {"a clean set", {person("1"), person("2", "1")}, {"1", "2"}, {}},
       {"own parent", {person("1", "1")}, {"1"}, {"people who are their own parent or ancestor: number 1"}},
+      {"own mother in a second record of the number",
+       {person("1"), person("1", "", "1")},
+       {"1"},
+       {"numbers used twice in the person file: number 1",
+        "people who are their own parent or ancestor: number 1"}},
       {"own grandparent",
        {person("1", "2"), person("2", "", "3"), person("3", "1")},
        {"1", "2", "3"},

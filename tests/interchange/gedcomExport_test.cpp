@@ -306,6 +306,8 @@ TEST(GedcomExport, EntriesBecomeNotesSourcesAndResidences) {
   set.references.push_back({"12", {"~B PLACE OF BIRTH: OLD MILL ~b", "", "Parish register.", ""}});
   set.references.push_back({"12", {"Family bible."}});
   set.references.push_back({"99", {"Nobody's."}});
+  set.records.push_back(record("99"));  // no name entry: not a person of the file
+  set.records.push_back(record("12"));  // a number's second record
   AddressLine a;
   a.number = "12";
   a.labelName = "MR J. SMITH";
@@ -329,6 +331,8 @@ TEST(GedcomExport, EntriesBecomeNotesSourcesAndResidences) {
              "2 CONT Parish register.\n"),
       std::string::npos);
   EXPECT_EQ(counts.skippedBlocks, 1);
+  EXPECT_EQ(counts.skippedRecords, 2);
+  EXPECT_EQ(counts.people, 1);
   EXPECT_EQ(g.substr(g.size() - 7), "0 TRLR\n");
   EXPECT_NE(g.find("1 GEDC\n2 VERS 5.5.1\n2 FORM LINEAGE-LINKED\n1 CHAR UTF-8\n"), std::string::npos);
 }
