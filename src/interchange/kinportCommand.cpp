@@ -21,7 +21,7 @@ constexpr const char* kUsage =
 int usage(const char* problem) {
   if (problem) std::fprintf(stderr, "kinport: %s\n", problem);
   std::fputs(kUsage, stderr);
-  return 2;
+  return 1;
 }
 
 // Messages quote the data files, so they leave as UTF-8 like the screen's text.

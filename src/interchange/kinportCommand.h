@@ -3,7 +3,7 @@
 
 namespace rw::interchange {
 
-// 0 success, 1 failure (told on standard error), 2 a wrong command line.
+// 0 success; 1 failure, a wrong command line included (told on standard error).
 int kinportMain(int argc, char** argv);
 
 }  // namespace rw::interchange
