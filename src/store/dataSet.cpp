@@ -167,13 +167,7 @@ bool writeNewDataSet(const DataSetNames& files, const DataSet& set, std::string&
   }
 
   text.clear();
-  for (const auto& a : set.addresses) {
-    text += fieldValue(a.number, 5) + '|' + fieldValue(a.labelName, 30) + '|' + fieldValue(a.street, 30) +
-            '|' + fieldValue(a.city, 30) + '|' + fieldValue(a.zip, 30) + '|' + fieldValue(a.homePhone, 24) +
-            '|' + fieldValue(a.workPhone, 24);
-    if (a.hasMemo) text += '|' + fieldValue(a.memo, 70);
-    text += '\n';
-  }
+  for (const auto& a : set.addresses) text += formatAddressLine(a) + '\n';
   if (!writeThroughTemp(files.addressFile, text, error)) return false;
 
   text.clear();

@@ -13,6 +13,7 @@
 #include "store/entryFiles.h"
 
 #include "platform/fieldReader.h"
+#include "store/lineFields.h"
 
 namespace rw {
 namespace {
@@ -143,6 +144,23 @@ bool readAddressLine(platform::DosFile& file, AddressLine& line) {
   std::string rest;
   while (d == kFieldBar) d = readField(rest, 1, file);
   return true;
+}
+
+std::string formatAddressLine(const AddressLine& line) {
+  std::string out;
+  appendFieldValue(out, line.number, kNumberSize - 1);
+  const std::string* const fields[] = {&line.labelName, &line.street,    &line.city,
+                                       &line.zip,       &line.homePhone, &line.workPhone};
+  const int sizes[] = {kLabelSize, kLabelSize, kLabelSize, kLabelSize, kPhoneSize, kPhoneSize};
+  for (int k = 0; k < 6; ++k) {
+    out.push_back('|');
+    appendFieldValue(out, *fields[k], sizes[k] - 1);
+  }
+  if (line.hasMemo) {
+    out.push_back('|');
+    appendFieldValue(out, line.memo, kMemoSize - 1);
+  }
+  return out;
 }
 
 }  // namespace rw
