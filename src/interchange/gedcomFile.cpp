@@ -98,7 +98,12 @@ JobResult importGedcomFile(const std::string& gedName, const std::string& newBas
     return result;
   }
   if (progress) progress("Writing the data files", 2, 3);
-  if (!writeNewDataSet(files, set, result.message)) return result;
+  if (!writeNewDataSet(files, set, result.message)) {
+    // None of these files was here before: a half-made set goes again.
+    removeDataSetFiles(files);
+    result.message += "; no data file set " + base + " was made";
+    return result;
+  }
   const std::string summary = base + " from " + gedName + ":\n" + report.summary();
   std::string logError;
   if (!writeWholeFile(files.logFile, summary, logError)) {

@@ -176,6 +176,14 @@ bool writeNewDataSet(const DataSetNames& files, const DataSet& set, std::string&
   return writeThroughTemp(files.settingsFile, text, error);
 }
 
+void removeDataSetFiles(const DataSetNames& files) {
+  auto& d = platform::dos();
+  for (const auto* n : {&files.personFile, &files.nameFile, &files.biographyFile, &files.referenceFile,
+                        &files.addressFile, &files.settingsFile}) {
+    if (d.exists(*n)) d.remove(*n);
+  }
+}
+
 bool writeWholeFile(const std::string& dosName, const std::string& text, std::string& error) {
   return writeThroughTemp(dosName, text, error);
 }

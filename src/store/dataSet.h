@@ -43,6 +43,9 @@ bool dataSetExists(const DataSetNames& files);
 // file that could not be written; files already written stay.
 bool writeNewDataSet(const DataSetNames& files, const DataSet& set, std::string& error);
 
+// Removes the files of a set that writeNewDataSet writes (those there).
+void removeDataSetFiles(const DataSetNames& files);
+
 // A text file written whole through a temporary file (a log, an export):
 // no partial file is left under dosName. False (error set) when not written.
 bool writeWholeFile(const std::string& dosName, const std::string& text, std::string& error);
