@@ -15,7 +15,7 @@
 namespace rw {
 namespace {
 
-constexpr int kNumberSize = 6, kHeadingSize = 32;
+constexpr int kHeadingSize = 32;
 constexpr const char* kTempName = "KINPORT.TMP";
 
 // A value as a field holds it: no bar or control character, at most max.
@@ -34,17 +34,10 @@ void readNames(platform::DosFile& file, std::vector<NameEntry>& names) {
 }
 
 void readRecords(platform::DosFile& file, std::vector<PersonRecord>& records) {
-  for (;;) {
-    PersonRecord p;
-    int d = readField(p.number, kNumberSize, file);
-    if (d == kFieldEnd && p.number.empty()) return;
-    if (d == kFieldNewline) {
-      if (!p.number.empty()) records.push_back(std::move(p));
-      continue;
-    }
-    if (d == kFieldBar) d = readPersonFields(p, file);
-    records.push_back(std::move(p));
-    if (d == kFieldEnd) return;
+  PersonRecord p;
+  for (PersonLineRead r = readPersonLine(p, file); r.kind != PersonLine::end; r = readPersonLine(p, file)) {
+    if (r.kind == PersonLine::record) records.push_back(p);
+    if (r.lastLine) break;
   }
 }
 
