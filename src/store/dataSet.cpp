@@ -1,6 +1,7 @@
 // The whole set in and out. Reading goes through the format readers of the
-// store (readField, readPersonFields, EntryBlockReader, readAddressLine);
-// writing through createTempFile and replaceFile, one file at a time.
+// store (readNameLine, readPersonLine, EntryBlockReader, readAddressLine,
+// readDataSetFile); writing through their formatters and createTempFile and
+// replaceFile, one file at a time.
 #include "store/dataSet.h"
 
 #include <cctype>
