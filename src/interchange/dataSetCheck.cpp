@@ -105,10 +105,18 @@ std::vector<CheckFinding> checkDataSet(const DataSet& set, const std::vector<int
   for (const auto* which : {&set.biographies, &set.references}) {
     const char* file = which == &set.biographies ? ".BIO" : ".REF";
     for (const auto& b : *which) {
+      if (!nameCount.count(b.number))
+        add("entries and addresses without a name entry",
+            std::string(file) + ": the block of number " + b.number + " at byte " + std::to_string(b.start));
       if (!b.closed)
         add("entry blocks without a closing bar",
             std::string(file) + ": the block of number " + b.number + " at byte " + std::to_string(b.start));
     }
+  }
+  for (const auto& a : set.addresses) {
+    if (!nameCount.count(a.number))
+      add("entries and addresses without a name entry",
+          ".ADR: the line of number " + a.number + " " + a.labelName);
   }
   return out;
 }

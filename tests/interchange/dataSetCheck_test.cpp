@@ -98,7 +98,9 @@ TEST(DataSetCheck, FilesOnDiskShortLinesAndOpenBlocks) {
   tp.writeFile("BAD.NAM", "A|1||\r\nB|2||\r\n");
   tp.writeFile("BAD.GEN", "1|||||||||||||||||||||||\r\n2|||||||||||||||||||||\r\n");
   tp.writeFile("BAD.BIO", "\r\n|1\r\nclosed\r\n\r\n|\r\n\r\n|2\r\nnever closed\r\n");
-  const std::string before = tp.readFile("BAD.GEN") + tp.readFile("BAD.NAM") + tp.readFile("BAD.BIO");
+  tp.writeFile("BAD.ADR", "7|MR X|||||\r\n1|MR A|||||\r\n");
+  const std::string before =
+      tp.readFile("BAD.GEN") + tp.readFile("BAD.NAM") + tp.readFile("BAD.BIO") + tp.readFile("BAD.ADR");
   r = checkDataSetFiles("BAD");
   EXPECT_FALSE(r.ok);
   EXPECT_NE(r.message.find(".GEN lines without 24 fields:\n  line 2: 22 fields"), std::string::npos)
@@ -106,7 +108,8 @@ TEST(DataSetCheck, FilesOnDiskShortLinesAndOpenBlocks) {
   EXPECT_NE(r.message.find("entry blocks without a closing bar:\n  .BIO: the block of number 2"),
             std::string::npos)
       << r.message;
-  EXPECT_EQ(tp.readFile("BAD.GEN") + tp.readFile("BAD.NAM") + tp.readFile("BAD.BIO"), before);
+  EXPECT_EQ(tp.readFile("BAD.GEN") + tp.readFile("BAD.NAM") + tp.readFile("BAD.BIO") + tp.readFile("BAD.ADR"),
+            before);
 }
 
 }  // namespace
