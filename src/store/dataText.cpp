@@ -114,7 +114,7 @@ WriteStatus replaceContent(const std::string& tempName, const std::string& dataF
   // would check a second time and, on a full disk, say so twice), so that
   // a refusal that was told can be told apart from one that was not.
   if (checkDiskSpace(dataFile) != 0) return WriteStatus::noSpace;
-  auto out = platform::DosFile::open(tempName, binary ? "wb" : "w");
+  auto out = createFreshFile(tempName, binary ? "wb" : "w");
   if (!out) return WriteStatus::notCreated;
   bool written = true;
   // In blocks: each write goes to the disk double's budget once, not per byte.

@@ -48,7 +48,7 @@ std::string copyBlockText(platform::DosFile& in) {
 }
 
 bool makeEmpty(const std::string& name) {
-  auto f = platform::DosFile::open(name, "w");
+  auto f = createFreshFile(name);
   return f && f->close();
 }
 
@@ -85,7 +85,7 @@ Extraction extractPersonEntries(const std::string& entryFile, const std::string&
 
   auto others = createTempFile(othersName, entryFile);
   if (!others) return Extraction::NotMade;
-  auto text = platform::DosFile::open(textName, "w");
+  auto text = createFreshFile(textName);
   if (!text) return Extraction::NotMade;
 
   bool ok = true;

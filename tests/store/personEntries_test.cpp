@@ -118,6 +118,26 @@ TEST_F(PersonEntriesTest, AnEntryFileThatCannotBeReadIsNotTakenForAMissingOne) {
   EXPECT_FALSE(tp.fileExists("EDIT1.TMP"));
 }
 
+// The editor's files are made afresh, whether the entry file is there or
+// not: a link planted at their names is never written through.
+TEST_F(PersonEntriesTest, LinksAtTheEditorsFileNamesAreNotWrittenThrough) {
+  for (const bool entryFileThere : {true, false}) {
+    SCOPED_TRACE(entryFileThere ? "entry file there" : "no entry file");
+    std::filesystem::remove(tp.path("SAMPLE.REF"));
+    if (entryFileThere) tp.writeFile("SAMPLE.REF", kThreeBlocks);
+    for (const char* name : {"EDIT.TMP", "EDIT1.TMP"}) {
+      std::filesystem::remove(tp.path(name));
+      tp.writeFile(std::string("VICTIM-") + name, "keep me\r\n");
+      std::filesystem::create_symlink(tp.path(std::string("VICTIM-") + name), tp.path(name));
+    }
+    ASSERT_TRUE(extract("12"));
+    for (const char* name : {"EDIT.TMP", "EDIT1.TMP"}) {
+      EXPECT_EQ(tp.readFile(std::string("VICTIM-") + name), "keep me\r\n") << name;
+      EXPECT_FALSE(std::filesystem::is_symlink(tp.path(name))) << name;
+    }
+  }
+}
+
 TEST_F(PersonEntriesTest, FullDiskRefusesBeforeAnythingIsMade) {
   tp.writeFile("SAMPLE.REF", kThreeBlocks);
   tp.dos.setFreeBytes(100);
