@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "platform/console.h"
-#include "platform/fieldReader.h"
 #include "platform/video.h"
 #include "store/entryFiles.h"
 #include "store/nameLine.h"
@@ -158,21 +157,18 @@ class SearchRun {
     if (!file) return;
     const auto labels = recordLabels();
     PersonRecord p;
-    std::string number;
     for (;;) {
       if (stopped()) return;
-      const int d = readField(number, personField(1).size(), *file);
-      if (d == kFieldEnd) return;
+      const PersonLineRead read = readPersonLine(p, *file);
+      if (read.kind == PersonLine::end) return;
       // A line of a number alone holds nothing to search.
-      if (d == kFieldNewline) continue;
-      clearPerson(p);
-      const bool last = readPersonFields(p, *file) == kFieldEnd;
+      if (read.kind == PersonLine::numberOnly) continue;
       for (const PersonField& f : personFields()) {
         const std::string& label = labels[static_cast<std::size_t>(f.index - 1)];
-        if (!label.empty()) offer(f.value(p), label, number);
+        if (!label.empty()) offer(f.value(p), label, p.number);
       }
       // A record cut short by the end of the file is the last one.
-      if (last) return;
+      if (read.lastLine) return;
     }
   }
 

@@ -10,8 +10,9 @@ namespace rw::menu {
 // installed.
 using ProgramFinder = std::function<std::string(const std::string& name)>;
 
-// The programs behind the menu items 1 to 4. 2 and 4 have none in this
-// package; a program installed under that name is run all the same.
+// The programs behind the menu items 1 to 4. Items 2 to 4 have none in
+// this package; a program installed under that name beside the driver is
+// run all the same.
 struct MenuItemProgram {
   int status;         // KINMENU's exit status for the item
   const char* title;  // as the menu names it

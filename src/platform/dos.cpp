@@ -377,10 +377,10 @@ std::string installedProgram(std::string_view name) {
 ChildExit Dos::runChild(std::string_view program, const std::vector<std::string>& args) {
   std::string path = resolveProgram(*this, program);
   bool searchPath = path.empty();
-  if (searchPath) {
-    path = std::string(program);
-    if (endsWithExe(path)) path.resize(path.size() - 4);
-  }
+  // A DOS program name is where DOS would look for it or beside us, never
+  // whatever PATH happens to offer under that name.
+  if (searchPath && endsWithExe(program)) return {};
+  if (searchPath) path = std::string(program);
   std::vector<std::string> argStore;
   argStore.push_back(std::string(program));
   argStore.insert(argStore.end(), args.begin(), args.end());

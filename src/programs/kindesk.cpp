@@ -4,6 +4,7 @@
 
 #include "entry/dataSearch.h"
 #include "entry/desk.h"
+#include "entry/entryPanel.h"
 #include "entry/familyView.h"
 #include "entry/groupEntry.h"
 #include "entry/kindeskLoop.h"
@@ -23,6 +24,9 @@ int main() {
   rw::Desk desk;
   rw::DeskScreens screens;
   screens.search = [](rw::Desk& d) { rw::searchDataFiles(d.names); };
+  screens.entryPanel = [](rw::Desk& d, int field, int kind) {
+    rw::enterEntry(d, field, kind == 1 ? rw::EntryKind::Reference : rw::EntryKind::Biography);
+  };
   screens.groupEntry = rw::groupEntry;
   screens.familyView = rw::showFamily;
   return rw::runKindesk(desk, screens);

@@ -1,6 +1,23 @@
+// QUILLPAD, the text editor. Its exit status is the number of changes it
+// wrote to the data files.
 #include <cstdio>
+#include <string>
+#include <vector>
 
-int main() {
-  std::fputs("QUILLPAD: not built yet\n", stderr);
-  return 1;
+#include "editor/quillpad.h"
+#include "platform/console.h"
+#include "store/dataSetLock.h"
+#include "store/settings.h"
+
+int main(int argc, char** argv) {
+  rw::loadSettings();
+  // Held for the whole run; started by KINDESK, it shares KINDESK's.
+  const rw::DataSetLock lock = rw::lockDataSet(rw::settings());
+  if (!lock.held()) {
+    std::fprintf(stderr, "QUILLPAD: %s\n", lock.refusal().c_str());
+    return 0;  // nothing was changed
+  }
+  std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  rw::platform::TerminalSession session;
+  return rw::editor::runQuillpad(args);
 }

@@ -153,9 +153,19 @@ void clearPerson(PersonRecord& person) {
   for (auto& s : person.spouseName) s.clear();
 }
 
-int readPersonFields(PersonRecord& person, platform::DosFile& file) {
+PersonLineRead readPersonLine(PersonRecord& person, platform::DosFile& file) {
   PlainSource src{file};
-  return readRecordRest(src, kFieldBar, person);
+  PersonLineRead r;
+  const int d = src.field(person.number, fieldSize(1));
+  if (d != kFieldBar) {
+    r.kind = d == kFieldEnd ? PersonLine::end : PersonLine::numberOnly;
+    r.lastLine = d == kFieldEnd;
+    return r;
+  }
+  clearPerson(person);
+  r.kind = PersonLine::record;
+  r.lastLine = readRecordRest(src, kFieldBar, person) == kFieldEnd;
+  return r;
 }
 
 std::string formatPersonLine(const PersonRecord& person) {

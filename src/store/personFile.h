@@ -12,10 +12,20 @@
 namespace rw {
 
 void clearPerson(PersonRecord& person);
-// With the file just past a record's number field and its bar: fields 2 to
-// 24 up to the line's end (fields the line lacks are empty, extra ones are
-// skipped). Returns 10 after the line end, -1 at the end of the file.
-int readPersonFields(PersonRecord& person, platform::DosFile& file);
+// What the next line of a .GEN file held, read through the plain reader.
+enum class PersonLine {
+  end,         // the file has ended (a last number alone included)
+  numberOnly,  // a line of one field: a number, or nothing, and no record
+  record,      // a number (perhaps empty) and fields 2 to 24
+};
+struct PersonLineRead {
+  PersonLine kind = PersonLine::end;
+  bool lastLine = false;  // the file ended with this line
+};
+// The next line into person: its number and, for a record, fields 2 to 24
+// up to the line's end (fields the line lacks are empty, extra ones are
+// skipped). The names of person are cleared with its fields.
+PersonLineRead readPersonLine(PersonRecord& person, platform::DosFile& file);
 // The 24-field line of a person, without the newline.
 std::string formatPersonLine(const PersonRecord& person);
 

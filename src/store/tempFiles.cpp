@@ -135,9 +135,11 @@ int checkDiskSpace(const std::string& dataFile) {
 
 std::unique_ptr<platform::DosFile> createTempFile(const std::string& tempName, const std::string& dataFile) {
   if (checkDiskSpace(dataFile) == -1) return nullptr;
-  // The data file set's lock keeps our other programs out, so a file of this
-  // name is what an earlier run left behind (killed mid-write, or kept after
-  // a failed replacement, of which the user was told then): it goes. The new
+  // The data file set's lock also holds the current folder's TMPFILES.LCK,
+  // which keeps our other programs out of this folder's temporary files
+  // whatever set they work on, so a file of this name is what an earlier run
+  // left behind (killed mid-write, or kept after a failed replacement, of
+  // which the user was told then): it goes. The new
   // one is created exclusively, so nothing that takes the name meanwhile (a
   // planted link, a program that ignores the lock) is ever written through.
   auto& d = platform::dos();

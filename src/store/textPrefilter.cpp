@@ -102,7 +102,7 @@ bool fileMayHoldText(const std::string& dosName, std::string_view text) {
   // Each chunk is read behind the last bytes of the one before, so that a
   // text (and a CR LF pair) across the seam is seen whole.
   const std::size_t carry = scanner.length();
-  auto buffer = std::make_unique<unsigned char[]>(carry + kChunk);
+  auto buffer = std::make_unique_for_overwrite<unsigned char[]>(carry + kChunk);
   std::size_t held = 0;
   for (;;) {
     const std::size_t got = file->read(buffer.get() + held, kChunk);

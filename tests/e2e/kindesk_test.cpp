@@ -32,24 +32,16 @@ class KindeskTerminal : public ::testing::Test {
     write("FAMILY.GEN", "3|5 MAY 1870||||||||||||||||||||||\r\n");
   }
   void write(const std::string& name, const std::string& bytes) { folder.writeFile(name, bytes); }
-  // KINDESK under a recorder of its exit status (tmux does not always
-  // report the status of a pane that has ended).
+  // KINDESK under a recorder of its exit status.
   std::vector<std::string> program(const std::string& statusName = "exit.status") const {
-    return {TmuxSession::binDirectory() + "/exitStatusRecorder", statusFile(statusName).string(),
-            TmuxSession::binDirectory() + "/kindesk"};
+    return TmuxSession::recordingStatus(statusFile(statusName).string(),
+                                        {TmuxSession::binDirectory() + "/kindesk"});
   }
   std::filesystem::path statusFile(const std::string& statusName = "exit.status") const {
     return dir / statusName;
   }
   int exitStatus(int timeoutMs = 10000, const std::string& statusName = "exit.status") const {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (std::chrono::steady_clock::now() < end) {
-      std::ifstream in(statusFile(statusName));
-      int status = -1;
-      if (in >> status) return status;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return -1;
+    return TmuxSession::recordedStatus(statusFile(statusName).string(), timeoutMs);
   }
 
   TestPlatform folder;  // for its private folder

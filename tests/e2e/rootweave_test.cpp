@@ -141,7 +141,7 @@ TEST_F(RootweaveTerminal, FirstRunToDataEntryAndBack) {
   EXPECT_EQ(gen.substr(0, 18), "1|3 JUN 1950|YORK|") << gen;
   EXPECT_EQ(std::count(gen.begin(), gen.end(), '|'), 23) << gen;
   EXPECT_EQ(fileBytes(data() / "KINCFG.DAT").substr(0, 7), "SMITH\r\n");
-  for (const char* temp : {"SMITH.TMP", "KINCFG.TMP", "GEN.TMP", "NAME.TMP"})
+  for (const char* temp : {"SMITH.$$$", "KINCFG.$$$", "GEN.TMP", "NAME.TMP"})
     EXPECT_FALSE(std::filesystem::exists(data() / temp)) << temp;
 }
 

@@ -66,6 +66,15 @@ class DeskTest : public ::testing::Test {
     return tp.allAttr(left, top, right, bottom, attr);
   }
   void type(const std::string& text) { keyboard.type(text); }
+  // Look at the screen before key n (0-based) is read.
+  void at(std::size_t n, std::function<void()> look) {
+    looks.emplace_back(n, std::move(look));
+    keyboard.beforeRead = [this](std::size_t k) {
+      for (auto& [when, fn] : looks)
+        if (when == k) fn();
+    };
+  }
+  std::vector<std::pair<std::size_t, std::function<void()>>> looks;
   void press(platform::KeyEvent e) { keyboard.press(e); }
 
   test::TestPlatform tp;

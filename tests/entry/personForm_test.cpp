@@ -144,15 +144,6 @@ class MainLoopTest : public DeskTest {
     writeFile("SAMPLE.NAM", kNam);
   }
   int run() { return runKindesk(desk, screens); }
-  // Watch the screen before key n (0-based) is read.
-  void at(std::size_t n, std::function<void()> look) {
-    looks.emplace_back(n, std::move(look));
-    keyboard.beforeRead = [this](std::size_t k) {
-      for (auto& [when, fn] : looks)
-        if (when == k) fn();
-    };
-  }
-  std::vector<std::pair<std::size_t, std::function<void()>>> looks;
   DeskScreens screens;
 };
 

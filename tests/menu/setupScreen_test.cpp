@@ -3,6 +3,7 @@
 #include "menu/setupScreen.h"
 
 #include <filesystem>
+#include <map>
 #include <random>
 
 #include "menuFixture.h"
@@ -68,6 +69,63 @@ TEST_F(SetupTest, ScreenImageAndValues) {
   EXPECT_TRUE(looked);
 }
 
+// The setup image cell by cell, from the rows and columns of its layout.
+TEST(SetupImage, EveryCell) {
+  struct Line {
+    int col;
+    const char* text;
+  };
+  const std::map<int, Line> labels = {
+      {1, {32, "SETUP INFORMATION"}},
+      {9, {11, "FILE NAME FOR DATA FILES...."}},
+      {10, {11, "USA DATE FORMAT (MONTH-DAY-YEAR)?........................."}},
+      {11, {11, "FORCE MONOCHROME DISPLAY MODE?............................"}},
+      {12, {11, "PRINTOUT DESTINATION........"}},
+      {13, {12, "Type 0 - No frills (Should work for any printer)"}},
+      {14, {12, "Type 1 - Epson campatible (Most dot-matrix printers)"}},
+      {15, {12, "Type 2 - HP-PCL compatible (Most lasers and ink jets)"}},
+      {16, {11, "PRINTER TYPE (See instructions for additioanl types)......"}},
+      {17, {11, "DOES YOUR PRINTER AUTOMATICALLY ADD NEW-LINES?............"}},
+      {18, {11, "MISCELLANEOUS INFORMATION TO INCLUDE WITH GENEALOGICAL DATA"}},
+      {19, {12, "ITEM #1 HEADING............"}},
+      {20, {12, "ITEM #2 HEADING............"}},
+      {21, {12, "ITEM #3 HEADING............"}},
+      {22, {12, "ITEM #4 HEADING............"}},
+      {23, {12, "ITEM #5 HEADING............"}},
+      {25, {27, "IS THE INFORMATION CORRECT? "}},
+  };
+  // Field cells: row -> first and last column of the underscores.
+  const std::map<int, std::pair<int, int>> fields = {
+      {9, {39, 69}},  {10, {69, 69}}, {11, {69, 69}}, {12, {39, 69}}, {16, {69, 69}}, {17, {69, 69}},
+      {19, {39, 69}}, {20, {39, 69}}, {21, {39, 69}}, {22, {39, 69}}, {23, {39, 69}}, {25, {55, 55}},
+  };
+  const ScreenImage& img = menu::setupImage();
+  ASSERT_EQ(img.bytes.size(), 4000u);
+  for (int r = 1; r <= 25; ++r)
+    for (int c = 1; c <= 80; ++c) {
+      const bool inBox = r >= 2 && r <= 24 && c >= 8 && c <= 72;
+      std::uint8_t ch = ' ', attr = inBox ? 0x1F : 0x0F;
+      if (r == 2 || r == 24 || r == 8) {
+        if (c >= 8 && c <= 72) ch = r == 8 ? 196 : 205;
+        if (c == 8) ch = r == 2 ? 201 : r == 24 ? 200 : 199;
+        if (c == 72) ch = r == 2 ? 187 : r == 24 ? 188 : 182;
+      } else if (inBox && (c == 8 || c == 72)) {
+        ch = 186;
+      }
+      if (auto l = labels.find(r); l != labels.end()) {
+        const int from = l->second.col, len = static_cast<int>(std::string_view(l->second.text).size());
+        if (c >= from && c < from + len) ch = static_cast<std::uint8_t>(l->second.text[c - from]);
+      }
+      if (auto f = fields.find(r); f != fields.end() && c >= f->second.first && c <= f->second.second) {
+        ch = '_';
+        attr = 0x4F;
+      }
+      const std::size_t i = (static_cast<std::size_t>(r - 1) * 80 + (c - 1)) * 2;
+      EXPECT_EQ(img.bytes[i], ch) << "col " << c << " row " << r;
+      EXPECT_EQ(img.bytes[i + 1], attr) << "col " << c << " row " << r;
+    }
+}
+
 TEST_F(SetupTest, SmithTypedIsSavedAsSmith) {
   bool shown = false;
   keys.beforeRead = [&](std::size_t n) {
@@ -85,8 +143,8 @@ TEST_F(SetupTest, SmithTypedIsSavedAsSmith) {
   EXPECT_EQ(settings().personFile, "SMITH.GEN");
   EXPECT_EQ(settings().nameFile, "SMITH.NAM");
   EXPECT_FALSE(tp.fileExists("SMITH.NAM")) << "a new name creates no data file";
-  EXPECT_FALSE(tp.fileExists("SMITH.TMP"));
-  EXPECT_FALSE(tp.fileExists("KINCFG.TMP"));
+  EXPECT_FALSE(tp.fileExists("SMITH.$$$"));
+  EXPECT_FALSE(tp.fileExists("KINCFG.$$$"));
 }
 
 struct NameCase {

@@ -176,6 +176,8 @@ TEST(DosSpawn, ExitStatusOfARealChild) {
   ::chmod(tp.path("child").c_str(), 0755);
   EXPECT_EQ(host.spawn("CHILD.EXE", {"a b", "*"}), 42);
   EXPECT_EQ(tp.readFile("out.txt"), "2:a b:*\n");
+  // A DOS name found in neither place is not looked for along PATH.
+  EXPECT_EQ(host.spawn("SH.EXE", {"-c", "exit 7"}), -1);
 }
 
 // An exit status and a death by signal are told apart, so that a program

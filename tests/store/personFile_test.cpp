@@ -194,6 +194,47 @@ TEST_F(PersonFileTest, ShortRecordsKeepToTheirLinesEveryWay) {
   }
 }
 
+TEST_F(PersonFileTest, LineByLineEachLineKeepsToItself) {
+  // Every kind of line the reader meets, in one file: a short record, a
+  // number alone, a blank line, a record without a number, a long field,
+  // and a last record cut short by the end of the file.
+  writeGen(std::string("30|1 APR 1940|YORK\r\n7\r\n\r\n|2 MAY 1950|DOVER\r\n")
+               .append(kAllFields)
+               .append("8|1 JUN 1960|")
+               .append(40, 'X'));
+  auto file = platform::DosFile::open(settings().personFile, "r");
+  ASSERT_TRUE(file);
+  struct Want {
+    PersonLine kind;
+    bool last;
+    const char* number;
+    const char* birthPlace;
+  } const wants[] = {
+      {PersonLine::record, false, "30", "YORK"}, {PersonLine::numberOnly, false, "7", ""},
+      {PersonLine::numberOnly, false, "", ""},   {PersonLine::record, false, "", "DOVER"},
+      {PersonLine::record, false, "30", "P3"},   {PersonLine::record, true, "8", "XXXXXXXXXXXXXXXXXXXXXXXX"},
+      {PersonLine::end, true, "", ""},
+  };
+  PersonRecord p;
+  p.fatherName = "LEFT OVER";
+  for (const Want& w : wants) {
+    SCOPED_TRACE(w.number);
+    const PersonLineRead r = readPersonLine(p, *file);
+    ASSERT_EQ(r.kind, w.kind);
+    EXPECT_EQ(r.lastLine, w.last);
+    EXPECT_EQ(p.number, w.number);
+    if (w.kind != PersonLine::record) continue;
+    EXPECT_EQ(p.birthPlace, w.birthPlace);
+    EXPECT_EQ(p.fatherName, "");
+    if (w.birthPlace == std::string("YORK")) {
+      EXPECT_EQ(p.deathDate, "") << "not the next line's number";
+    }
+    if (w.birthPlace == std::string("P3")) {
+      EXPECT_EQ(p.item[4], "I24");
+    }
+  }
+}
+
 TEST_F(PersonFileTest, IndexPointsAtTheLastLineOfEachNumber) {
   const std::string first = "12|A||||||||||||||||||||||\r\n";
   const std::string second = "9999|B||||||||||||||||||||||\r\n";
@@ -358,25 +399,22 @@ TEST(ReadCachedField, UnloadedOrOverrunPositionReadsAsEnd) {
 // ---------------------------------------------------------------------------
 // Reading fields from an open file, and the line a person is written as.
 
-TEST_F(PersonFileTest, ReadPersonFieldsSkipsExtraFieldsAndStopsAtEnd) {
+TEST_F(PersonFileTest, ReadPersonLineSkipsExtraFieldsAndStopsAtEnd) {
   std::string thirty = "1";
   for (int f = 2; f <= 30; ++f) thirty += "|F" + std::to_string(f);
   writeGen(thirty + "\r\n2|NEXT\r\n");
   auto f = platform::DosFile::open("TEST.GEN", "r");
   ASSERT_TRUE(f);
-  std::string number;
-  ASSERT_EQ(readField(number, 6, *f), '|');
   PersonRecord p;
-  EXPECT_EQ(readPersonFields(p, *f), '\n');
+  EXPECT_EQ(readPersonLine(p, *f).kind, PersonLine::record);
   EXPECT_EQ(p.item[4], "F24");
-  ASSERT_EQ(readField(number, 6, *f), '|');
-  EXPECT_EQ(number, "2");
+  EXPECT_EQ(readPersonLine(p, *f).kind, PersonLine::record);
+  EXPECT_EQ(p.number, "2");
   // A short line's fields stop at its end.
-  EXPECT_EQ(readPersonFields(p, *f), '\n');
   EXPECT_EQ(p.birthDate, "NEXT");
   EXPECT_EQ(p.birthPlace, "");
   EXPECT_EQ(p.item[4], "");
-  EXPECT_EQ(readField(number, 6, *f), -1);
+  EXPECT_EQ(readPersonLine(p, *f).kind, PersonLine::end);
 }
 
 TEST(FormatPersonLine, WritesTwentyFourFieldsWithinTheirLimits) {

@@ -231,8 +231,8 @@ TEST_F(SettingsTest, SaveThatFailsLeavesTheOldFiles) {
   EXPECT_EQ(clock.pauses, 2) << "the user is told of each file";
   EXPECT_EQ(readFile("KINCFG.DAT"), oldConfig);
   EXPECT_EQ(readFile("SMITH.DAT"), oldSet);
-  EXPECT_FALSE(std::filesystem::exists(dir / "KINCFG.TMP"));
-  EXPECT_FALSE(std::filesystem::exists(dir / "SMITH.TMP"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "KINCFG.$$$"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "SMITH.$$$"));
   saveSettings();
   EXPECT_EQ(readFile("KINCFG.DAT").substr(0, 7), "SMITH\r\n");
   EXPECT_NE(readFile("SMITH.DAT").find("A LONGER HEADING"), std::string::npos);
@@ -329,8 +329,23 @@ TEST_F(SettingsTest, SaveOnAFullDiskKeepsBothOldFiles) {
     EXPECT_FALSE(saved.configFile) << budget;
     EXPECT_EQ(readFile("KINCFG.DAT"), "OLD\r\n") << budget;
     EXPECT_EQ(readFile("OLD.DAT"), "HEADING\r\n") << budget;
-    EXPECT_FALSE(std::filesystem::exists(dir / "OLD.TMP")) << budget;
-    EXPECT_FALSE(std::filesystem::exists(dir / "KINCFG.TMP")) << budget;
+    EXPECT_FALSE(std::filesystem::exists(dir / "OLD.$$$")) << budget;
+    EXPECT_FALSE(std::filesystem::exists(dir / "KINCFG.$$$")) << budget;
+  }
+}
+
+// A set may carry the name of a temporary file another program of the
+// package is writing in this folder at that moment (GEN.TMP while a set
+// named GEN is saved): the setup's own temporary files never take it.
+TEST_F(SettingsTest, SaveLeavesTheTemporaryFilesOfOtherProgramsAlone) {
+  for (const char* base : {"GEN", "NAME", "GEN1", "DELETE1", "EDIT", "EDIT1", "SORT", "TWOSIDE"}) {
+    const std::string temp = std::string(base) + ".TMP";
+    writeFile(temp, "ANOTHER PROGRAM'S WORK\r\n");
+    settings().baseName = base;
+    EXPECT_TRUE(saveSettings().all()) << base;
+    EXPECT_EQ(readFile(temp), "ANOTHER PROGRAM'S WORK\r\n") << base;
+    EXPECT_EQ(readFile(std::string(base) + ".DAT").substr(0, 16), "CAUSE OF DEATH\r\n") << base;
+    EXPECT_EQ(readFile("KINCFG.DAT").substr(0, temp.size() - 2), std::string(base) + "\r\n") << base;
   }
 }
 

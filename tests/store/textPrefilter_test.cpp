@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <iterator>
 #include <string>
 
+#include "platform/dosFile.h"
+#include "platform/fieldReader.h"
 #include "support/testPlatform.h"
 
 namespace rw {
@@ -67,6 +71,56 @@ TEST(TextPrefilterTest, EveryPlaceOfAMatchInAWholeBlockIsSeen) {
     EXPECT_EQ(fileMayHoldText("TEST.GEN", "MILL"), at + 4 <= 40);
     EXPECT_FALSE(fileMayHoldText("TEST.GEN", "MILLS"));
   }
+}
+
+// Whether a field of the file, read as every reader reads it (text mode,
+// whole fields), holds text without regard to case for a to z.
+bool someFieldHolds(const std::string& name, const std::string& text) {
+  auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
+  std::string wanted;
+  for (char c : text) wanted.push_back(upper(c));
+  auto file = platform::DosFile::open(name, "r");
+  if (!file) return false;
+  std::string field;
+  for (;;) {
+    const int d = readField(field, 1 << 20, *file);
+    for (char& c : field) c = upper(c);
+    if (field.find(wanted) != std::string::npos) return true;
+    if (d == kFieldEnd) return false;
+  }
+}
+
+TEST(TextPrefilterTest, NeverSaysNoWhereAFieldHoldsTheText) {
+  // Random files of few bytes, so that texts often stand in them, and often
+  // across the bytes the reader drops or translates.
+  test::TestPlatform tp;
+  std::uint64_t state = 4242;
+  auto next = [&] {
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    return static_cast<unsigned>(state >> 33);
+  };
+  // Mostly what fields are made of; now and then a byte the reader drops
+  // or that ends the text, and a file ending in a lone CR.
+  const std::string common[] = {"a", "A", "b", "B", "|", "\r\n", "\n", " ", "\x82", "\x90", "{", "["};
+  const std::string rare[] = {"\r", "\t", "\x1a", "\xff", std::string(1, '\0')};
+  const std::string letters("aAbB \x82\x90{[", 9);
+  int no = 0, yes = 0;
+  for (int round = 0; round < 5000; ++round) {
+    std::string bytes;
+    for (unsigned n = next() % 40; n > 0; --n)
+      bytes += next() % 16 ? common[next() % std::size(common)] : rare[next() % std::size(rare)];
+    std::string text(1 + next() % 3, ' ');
+    for (char& c : text) c = letters[next() % letters.size()];
+    tp.writeFile("TEST.GEN", bytes);
+    const bool may = fileMayHoldText("TEST.GEN", text);
+    ++(may ? yes : no);
+    if (someFieldHolds("TEST.GEN", text)) {
+      ASSERT_TRUE(may) << round << ": " << ::testing::PrintToString(bytes) << " " << text;
+    }
+  }
+  // Both answers were given often enough for the check to mean something.
+  EXPECT_GT(no, 1000);
+  EXPECT_GT(yes, 1000);
 }
 
 TEST(TextPrefilterTest, AMissingFileOrAnEmptyTextLeavesItToTheReader) {

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <iterator>
 #include <sstream>
 #include <stdexcept>
@@ -77,6 +78,23 @@ std::string TmuxSession::binDirectory() {
   if (n <= 0) return ".";
   std::string p(self, static_cast<std::size_t>(n));
   return p.substr(0, p.rfind('/'));
+}
+
+std::vector<std::string> TmuxSession::recordingStatus(const std::string& statusFile,
+                                                      std::vector<std::string> argv) {
+  argv.insert(argv.begin(), {binDirectory() + "/exitStatusRecorder", statusFile});
+  return argv;
+}
+
+int TmuxSession::recordedStatus(const std::string& statusFile, int timeoutMs) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (std::chrono::steady_clock::now() < end) {
+    std::ifstream in(statusFile);
+    int status = -1;
+    if (in >> status) return status;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return -1;
 }
 
 std::string TmuxSession::tmux(std::vector<std::string> args, int* status) {

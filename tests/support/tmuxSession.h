@@ -50,6 +50,14 @@ class TmuxSession {
   // The build's bin directory (ROOTWEAVE_BIN), for finding the programs.
   static std::string binDirectory();
 
+  // argv run under the exitStatusRecorder test program, which writes its
+  // exit status into statusFile (tmux does not always report the status of
+  // a pane that has ended); recordedStatus reads it back, or -1 when none
+  // comes within timeoutMs.
+  static std::vector<std::string> recordingStatus(const std::string& statusFile,
+                                                  std::vector<std::string> argv);
+  static int recordedStatus(const std::string& statusFile, int timeoutMs = 10000);
+
  private:
   std::string tmux(std::vector<std::string> args, int* status = nullptr);
   std::string socket_;

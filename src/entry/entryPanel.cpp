@@ -1,0 +1,237 @@
+#include "entry/entryPanel.h"
+
+#include <array>
+#include <cstdio>
+
+#include "entry/dataSearch.h"
+#include "entry/linesPanel.h"
+#include "entry/namesWindow.h"
+#include "entry/navigator.h"
+#include "entry/personForm.h"
+#include "platform/console.h"
+#include "platform/dos.h"
+#include "platform/video.h"
+#include "store/personEntries.h"
+#include "store/settings.h"
+#include "toolkit/boxes.h"
+#include "toolkit/consoleOutput.h"
+#include "toolkit/cursorShape.h"
+#include "toolkit/displayMode.h"
+#include "toolkit/fieldEditor.h"
+#include "toolkit/helpViewer.h"
+#include "toolkit/keyBar.h"
+#include "toolkit/keyCodes.h"
+#include "toolkit/screenImage.h"
+
+namespace rw {
+namespace {
+
+constexpr int kPanelTop = 9, kPanelBottom = 21, kPanelRows = kPanelBottom - kPanelTop + 1;
+constexpr int kTitleRow = 10, kFirstLineRow = 11;
+constexpr int kLines = 10;
+constexpr std::size_t kLineChars = kLineFieldSize - 1;
+
+const std::array<std::string_view, 10> kKeyLabels = {"HELP", "NAMES", "SEARCH", "EDIT", "BIBLIO",
+                                                     "",     "",      "SAVE",   "",     ""};
+
+// "~B LABEL: value ~b", cut to what a line holds.
+std::string heading(const std::string& label, const std::string& value) {
+  std::string s = "~B " + label + ": " + value + " ~b";
+  if (s.size() > kLineChars) s.resize(kLineChars);
+  return s;
+}
+
+// Line 1 of a reference opened on the person-form entry field.
+std::string referenceHeading(Desk& desk, int field) {
+  const auto buffers = personFormBuffers(desk.person);
+  auto value = [&](int f) { return *buffers[static_cast<std::size_t>(f)]; };
+  switch (field) {
+    case form::kName:
+    case form::kNumber:
+      return heading("NAME", value(form::kName));
+    case form::kBirthPlace:
+      return heading("PLACE OF BIRTH", value(field));
+    case form::kBirthDate:
+      return heading("DATE OF BIRTH", value(field));
+    case form::kDeathPlace:
+      return heading("PLACE OF DEATH", value(field));
+    case form::kDeathDate:
+      return heading("DATE OF DEATH", value(field));
+    case form::kMotherName:
+    case form::kMotherNumber:
+      return heading("MOTHER", value(form::kMotherName));
+    case form::kFatherName:
+    case form::kFatherNumber:
+      return heading("FATHER", value(form::kFatherName));
+    default:
+      break;
+  }
+  for (int k = 1; k <= 4; ++k) {
+    if (field == form::spouseName(k) || field == form::spouseNumber(k))
+      return heading("SPOUSE", value(form::spouseName(k)));
+    if (field == form::marriagePlace(k)) return heading("PLACE OF MARRIAGE", value(field));
+    if (field == form::marriageDate(k)) return heading("DATE OF MARRIAGE", value(field));
+  }
+  for (int j = 1; j <= 5; ++j)
+    if (field == form::item(j))
+      return heading(settings().itemHeading[static_cast<std::size_t>(j - 1)], value(field));
+  return {};
+}
+
+// The block as KINDESK writes it: line 1 (with an empty line after a
+// heading), then the other lines that hold text.
+std::vector<std::string> blockLines(const std::array<std::string, kLines>& lines) {
+  std::vector<std::string> out;
+  if (!lines[0].empty()) {
+    out.push_back(lines[0]);
+    if (lines[0].starts_with("~B")) out.emplace_back();
+  }
+  for (int k = 1; k < kLines; ++k)
+    if (!lines[k].empty()) out.push_back(lines[k]);
+  return out;
+}
+
+class EntryPanel {
+ public:
+  EntryPanel(Desk& desk, EntryKind kind)
+      : desk_(desk),
+        kind_(kind),
+        entryFile_(kind == EntryKind::Reference ? settings().referenceFile : settings().biographyFile),
+        table_(linesFieldTable(kFirstLineRow, kLines)) {
+    for (auto& l : lines_) buffers_.push_back(&l);
+  }
+
+  void run(int field) {
+    if (desk_.person.number.empty()) return;
+    int current = 0;
+    if (kind_ == EntryKind::Reference) {
+      lines_[0] = referenceHeading(desk_, field);
+      // An empty value leaves a space before the closing " ~b".
+      if (lines_[0].size() >= 4 && lines_[0][lines_[0].size() - 4] == ' ')
+        lines_[0].clear();
+      else
+        current = 1;
+    }
+    if (!canAppendEntries(entryFile_)) return;
+
+    saved_.resize(static_cast<std::size_t>(kPanelRows) * (kLinesPanelRight - kLinesPanelLeft + 1));
+    platform::video().readRect(kLinesPanelLeft, kPanelTop, kLinesPanelRight, kPanelBottom, saved_.data());
+    paintPanel(kLinesPanelLeft, kPanelTop, kLinesPanelRight, kPanelBottom,
+               linesPanelImage(kPanelRows, kLines, false).bytes);
+    showTitle();
+    showKeyBar(kKeyLabels);
+    gotoXY(kLineFieldColumn, kFirstLineRow);
+    showFieldValue(lines_[0], kLineFieldSize);
+
+    for (;;) {
+      const KeyCode k =
+          navigateForm(desk_.names, desk_.currentField, table_, buffers_, current, FormMode::stayInside);
+      current = desk_.currentField;
+      switch (k) {
+        case key::Esc:
+          close();
+          return;
+        case key::F1:
+          showHelp("ADDREF.HLP");
+          break;
+        case key::F2:
+          namesWindow(desk_.namesWindowContext(), "");
+          afterSubScreen(current);
+          // The window may have deleted the person the panel writes for.
+          if (desk_.person.number.empty()) {
+            close();
+            return;
+          }
+          break;
+        case key::F3:
+          searchDataFiles(desk_.names);
+          afterSubScreen(current);
+          break;
+        case key::F4: {
+          desk_.personFile.releasePersonCache();
+          desk_.names.releaseNameCache();
+          const char* kindArg = kind_ == EntryKind::Reference ? "1" : "2";
+          desk_.changeCount = static_cast<std::uint16_t>(desk_.changeCount +
+                                                         runEditorProgram({desk_.person.number, kindArg}));
+          afterSubScreen(current);
+          break;
+        }
+        case key::F5:
+          desk_.changeCount = static_cast<std::uint16_t>(desk_.changeCount +
+                                                         runEditorProgram({settings().baseName + ".BBL"}));
+          afterSubScreen(current);
+          break;
+        case key::F8:
+          if (save()) return;
+          break;
+        default:
+          break;
+      }
+    }
+  }
+
+ private:
+  void showTitle() {
+    const char* format =
+        kind_ == EntryKind::Reference ? "Add reference for %s (#%s)" : "Add biographical data for %s (#%s)";
+    char title[160];
+    std::snprintf(title, sizeof title, format, desk_.person.name.c_str(), desk_.person.number.c_str());
+    showPanelTitle(kTitleRow, title);
+  }
+
+  void afterSubScreen(int current) {
+    desk_.currentField = current;
+    showKeyBar(kKeyLabels);
+  }
+
+  void close() {
+    platform::video().writeRect(kLinesPanelLeft, kPanelTop, kLinesPanelRight, kPanelBottom, saved_.data());
+  }
+
+  // True when the panel is done. A block that cannot be written keeps the
+  // panel and its lines, so that nothing typed is lost.
+  bool save() {
+    const std::vector<std::string> block = blockLines(lines_);
+    if (block.empty()) {
+      close();
+      return true;
+    }
+    const WriteStatus written = appendEntryBlock(entryFile_, desk_.person.number, block);
+    if (written == WriteStatus::refused) return false;  // told
+    if (written != WriteStatus::done) {
+      alertBox("ENTRY NOT SAVED!", entryFile_, "COULD NOT BE WRITTEN", "THE LINES ARE KEPT",
+               AlertWait::ThreeSeconds);
+      return false;
+    }
+    ++desk_.changeCount;
+    close();
+    return true;
+  }
+
+  Desk& desk_;
+  EntryKind kind_;
+  std::string entryFile_;
+  FieldTable table_;
+  std::array<std::string, kLines> lines_;
+  FieldBuffers buffers_;
+  std::vector<platform::Cell> saved_;
+};
+
+}  // namespace
+
+void enterEntry(Desk& desk, int field, EntryKind kind) { EntryPanel(desk, kind).run(field); }
+
+int runEditorProgram(const std::vector<std::string>& args) {
+  const platform::ChildExit e = platform::dos().runChild("quillpad.exe", args);
+  if (e.end == platform::ChildExit::End::Exited && e.code >= 0) return e.code;
+  // A killed editor counts no changes: what it wrote went through the safe
+  // replacement, so each file is its old or its new content.
+  if (e.end == platform::ChildExit::End::Killed)
+    alertBox("THE EDITOR WAS STOPPED", "before it finished", "", "", AlertWait::ThreeSeconds);
+  else
+    alertBox("THE EDITOR COULD NOT BE STARTED", "quillpad is not in this folder", "nor beside kindesk", "",
+             AlertWait::ThreeSeconds);
+  return 0;
+}
+
+}  // namespace rw

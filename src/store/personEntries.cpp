@@ -1,0 +1,183 @@
+// Taking one person's entries out of an entry file and putting them back.
+//
+// The entry file is read in binary mode: a Ctrl+Z or a NUL inside another
+// person's text must not end the file for us, or the rewrite would drop
+// every block after it. Other persons' text is copied as it stands, with
+// CR LF folded to a newline so that the text-mode temporary file writes it
+// back as CR LF; the person's own lines go through the field reader.
+#include "store/personEntries.h"
+
+#include "platform/dos.h"
+#include "platform/dosFile.h"
+#include "platform/fieldReader.h"
+#include "store/entryFiles.h"
+#include "store/tempFiles.h"
+
+namespace rw {
+namespace {
+
+constexpr int kNumberSize = 6;
+// The person's own lines are split, not cut: a line is kept whole up to a
+// megabyte, which no entry file written by a person holds.
+constexpr int kOwnLineSize = 1 << 20;
+
+// Another person's text from after its number line up to the closing bar
+// (or the end of the file), CR LF folded to '\n'.
+std::string copyBlockText(platform::DosFile& in) {
+  std::string text;
+  bool pendingCR = false;
+  for (;;) {
+    const int c = in.getc();
+    if (c < 0 || c == '|') break;
+    if (pendingCR) {
+      pendingCR = false;
+      if (c == '\n') {
+        text += '\n';
+        continue;
+      }
+      text += '\r';
+    }
+    if (c == '\r') {
+      pendingCR = true;
+      continue;
+    }
+    text += static_cast<char>(c);
+  }
+  if (pendingCR) text += '\r';
+  return text;
+}
+
+bool makeEmpty(const std::string& name) {
+  auto f = platform::DosFile::open(name, "w");
+  return f && f->close();
+}
+
+}  // namespace
+
+std::vector<std::string> splitEntryLine(const std::string& line) {
+  std::vector<std::string> pieces;
+  std::size_t from = 0;
+  while (line.size() - from > kEntryLineChars) {
+    // The last space among positions 70 down to 1 of the next 71 characters.
+    std::size_t cut = 0;
+    for (std::size_t p = kEntryLineChars; p >= 1; --p) {
+      if (line[from + p] == ' ') {
+        cut = p;
+        break;
+      }
+    }
+    if (cut == 0) cut = kEntryLineChars;
+    pieces.push_back(line.substr(from, cut));
+    from += cut;
+  }
+  pieces.push_back(line.substr(from));
+  return pieces;
+}
+
+Extraction extractPersonEntries(const std::string& entryFile, const std::string& number,
+                                const std::string& othersName, const std::string& textName) {
+  auto in = platform::DosFile::open(entryFile, "rb");
+  if (in && !mayRewrite(entryFile)) return Extraction::EndMark;
+  if (!in) {
+    if (platform::dos().exists(entryFile)) return Extraction::Unreadable;
+    return makeEmpty(othersName) && makeEmpty(textName) ? Extraction::Extracted : Extraction::NotMade;
+  }
+
+  auto others = createTempFile(othersName, entryFile);
+  if (!others) return Extraction::NotMade;
+  auto text = platform::DosFile::open(textName, "w");
+  if (!text) return Extraction::NotMade;
+
+  bool ok = true;
+  std::string blockNumber, line;
+  for (;;) {
+    int c = in->getc();
+    if (c < 0) break;
+    if (c != '|') continue;  // nothing outside a block means anything
+
+    int delimiter = readField(blockNumber, kNumberSize, *in);
+    if (blockNumber == number) {
+      // Text before the closing bar on its line, or cut off by the end of
+      // the file, is the person's text all the same.
+      while (delimiter == kFieldNewline) {
+        delimiter = readField(line, kOwnLineSize, *in);
+        if (delimiter != kFieldNewline && line.empty()) break;
+        for (const auto& piece : splitEntryLine(line)) {
+          ok = text->puts(piece) && ok;
+          ok = text->putc('\n') && ok;
+        }
+      }
+      continue;
+    }
+    // "|12|" closes its block at once; a number cut off by the end of the
+    // file opened an empty one.
+    const std::string body = delimiter == kFieldNewline ? copyBlockText(*in) : std::string();
+    ok = others->puts("\n|") && ok;
+    ok = others->puts(blockNumber) && ok;
+    ok = others->putc('\n') && ok;
+    ok = others->puts(body) && ok;
+    ok = others->puts("|\n") && ok;
+  }
+  if (in->error()) ok = false;
+  in->close();
+  ok = others->close() && ok;
+  ok = text->close() && ok;
+  return ok ? Extraction::Extracted : Extraction::NotMade;
+}
+
+EntryRewrite rewritePersonEntries(const std::string& entryFile, const std::string& othersName,
+                                  const std::string& workName, const std::string& number,
+                                  const std::vector<std::string>& lines) {
+  auto out = createTempFile(workName, entryFile);
+  if (!out) return EntryRewrite::NotWritten;
+
+  bool ok = true;
+  // The other persons' blocks went out in text mode already: bytes as they are.
+  if (auto others = platform::DosFile::open(othersName, "rb")) {
+    std::string chunk(32768, '\0');
+    out.reset();  // a binary handle writes from here
+    auto raw = platform::DosFile::open(workName, "wb");
+    if (!raw) return EntryRewrite::NotWritten;
+    for (;;) {
+      const std::size_t got = others->read(chunk.data(), chunk.size());
+      if (got == 0) break;
+      ok = raw->write(chunk.data(), got) == got && ok;
+    }
+    if (others->error()) ok = false;
+    ok = raw->close() && ok;
+    out = platform::DosFile::open(workName, "a");
+    if (!out) return EntryRewrite::NotWritten;
+  }
+  if (!lines.empty()) {
+    ok = out->putc('\n') && ok;
+    ok = writeEditorBlock(*out, number, lines) && ok;
+  }
+  ok = out->close() && ok;
+  if (!ok) {
+    platform::dos().remove(workName);
+    return EntryRewrite::NotWritten;
+  }
+  return replaceFile(workName, entryFile) == 1 ? EntryRewrite::Written : EntryRewrite::NotReplaced;
+}
+
+bool canAppendEntries(const std::string& entryFile) {
+  if (!mayRewrite(entryFile)) return false;
+  auto f = platform::DosFile::open(entryFile, "a");
+  return f && f->close();
+}
+
+WriteStatus appendEntryBlock(const std::string& entryFile, const std::string& number,
+                             const std::vector<std::string>& lines) {
+  if (!mayRewrite(entryFile)) return WriteStatus::refused;
+  auto f = platform::DosFile::open(entryFile, "a");
+  if (!f) return WriteStatus::noFile;
+  // Taken after the open, which drops a final Ctrl+Z.
+  const long oldLength = f->size();
+  bool ok = writeDeskBlock(*f, number, lines);
+  ok = f->flush() && ok;
+  if (!ok && oldLength >= 0) f->truncate(oldLength);
+  ok = f->close() && ok;
+  return ok ? WriteStatus::done : WriteStatus::notWritten;
+}
+
+}  // namespace rw
