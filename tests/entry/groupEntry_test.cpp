@@ -200,6 +200,14 @@ INSTANTIATE_TEST_SUITE_P(
         SaveCase{"PersonInIndexOnlyGetsARecord", "12", "15",
                  [](GroupEntryTest& t) { t.typeIntoSlot(4, "50"); },
                  [](GroupEntryTest&) { return groupGen() + "50|||||12|15|||||||||||||||||\r\n"; }, 1},
+        // FIRST moved from slot 1 to slot 4: still their child, and still one record.
+        SaveCase{"ChildMovedToAnotherSlotIsKept", "12", "15",
+                 [](GroupEntryTest& t) {
+                   t.clearSlot(1);
+                   t.press(kLeft);
+                   t.typeIntoSlot(4, "FIRST");
+                 },
+                 [](GroupEntryTest&) { return groupGen(); }, 0},
         SaveCase{"ChildAlreadyTheirsTypedAgainIsNoChange", "12", "15",
                  [](GroupEntryTest& t) {
                    t.clearSlot(2);
