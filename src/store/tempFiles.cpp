@@ -135,6 +135,10 @@ int checkDiskSpace(const std::string& dataFile) {
 
 std::unique_ptr<platform::DosFile> createTempFile(const std::string& tempName, const std::string& dataFile) {
   if (checkDiskSpace(dataFile) == -1) return nullptr;
+  return openFreshTempFile(tempName, "w");
+}
+
+std::unique_ptr<platform::DosFile> openFreshTempFile(const std::string& tempName, const char* mode) {
   // The data file set's lock also holds the current folder's TMPFILES.LCK,
   // which keeps our other programs out of this folder's temporary files
   // whatever set they work on, so a file of this name is what an earlier run
@@ -144,7 +148,7 @@ std::unique_ptr<platform::DosFile> createTempFile(const std::string& tempName, c
   // planted link, a program that ignores the lock) is ever written through.
   auto& d = platform::dos();
   if (d.exists(tempName)) d.remove(tempName);
-  return platform::DosFile::open(tempName, "wx");
+  return platform::DosFile::open(tempName, std::string(mode) + "x");
 }
 
 int replaceFile(const std::string& tempName, const std::string& dataFile) {

@@ -14,6 +14,7 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/video.h"
+#include "store/dataText.h"
 #include "store/settings.h"
 #include "support/settingsFixture.h"
 #include "support/testPlatform.h"
@@ -403,6 +404,22 @@ TEST_F(TempFilesTest, LeftOverTempFileIsReplacedNotWrittenThrough) {
   gen->puts("1|\n");
   ASSERT_TRUE(gen->close());
   EXPECT_EQ(tp.readFile("GEN.TMP"), "1|\r\n");
+}
+
+// The whole-text rewrites (person file, name index, group entry's SAVE)
+// take their temporary file as createTempFile does.
+TEST_F(TempFilesTest, WholeTextRewriteDoesNotWriteThroughALeftOverLink) {
+  tp.dos.setFreeBytes(10'000'000);
+  tp.writeFile("SAMPLE.GEN", "1|\r\n");
+  tp.writeFile("VICTIM.TXT", "keep me\r\n");
+  std::filesystem::create_symlink(tp.path("VICTIM.TXT"), tp.path("GEN1.TMP"));
+  for (const bool binary : {false, true}) {
+    EXPECT_EQ(replaceContent("GEN1.TMP", "SAMPLE.GEN", "2|\n", binary), WriteStatus::done);
+    EXPECT_EQ(tp.readFile("VICTIM.TXT"), "keep me\r\n")
+        << "a link in the temporary file's place is not followed";
+    EXPECT_EQ(tp.readFile("SAMPLE.GEN"), binary ? "2|\n" : "2|\r\n");
+    std::filesystem::create_symlink(tp.path("VICTIM.TXT"), tp.path("GEN1.TMP"));
+  }
 }
 
 TEST_F(TempFilesTest, LeftOverTempFileThatCannotGoRefusesTheTempFile) {
