@@ -33,7 +33,9 @@ build() {  # dir, target ("all" for everything), extra cmake args...
 # only where a file of that name is not there yet.
 prepare_data() {
   mkdir -p "$top/data"
-  for f in "$top"/share/SAMPLE.* "$top"/share/KINCFG.DAT "$top"/share/INSTRUCT.DOC "$top"/share/*.PCX; do
+  # No KINCFG.DAT: a folder without one is a first run, so the first start
+  # offers the instructions and the setup screen, as a new user meets them.
+  for f in "$top"/share/SAMPLE.* "$top"/share/INSTRUCT.DOC "$top"/share/*.PCX; do
     [ -e "$f" ] || continue
     [ -e "$top/data/$(basename "$f")" ] || cp "$f" "$top/data/"
   done

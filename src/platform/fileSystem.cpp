@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <memory>
 
 namespace rw::platform {
@@ -42,6 +43,17 @@ FileStatus fileStatus(const std::string& path, bool followLinks) {
 std::string resolvedPath(const std::string& path) {
   std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr), &std::free);
   return real ? std::string(real.get()) : std::string();
+}
+
+std::string canonicalPath(const std::string& path) {
+  // Made absolute first: of a relative name that does not exist the
+  // library would give back the relative name, and of one that does an
+  // absolute path, so the two would never compare equal.
+  std::error_code ec;
+  const std::filesystem::path whole = std::filesystem::absolute(path, ec);
+  if (ec) return {};
+  std::filesystem::path p = std::filesystem::weakly_canonical(whole, ec);
+  return ec ? std::string() : p.string();
 }
 
 std::string folderOf(const std::string& path) {

@@ -35,6 +35,10 @@ FileStatus fileStatus(const std::string& path, bool followLinks = true);
 // The path with every symbolic link resolved; empty (errno set) on failure.
 std::string resolvedPath(const std::string& path);
 
+// The absolute path with every link resolved as far as the path exists; a
+// missing last part is kept as it is. Empty on failure.
+std::string canonicalPath(const std::string& path);
+
 // The folder part of a path: "a/b/c" gives "a/b", "c" gives ".".
 std::string folderOf(const std::string& path);
 

@@ -3,6 +3,7 @@
 #include <curses.h>
 
 #include <array>
+#include <cstdio>
 #include <string>
 
 #include "platform/console.h"
@@ -158,7 +159,11 @@ void present() {
       // screen and tmux entries does not undo a hidden cursor.
       curs_set(1);
       const std::string seq = cursorStyleSequence(style, S.styleCap, S.term);
-      if (!seq.empty()) putp(seq.c_str());
+      // putp writes through stdio, which curses does not flush for us.
+      if (!seq.empty()) {
+        putp(seq.c_str());
+        std::fflush(stdout);
+      }
     }
     S.cursorState = static_cast<int>(style);
   }
@@ -167,7 +172,10 @@ void present() {
 }
 
 void resetCursorStyle() {
-  if (!S.styleReset.empty()) putp(S.styleReset.c_str());
+  if (!S.styleReset.empty()) {
+    putp(S.styleReset.c_str());
+    std::fflush(stdout);
+  }
   S.cursorState = -1;
 }
 

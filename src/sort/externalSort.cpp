@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <string_view>
 
@@ -420,17 +419,13 @@ class Sorter {
   }
 
   bool namedLikeOurFiles() {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    fs::path in = fs::weakly_canonical(platform::dos().hostPath(input_), ec);
-    if (ec || in.empty()) return false;
-    for (const char* ours : {kSortedName, kMarkerName}) {
-      fs::path path = fs::weakly_canonical(platform::dos().hostPath(ours), ec);
-      if (!ec && in == path) return true;
-    }
-    fs::path runs = fs::weakly_canonical(platform::dos().hostPath(runName(1)), ec);
-    if (ec || in.parent_path() != runs.parent_path()) return false;
-    std::string name = in.filename().string();
+    const std::string in = platform::canonicalPath(platform::dos().hostPath(input_));
+    if (in.empty()) return false;
+    for (const char* ours : {kSortedName, kMarkerName})
+      if (in == platform::canonicalPath(platform::dos().hostPath(ours))) return true;
+    const std::string runs = platform::canonicalPath(platform::dos().hostPath(runName(1)));
+    if (runs.empty() || platform::folderOf(in) != platform::folderOf(runs)) return false;
+    const std::string name = in.substr(in.find_last_of('/') + 1);
     if (name.size() < 5) return false;
     for (std::size_t i = 0; i < name.size(); ++i) {
       char c = static_cast<char>(std::tolower(static_cast<unsigned char>(name[i])));

@@ -125,7 +125,8 @@ std::unique_ptr<platform::DosFile> WorkFiles::create(const std::string& dosName,
   }
   auto file = platform::DosFile::open(dosName, "wxb");
   if (!file) {
-    existed = errno == EEXIST;
+    // Asked of the file system, not read from what the failed open left in errno.
+    existed = platform::fileStatus(platform::dos().hostPath(dosName), false).exists;
     return nullptr;
   }
   if (marker_) {

@@ -110,11 +110,11 @@ WriteStatus appendDataLine(const std::string& dosName, const std::string& line) 
 
 WriteStatus replaceContent(const std::string& tempName, const std::string& dataFile,
                            const std::string& content, bool binary) {
-  // The space is checked here and the file opened without createTempFile's
-  // second check (on a full disk it would say so twice), so that a refusal
-  // that was told can be told apart from one that was not.
+  // The space is checked here and the file opened directly (createTempFile
+  // would check a second time and, on a full disk, say so twice), so that
+  // a refusal that was told can be told apart from one that was not.
   if (checkDiskSpace(dataFile) != 0) return WriteStatus::noSpace;
-  auto out = openFreshTempFile(tempName, binary ? "wb" : "w");
+  auto out = createFreshFile(tempName, binary ? "wb" : "w");
   if (!out) return WriteStatus::notCreated;
   bool written = true;
   // In blocks: each write goes to the disk double's budget once, not per byte.

@@ -135,10 +135,10 @@ int checkDiskSpace(const std::string& dataFile) {
 
 std::unique_ptr<platform::DosFile> createTempFile(const std::string& tempName, const std::string& dataFile) {
   if (checkDiskSpace(dataFile) == -1) return nullptr;
-  return openFreshTempFile(tempName, "w");
+  return createFreshFile(tempName);
 }
 
-std::unique_ptr<platform::DosFile> openFreshTempFile(const std::string& tempName, const char* mode) {
+std::unique_ptr<platform::DosFile> createFreshFile(const std::string& name, const char* mode) {
   // The data file set's lock also holds the current folder's TMPFILES.LCK,
   // which keeps our other programs out of this folder's temporary files
   // whatever set they work on, so a file of this name is what an earlier run
@@ -147,8 +147,8 @@ std::unique_ptr<platform::DosFile> openFreshTempFile(const std::string& tempName
   // one is created exclusively, so nothing that takes the name meanwhile (a
   // planted link, a program that ignores the lock) is ever written through.
   auto& d = platform::dos();
-  if (d.exists(tempName)) d.remove(tempName);
-  return platform::DosFile::open(tempName, std::string(mode) + "x");
+  if (d.exists(name)) d.remove(name);
+  return platform::DosFile::open(name, std::string(mode) + "x");
 }
 
 int replaceFile(const std::string& tempName, const std::string& dataFile) {

@@ -11,9 +11,11 @@ namespace rw {
 int checkDiskSpace(const std::string& dataFile);
 // An open text file for writing, or null.
 std::unique_ptr<platform::DosFile> createTempFile(const std::string& tempName, const std::string& dataFile);
-// The same without the space check, for a writer that made it already;
-// mode is "w" or "wb".
-std::unique_ptr<platform::DosFile> openFreshTempFile(const std::string& tempName, const char* mode);
+// A work file of this name made anew, without the space check: what is
+// there under the name (an earlier run's file, a link) goes first, and the
+// new file is created exclusively, so nothing is ever written through it.
+// mode is "w" or "wb"; null when it cannot be made.
+std::unique_ptr<platform::DosFile> createFreshFile(const std::string& name, const char* mode = "w");
 // Makes the closed file tempName the new content of dataFile. Returns 1 on
 // success; on failure the old data file is whole, the user has been told,
 // and 0 comes back.

@@ -118,6 +118,20 @@ TEST(KeyrankProgram, LineTooLongLeavesTheFileAlone) {
   EXPECT_EQ(folderNames(tp.dir()), std::vector<std::string>{"WIDE.TXT"});
 }
 
+// Named as in the folder it is started in, a run's name is known for one
+// too, whether or not the first run's file is there.
+TEST(KeyrankProgram, InputNamedLikeARunIsRefusedInItsOwnFolder) {
+  rw::test::TestPlatform tp;
+  tp.writeFile("srtab", "b\r\na\r\n");
+  ProgramRun run = runKeyrank(tp.dir(), {"srtab"}, {});
+  EXPECT_EQ(run.status, 3);
+  EXPECT_EQ(run.err,
+            "SORT ERROR: Input has the name of a temporary file of the sort: srtab\n"
+            "\tAbnormal program termination\r\n");
+  EXPECT_EQ(tp.readFile("srtab"), "b\r\na\r\n");
+  EXPECT_EQ(folderNames(tp.dir()), std::vector<std::string>{"srtab"});
+}
+
 // A 200 kB file with a Ctrl+Z in its middle: refused, with the offset, and
 // left exactly as it was.
 TEST(KeyrankProgram, TextAfterACtrlZIsRefusedAndTheFileKept) {

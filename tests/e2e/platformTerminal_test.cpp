@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "support/testPlatform.h"
 #include "support/tmuxSession.h"
 
 namespace rw::test {
@@ -175,6 +176,22 @@ TEST(PlatformTerminal, CursorComesBackAfterBeingHiddenUnderTmuxTerminfo) {
   EXPECT_TRUE(t.cursor().visible);
   t.sendText("q");
   EXPECT_EQ(t.waitForExit(3000), 2);
+}
+
+// The cursor's style goes out with the screen it belongs to, not when the
+// program ends: the terminal shows insert and replace as they happen.
+TEST(PlatformTerminal, CursorStyleReachesTheTerminalWhileTheProgramRuns) {
+  test::TestPlatform tp;
+  TmuxSession t({demoPath()}, tp.dir(), 80, 25, "tmux-256color");
+  t.logOutput(tp.path("OUTPUT.LOG"));
+  ASSERT_TRUE(t.waitFor("READY")) << t.capture();
+  t.sendText("v");
+  t.sendText("x");
+  ASSERT_TRUE(t.waitFor("EV01"));
+  EXPECT_NE(tp.readFile("OUTPUT.LOG").find("\033[1 q"), std::string::npos)
+      << "a block cursor for shape 0x0007";
+  t.sendText("q");
+  EXPECT_EQ(t.waitForExit(3000), 1);
 }
 
 TEST(PlatformTerminal, BellRingsTheTerminal) {

@@ -118,12 +118,44 @@ TEST_F(PersonEntriesTest, AnEntryFileThatCannotBeReadIsNotTakenForAMissingOne) {
   EXPECT_FALSE(tp.fileExists("EDIT1.TMP"));
 }
 
+// The editor's files are made afresh, whether the entry file is there or
+// not: a link planted at their names is never written through.
+TEST_F(PersonEntriesTest, LinksAtTheEditorsFileNamesAreNotWrittenThrough) {
+  for (const bool entryFileThere : {true, false}) {
+    SCOPED_TRACE(entryFileThere ? "entry file there" : "no entry file");
+    std::filesystem::remove(tp.path("SAMPLE.REF"));
+    if (entryFileThere) tp.writeFile("SAMPLE.REF", kThreeBlocks);
+    for (const char* name : {"EDIT.TMP", "EDIT1.TMP"}) {
+      std::filesystem::remove(tp.path(name));
+      tp.writeFile(std::string("VICTIM-") + name, "keep me\r\n");
+      std::filesystem::create_symlink(tp.path(std::string("VICTIM-") + name), tp.path(name));
+    }
+    ASSERT_TRUE(extract("12"));
+    for (const char* name : {"EDIT.TMP", "EDIT1.TMP"}) {
+      EXPECT_EQ(tp.readFile(std::string("VICTIM-") + name), "keep me\r\n") << name;
+      EXPECT_FALSE(std::filesystem::is_symlink(tp.path(name))) << name;
+    }
+  }
+}
+
 TEST_F(PersonEntriesTest, FullDiskRefusesBeforeAnythingIsMade) {
   tp.writeFile("SAMPLE.REF", kThreeBlocks);
   tp.dos.setFreeBytes(100);
   tp.keys.enter();  // the continue prompt of the space check
   EXPECT_FALSE(extract("12"));
   EXPECT_FALSE(tp.fileExists("EDIT.TMP"));
+  EXPECT_EQ(tp.readFile("SAMPLE.REF"), kThreeBlocks);
+}
+
+// The other persons' copy gone between extraction and save (removed by
+// hand, or by another editor in the same folder): writing the person's
+// block alone would drop every other person's entries.
+TEST_F(PersonEntriesTest, ASaveWithoutTheOtherPersonsCopyWritesNothing) {
+  tp.writeFile("SAMPLE.REF", kThreeBlocks);
+  ASSERT_TRUE(extract("12"));
+  tp.dos.remove("EDIT.TMP");
+  EXPECT_EQ(rewritePersonEntries("SAMPLE.REF", "EDIT.TMP", "EDIT1.TMP", "12", {"new"}),
+            EntryRewrite::NotWritten);
   EXPECT_EQ(tp.readFile("SAMPLE.REF"), kThreeBlocks);
 }
 
@@ -227,6 +259,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "\r\n|12\r\n" + std::string(100000, 'x') + "\r\n|\r\n\r\n|3\r\n" + std::string(100000, 'y') +
                     "\r\n|\r\n",
                 "\r\n|3\r\n" + std::string(100000, 'y') + "\r\n|\r\n" + kNew},
+        // A DOS editor's end mark closes the file, not the text of the block.
+        OddCase{"another's block never closed, then an end mark",
+                "\r\n|12\r\nmine\r\n|\r\n\r\n|3\r\nOther\r\n\x1A", "\r\n|3\r\nOther\r\n|\r\n" + kNew},
+        OddCase{"an end mark after the last block", "\r\n|3\r\nOther\r\n|\r\n\x1A",
+                "\r\n|3\r\nOther\r\n|\r\n" + kNew},
         OddCase{"a bar right after the number", "\r\n|3|\r\n|12|\r\n|4\r\nz\r\n|\r\n",
                 "\r\n|3\r\n|\r\n\r\n|4\r\nz\r\n|\r\n" + kNew}));
 

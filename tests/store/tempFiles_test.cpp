@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -14,7 +15,9 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/video.h"
-#include "store/dataText.h"
+#include "store/nameIndex.h"
+#include "store/personDeletion.h"
+#include "store/personFile.h"
 #include "store/settings.h"
 #include "support/settingsFixture.h"
 #include "support/testPlatform.h"
@@ -406,19 +409,30 @@ TEST_F(TempFilesTest, LeftOverTempFileIsReplacedNotWrittenThrough) {
   EXPECT_EQ(tp.readFile("GEN.TMP"), "1|\r\n");
 }
 
-// The whole-text rewrites (person file, name index, group entry's SAVE)
-// take their temporary file as createTempFile does.
-TEST_F(TempFilesTest, WholeTextRewriteDoesNotWriteThroughALeftOverLink) {
+// The whole-file rewrites of the store make their temporary files the same
+// way: a link planted at the temporary name is never written through.
+TEST_F(TempFilesTest, WholeFileRewritesDoNotWriteThroughALinkAtTheTempName) {
+  struct Case {
+    const char* tempName;
+    std::function<WriteStatus()> rewrite;
+  };
+  const std::vector<Case> cases = {
+      {"GEN.TMP", [] { return replacePersonRecord("1", "1|2 MAY 1900|||||||||||||||||||||||"); }},
+      {"NAME.TMP", [] { return setIndexBirthDate("1", "2 MAY 1900"); }},
+      {"DELETE1.TMP", [] { return removePersonRecords("1"); }},
+  };
+  test::useFreshSettings("SAMPLE");
   tp.dos.setFreeBytes(10'000'000);
-  tp.writeFile("SAMPLE.GEN", "1|\r\n");
-  tp.writeFile("VICTIM.TXT", "keep me\r\n");
-  std::filesystem::create_symlink(tp.path("VICTIM.TXT"), tp.path("GEN1.TMP"));
-  for (const bool binary : {false, true}) {
-    EXPECT_EQ(replaceContent("GEN1.TMP", "SAMPLE.GEN", "2|\n", binary), WriteStatus::done);
-    EXPECT_EQ(tp.readFile("VICTIM.TXT"), "keep me\r\n")
-        << "a link in the temporary file's place is not followed";
-    EXPECT_EQ(tp.readFile("SAMPLE.GEN"), binary ? "2|\n" : "2|\r\n");
-    std::filesystem::create_symlink(tp.path("VICTIM.TXT"), tp.path("GEN1.TMP"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tempName);
+    tp.writeFile("SAMPLE.GEN", "1|||||||||||||||||||||||\r\n2|||||||||||||||||||||||\r\n");
+    tp.writeFile("SAMPLE.NAM", "A|1||\r\nB|2||\r\n");
+    tp.writeFile("VICTIM.TXT", "keep me\r\n");
+    std::filesystem::remove(tp.path(c.tempName));
+    std::filesystem::create_symlink(tp.path("VICTIM.TXT"), tp.path(c.tempName));
+    EXPECT_EQ(c.rewrite(), WriteStatus::done);
+    EXPECT_EQ(tp.readFile("VICTIM.TXT"), "keep me\r\n");
+    EXPECT_FALSE(std::filesystem::exists(tp.path(c.tempName)));
   }
 }
 

@@ -152,6 +152,12 @@ void TmuxSession::sendKeys(const std::vector<std::string>& keys) {
 
 void TmuxSession::sendText(const std::string& text) { tmux({"send-keys", "-t", target_, "-l", text}); }
 
+void TmuxSession::logOutput(const std::string& logFile) {
+  // pipe-pane hands its command to the shell; the one word it gets is quoted.
+  if (logFile.find('\'') != std::string::npos) throw std::invalid_argument("a quote in " + logFile);
+  tmux({"pipe-pane", "-o", "-t", target_, "cat >> '" + logFile + "'"});
+}
+
 std::string TmuxSession::capture() { return tmux({"capture-pane", "-p", "-t", target_}); }
 
 std::string TmuxSession::captureWithHistory() {

@@ -35,6 +35,10 @@ class TmuxSession {
   int waitForExit(int timeoutMs = 5000);
   bool exited();
   void resize(int cols, int rows);
+  // From now on every byte the program writes to the terminal is appended to
+  // logFile as well (tmux's pipe-pane), for sequences the screen does not
+  // keep, such as the cursor's style. logFile must not hold a quote.
+  void logOutput(const std::string& logFile);
 
   // The pane's cursor (1-based column and row) and whether it is shown.
   struct Cursor {
