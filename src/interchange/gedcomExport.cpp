@@ -231,6 +231,14 @@ std::string exportGedcom(const DataSet& set, const ExportOptions& options, Expor
   if (!options.date.empty()) line(1, "DATE", options.date);
   line(1, "SUBM", "@U1@");
   out += "1 GEDC\n2 VERS 5.5.1\n2 FORM LINEAGE-LINKED\n1 CHAR UTF-8\n";
+  // The five headings by slot: an import puts each back where it stood, so
+  // a set whose headings are in any order exports the same file again.
+  std::string headings(kItemHeadingsNote);
+  for (int k = 0; k < 5; ++k) {
+    headings += '\n' + std::to_string(k + 1);
+    if (!set.itemHeading[k].empty()) headings += ' ' + set.itemHeading[k];
+  }
+  line(1, "NOTE", utf8(headings));
   out += "0 @U1@ SUBM\n1 NAME ROOTWEAVE\n";
 
   for (std::size_t i = 0; i < people.size(); ++i) {

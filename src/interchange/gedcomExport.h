@@ -18,6 +18,10 @@ struct ExportCounts {
   int skippedAddresses = 0;  // address lines of such numbers
 };
 
+// The first line of the header's NOTE that lists the five item headings by
+// slot ("1 CAUSE OF DEATH", "4" for an empty one), for the import to read.
+inline constexpr const char* kItemHeadingsNote = "KINPORT ITEM HEADINGS";
+
 // The whole file, lines ended by '\n'.
 std::string exportGedcom(const DataSet& set, const ExportOptions& options, ExportCounts* counts = nullptr);
 

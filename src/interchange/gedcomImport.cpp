@@ -6,10 +6,12 @@
 #include "interchange/gedcomImport.h"
 
 #include <algorithm>
+#include <array>
 #include <set>
 #include <unordered_map>
 
 #include "interchange/gedcomDate.h"
+#include "interchange/gedcomExport.h"
 #include "interchange/gedcomNames.h"
 #include "interchange/gedcomReader.h"
 
@@ -53,6 +55,7 @@ class Importer {
   void readPerson(int rec);
   void collectCitations(int n, int person, std::set<int>& cited);
   void readFamily(int rec);
+  void readItemHeadings(int head);
   int itemSlot(const std::string& heading);
   void setItem(PersonRecord& p, const std::string& heading, const std::string& value);
 
@@ -64,6 +67,7 @@ class Importer {
   std::vector<std::string> refn_;                      // the number each person asked for
   std::vector<Block> notes_, sources_;
   std::vector<std::vector<AddressLine>> addresses_;
+  std::array<bool, 5> unnamedInUse_{};  // a slot without heading holds items ("ITEM n")
 };
 
 std::vector<std::string> Importer::blockLines(const std::string& raw) {
@@ -93,12 +97,44 @@ std::vector<std::string> Importer::blockLines(const std::string& raw) {
   return out;
 }
 
+// Our own header lists the headings by slot; with it every heading goes
+// back to the slot it came from, whatever order the people use them in.
+void Importer::readItemHeadings(int head) {
+  for (int c : node(head).children) {
+    if (node(c).tag != "NOTE") continue;
+    const std::string text = cp437(t_.text(c));
+    const std::string marker = std::string(kItemHeadingsNote) + "\n";
+    if (text.compare(0, marker.size(), marker) != 0) continue;
+    std::size_t from = marker.size();
+    while (from <= text.size()) {
+      std::size_t nl = text.find('\n', from);
+      if (nl == std::string::npos) nl = text.size();
+      const std::string l = text.substr(from, nl - from);
+      from = nl + 1;
+      if (l.empty() || l[0] < '1' || l[0] > '5' || (l.size() > 1 && l[1] != ' ')) continue;
+      const std::string heading = l.size() > 2 ? fit(l.substr(2), kHeadingMax, "item headings") : "";
+      bool twice = false;
+      for (const auto& h : set_.itemHeading) twice = twice || (!heading.empty() && h == heading);
+      if (!twice) set_.itemHeading[static_cast<std::size_t>(l[0] - '1')] = heading;
+    }
+    return;
+  }
+}
+
 int Importer::itemSlot(const std::string& heading) {
   for (int k = 0; k < 5; ++k)
     if (set_.itemHeading[k] == heading) return k;
+  // What we write for a slot without heading.
+  if (heading.size() == 6 && heading.compare(0, 5, "ITEM ") == 0 && heading[5] >= '1' && heading[5] <= '5') {
+    const std::size_t k = static_cast<std::size_t>(heading[5] - '1');
+    if (set_.itemHeading[k].empty()) {
+      unnamedInUse_[k] = true;
+      return static_cast<int>(k);
+    }
+  }
   for (int k = 0; k < 3; ++k) {
     if (heading == kDefaultHeadings[k]) {
-      if (set_.itemHeading[k].empty()) {
+      if (set_.itemHeading[k].empty() && !unnamedInUse_[static_cast<std::size_t>(k)]) {
         set_.itemHeading[k] = heading;
         return k;
       }
@@ -108,7 +144,7 @@ int Importer::itemSlot(const std::string& heading) {
   // Others take the first slot that no default heading may want later.
   for (int pass = 0; pass < 2; ++pass) {
     for (int k = pass == 0 ? 3 : 0; k < 5; ++k) {
-      if (set_.itemHeading[k].empty()) {
+      if (set_.itemHeading[k].empty() && !unnamedInUse_[static_cast<std::size_t>(k)]) {
         set_.itemHeading[k] = heading;
         return k;
       }
@@ -342,6 +378,8 @@ void Importer::readFamily(int rec) {
 DataSet Importer::run() {
   for (int rec : t_.records)
     if (!node(rec).xref.empty()) recordOfXref_.emplace(node(rec).xref, rec);
+  for (int rec : t_.records)
+    if (node(rec).tag == "HEAD") readItemHeadings(rec);
   // People first: families and notes refer to them.
   std::vector<int> people;
   for (int rec : t_.records)

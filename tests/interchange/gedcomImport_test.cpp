@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
+#include <vector>
 
 #include "interchange/gedcomExport.h"
 #include "interchange/gedcomFile.h"
@@ -174,6 +176,52 @@ TEST(GedcomRoundTrip, SampleAndGeneratedSetsExportTheSameAfterImport) {
     EXPECT_EQ(a.itemHeading, b.itemHeading);
     for (const char* ext : {".GEN", ".NAM", ".BIO", ".REF", ".ADR", ".DAT", ".LOG"})
       tp.dos.remove(std::string("COPY") + ext);
+  }
+}
+
+struct HeadingCase {
+  const char* what;
+  std::array<std::string, 5> headings;
+  // items per person; the person numbers are 1, 2, ...
+  std::vector<std::array<std::string, 5>> items;
+};
+
+TEST(GedcomRoundTrip, ItemHeadingsKeepTheirSlotsInAnyOrder) {
+  const HeadingCase cases[] = {
+      {"the defaults moved about among others",
+       {"MILITARY", "OCCUPATION", "CAUSE OF DEATH", "RESIDENCE", "CHURCH AFFILIATION"},
+       {{"", "", "", "", "QUAKER"}, {"ARMY", "MILLER", "DROPSY", "YORK", "METHODIST"}}},
+      {"only others, the first person using the last",
+       {"HOBBY", "EDUCATION", "TRADE", "MILITARY", "CLUB"},
+       {{"", "", "", "", "ROTARY"}, {"", "", "", "NAVY", ""}, {"CHESS", "GRAMMAR", "SMITH", "", ""}}},
+      {"empty headings with items under them",
+       {"", "EDUCATION", "", "CAUSE OF DEATH", ""},
+       {{"", "", "", "", "FIVE"}, {"ONE", "COLLEGE", "THREE", "FEVER", ""}}},
+      {"headings nobody uses",
+       {"CAUSE OF DEATH", "OCCUPATION", "CHURCH AFFILIATION", "MILITARY", "RESIDENCE"},
+       {{"", "WEAVER", "", "", ""}}},
+  };
+  for (const auto& c : cases) {
+    DataSet set;
+    set.itemHeading = c.headings;
+    set.usaDateFormat = "N";
+    for (std::size_t k = 0; k < c.items.size(); ++k) {
+      const std::string number = std::to_string(k + 1);
+      set.names.push_back({"SMITH JOHN", number, "", ""});
+      PersonRecord p;
+      p.number = number;
+      p.item = c.items[k];
+      set.records.push_back(p);
+    }
+    const std::string first = exportGedcom(set, {"1", ""});
+    ImportReport r;
+    const DataSet back = importGedcom(first, r);
+    EXPECT_EQ(back.itemHeading, c.headings) << c.what;
+    ASSERT_EQ(back.records.size(), set.records.size()) << c.what;
+    for (std::size_t k = 0; k < set.records.size(); ++k)
+      EXPECT_EQ(back.records[k].item, c.items[k]) << c.what;
+    EXPECT_EQ(exportGedcom(back, {"1", ""}), first) << c.what;
+    EXPECT_EQ(r.notPlacedTotal(), 0) << c.what << "\n" << r.summary();
   }
 }
 
