@@ -161,7 +161,9 @@ TEST(GedcomRoundTrip, SampleAndGeneratedSetsExportTheSameAfterImport) {
     EXPECT_NE(imported.message.find("nothing was cut\neverything was placed\n"), std::string::npos)
         << imported.message;
     ASSERT_TRUE(exportDataSet("COPY", second).ok);
-    EXPECT_EQ(test::withoutHeaderDate(tp.readFile(first)), test::withoutHeaderDate(tp.readFile(second)))
+    EXPECT_EQ(test::firstDifference(test::withoutHeaderDate(tp.readFile(first)),
+                                    test::withoutHeaderDate(tp.readFile(second))),
+              "")
         << base;
     EXPECT_TRUE(tp.fileExists("COPY.LOG"));
     // The same people, records, entries and addresses came across.

@@ -37,4 +37,21 @@ inline std::string withoutHeaderDate(std::string g) {
   return g;
 }
 
+// Empty when a and b are the same, else the first line where they part
+// (a full diff of two large files would not fit in memory).
+inline std::string firstDifference(const std::string& a, const std::string& b) {
+  if (a == b) return {};
+  std::size_t at = 0, line = 1;
+  while (at < a.size() && at < b.size() && a[at] == b[at]) {
+    if (a[at] == '\n') ++line;
+    ++at;
+  }
+  const auto lineOf = [at](const std::string& s) {
+    const std::size_t from = s.rfind('\n', at == 0 ? 0 : at - 1);
+    const std::size_t start = from == std::string::npos || at == 0 ? 0 : from + 1;
+    return s.substr(start, s.find('\n', start) - start);
+  };
+  return "line " + std::to_string(line) + ": \"" + lineOf(a) + "\" / \"" + lineOf(b) + "\"";
+}
+
 }  // namespace rw::interchange::test
