@@ -80,7 +80,25 @@ ItemTag itemTag(const std::string& heading) {
   return ItemTag::even;
 }
 
+std::string upper(std::string s) {
+  for (auto& ch : s)
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+  return s;
+}
+
 }  // namespace
+
+int citedMarriage(const std::string& heading,
+                  const std::vector<std::pair<std::string, std::string>>& marriages) {
+  if (citedLabel({heading}).find("MARRIAGE") == std::string::npos || marriages.empty()) return -1;
+  const std::string value = upper(heading.substr(heading.find(':') + 1));
+  const auto names = [&value](const std::string& field) {
+    return !field.empty() && value.find(upper(field)) != std::string::npos;
+  };
+  for (std::size_t k = 0; k < marriages.size(); ++k)
+    if (names(marriages[k].first) || names(marriages[k].second)) return static_cast<int>(k);
+  return 0;
+}
 
 std::string exportGedcom(const DataSet& set, const ExportOptions& options, ExportCounts* counts) {
   ExportCounts local;
@@ -218,6 +236,24 @@ std::string exportGedcom(const DataSet& set, const ExportOptions& options, Expor
     ++c.addresses;
   }
 
+  // A "~B DATE OF MARRIAGE: ..." reference is cited under the MARR of the
+  // person's family whose date or place it names, else of the first one
+  // with a marriage; by family id - 1.
+  std::vector<std::vector<int>> marriageSources(order.size());
+  const auto hasMarriage = [&](const Family& f) { return !f.place.empty() || !f.date.empty(); };
+  const auto marriageOf = [&](const std::string& heading, const std::vector<int>& ids) {
+    std::vector<std::pair<std::string, std::string>> marriages;
+    std::vector<int> which;
+    for (int id : ids) {
+      const Family& f = families[static_cast<std::size_t>(order[static_cast<std::size_t>(id - 1)])];
+      if (!hasMarriage(f)) continue;
+      marriages.emplace_back(f.date, f.place);
+      which.push_back(id - 1);
+    }
+    const int k = citedMarriage(heading, marriages);
+    return k < 0 ? -1 : which[static_cast<std::size_t>(k)];
+  };
+
   // ---- the file ----
   std::string out;
   out.reserve(set.records.size() * 400 + 4096);
@@ -268,8 +304,11 @@ std::string exportGedcom(const DataSet& set, const ExportOptions& options, Expor
         if (!r->item[k].empty() && !set.itemHeading[k].empty() && label == set.itemHeading[k] &&
             k != causeItem)
           item = k;
+      const int marriage = label.empty() ? -1 : marriageOf(sources[s - 1]->lines[0], p.families);
       if (hasBirth && label.find("BIRTH") != std::string::npos)
         birthSources.push_back(s);
+      else if (marriage >= 0)
+        marriageSources[static_cast<std::size_t>(marriage)].push_back(s);
       else if (hasDeath && label.find("DEATH") != std::string::npos)
         deathSources.push_back(s);
       else if (item >= 0)
@@ -331,10 +370,13 @@ std::string exportGedcom(const DataSet& set, const ExportOptions& options, Expor
     if (f.husband >= 0) line(1, "HUSB", "@I" + std::to_string(f.husband + 1) + "@");
     if (f.wife >= 0) line(1, "WIFE", "@I" + std::to_string(f.wife + 1) + "@");
     for (int ch : f.children) line(1, "CHIL", "@I" + std::to_string(ch + 1) + "@");
-    if (!f.place.empty() || !f.date.empty()) {
+    if (hasMarriage(f)) {
       out += "1 MARR\n";
       if (!f.date.empty()) line(2, "DATE", utf8(toGedcomDate(f.date, usa)));
       if (!f.place.empty()) line(2, "PLAC", utf8(f.place));
+      // In file order: an import gives them all to one of the couple.
+      std::sort(marriageSources[k].begin(), marriageSources[k].end());
+      for (int s : marriageSources[k]) line(2, "SOUR", "@S" + std::to_string(s) + "@");
     }
   }
   for (std::size_t k = 0; k < notes.size(); ++k)

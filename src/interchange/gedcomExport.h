@@ -1,6 +1,8 @@
 // A data file set as a GEDCOM 5.5.1 file (UTF-8).
 #pragma once
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "store/dataSet.h"
 
@@ -21,6 +23,13 @@ struct ExportCounts {
 // The first line of the header's NOTE that lists the five item headings by
 // slot ("1 CAUSE OF DEATH", "4" for an empty one), for the import to read.
 inline constexpr const char* kItemHeadingsNote = "KINPORT ITEM HEADINGS";
+
+// Which of a person's marriages (date, place as stored) a reference heading
+// "~B DATE OF MARRIAGE: ... ~b" cites: the first whose date or place it
+// names, else the first; -1 when the heading names no marriage. Export and
+// import both decide with it, so the citation stays where it was.
+int citedMarriage(const std::string& heading,
+                  const std::vector<std::pair<std::string, std::string>>& marriages);
 
 // The whole file, lines ended by '\n'.
 std::string exportGedcom(const DataSet& set, const ExportOptions& options, ExportCounts* counts = nullptr);

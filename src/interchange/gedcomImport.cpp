@@ -67,6 +67,13 @@ class Importer {
   std::vector<std::string> refn_;                      // the number each person asked for
   std::vector<Block> notes_, sources_;
   std::vector<std::vector<AddressLine>> addresses_;
+  struct Marriage {
+    int husband, wife;
+    std::string date, place;
+    std::size_t sourcesFrom, sourcesTo;  // its citations in sources_
+  };
+  std::vector<Marriage> marriages_;
+  void placeMarriageSources();
   std::array<bool, 5> unnamedInUse_{};  // a slot without heading holds items ("ITEM n")
 };
 
@@ -324,6 +331,7 @@ void Importer::readFamily(int rec) {
   }
   auto& recs = set_.records;
   auto& names = set_.names;
+  int owner = h >= 0 ? h : w;  // whose references the family's citations become
   if (h >= 0 && w >= 0) {
     auto slot = [&](int owner, int other) {
       PersonRecord& p = recs[static_cast<std::size_t>(owner)];
@@ -337,7 +345,12 @@ void Importer::readFamily(int rec) {
       }
       return false;
     };
-    if (!slot(h, w) && !slot(w, h)) ++r_.notPlaced["marriages beyond four (a fifth marriage)"];
+    if (slot(h, w))
+      owner = h;
+    else if (slot(w, h))
+      owner = w;
+    else
+      ++r_.notPlaced["marriages beyond four (a fifth marriage)"];
   } else if (!mDate.empty() || !mPlace.empty()) {
     ++r_.notPlaced["marriages with one partner only"];
   }
@@ -372,7 +385,36 @@ void Importer::readFamily(int rec) {
     if (!placed) ++r_.notPlaced["parents beyond a father and a mother (a third parent)"];
   }
   std::set<int> cited;
-  collectCitations(rec, h >= 0 ? h : w, cited);
+  const std::size_t from = sources_.size();
+  collectCitations(rec, owner, cited);
+  if (h >= 0 && w >= 0 && (!mDate.empty() || !mPlace.empty()))
+    marriages_.push_back({h, w, mDate, mPlace, from, sources_.size()});
+}
+
+// A marriage reference goes to whichever of the couple cites it under this
+// marriage on export: the one who held it may have had other marriages.
+void Importer::placeMarriageSources() {
+  std::unordered_map<int, std::vector<std::size_t>> of;  // person -> marriages, in file order
+  for (std::size_t m = 0; m < marriages_.size(); ++m) {
+    of[marriages_[m].husband].push_back(m);
+    of[marriages_[m].wife].push_back(m);
+  }
+  for (std::size_t m = 0; m < marriages_.size(); ++m) {
+    for (std::size_t b = marriages_[m].sourcesFrom; b < marriages_[m].sourcesTo; ++b) {
+      Block& block = sources_[b];
+      if (block.lines.empty()) continue;
+      const int other = block.person == marriages_[m].husband ? marriages_[m].wife : marriages_[m].husband;
+      for (int who : {block.person, other}) {
+        std::vector<std::pair<std::string, std::string>> list;
+        for (std::size_t k : of[who]) list.emplace_back(marriages_[k].date, marriages_[k].place);
+        const int k = citedMarriage(block.lines[0], list);
+        if (k >= 0 && of[who][static_cast<std::size_t>(k)] == m) {
+          block.person = who;
+          break;
+        }
+      }
+    }
+  }
 }
 
 DataSet Importer::run() {
@@ -418,6 +460,7 @@ DataSet Importer::run() {
 
   for (int rec : t_.records)
     if (node(rec).tag == "FAM") readFamily(rec);
+  placeMarriageSources();
 
   auto blocks = [&](std::vector<Block>& from, std::vector<EntryBlock>& to) {
     std::stable_sort(from.begin(), from.end(),

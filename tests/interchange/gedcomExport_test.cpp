@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "interchange/gedcomDate.h"
+#include "interchange/gedcomImport.h"
 #include "interchange/gedcomNames.h"
 #include "interchange/gedcomText.h"
 
@@ -231,6 +232,43 @@ TEST(GedcomExport, ItemHeadingsMapToTheirTags) {
   EXPECT_NE(indi[0].find("1 EVEN ODD\n2 TYPE ITEM 5\n"), std::string::npos);
   EXPECT_NE(indi[0].find("1 REFN 1\n"), std::string::npos);
   EXPECT_EQ(indi[0].find("SEX"), std::string::npos);  // no family role tells it
+}
+
+TEST(GedcomExport, MarriageReferencesAreCitedUnderTheirFamily) {
+  DataSet set = family({{"1", "SMITH JOHN"}, {"2", "BROWN MARY"}, {"3", "GREEN ANN"}});
+  PersonRecord john = record("1");
+  john.spouseNumber[0] = "2";
+  john.marriageDate[0] = "12 MAY 1845";
+  john.marriagePlace[0] = "Harrow Cross";
+  john.spouseNumber[1] = "3";
+  john.marriageDate[1] = "29 AUG 1908";
+  john.marriagePlace[1] = "Harrow Cross";
+  set.records = {john, record("2"), record("3")};
+  set.references.push_back({"1", {"~B DATE OF MARRIAGE: 29 AUG 1908 ~b", "Register."}});
+  set.references.push_back({"2", {"~B PLACE OF MARRIAGE: HARROW CROSS ~b", "Banns."}});
+  set.references.push_back({"1", {"~B SOMETHING ELSE: X ~b"}});
+  set.references.push_back({"3", {"~B PLACE OF MARRIAGE: HARROW CROSS ~b"}});  // her one marriage
+  const std::string g = exportGedcom(set, {"1", ""});
+  const auto fam = records(g, "FAM");
+  ASSERT_EQ(fam.size(), 2u) << g;
+  EXPECT_NE(fam[0].find("1 MARR\n2 DATE 12 MAY 1845\n2 PLAC Harrow Cross\n2 SOUR @S2@\n"), std::string::npos)
+      << fam[0];
+  EXPECT_NE(fam[1].find("1 MARR\n2 DATE 29 AUG 1908\n2 PLAC Harrow Cross\n2 SOUR @S1@\n2 SOUR @S4@\n"),
+            std::string::npos)
+      << fam[1];
+  const auto indi = records(g, "INDI");
+  ASSERT_EQ(indi.size(), 3u);
+  EXPECT_EQ(indi[0].find("1 SOUR @S1@"), std::string::npos) << indi[0];
+  EXPECT_NE(indi[0].find("1 SOUR @S3@\n"), std::string::npos) << indi[0];
+  EXPECT_EQ(indi[1].find("SOUR"), std::string::npos) << indi[1];
+  // Back in, they are references of the record holding the marriage, and the file is the same.
+  ImportReport r;
+  const DataSet back = importGedcom(g, r);
+  ASSERT_EQ(back.references.size(), 4u);
+  EXPECT_EQ(back.references[0].number, "1");
+  EXPECT_EQ(back.references[2].number, "1");
+  EXPECT_EQ(back.references[3].number, "3");  // not John's: he would cite it under his first marriage
+  EXPECT_EQ(exportGedcom(back, {"1", ""}), g);
 }
 
 struct FamilyCase {
