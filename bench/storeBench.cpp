@@ -126,6 +126,16 @@ int main(int argc, char** argv) {
                           }),
                   namScan, "-"});
 
+  rows.push_back({"matchNameNumber, name and number (per lookup)",
+                  perCall(static_cast<int>(someNames.size()),
+                          [&] {
+                            for (std::size_t k = 0; k < someNames.size(); ++k) {
+                              std::string name = someNames[k], number = numbers[k * 10];
+                              names.matchNameNumber(name, number);
+                            }
+                          }),
+                  namScan, "< 5 us"});
+
   int spouses = 0;
   const std::size_t sample = 500;
   rows.push_back({"addImpliedSpouses, cached (per person)",
@@ -140,7 +150,20 @@ int main(int argc, char** argv) {
                         }
                       },
                       3),
-                  genScan, "-"});
+                  genScan, "<= 2x"});
+
+  // The first lookup after a load builds the spouse index: its cost once per load.
+  double firstAfterLoad = 1e300;
+  for (int r = 0; r < 20; ++r) {
+    persons.releasePersonCache();
+    persons.loadPersonCache();
+    const auto t0 = Clock::now();
+    rw::PersonRecord fresh;
+    sink = static_cast<std::size_t>(persons.addImpliedSpouses(fresh, numbers[numbers.size() / 2]));
+    const std::chrono::duration<double, std::micro> d = Clock::now() - t0;
+    firstAfterLoad = std::min(firstAfterLoad, d.count());
+  }
+  rows.push_back({"  the first after a load (builds the spouse index)", firstAfterLoad, genScan, "<= 2x"});
 
   const double namRead = perCall(
       1, [&] { sink = countLines(rw::bench::slurp("BIG.NAM")); }, 20);

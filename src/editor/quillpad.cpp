@@ -24,6 +24,7 @@
 #include "toolkit/helpViewer.h"
 #include "toolkit/keyBar.h"
 #include "toolkit/keyCodes.h"
+#include "toolkit/savedArea.h"
 #include "toolkit/screenImage.h"
 
 namespace rw::editor {
@@ -96,10 +97,7 @@ class Quillpad {
   }
 
   std::uint16_t run(const std::vector<std::string>& args) {
-    std::vector<platform::Cell> screen(static_cast<std::size_t>(platform::VideoBuffer::kCols) *
-                                       platform::VideoBuffer::kRows);
-    platform::video().readRect(1, 1, platform::VideoBuffer::kCols, platform::VideoBuffer::kRows,
-                               screen.data());
+    const SavedArea screen;
 
     if (args.empty()) {
       promptLoop();
@@ -112,8 +110,7 @@ class Quillpad {
       if (kind == 1 || kind == 2) editEntries(args[0].substr(0, kPersonNumberChars), static_cast<Kind>(kind));
     }
 
-    platform::video().writeRect(1, 1, platform::VideoBuffer::kCols, platform::VideoBuffer::kRows,
-                                screen.data());
+    screen.restore();
     gotoXY(1, 25);
     names_.releaseNameCache();
     return changeCount_;

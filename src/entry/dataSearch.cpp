@@ -27,6 +27,7 @@
 #include "toolkit/helpViewer.h"
 #include "toolkit/keyBar.h"
 #include "toolkit/keyCodes.h"
+#include "toolkit/savedArea.h"
 
 namespace rw {
 namespace {
@@ -39,36 +40,6 @@ constexpr std::uint8_t kMatchAttr = attribute(Colour::Red, Colour::LightGrey);
 
 char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-// The whole text screen as the caller left it, with its cursor and current
-// attribute, so that leaving puts back exactly what was there.
-class SavedScreen {
- public:
-  SavedScreen() : cells_(kCells) {
-    auto& v = platform::video();
-    v.readRect(1, 1, kCols, kRows, cells_.data());
-    col_ = v.cursorCol();
-    row_ = v.cursorRow();
-    attr_ = v.attribute();
-    shape_ = v.cursorShape();
-  }
-  void putCellsBack() const { platform::video().writeRect(1, 1, kCols, kRows, cells_.data()); }
-  void putBack() const {
-    putCellsBack();
-    auto& v = platform::video();
-    v.gotoXY(col_, row_);
-    v.setAttribute(attr_);
-    v.setCursorShape(shape_);
-  }
-
- private:
-  static constexpr int kCols = platform::VideoBuffer::kCols, kRows = platform::VideoBuffer::kRows;
-  static constexpr std::size_t kCells = static_cast<std::size_t>(kCols) * kRows;
-  std::vector<platform::Cell> cells_;
-  int col_ = 1, row_ = 1;
-  std::uint8_t attr_ = kNormalAttr;
-  std::uint16_t shape_ = 0;
-};
 
 void clearPage() {
   platform::video().clear(kPageAttr);
@@ -280,10 +251,11 @@ void searchDataFiles(NameIndex& names) {
   EditorState& editor = editorState();
   const int uppercaseBefore = editor.forceUppercase;
   editor.forceUppercase = 1;
-  const SavedScreen saved;
+  // The whole screen as the caller left it, with its cursor and attribute.
+  const SavedArea saved;
   for (;;) {
     std::string text;
-    saved.putCellsBack();
+    saved.restore();
     showKeyBar({"HELP", "", "", "", "", "", "", "", "", ""});
     const KeyCode k =
         promptBox("SEARCH DATA FILES FOR MATCHING INFORMATION", "", "Search for:", text, kTextSize);
@@ -297,7 +269,7 @@ void searchDataFiles(NameIndex& names) {
     clearPage();
     SearchRun(names, text).run();
   }
-  saved.putBack();
+  saved.restoreWithCursor();
   editor.forceUppercase = uppercaseBefore;
 }
 

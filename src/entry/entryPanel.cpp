@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <optional>
 
 #include "entry/dataSearch.h"
 #include "entry/linesPanel.h"
@@ -21,6 +22,7 @@
 #include "toolkit/helpViewer.h"
 #include "toolkit/keyBar.h"
 #include "toolkit/keyCodes.h"
+#include "toolkit/savedArea.h"
 #include "toolkit/screenImage.h"
 
 namespace rw {
@@ -114,8 +116,7 @@ class EntryPanel {
     }
     if (!canAppendEntries(entryFile_)) return;
 
-    saved_.resize(static_cast<std::size_t>(kPanelRows) * (kLinesPanelRight - kLinesPanelLeft + 1));
-    platform::video().readRect(kLinesPanelLeft, kPanelTop, kLinesPanelRight, kPanelBottom, saved_.data());
+    saved_.emplace(kLinesPanelLeft, kPanelTop, kLinesPanelRight, kPanelBottom);
     paintPanel(kLinesPanelLeft, kPanelTop, kLinesPanelRight, kPanelBottom,
                linesPanelImage(kPanelRows, kLines, false).bytes);
     showTitle();
@@ -184,9 +185,7 @@ class EntryPanel {
     showKeyBar(kKeyLabels);
   }
 
-  void close() {
-    platform::video().writeRect(kLinesPanelLeft, kPanelTop, kLinesPanelRight, kPanelBottom, saved_.data());
-  }
+  void close() { saved_->restore(); }
 
   // True when the panel is done. A block that cannot be written keeps the
   // panel and its lines, so that nothing typed is lost.
@@ -214,7 +213,7 @@ class EntryPanel {
   FieldTable table_;
   std::array<std::string, kLines> lines_;
   FieldBuffers buffers_;
-  std::vector<platform::Cell> saved_;
+  std::optional<SavedArea> saved_;
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "toolkit/helpViewer.h"
 #include "toolkit/keyBar.h"
 #include "toolkit/keyCodes.h"
+#include "toolkit/savedArea.h"
 
 namespace rw {
 
@@ -126,7 +128,7 @@ class FamilyView {
   }
 
   void run() {
-    platform::video().readRect(1, 1, 80, 25, savedScreen_.data());
+    savedScreen_.emplace();
     takeCentre();
     findRelatives();
     windowStart_ = 0;
@@ -233,7 +235,7 @@ class FamilyView {
     p_.number = num;
   }
 
-  void leave() { platform::video().writeRect(1, 1, 80, 25, savedScreen_.data()); }
+  void leave() { savedScreen_->restore(); }
 
   // False when the view is done.
   bool actOn(KeyCode k) {
@@ -278,7 +280,7 @@ class FamilyView {
   const FieldTable& table_;
   FieldBuffers buffers_;
   const PersonRecord savedForm_;
-  std::array<platform::Cell, 80 * 25> savedScreen_{};
+  std::optional<SavedArea> savedScreen_;
   std::string savedName_, savedNumber_;
   PersonList children_{}, siblings_{};
   int windowStart_ = 0;

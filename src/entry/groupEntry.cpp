@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "toolkit/helpViewer.h"
 #include "toolkit/keyBar.h"
 #include "toolkit/keyCodes.h"
+#include "toolkit/savedArea.h"
 
 namespace rw {
 namespace {
@@ -82,7 +84,7 @@ class GroupEntry {
   }
 
   void run() {
-    platform::video().readRect(group::kLeft, group::kTop, group::kRight, group::kBottom, savedArea_.data());
+    savedArea_.emplace(group::kLeft, group::kTop, group::kRight, group::kBottom);
     loadCouple();
     showKeyBar(kKeyLabels);
     paintPanel(group::kLeft, group::kTop, group::kRight, group::kBottom, groupPanelImage().bytes);
@@ -238,9 +240,7 @@ class GroupEntry {
     if (appended) desk_.names.lastAssignedNumber = 0;
   }
 
-  void leave() {
-    platform::video().writeRect(group::kLeft, group::kTop, group::kRight, group::kBottom, savedArea_.data());
-  }
+  void leave() { savedArea_->restore(); }
 
   // False when group entry is done.
   bool actOn(KeyCode k) {
@@ -283,7 +283,7 @@ class GroupEntry {
   int windowStart_ = 0;
   std::array<std::string, kSlots> slotName_, slotNumber_;
   std::array<std::uint16_t, kSlots> unnamed_{};
-  std::array<platform::Cell, kCols * kRows> savedArea_{};
+  std::optional<SavedArea> savedArea_;
 };
 
 }  // namespace

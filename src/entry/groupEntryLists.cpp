@@ -2,24 +2,36 @@
 
 namespace rw {
 
+void GroupLists::keepForLater(std::uint16_t y) {
+  if (y == 0) return;
+  for (int j = 0; j < kChildPlaces; ++j) {
+    if (current[j] == 0 && loaded[j] == 0) {
+      loaded[j] = y;
+      return;
+    }
+  }
+}
+
 ChildChange GroupLists::classify(std::uint16_t x) {
   if (x == 0) return ChildChange::unchanged;
   for (int i = 0; i < kChildPlaces; ++i) {
     if (current[i] == x) {
       if (loaded[i] == x) return ChildChange::unchanged;
-      if (const std::uint16_t y = loaded[i]; y != 0) {
-        for (int j = 0; j < kChildPlaces; ++j) {
-          if (current[j] == 0 && loaded[j] == 0) {
-            loaded[j] = y;
-            break;
-          }
-        }
-      }
+      keepForLater(loaded[i]);
       loaded[i] = x;
       return ChildChange::added;
     }
     if (loaded[i] == x) {
       loaded[i] = 0;
+      // Moved to a later place by the user: still the couple's child, and
+      // its record already says so. Called removed, it would lose its
+      // parents here and be given a second record as an addition there.
+      for (int j = i + 1; j < kChildPlaces; ++j) {
+        if (current[j] != x) continue;
+        if (loaded[j] != x) keepForLater(loaded[j]);
+        loaded[j] = x;
+        return ChildChange::unchanged;
+      }
       return ChildChange::removed;
     }
   }

@@ -29,7 +29,10 @@ struct GroupLists {
   //    a number y loaded there moves to the first place free in both lists
   //    (dropped when there is none), to be met as a removal later;
   //  - loaded holds x (current does not): removed, and the place is emptied
-  //    in loaded, since the file no longer has x there.
+  //    in loaded, since the file no longer has x there; unless current
+  //    holds x at a later place, where the user moved it: then unchanged,
+  //    and loaded follows it there (a number loaded there is kept for later
+  //    as above).
   // x = 0, or a number no place names, is unchanged.
   ChildChange classify(std::uint16_t x);
 
@@ -40,6 +43,8 @@ struct GroupLists {
   bool mayConcern(std::uint16_t x) const { return members_.test(x); }
 
  private:
+  // Stores a displaced loaded number at the first place free in both lists.
+  void keepForLater(std::uint16_t y);
   std::bitset<0x10000> members_;
 };
 

@@ -113,7 +113,14 @@ class PersonFormLoop {
           desk_.groupFatherNumber = p.fatherNumber;
           desk_.groupMotherName = p.motherName;
           desk_.groupMotherNumber = p.motherNumber;
+          const std::string name = p.name, number = p.number;
+          const auto changes = desk_.changeCount;
           if (screens_.groupEntry) screens_.groupEntry(desk_);
+          // A SAVE there may have rewritten the person still on the form:
+          // the form takes the record as the file now has it, or its next
+          // save would write the old parents back.
+          if (desk_.changeCount != changes && !number.empty() && p.name == name && p.number == number)
+            loadPerson(desk_, state_);
         });
         break;
       case key::F5:

@@ -54,6 +54,10 @@ FieldTable linesFieldTable(int firstRow, int lineCount) {
 }
 
 void showPanelTitle(int row, std::string_view cp437) {
+  // Only a file name typed at the command line runs longer: it is cut where
+  // it would reach the frame, not printed over the frame and the first line.
+  constexpr std::size_t kInside = kPanelCols - 3;  // 71: starts at column 5
+  cp437 = cp437.substr(0, kInside);
   setTextAttribute(monochrome() ? kNormalAttr : kFrameAttr);
   gotoXY(40 - static_cast<int>(cp437.size()) / 2, row);
   consolePrint(cp437);

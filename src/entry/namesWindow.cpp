@@ -21,6 +21,7 @@
 #include "toolkit/helpViewer.h"
 #include "toolkit/keyBar.h"
 #include "toolkit/keyCodes.h"
+#include "toolkit/savedArea.h"
 #include "toolkit/screenImage.h"
 
 namespace rw {
@@ -84,19 +85,6 @@ const std::array<std::string_view, 10> kKeyLabels{"HELP", "", "FIND", "",    "",
                                                   "",     "", "SAVE", "ADD", "SELECT"};
 
 bool isNonZeroNumber(const std::string& text) { return std::strtol(text.c_str(), nullptr, 10) != 0; }
-
-class SavedArea {
- public:
-  SavedArea() : cells_(60 * 14) {
-    platform::video().readRect(kNamesLeft, kNamesTop, kNamesRight, kNamesBottom, cells_.data());
-  }
-  void restore() {
-    platform::video().writeRect(kNamesLeft, kNamesTop, kNamesRight, kNamesBottom, cells_.data());
-  }
-
- private:
-  std::vector<platform::Cell> cells_;
-};
 
 }  // namespace
 
@@ -211,7 +199,7 @@ std::uint16_t namesWindow(const NamesWindowContext& context, const std::string& 
     w.searchPending = 1;
   }
 
-  SavedArea saved;
+  const SavedArea saved(kNamesLeft, kNamesTop, kNamesRight, kNamesBottom);
   showKeyBar(kKeyLabels);
   const ScreenImage& image = namesWindowImage();
   paintPanel(kNamesLeft, kNamesTop, kNamesRight, kNamesBottom, image.bytes);
@@ -254,6 +242,8 @@ std::uint16_t namesWindow(const NamesWindowContext& context, const std::string& 
     }
 
     if (step == Step::Fill) {
+      // Where the name cache's index shows the entries before a match, they are not read one by one.
+      if (w.searchPending == 1 && !w.searchText.empty()) w.reader.skipToward(w.searchText);
       while (w.nextRow <= kLastRow) {
         NameEntry e;
         if (!w.reader.readEntry(e)) {

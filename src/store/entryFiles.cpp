@@ -13,6 +13,7 @@
 #include "store/entryFiles.h"
 
 #include "platform/fieldReader.h"
+#include "store/lineFields.h"
 
 namespace rw {
 namespace {
@@ -93,6 +94,7 @@ bool EntryBlockReader::next(EntryBlock& block) {
   block.lines.resize(count);
   // Here delimiter is the closing bar ("|12|" closes at once) or the end of
   // the file, which closes an unfinished block.
+  block.closed = delimiter == kFieldBar;
   if (delimiter == kFieldBar) {
     long afterBar = file_.tell();
     int c = file_.getc();
@@ -142,6 +144,23 @@ bool readAddressLine(platform::DosFile& file, AddressLine& line) {
   std::string rest;
   while (d == kFieldBar) d = readField(rest, 1, file);
   return true;
+}
+
+std::string formatAddressLine(const AddressLine& line) {
+  std::string out;
+  appendFieldValue(out, line.number, kNumberSize - 1);
+  const std::string* const fields[] = {&line.labelName, &line.street,    &line.city,
+                                       &line.zip,       &line.homePhone, &line.workPhone};
+  const int sizes[] = {kLabelSize, kLabelSize, kLabelSize, kLabelSize, kPhoneSize, kPhoneSize};
+  for (int k = 0; k < 6; ++k) {
+    out.push_back('|');
+    appendFieldValue(out, *fields[k], sizes[k] - 1);
+  }
+  if (line.hasMemo) {
+    out.push_back('|');
+    appendFieldValue(out, line.memo, kMemoSize - 1);
+  }
+  return out;
 }
 
 }  // namespace rw

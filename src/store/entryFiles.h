@@ -17,8 +17,9 @@ struct EntryBlock {
   // The last of lines was not ended by a newline: text before the closing
   // bar on its own line, or cut off by the end of the file.
   bool lastLineOpen = false;
-  long start = 0;  // byte offset of the opening '|'
-  long end = 0;    // byte offset just past the closing "|" line
+  long start = 0;      // byte offset of the opening '|'
+  long end = 0;        // byte offset just past the closing "|" line
+  bool closed = true;  // false when the file ended before the closing bar
 };
 
 // Reads the blocks of an entry file in order; text outside blocks is skipped.
@@ -46,5 +47,9 @@ struct AddressLine {
 };
 // Reads one .ADR line; false at end of file.
 bool readAddressLine(platform::DosFile& file, AddressLine& line);
+// The line of an address, without its line end; each field kept inside what
+// the reader takes of it. The address book writes .ADR; this is for a set
+// made whole elsewhere (an import).
+std::string formatAddressLine(const AddressLine& line);
 
 }  // namespace rw

@@ -25,6 +25,9 @@ void FileCache::release() {
   std::string().swap(text);
   std::vector<std::uint32_t>().swap(index);
   position = 0;
+  controlBytes = false;
+  numbersUnique = false;
+  ++generation;
 }
 
 CacheLimits& cacheLimits() {
@@ -234,6 +237,8 @@ class TextLoader {
   std::size_t size() const { return size_; }
   bool ended() const { return ended_; }
   bool indexKept() const { return index_ != nullptr; }
+  bool controlBytes() const { return controlBytes_; }
+  bool numbersRepeated() const { return repeated_; }
 
  private:
   template <IndexRule R, class Blocks>
@@ -244,13 +249,20 @@ class TextLoader {
       index_ = nullptr;  // no index at all, and nothing more to build
       return;
     }
+    const auto bit = static_cast<std::size_t>(n);
+    const std::uint64_t mask = std::uint64_t{1} << (bit % 64);
+    if (seen_[bit / 64] & mask) repeated_ = true;
+    seen_[bit / 64] |= mask;
     index_[n] = static_cast<std::uint32_t>(start);
   }
 
   char* out_;  // the text, with kBlock bytes of slack after what is written
   std::size_t size_ = 0;
   bool ended_ = false;
-  std::uint32_t* index_;  // null once the index is given up (or never wanted)
+  bool controlBytes_ = false;
+  bool repeated_ = false;                            // a number was recorded twice
+  std::uint64_t seen_[(kIndexSize + 63) / 64] = {};  // the numbers recorded
+  std::uint32_t* index_;                             // null once the index is given up (or never wanted)
   IndexBuild& build_;
   std::size_t lineStart_ = 0;
 };
@@ -348,6 +360,8 @@ std::size_t TextLoader::translate(const unsigned char* src, std::size_t len, boo
         size_ = at;
         ended_ = true;
         return j;
+      } else {
+        controlBytes_ = true;  // kept in the text, dropped by the field reader
       }
     }
     in = std::min(next, limit);
@@ -441,6 +455,8 @@ int loadWith(FileCache& cache, platform::DosFile& file, std::size_t blockSize, I
     std::vector<std::uint32_t>().swap(cache.index);
   cache.text = std::move(text);
   cache.position = 0;
+  cache.controlBytes = loader.controlBytes();
+  cache.numbersUnique = cache.hasIndex() && !loader.numbersRepeated();
   return 1;
 }
 

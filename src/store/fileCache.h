@@ -14,6 +14,9 @@ struct FileCache {
   std::string text;                  // the file as read in text mode, then a 0 byte; empty = not loaded
   std::size_t position = 0;          // next byte to read
   std::vector<std::uint32_t> index;  // kIndexSize entries, or empty when absent
+  bool controlBytes = false;         // the text holds a control byte other than its newlines
+  bool numbersUnique = false;        // with the index: no two lines gave the same number
+  unsigned generation = 0;  // raised by every release: what was derived from the text can tell it went
 
   bool loaded() const { return !text.empty(); }
   bool hasIndex() const { return !index.empty(); }

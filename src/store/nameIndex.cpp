@@ -84,9 +84,13 @@ void NameIndex::matchNameNumber(std::string& name, std::string& number) {
     cache_.position = 0;
     bool digits = false;
     const long n = leadingNumber(number, &digits);
-    const bool indexed =
-        name.empty() && !number.empty() && cache_.hasIndex() && digits && n >= 0 && n < kIndexSize;
-    if (indexed) cache_.position = cache_.index[n];
+    const bool inIndex = !number.empty() && cache_.hasIndex() && digits && n >= 0 && n < kIndexSize;
+    const bool indexed = inIndex && name.empty();
+    // A name and a number: only a line with that number text can match, and
+    // such a line reads as n. When no number stands on two lines, that is
+    // the one line the index points at.
+    const bool pairIndexed = inIndex && !name.empty() && cache_.numbersUnique;
+    if (indexed || pairIndexed) cache_.position = cache_.index[n];
     std::string entryName, entryNumber;
     for (;;) {
       // One entry per line, as the plain reader takes them. Lines that
@@ -109,7 +113,7 @@ void NameIndex::matchNameNumber(std::string& name, std::string& number) {
       }
       // The index entry is the last line whose number reads as n, and an
       // equal text reads as the same n: no later line can match.
-      if (indexed || d == kFieldEnd) break;
+      if (indexed || pairIndexed || d == kFieldEnd) break;
       if (d == kFieldBar && skipCachedLine(cache_) == kFieldEnd) break;
     }
   } else if (auto file = platform::DosFile::open(settings().nameFile, "r")) {

@@ -1,6 +1,7 @@
 #include "store/nameList.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "store/settings.h"
 
@@ -59,6 +60,42 @@ void NameListReader::toEnd() {
   } else if (file_) {
     file_->seekEnd();
   }
+}
+
+void NameListReader::skipToward(const std::string& text) {
+  if (!useCache_ || !names_ || text.empty()) return;
+  FileCache& cache = names_->cache();
+  // A control byte inside a field is dropped by the reader, so the raw
+  // text could hide a match: only a text without them is searched raw.
+  if (!cache.loaded() || !cache.hasIndex() || cache.controlBytes) return;
+  // Only digits: then a name matches the search exactly when it holds them
+  // (one word, and case plays no part).
+  if (!std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) return;
+  const long n = leadingNumber(text);
+  if (n < 0 || n >= kIndexSize) return;
+  const std::size_t from = cache.position, to = cache.index[static_cast<std::size_t>(n)];
+  if (to <= from || to >= cache.text.size()) return;
+  // The last entry of that number starts at to. An earlier line matches
+  // only where the digits stand in its name or number (its first two
+  // fields): the first such line is where to read on from.
+  const std::string_view before(cache.text.data(), to);
+  std::size_t at = from;
+  for (;;) {
+    const std::size_t found = before.find(text, at);
+    if (found == std::string_view::npos) break;
+    const std::size_t newline = before.rfind('\n', found);
+    const std::size_t lineStart = newline == std::string_view::npos || newline < from ? from : newline + 1;
+    if (std::count(before.begin() + static_cast<long>(lineStart), before.begin() + static_cast<long>(found),
+                   '|') < 2) {
+      cache.position = lineStart;
+      return;
+    }
+    // In a birth date or group: the line cannot match by it.
+    const std::size_t lineEnd = before.find('\n', found);
+    if (lineEnd == std::string_view::npos) break;
+    at = lineEnd + 1;
+  }
+  cache.position = to;
 }
 
 void NameListReader::backUpLines(int n) {

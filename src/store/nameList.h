@@ -3,6 +3,7 @@
 // itself, held open; positions are offsets into whichever it reads.
 #pragma once
 #include <memory>
+#include <string>
 
 #include "platform/dosFile.h"
 #include "store/nameIndex.h"
@@ -27,6 +28,11 @@ class NameListReader {
   void toEnd();
   // To the start of the n-th line before the current one (or of the list).
   void backUpLines(int n);
+  // Moves forward over lines that cannot hold the first entry matching a
+  // search for text (by name pattern or number), when the name cache's
+  // index can tell: for a number, no earlier line names it or carries it
+  // in its name. Leaves the position where it is otherwise.
+  void skipToward(const std::string& text);
 
  private:
   NameIndex* names_ = nullptr;

@@ -21,14 +21,18 @@ constexpr int kNumberSize = 6;
 // megabyte, which no entry file written by a person holds.
 constexpr int kOwnLineSize = 1 << 20;
 
+// A DOS editor's end mark; the caller has made sure it can only be the
+// last byte of the file.
+constexpr int kEndMark = 0x1A;
+
 // Another person's text from after its number line up to the closing bar
-// (or the end of the file), CR LF folded to '\n'.
+// (or the end of the file, end mark excluded), CR LF folded to '\n'.
 std::string copyBlockText(platform::DosFile& in) {
   std::string text;
   bool pendingCR = false;
   for (;;) {
     const int c = in.getc();
-    if (c < 0 || c == '|') break;
+    if (c < 0 || c == '|' || c == kEndMark) break;
     if (pendingCR) {
       pendingCR = false;
       if (c == '\n') {
@@ -128,16 +132,23 @@ Extraction extractPersonEntries(const std::string& entryFile, const std::string&
 EntryRewrite rewritePersonEntries(const std::string& entryFile, const std::string& othersName,
                                   const std::string& workName, const std::string& number,
                                   const std::vector<std::string>& lines) {
+  // Extraction always leaves the copy, empty when there are no others;
+  // without it the others' entries would be lost.
+  auto others = platform::DosFile::open(othersName, "rb");
+  if (!others) return EntryRewrite::NotWritten;
   auto out = createTempFile(workName, entryFile);
   if (!out) return EntryRewrite::NotWritten;
 
   bool ok = true;
   // The other persons' blocks went out in text mode already: bytes as they are.
-  if (auto others = platform::DosFile::open(othersName, "rb")) {
+  {
     std::string chunk(32768, '\0');
     out.reset();  // a binary handle writes from here
     auto raw = platform::DosFile::open(workName, "wb");
-    if (!raw) return EntryRewrite::NotWritten;
+    if (!raw) {
+      platform::dos().remove(workName);
+      return EntryRewrite::NotWritten;
+    }
     for (;;) {
       const std::size_t got = others->read(chunk.data(), chunk.size());
       if (got == 0) break;
@@ -146,7 +157,10 @@ EntryRewrite rewritePersonEntries(const std::string& entryFile, const std::strin
     if (others->error()) ok = false;
     ok = raw->close() && ok;
     out = platform::DosFile::open(workName, "a");
-    if (!out) return EntryRewrite::NotWritten;
+    if (!out) {
+      platform::dos().remove(workName);
+      return EntryRewrite::NotWritten;
+    }
   }
   if (!lines.empty()) {
     ok = out->putc('\n') && ok;

@@ -1,7 +1,9 @@
 #include "store/personFile.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 #include "platform/fieldReader.h"
 #include "store/lineFields.h"
@@ -30,12 +32,17 @@ struct PlainSource {
 
 struct CachedSource {
   FileCache& cache;
+  // Whether the text holds no control byte but newlines: only then can a
+  // line without the text of a number not name it (the reader drops
+  // control bytes, so 1, a control byte and 2 read as 12).
+  bool plainText = false;
   int field(std::string& buffer, int size) { return readCachedField(cache, buffer, size); }
   int skipField() { return skipCachedField(cache); }
   int skipLine() { return skipCachedLine(cache); }
   // Whether the text of the line from the position on holds text at all:
   // a line that does not cannot have a field equal to it.
   bool lineMayHold(const std::string& text) {
+    if (!plainText) return true;
     const std::size_t end = cache.text.size() - 1;
     if (cache.position >= end) return true;
     const char* from = cache.text.data() + cache.position;
@@ -99,47 +106,56 @@ bool anySpouseSlotEmpty(const PersonRecord& p) {
   return false;
 }
 
+// One line of the implied-spouse scan, the source at its start: when the
+// line's record names number as a spouse and is not one of person's
+// spouses yet, it takes the first empty slot (count raised). False when
+// the text ended with this line.
+template <class Source>
+bool impliedSpouseLine(Source& src, PersonRecord& person, const std::string& number, int& count) {
+  std::string recordNumber, spouse, place, date;
+  LineFields<Source> line(src);
+  if (line.field(recordNumber, fieldSize(1)) == kFieldEnd && recordNumber.empty()) return false;
+  for (int f = 2; f <= 7; ++f) line.skipField();
+  bool namesUs = false;
+  for (int k = 0; k < 4; ++k) {
+    if (line.field(spouse, kNumberLen + 1) != kFieldBar && spouse.empty()) break;
+    if (spouse != number) {
+      // The place and date of a marriage to someone else are passed over unread.
+      line.skipField();
+      line.skipField();
+      continue;
+    }
+    line.field(place, kPlaceLen + 1);
+    line.field(date, kDateLen + 1);
+    namesUs = true;
+    break;
+  }
+  const bool lastRecord = line.endLine() == kFieldEnd;
+
+  bool known = false;
+  for (const auto& s : person.spouseNumber) known = known || s == recordNumber;
+  if (!known && namesUs) {
+    for (int k = 0; k < 4; ++k) {
+      if (!person.spouseNumber[k].empty()) continue;
+      person.spouseNumber[k] = recordNumber;
+      person.marriagePlace[k] = place;
+      person.marriageDate[k] = date;
+      ++count;
+      break;
+    }
+  }
+  return !lastRecord;
+}
+
 template <class Source>
 int collectImpliedSpouses(Source& src, PersonRecord& person, const std::string& number) {
   int count = 0;
-  std::string recordNumber, spouse, place, date;
   while (anySpouseSlotEmpty(person)) {
     if (!src.lineMayHold(number)) {
       if (src.skipLine() == kFieldEnd) break;
       continue;
     }
-    LineFields<Source> line(src);
-    if (line.field(recordNumber, fieldSize(1)) == kFieldEnd && recordNumber.empty()) break;
-    for (int f = 2; f <= 7; ++f) line.skipField();
-    bool namesUs = false;
-    for (int k = 0; k < 4; ++k) {
-      if (line.field(spouse, kNumberLen + 1) != kFieldBar && spouse.empty()) break;
-      if (spouse != number) {
-        // The place and date of a marriage to someone else are passed over unread.
-        line.skipField();
-        line.skipField();
-        continue;
-      }
-      line.field(place, kPlaceLen + 1);
-      line.field(date, kDateLen + 1);
-      namesUs = true;
-      break;
-    }
-    const bool lastRecord = line.endLine() == kFieldEnd;
-
-    bool known = false;
-    for (const auto& s : person.spouseNumber) known = known || s == recordNumber;
-    if (!known && namesUs) {
-      for (int k = 0; k < 4; ++k) {
-        if (!person.spouseNumber[k].empty()) continue;
-        person.spouseNumber[k] = recordNumber;
-        person.marriagePlace[k] = place;
-        person.marriageDate[k] = date;
-        ++count;
-        break;
-      }
-    }
-    if (lastRecord) break;
+    if (!impliedSpouseLine(src, person, number, count)) break;
   }
   return count;
 }
@@ -226,8 +242,25 @@ int PersonFile::addImpliedSpouses(PersonRecord& person, const std::string& numbe
   const std::string wanted = number;
   if (wanted.empty()) return 0;
   if (loadPersonCache() == 1) {
-    cache_.position = 0;
     CachedSource src{cache_};
+    // The spouse index is one more index: without the memory for indexes
+    // the text is scanned from the top.
+    if (!spouses_.builtFor(cache_) && cacheLimits().indexAllowed) spouses_.build(cache_);
+    std::vector<std::uint32_t> lines;
+    if (spouses_.builtFor(cache_) && spouses_.linesNaming(wanted, lines)) {
+      // Only the lines that name the number, in file order: the others
+      // would leave every slot as it is.
+      int count = 0;
+      for (const std::uint32_t start : lines) {
+        if (!anySpouseSlotEmpty(person)) break;
+        cache_.position = start;
+        if (!impliedSpouseLine(src, person, wanted, count)) break;
+      }
+      return count;
+    }
+    cache_.position = 0;
+    src.plainText = std::none_of(cache_.text.begin(), cache_.text.end() - 1,
+                                 [](char c) { return static_cast<unsigned char>(c) < 32 && c != '\n'; });
     return collectImpliedSpouses(src, person, wanted);
   }
   auto file = platform::DosFile::open(settings().personFile, "r");
@@ -244,7 +277,10 @@ int PersonFile::loadPersonCache() {
   return loadCacheText(cache_, settings().personFile, IndexRule::lineNumber);
 }
 
-void PersonFile::releasePersonCache() { cache_.release(); }
+void PersonFile::releasePersonCache() {
+  cache_.release();
+  spouses_.clear();
+}
 
 WriteStatus appendPersonRecord(const std::string& line) {
   return appendDataLine(settings().personFile, line);

@@ -8,6 +8,7 @@
 #include "store/fileCache.h"
 #include "store/personRecord.h"
 #include "store/settings.h"
+#include "store/spouseIndex.h"
 
 namespace rw {
 
@@ -49,6 +50,7 @@ class PersonFile {
 
  private:
   FileCache cache_;
+  SpouseIndex spouses_;  // built on the first implied-spouse lookup of a load, released with the cache
 };
 
 }  // namespace rw

@@ -22,14 +22,6 @@ void toUpper(std::string& s) {
   }
 }
 
-void deriveFileNames(Settings& s) {
-  s.addressFile = s.baseName + ".ADR";
-  s.biographyFile = s.baseName + ".BIO";
-  s.referenceFile = s.baseName + ".REF";
-  s.personFile = s.baseName + ".GEN";
-  s.nameFile = s.baseName + ".NAM";
-}
-
 void writeLine(platform::DosFile& f, const std::string& value) { f.printf("%s\n", value.c_str()); }
 
 // A settings file's temporary file: beside it, its name with .$$$. Not .TMP:
@@ -55,6 +47,14 @@ bool writeSettingsTemp(const std::string& temp, const std::string& name, Fill fi
 }
 
 }  // namespace
+
+void deriveFileNames(Settings& s) {
+  s.addressFile = s.baseName + ".ADR";
+  s.biographyFile = s.baseName + ".BIO";
+  s.referenceFile = s.baseName + ".REF";
+  s.personFile = s.baseName + ".GEN";
+  s.nameFile = s.baseName + ".NAM";
+}
 
 Settings Settings::forQuillpad() {
   Settings s;

@@ -46,5 +46,7 @@ SavedSettings saveSettings();
 bool readDataSetFile(const std::string& datFile, Settings& s, bool withDateFormat);
 // The configuration file's name by the current drive's rule.
 std::string configFileName();
+// The five data file names from s.baseName (.ADR, .BIO, .REF, .GEN, .NAM).
+void deriveFileNames(Settings& s);
 
 }  // namespace rw

@@ -11,6 +11,7 @@
 #include "toolkit/consoleOutput.h"
 #include "toolkit/displayMode.h"
 #include "toolkit/fieldEditor.h"
+#include "toolkit/savedArea.h"
 
 namespace rw {
 
@@ -19,24 +20,6 @@ namespace {
 constexpr std::uint8_t kAlertAttr = attribute(Colour::Yellow, Colour::Red);
 constexpr std::uint8_t kPromptAttr = attribute(Colour::White, Colour::LightGrey);
 constexpr std::uint8_t kBoxTextAttr = kReverseAttr;
-
-// A screen rectangle kept while a box covers it.
-class SavedArea {
- public:
-  SavedArea(int left, int top, int right, int bottom)
-      : left_(left),
-        top_(top),
-        right_(right),
-        bottom_(bottom),
-        cells_(static_cast<std::size_t>(right - left + 1) * (bottom - top + 1)) {
-    platform::video().readRect(left_, top_, right_, bottom_, cells_.data());
-  }
-  void restore() { platform::video().writeRect(left_, top_, right_, bottom_, cells_.data()); }
-
- private:
-  int left_, top_, right_, bottom_;
-  std::vector<platform::Cell> cells_;
-};
 
 const ScreenImage& alertFrame() {
   static const ScreenImage frame =

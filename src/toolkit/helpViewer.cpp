@@ -14,6 +14,7 @@
 #include "toolkit/colours.h"
 #include "toolkit/consoleOutput.h"
 #include "toolkit/keyReader.h"
+#include "toolkit/savedArea.h"
 #include "toolkit/screenImage.h"
 
 namespace rw {
@@ -86,9 +87,7 @@ void showHelp(std::string_view fileName) {
     return i >= 0 && i < kMaxLines && lines[static_cast<std::size_t>(i)] != kNoLine;
   };
 
-  std::vector<platform::Cell> saved(64 * 12);
-  auto& v = platform::video();
-  v.readRect(8, 7, 71, 18, saved.data());
+  const SavedArea saved(8, 7, 71, 18);
   static const ScreenImage frame = blockFrame(64, 12);
   paintPanel(8, 7, 71, 18, frame.bytes);
   setTextAttribute(kReverseAttr);
@@ -119,7 +118,7 @@ void showHelp(std::string_view fileName) {
     switch (k) {
       case key::Esc:
         f->close();
-        v.writeRect(8, 7, 71, 18, saved.data());
+        saved.restore();
         return;
       case key::PgUp:
         top -= 20;

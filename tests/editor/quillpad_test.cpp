@@ -81,6 +81,22 @@ TEST_F(QuillpadTest, EditorPanelFrameScrollMarksAndKeyBar) {
     EXPECT_NE(bar.find(label), std::string::npos) << label;
 }
 
+// A title longer than the frame's inside is cut there: the frame, the
+// scroll marks and the first line stay as they are.
+TEST_F(QuillpadTest, ALongFileNameTitleStaysInsideTheFrame) {
+  const std::string name = std::string(90, 'd') + "/NOTES.TXT";
+  std::string titleRow, firstRow;
+  at(0, [&] {
+    titleRow = cells(1, 4, 80);
+    firstRow = cells(1, 5, 80);
+  });
+  press(kEsc);
+  runQuillpad({name});
+  EXPECT_EQ(titleRow, "   \xDB" + ("Edit file '" + name).substr(0, 71) + " \xDB   ");
+  EXPECT_EQ(firstRow.substr(0, 5), "   \x1E ");
+  EXPECT_EQ(firstRow.find('d'), std::string::npos) << "nothing of the title on line 0";
+}
+
 TEST_F(QuillpadTest, DeletingAllTextRemovesThePersonsBlocksAndCountsNothing) {
   writeFile("SAMPLE.REF", kThreeBlocks);
   for (int k = 0; k < 8; ++k) press(fkey(6));

@@ -57,7 +57,17 @@ INSTANTIATE_TEST_SUITE_P(
         ClassifyCase{
             "ReplacedOldOneMetFirst", {5, 7}, {5, 9}, {7, 9}, {C::removed, C::added}, {5, 9}, {5, 9}},
         // A child moved to another place is decided at the first place naming it.
-        ClassifyCase{"MovedDown", {5, 0}, {0, 5}, {5, 5}, {C::removed, C::added}, {0, 5}, {0, 5}}),
+        ClassifyCase{"MovedUp", {0, 5}, {5, 0}, {5, 5}, {C::added, C::unchanged}, {5, 5}, {5, 0}},
+        // Moved to a later place: still a child, decided once; loaded follows it.
+        ClassifyCase{"MovedDown", {5, 0}, {0, 5}, {5, 5}, {C::unchanged, C::unchanged}, {0, 5}, {0, 5}},
+        // Moved down over 7: 7 is kept for later at the first free place and removed there.
+        ClassifyCase{"MovedDownOverAnother",
+                     {5, 7, 0},
+                     {0, 5, 0},
+                     {5, 7},
+                     {C::unchanged, C::removed},
+                     {0, 5, 0},
+                     {0, 5, 0}}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST(GroupListsTest, MembersCoverBothLists) {

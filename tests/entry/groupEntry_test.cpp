@@ -200,6 +200,14 @@ INSTANTIATE_TEST_SUITE_P(
         SaveCase{"PersonInIndexOnlyGetsARecord", "12", "15",
                  [](GroupEntryTest& t) { t.typeIntoSlot(4, "50"); },
                  [](GroupEntryTest&) { return groupGen() + "50|||||12|15|||||||||||||||||\r\n"; }, 1},
+        // FIRST moved from slot 1 to slot 4: still their child, and still one record.
+        SaveCase{"ChildMovedToAnotherSlotIsKept", "12", "15",
+                 [](GroupEntryTest& t) {
+                   t.clearSlot(1);
+                   t.press(kLeft);
+                   t.typeIntoSlot(4, "FIRST");
+                 },
+                 [](GroupEntryTest&) { return groupGen(); }, 0},
         SaveCase{"ChildAlreadyTheirsTypedAgainIsNoChange", "12", "15",
                  [](GroupEntryTest& t) {
                    t.clearSlot(2);
@@ -388,6 +396,33 @@ TEST_F(GroupEntryTest, F4FromAChildOnThePersonForm) {
   press(kEsc);
   EXPECT_EQ(runKindesk(desk, screens), 0);
   EXPECT_EQ(shown, "FIRST,SECOND,THIRD,,,,,");
+}
+
+// SAVE that rewrote the person on the form: the form shows the record as
+// the file now has it, so that the next save of the form does not write
+// the old parents back.
+TEST_F(GroupEntryTest, SaveOfThePersonOnTheFormIsNotUndoneByTheForm) {
+  DeskScreens screens;
+  screens.groupEntry = groupEntry;
+  type("21");
+  press(kEnter);
+  press(fkey(4));
+  clearSlot(2);  // 21 itself
+  press(fkey(8));
+  press(kEsc);
+  std::string fatherShown;
+  keyboard.beforeRead = [&](std::size_t k) {
+    if (k == 9) fatherShown = desk.person.fatherNumber + "/" + desk.person.motherNumber;
+  };
+  press(fkey(8));  // the form's own save, always written
+  press(kEsc);
+  runKindesk(desk, screens);
+  EXPECT_EQ(fatherShown, "/");
+  const std::string gen = readFile("SAMPLE.GEN");
+  const std::size_t at = gen.find("\n21|");
+  ASSERT_NE(at, std::string::npos) << gen;
+  const std::string line = gen.substr(at + 1, gen.find('\n', at + 1) - at);
+  EXPECT_EQ(line.find("|12|15|"), std::string::npos) << line;
 }
 
 // Damaged person files: listing, paging, SAVE and leaving never crash or

@@ -63,6 +63,38 @@ TEST_P(MatchNameNumberTest, PairsNamesAndNumbers) {
   EXPECT_EQ(names.cache().hasIndex(), GetParam() == Lookup::indexed);
 }
 
+// A name with a number: the first entry holding exactly that pair, also
+// where numbers repeat or are written in another form (012 reads as 12).
+TEST_P(MatchNameNumberTest, NameWithNumberFindsTheFirstExactPair) {
+  struct Case {
+    const char* index;
+    const char* name;
+    const char* number;
+    const char* numberAfter;
+    const char* group;
+  } cases[] = {
+      {"A|1||X\r\nB|2||Y\r\nC|3||Z\r\n", "B", "2", "2", "Y"},
+      {"A|1||X\r\nB|2||Y\r\nC|3||Z\r\n", "B", "3", "", ""},
+      {"A|1||X\r\nB|2||Y\r\nC|3||Z\r\n", "B", "02", "", ""},
+      {"A|1||X\r\nB|02||Y\r\nC|3||Z\r\n", "B", "02", "02", "Y"},
+      {"A|1||X\r\nB|02||Y\r\nC|3||Z\r\n", "B", "2", "", ""},
+      {"B|2||W\r\nB|02||Y\r\nC|3||Z\r\n", "B", "02", "02", "Y"},
+      {"B|2||W\r\nA|1||X\r\nB|2||Y\r\n", "B", "2", "2", "W"},
+      {"B|2||W\r\nA|2||X\r\nC|3||Z\r\n", "A", "2", "2", "X"},
+      {"A|1||X\r\nB|2 ||Y\r\nB|2||Z\r\n", "B", "2", "2", "Z"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.index) + " " + c.name + "/" + c.number);
+    writeNam(c.index);
+    NameIndex names;
+    std::string name = c.name, number = c.number;
+    names.matchNameNumber(name, number);
+    EXPECT_EQ(name, c.name);
+    EXPECT_EQ(number, c.numberAfter);
+    EXPECT_EQ(names.entryGroup, c.group);
+  }
+}
+
 TEST_P(MatchNameNumberTest, NoNameAndNoNumberReadsNothing) {
   writeNam(kTwoSmiths);
   NameIndex names;

@@ -147,6 +147,18 @@ TEST_F(PersonEntriesTest, FullDiskRefusesBeforeAnythingIsMade) {
   EXPECT_EQ(tp.readFile("SAMPLE.REF"), kThreeBlocks);
 }
 
+// The other persons' copy gone between extraction and save (removed by
+// hand, or by another editor in the same folder): writing the person's
+// block alone would drop every other person's entries.
+TEST_F(PersonEntriesTest, ASaveWithoutTheOtherPersonsCopyWritesNothing) {
+  tp.writeFile("SAMPLE.REF", kThreeBlocks);
+  ASSERT_TRUE(extract("12"));
+  tp.dos.remove("EDIT.TMP");
+  EXPECT_EQ(rewritePersonEntries("SAMPLE.REF", "EDIT.TMP", "EDIT1.TMP", "12", {"new"}),
+            EntryRewrite::NotWritten);
+  EXPECT_EQ(tp.readFile("SAMPLE.REF"), kThreeBlocks);
+}
+
 // A save that fails leaves the entry file and the other persons' copy whole.
 TEST_F(PersonEntriesTest, AFailedSaveLeavesTheOldFileWhole) {
   struct Fault {
@@ -247,6 +259,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "\r\n|12\r\n" + std::string(100000, 'x') + "\r\n|\r\n\r\n|3\r\n" + std::string(100000, 'y') +
                     "\r\n|\r\n",
                 "\r\n|3\r\n" + std::string(100000, 'y') + "\r\n|\r\n" + kNew},
+        // A DOS editor's end mark closes the file, not the text of the block.
+        OddCase{"another's block never closed, then an end mark",
+                "\r\n|12\r\nmine\r\n|\r\n\r\n|3\r\nOther\r\n\x1A", "\r\n|3\r\nOther\r\n|\r\n" + kNew},
+        OddCase{"an end mark after the last block", "\r\n|3\r\nOther\r\n|\r\n\x1A",
+                "\r\n|3\r\nOther\r\n|\r\n" + kNew},
         OddCase{"a bar right after the number", "\r\n|3|\r\n|12|\r\n|4\r\nz\r\n|\r\n",
                 "\r\n|3\r\n|\r\n\r\n|4\r\nz\r\n|\r\n" + kNew}));
 

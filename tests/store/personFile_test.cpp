@@ -5,6 +5,7 @@
 #include "platform/dosFile.h"
 #include "platform/fieldReader.h"
 #include "store/storeTestSupport.h"
+#include "tools/dataSetGenerator.h"
 
 namespace rw::test {
 namespace {
@@ -537,6 +538,100 @@ TEST_P(ImpliedSpouseTest, ShortRecordEndingAtTheMarriageKeepsTheNextLine) {
   EXPECT_EQ(p.spouseNumber[0], "7");
   EXPECT_EQ(p.spouseNumber[1], "9");
   EXPECT_EQ(p.marriageDate[1], "1930");
+}
+
+// Records that name a person in unusual ways: a control byte inside the
+// spouse field (dropped by the reader, so 1^A2 names 12), leading zeros,
+// too many digits, the same spouse in two slots, a number only in a place
+// field, a record cut short, and a last line without its line end.
+TEST_P(ImpliedSpouseTest, EveryWayOfNamingASpouseIsFound) {
+  writeGen(
+      "31|||||||1\x01"
+      "2|CTRL|1901||||||||||||||\r\n"
+      "32|||||||0012|ZEROS|1902|12345678|LONG|1903|||||||||||\r\n"
+      "33|||||||12|TWICE A|1904|12|TWICE B|1905|||||||||||\r\n"
+      "34|||||||5|12|1906||||||||||||||\r\n"
+      "35|||||||||||||||||||||||\r\n"
+      "36||||||||||||||||12|LAST SLOT|1907|||||\r\n"
+      "37|||||||5|P|D|7|Q|E|1|R|F|12|FOURTH|1908|||||\r\n"
+      "38|||||||7|CUT\r\n"
+      "39|||||||1234|NEAR|1909||||||||||||||\r\n"
+      "40|||||||7|END|1910||||||||||||||");
+  struct Case {
+    std::string number;
+    std::array<std::string, 4> spouses, places;
+  };
+  const Case cases[] = {
+      {"12", {"31", "33", "36", "37"}, {"CTRL", "TWICE A", "LAST SLOT", "FOURTH"}},
+      {"7", {"37", "38", "40", ""}, {"Q", "CUT", "END", ""}},
+      {"5", {"34", "37", "", ""}, {"12", "P", "", ""}},
+      {"0012", {"32", "", "", ""}, {"ZEROS", "", "", ""}},
+      {"12345", {"32", "", "", ""}, {"LONG", "", "", ""}},
+      {"1234", {"39", "", "", ""}, {"NEAR", "", "", ""}},
+      {"123", {"", "", "", ""}, {"", "", "", ""}},
+      {"1", {"37", "", "", ""}, {"R", "", "", ""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.number);
+    PersonRecord p;
+    p.number = c.number;
+    int added = 0;
+    for (const auto& s : c.spouses) added += !s.empty();
+    EXPECT_EQ(file.addImpliedSpouses(p, c.number), added);
+    EXPECT_EQ(p.spouseNumber, c.spouses);
+    EXPECT_EQ(p.marriagePlace, c.places);
+  }
+  // With a slot of 12 taken already, the fourth record naming 12 is not reached.
+  PersonRecord p;
+  p.spouseNumber[2] = "9";
+  EXPECT_EQ(file.addImpliedSpouses(p, "12"), 3);
+  EXPECT_EQ(p.spouseNumber, (std::array<std::string, 4>{"31", "33", "9", "36"}));
+}
+
+TEST_P(ImpliedSpouseTest, ReleaseMakesTheNextLookupSeeNewSpouses) {
+  writeGen("7|||||||12|SALEM|1920||||||||||||||\r\n");
+  PersonRecord p;
+  EXPECT_EQ(file.addImpliedSpouses(p, "12"), 1);
+  writeGen("8|||||||12|DOVER|1921||||||||||||||\r\n9|||||||12|YORK|1922||||||||||||||\r\n");
+  file.releasePersonCache();
+  p = PersonRecord{};
+  EXPECT_EQ(file.addImpliedSpouses(p, "12"), 2);
+  EXPECT_EQ(p.spouseNumber[0], "8");
+  EXPECT_EQ(p.spouseNumber[1], "9");
+  // The cache released on its own, not through the person file: still no stale lines.
+  writeGen("9|||||||12|YORK|1922||||||||||||||\r\n");
+  file.cache().release();
+  p = PersonRecord{};
+  EXPECT_EQ(file.addImpliedSpouses(p, "12"), 1);
+  EXPECT_EQ(p.spouseNumber[0], "9");
+  EXPECT_EQ(p.marriagePlace[0], "YORK");
+}
+
+// On a generated set of families with remarriages, the spouse index finds
+// for every person what reading every record finds.
+TEST_F(PersonFileTest, SpouseIndexAgreesWithTheScanOnAGeneratedSet) {
+  tools::DataSetOptions options;
+  options.people = 1500;
+  options.base = "TEST";
+  options.dir = platform.dir();
+  tools::DataSetSummary summary;
+  std::string error;
+  ASSERT_TRUE(tools::writeDataSet(options, summary, error)) << error;
+  PersonFile indexed, scanned;
+  int implied = 0;
+  for (int n = 0; n <= options.people + 1; ++n) {
+    const std::string number = std::to_string(n);
+    PersonRecord a, b;
+    cacheLimits().indexAllowed = true;
+    indexed.findPerson(a, number);
+    const int fromIndex = indexed.addImpliedSpouses(a, number);
+    cacheLimits().indexAllowed = false;
+    scanned.findPerson(b, number);
+    ASSERT_EQ(fromIndex, scanned.addImpliedSpouses(b, number)) << number;
+    ASSERT_EQ(formatPersonLine(a), formatPersonLine(b)) << number;
+    implied += fromIndex;
+  }
+  EXPECT_GT(implied, 0);  // the set does hold marriages entered on one side only
 }
 
 INSTANTIATE_TEST_SUITE_P(AllLookups, ImpliedSpouseTest,

@@ -98,7 +98,8 @@ int TmuxSession::recordedStatus(const std::string& statusFile, int timeoutMs) {
 }
 
 std::string TmuxSession::tmux(std::vector<std::string> args, int* status) {
-  args.insert(args.begin(), {"tmux", "-L", socket_, "-f", "/dev/null"});
+  const std::vector<std::string> server = serverCommand();
+  args.insert(args.begin(), server.begin(), server.end());
   bool started = false;
   std::string out = runCapture(args, status, &started);
   if (!started)

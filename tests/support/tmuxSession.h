@@ -62,6 +62,12 @@ class TmuxSession {
                                                   std::vector<std::string> argv);
   static int recordedStatus(const std::string& statusFile, int timeoutMs = 10000);
 
+  // The start of a tmux command line that reaches this session's server,
+  // and the session's target: for a client of one's own (a control-mode
+  // client, say) that must talk to the same server.
+  std::vector<std::string> serverCommand() const { return {"tmux", "-L", socket_, "-f", "/dev/null"}; }
+  const std::string& target() const { return target_; }
+
  private:
   std::string tmux(std::vector<std::string> args, int* status = nullptr);
   std::string socket_;

@@ -1,0 +1,90 @@
+// gedcomBench: kinport's export and import of the generated 9999-person set,
+// against reading its data files once through the store's readers (the
+// least any export must do). Each step is the median of several runs.
+//
+//   gedcomBench [--runs N] [--dir FOLDER]
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "benchSupport.h"
+#include "interchange/gedcomExport.h"
+#include "interchange/gedcomFile.h"
+#include "interchange/gedcomImport.h"
+#include "platform/console.h"
+#include "platform/dos.h"
+#include "store/dataSet.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+template <typename F>
+double timeMs(F&& f) {
+  const auto t0 = Clock::now();
+  f();
+  return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+void removeSet(const std::string& base) {
+  for (const char* ext : {".GEN", ".NAM", ".BIO", ".REF", ".ADR", ".DAT", ".LOG", ".LCK"})
+    rw::platform::dos().remove(base + ext);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int runs = 7;
+  std::string dir;
+  for (int k = 1; k < argc; ++k) {
+    if (std::strcmp(argv[k], "--runs") == 0 && k + 1 < argc) {
+      runs = std::max(1, std::atoi(argv[++k]));
+    } else if (std::strcmp(argv[k], "--dir") == 0 && k + 1 < argc) {
+      dir = argv[++k];
+    } else {
+      std::fprintf(stderr, "usage: gedcomBench [--runs N] [--dir FOLDER]\n");
+      return 2;
+    }
+  }
+  rw::platform::useLineConsole();
+  rw::tools::DataSetSummary summary;
+  if (!rw::bench::makeGeneratedSet("gedcomBench", dir, summary)) return 1;
+
+  std::vector<double> read, exportText, exportFile, importText, importFile;
+  std::string error;
+  for (int r = 0; r < runs; ++r) {
+    rw::DataSet set;
+    read.push_back(timeMs([&] { rw::readDataSet(rw::dataSetNames("BIG"), set, error); }));
+    std::string text;
+    exportText.push_back(timeMs([&] { text = rw::interchange::exportGedcom(set, {"bench", ""}); }));
+    exportFile.push_back(timeMs([&] { rw::interchange::exportDataSet("BIG", "BIG.GED"); }));
+    rw::interchange::ImportReport report;
+    importText.push_back(timeMs([&] { rw::interchange::importGedcom(text, report); }));
+    removeSet("COPY");
+    importFile.push_back(timeMs([&] { rw::interchange::importGedcomFile("BIG.GED", "COPY"); }));
+  }
+  removeSet("COPY");
+  const double ref = rw::bench::median(read);
+  std::printf("gedcomBench: %d people, %d records, %d runs, in %s\n", summary.people, summary.records, runs,
+              dir.c_str());
+  std::printf("%-52s %9s %7s\n", "step", "ms", "ratio");
+  std::printf("%-52s %9.1f %7s\n", "reference: reading the data files once", ref, "1.00");
+  const struct {
+    const char* name;
+    const std::vector<double>* ms;
+  } rows[] = {
+      {"export: the GEDCOM text from the read set", &exportText},
+      {"export: kinport export (read, convert, write, replace)", &exportFile},
+      {"import: the set from the GEDCOM text", &importText},
+      {"import: kinport import (read, convert, write the set)", &importFile},
+  };
+  for (const auto& row : rows) {
+    const double m = rw::bench::median(*row.ms);
+    std::printf("%-52s %9.1f %7.2f\n", row.name, m, ref > 0 ? m / ref : 0);
+  }
+  std::printf("goal: kinport export and import each well under 1000 ms\n");
+  return 0;
+}

@@ -1,0 +1,348 @@
+// People go out in .GEN order, then those known only to the name index in
+// .NAM order; families in the order of their husband, then wife; notes and
+// sources in file order. Those orders are all an import keeps, so a set
+// imported from our own file exports to the same file again.
+#include "interchange/gedcomExport.h"
+
+#include <algorithm>
+#include <limits>
+#include <map>
+#include <unordered_map>
+
+#include "interchange/gedcomDate.h"
+#include "interchange/gedcomNames.h"
+#include "interchange/gedcomText.h"
+
+namespace rw::interchange {
+namespace {
+
+struct Person {
+  const NameEntry* name = nullptr;
+  const PersonRecord* record = nullptr;  // null: known only to the name index
+  std::vector<int> families, parentFamilies;
+  std::vector<int> notes, sources;
+  std::vector<const AddressLine*> addresses;
+};
+
+struct Family {
+  int husband = -1, wife = -1;  // person indexes
+  std::string place, date;
+  std::vector<int> children;
+};
+
+std::string utf8(std::string_view cp437) { return cp437ToUtf8Text(cp437); }
+
+std::string joinLines(const std::vector<std::string>& lines) {
+  std::size_t n = lines.size();
+  while (n > 0 && lines[n - 1].empty()) --n;  // KINDESK's closing empty line
+  std::string text;
+  for (std::size_t k = 0; k < n; ++k) {
+    if (k) text += '\n';
+    text += lines[k];
+  }
+  return text;
+}
+
+// The label of a "~B LABEL: VALUE ~b" heading, or empty.
+std::string citedLabel(const std::vector<std::string>& lines) {
+  if (lines.empty()) return {};
+  const std::string& l = lines[0];
+  if (l.compare(0, 3, "~B ") != 0) return {};
+  const auto colon = l.find(':');
+  if (colon == std::string::npos) return {};
+  return l.substr(3, colon - 3);
+}
+
+// A source's title: its first line that is not empty, without the markup.
+std::string sourceTitle(const std::vector<std::string>& lines) {
+  for (const auto& l : lines) {
+    std::string t;
+    for (std::size_t k = 0; k < l.size(); ++k) {
+      if (l[k] == '~' && k + 1 < l.size()) {
+        ++k;
+        continue;
+      }
+      t.push_back(l[k]);
+    }
+    const auto a = t.find_first_not_of(' ');
+    if (a == std::string::npos) continue;
+    const auto b = t.find_last_not_of(' ');
+    return t.substr(a, b - a + 1);
+  }
+  return {};
+}
+
+enum class ItemTag { caus, occu, reli, even };
+ItemTag itemTag(const std::string& heading) {
+  if (heading == "CAUSE OF DEATH") return ItemTag::caus;
+  if (heading == "OCCUPATION") return ItemTag::occu;
+  if (heading == "CHURCH AFFILIATION") return ItemTag::reli;
+  return ItemTag::even;
+}
+
+}  // namespace
+
+std::string exportGedcom(const DataSet& set, const ExportOptions& options, ExportCounts* counts) {
+  ExportCounts local;
+  ExportCounts& c = counts ? *counts : local;
+  c = ExportCounts{};
+  const bool usa = set.usaDateFormat == "Y";
+
+  // ---- people ----
+  std::vector<Person> people;
+  std::unordered_map<std::string, int> byNumber;
+  std::unordered_map<std::string, const NameEntry*> nameOf;
+  for (const auto& e : set.names) nameOf.emplace(e.number, &e);  // the first entry of a number
+  for (const auto& r : set.records) {
+    auto n = nameOf.find(r.number);
+    if (n == nameOf.end() || byNumber.count(r.number)) {
+      ++c.skippedRecords;
+      continue;
+    }
+    byNumber.emplace(r.number, static_cast<int>(people.size()));
+    people.push_back(Person{n->second, &r, {}, {}, {}, {}, {}});
+  }
+  for (const auto& e : set.names) {
+    if (e.number.empty() || byNumber.count(e.number)) continue;
+    byNumber.emplace(e.number, static_cast<int>(people.size()));
+    people.push_back(Person{&e, nullptr, {}, {}, {}, {}, {}});
+  }
+  auto personOf = [&](const std::string& number) {
+    auto it = byNumber.find(number);
+    return it == byNumber.end() ? -1 : it->second;
+  };
+
+  // ---- roles and families ----
+  std::vector<char> father(people.size()), mother(people.size());
+  for (const auto& p : people) {
+    if (!p.record) continue;
+    if (int f = personOf(p.record->fatherNumber); f >= 0) father[f] = 1;
+    if (int m = personOf(p.record->motherNumber); m >= 0) mother[m] = 1;
+  }
+  const auto male = [&](int i) { return father[i] && !mother[i]; };
+  const auto female = [&](int i) { return mother[i] && !father[i]; };
+
+  std::vector<Family> families;
+  std::map<std::pair<int, int>, int> couple;  // (lower, higher) or (-1, single parent) -> family
+  auto unordered = [](int a, int b) { return a < b ? std::make_pair(a, b) : std::make_pair(b, a); };
+  for (int i = 0; i < static_cast<int>(people.size()); ++i) {
+    const PersonRecord* r = people[i].record;
+    if (!r) continue;
+    for (int s = 0; s < 4; ++s) {
+      const int j = personOf(r->spouseNumber[s]);
+      if (j < 0 || j == i) continue;
+      auto key = unordered(i, j);
+      auto it = couple.find(key);
+      if (it == couple.end()) {
+        Family f;
+        const bool swap = female(i) || male(j);
+        f.husband = swap ? j : i;
+        f.wife = swap ? i : j;
+        f.place = r->marriagePlace[s];
+        f.date = r->marriageDate[s];
+        couple.emplace(key, static_cast<int>(families.size()));
+        families.push_back(std::move(f));
+      } else {
+        Family& f = families[it->second];
+        if (f.place.empty()) f.place = r->marriagePlace[s];
+        if (f.date.empty()) f.date = r->marriageDate[s];
+      }
+    }
+  }
+  for (int i = 0; i < static_cast<int>(people.size()); ++i) {
+    const PersonRecord* r = people[i].record;
+    if (!r) continue;
+    int f = personOf(r->fatherNumber), m = personOf(r->motherNumber);
+    if (f == i) f = -1;
+    if (m == i) m = -1;
+    if (f < 0 && m < 0) continue;
+    std::pair<int, int> key =
+        f >= 0 && m >= 0 ? unordered(f, m) : std::make_pair(-1 - (f >= 0 ? 0 : 1), f >= 0 ? f : m);
+    if (f == m) key = {-1, f};
+    auto it = couple.find(key);
+    if (it == couple.end()) {
+      Family fam;
+      fam.husband = f;
+      fam.wife = f == m ? -1 : m;
+      it = couple.emplace(key, static_cast<int>(families.size())).first;
+      families.push_back(std::move(fam));
+    }
+    families[it->second].children.push_back(i);
+  }
+  // Families in the order of husband, then wife (a missing one last).
+  std::vector<int> order(families.size());
+  for (std::size_t k = 0; k < order.size(); ++k) order[k] = static_cast<int>(k);
+  const auto rank = [](int person) { return person < 0 ? std::numeric_limits<int>::max() : person; };
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+    const Family& x = families[a];
+    const Family& y = families[b];
+    return std::make_pair(rank(x.husband), rank(x.wife)) < std::make_pair(rank(y.husband), rank(y.wife));
+  });
+  std::vector<int> familyId(families.size());
+  for (std::size_t k = 0; k < order.size(); ++k) familyId[order[k]] = static_cast<int>(k) + 1;
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    const Family& f = families[order[k]];
+    const int id = static_cast<int>(k) + 1;
+    if (f.husband >= 0) people[f.husband].families.push_back(id);
+    if (f.wife >= 0) people[f.wife].families.push_back(id);
+    for (int ch : f.children) people[ch].parentFamilies.push_back(id);
+  }
+
+  // ---- entries and addresses ----
+  std::vector<const EntryBlock*> notes, sources;
+  for (const auto& b : set.biographies) {
+    const int p = personOf(b.number);
+    if (p < 0) {
+      ++c.skippedBlocks;
+      continue;
+    }
+    notes.push_back(&b);
+    people[p].notes.push_back(static_cast<int>(notes.size()));
+  }
+  for (const auto& b : set.references) {
+    const int p = personOf(b.number);
+    if (p < 0) {
+      ++c.skippedBlocks;
+      continue;
+    }
+    sources.push_back(&b);
+    people[p].sources.push_back(static_cast<int>(sources.size()));
+  }
+  for (const auto& a : set.addresses) {
+    const int p = personOf(a.number);
+    if (p < 0) {
+      ++c.skippedAddresses;
+      continue;
+    }
+    people[p].addresses.push_back(&a);
+    ++c.addresses;
+  }
+
+  // ---- the file ----
+  std::string out;
+  out.reserve(set.records.size() * 400 + 4096);
+  auto line = [&out](int level, std::string_view tag, std::string_view value) {
+    appendGedcomLine(out, level, tag, value);
+  };
+  out += "0 HEAD\n";
+  line(1, "SOUR", "KINPORT");
+  line(2, "VERS", options.version);
+  line(2, "NAME", "ROOTWEAVE KINPORT");
+  if (!options.date.empty()) line(1, "DATE", options.date);
+  line(1, "SUBM", "@U1@");
+  out += "1 GEDC\n2 VERS 5.5.1\n2 FORM LINEAGE-LINKED\n1 CHAR UTF-8\n";
+  out += "0 @U1@ SUBM\n1 NAME ROOTWEAVE\n";
+
+  for (std::size_t i = 0; i < people.size(); ++i) {
+    const Person& p = people[i];
+    const PersonRecord* r = p.record;
+    out += "0 @I" + std::to_string(i + 1) + "@ INDI\n";
+    line(1, "NAME", utf8(toGedcomName(p.name->name)));
+    if (male(static_cast<int>(i))) out += "1 SEX M\n";
+    if (female(static_cast<int>(i))) out += "1 SEX F\n";
+    if (!p.name->group.empty()) {
+      line(1, "REFN", utf8(p.name->group));
+      out += "2 TYPE GROUP\n";
+    }
+    // Which references cite which fact.
+    std::vector<int> birthSources, deathSources, personSources;
+    std::map<int, std::vector<int>> itemSources;
+    const std::string birthDate = r ? r->birthDate : p.name->birthDate;
+    const bool hasBirth = !birthDate.empty() || (r && !r->birthPlace.empty());
+    int causeItem = -1;
+    for (int k = 0; k < 5 && r; ++k)
+      if (!r->item[k].empty() && itemTag(set.itemHeading[k]) == ItemTag::caus && causeItem < 0) causeItem = k;
+    const bool hasDeath = r && (!r->deathDate.empty() || !r->deathPlace.empty() || causeItem >= 0);
+    for (int s : p.sources) {
+      const std::string label = citedLabel(sources[s - 1]->lines);
+      int item = -1;
+      for (int k = 0; k < 5 && r; ++k)
+        if (!r->item[k].empty() && !set.itemHeading[k].empty() && label == set.itemHeading[k] &&
+            k != causeItem)
+          item = k;
+      if (hasBirth && label.find("BIRTH") != std::string::npos)
+        birthSources.push_back(s);
+      else if (hasDeath && label.find("DEATH") != std::string::npos)
+        deathSources.push_back(s);
+      else if (item >= 0)
+        itemSources[item].push_back(s);
+      else
+        personSources.push_back(s);
+    }
+    auto cite = [&](int level, const std::vector<int>& list) {
+      for (int s : list) line(level, "SOUR", "@S" + std::to_string(s) + "@");
+    };
+    if (hasBirth) {
+      out += "1 BIRT\n";
+      if (!birthDate.empty()) line(2, "DATE", utf8(toGedcomDate(birthDate, usa)));
+      if (r && !r->birthPlace.empty()) line(2, "PLAC", utf8(r->birthPlace));
+      cite(2, birthSources);
+    }
+    if (hasDeath) {
+      out += "1 DEAT\n";
+      if (!r->deathDate.empty()) line(2, "DATE", utf8(toGedcomDate(r->deathDate, usa)));
+      if (!r->deathPlace.empty()) line(2, "PLAC", utf8(r->deathPlace));
+      if (causeItem >= 0) line(2, "CAUS", utf8(r->item[causeItem]));
+      cite(2, deathSources);
+    }
+    for (int k = 0; k < 5 && r; ++k) {
+      if (r->item[k].empty() || k == causeItem) continue;
+      const std::string& heading = set.itemHeading[k];
+      switch (itemTag(heading)) {
+        case ItemTag::occu:
+          line(1, "OCCU", utf8(r->item[k]));
+          break;
+        case ItemTag::reli:
+          line(1, "RELI", utf8(r->item[k]));
+          break;
+        default:
+          line(1, "EVEN", utf8(r->item[k]));
+          line(2, "TYPE", utf8(heading.empty() ? "ITEM " + std::to_string(k + 1) : heading));
+          break;
+      }
+      if (auto it = itemSources.find(k); it != itemSources.end()) cite(2, it->second);
+    }
+    line(1, "REFN", utf8(p.name->number));
+    for (int f : p.families) line(1, "FAMS", "@F" + std::to_string(f) + "@");
+    for (int f : p.parentFamilies) line(1, "FAMC", "@F" + std::to_string(f) + "@");
+    for (int n : p.notes) line(1, "NOTE", "@N" + std::to_string(n) + "@");
+    cite(1, personSources);
+    for (const AddressLine* a : p.addresses) {
+      out += "1 RESI\n";
+      // The address as its lines: label, street, city, zip. Readers take
+      // the lines when no ADR1, CITY or POST stands under them.
+      line(2, "ADDR", utf8(a->labelName + '\n' + a->street + '\n' + a->city + '\n' + a->zip));
+      if (!a->homePhone.empty()) line(2, "PHON", utf8(a->homePhone));
+      if (!a->workPhone.empty()) line(2, "PHON", utf8(a->workPhone));
+      if (!a->memo.empty()) line(2, "NOTE", utf8(a->memo));
+    }
+  }
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    const Family& f = families[order[k]];
+    out += "0 @F" + std::to_string(k + 1) + "@ FAM\n";
+    if (f.husband >= 0) line(1, "HUSB", "@I" + std::to_string(f.husband + 1) + "@");
+    if (f.wife >= 0) line(1, "WIFE", "@I" + std::to_string(f.wife + 1) + "@");
+    for (int ch : f.children) line(1, "CHIL", "@I" + std::to_string(ch + 1) + "@");
+    if (!f.place.empty() || !f.date.empty()) {
+      out += "1 MARR\n";
+      if (!f.date.empty()) line(2, "DATE", utf8(toGedcomDate(f.date, usa)));
+      if (!f.place.empty()) line(2, "PLAC", utf8(f.place));
+    }
+  }
+  for (std::size_t k = 0; k < notes.size(); ++k)
+    line(0, "@N" + std::to_string(k + 1) + "@ NOTE", utf8(joinLines(notes[k]->lines)));
+  for (std::size_t k = 0; k < sources.size(); ++k) {
+    out += "0 @S" + std::to_string(k + 1) + "@ SOUR\n";
+    const std::string title = sourceTitle(sources[k]->lines);
+    if (!title.empty()) line(1, "TITL", utf8(title));
+    line(1, "TEXT", utf8(joinLines(sources[k]->lines)));
+  }
+  out += "0 TRLR\n";
+  c.people = static_cast<int>(people.size());
+  c.families = static_cast<int>(families.size());
+  c.notes = static_cast<int>(notes.size());
+  c.sources = static_cast<int>(sources.size());
+  return out;
+}
+
+}  // namespace rw::interchange

@@ -1,0 +1,154 @@
+#include "interchange/gedcomFile.h"
+
+#include "interchange/dataSetCheck.h"
+#include "interchange/gedcomExport.h"
+#include "interchange/gedcomImport.h"
+#include "platform/calendar.h"
+#include "store/dataSet.h"
+#include "store/dataSetLock.h"
+#include "store/settings.h"
+
+#ifndef ROOTWEAVE_VERSION
+#define ROOTWEAVE_VERSION "0"
+#endif
+
+namespace rw::interchange {
+namespace {
+
+std::string headerDate() {
+  static const char* const kMonths[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                        "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+  const platform::CalendarDate d = platform::today();
+  if (d.month < 1 || d.month > 12) return {};
+  return std::to_string(d.day) + ' ' + kMonths[d.month - 1] + ' ' + std::to_string(d.year);
+}
+
+// A new set's base name: a plain DOS name of up to 8 letters, digits, '_'
+// or '-', in the current folder; upper case as the configuration keeps it.
+bool plainBaseName(const std::string& name, std::string& upperName) {
+  if (name.empty() || name.size() > 8) return false;
+  upperName.clear();
+  for (char c : name) {
+    const bool ok =
+        (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+    if (!ok) return false;
+    upperName.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
+  }
+  return true;
+}
+
+}  // namespace
+
+JobResult exportDataSet(const std::string& base, const std::string& gedName, const Progress& progress) {
+  JobResult result;
+  DataSet set;
+  if (progress) progress("Reading the data files", 0, 3);
+  if (!readDataSet(dataSetNames(base), set, result.message)) return result;
+  if (progress) progress("Writing GEDCOM", 1, 3);
+  ExportCounts counts;
+  const std::string text = exportGedcom(set, {ROOTWEAVE_VERSION, headerDate()}, &counts);
+  if (progress) progress("Saving the file", 2, 3);
+  if (!writeWholeFile(gedName, text, result.message)) return result;
+  if (progress) progress("Done", 3, 3);
+  result.ok = true;
+  result.message = gedName + ": " + std::to_string(counts.people) + " people, " +
+                   std::to_string(counts.families) + " families, " + std::to_string(counts.notes) +
+                   " notes, " + std::to_string(counts.sources) + " sources, " +
+                   std::to_string(counts.addresses) + " addresses";
+  if (counts.skippedRecords || counts.skippedBlocks || counts.skippedAddresses)
+    result.message +=
+        "; left out for want of a name entry (see kinport check): " + std::to_string(counts.skippedRecords) +
+        " records, " + std::to_string(counts.skippedBlocks) + " entries, " +
+        std::to_string(counts.skippedAddresses) + " addresses";
+  return result;
+}
+
+JobResult importGedcomFile(const std::string& gedName, const std::string& newBase, const Progress& progress) {
+  JobResult result;
+  std::string base;
+  if (!plainBaseName(newBase, base)) {
+    result.message = "the new set's name must be 1 to 8 letters, digits, _ or - (no folder): " + newBase;
+    return result;
+  }
+  const DataSetNames files = dataSetNames(base);
+  if (dataSetExists(files)) {
+    result.message = "a data file set " + base + " is already here; choose another name";
+    return result;
+  }
+  // Held while the new set is written, so that no program opens it half made.
+  Settings lockFor;
+  lockFor.baseName = base;
+  const DataSetLock lock = lockDataSet(lockFor);
+  if (!lock.held()) {
+    result.message = lock.refusal();
+    return result;
+  }
+  if (progress) progress("Reading the GEDCOM file", 0, 3);
+  std::string bytes;
+  if (!readWholeFile(gedName, bytes)) {
+    result.message = "cannot read " + gedName;
+    return result;
+  }
+  if (progress) progress("Converting", 1, 3);
+  ImportReport report;
+  const DataSet set = importGedcom(bytes, report);
+  if (report.people == 0) {
+    result.message = gedName + " holds no people (INDI records); nothing was written";
+    if (!report.problems.empty()) result.message += "\n" + report.summary();
+    return result;
+  }
+  if (progress) progress("Writing the data files", 2, 3);
+  if (!writeNewDataSet(files, set, result.message)) {
+    // None of these files was here before: a half-made set goes again.
+    removeDataSetFiles(files);
+    result.message += "; no data file set " + base + " was made";
+    return result;
+  }
+  const std::string summary = base + " from " + gedName + ":\n" + report.summary();
+  std::string logError;
+  if (!writeWholeFile(files.logFile, summary, logError)) {
+    result.message = summary + "the log could not be written: " + logError;
+    return result;
+  }
+  if (progress) progress("Done", 3, 3);
+  result.ok = true;
+  result.message = summary + "(also in " + files.logFile + ")";
+  return result;
+}
+
+JobResult checkDataSetFiles(const std::string& base, const Progress& progress) {
+  JobResult result;
+  const DataSetNames files = dataSetNames(base);
+  DataSet set;
+  if (progress) progress("Reading the data files", 0, 2);
+  if (!readDataSet(files, set, result.message)) return result;
+  std::vector<int> fields;
+  lineFieldCounts(files.personFile, fields);
+  if (progress) progress("Checking", 1, 2);
+  const std::vector<CheckFinding> findings = checkDataSet(set, fields);
+  if (progress) progress("Done", 2, 2);
+  int faults = 0;
+  for (const auto& f : findings) faults += f.fault ? 1 : 0;
+  result.ok = faults == 0;
+  if (findings.empty()) {
+    result.message = base + ": " + std::to_string(set.names.size()) + " names, " +
+                     std::to_string(set.records.size()) + " records: nothing to report";
+    return result;
+  }
+  result.message = base + ": " + std::to_string(faults) + (faults == 1 ? " problem" : " problems");
+  if (faults < static_cast<int>(findings.size())) {
+    const std::size_t notes = findings.size() - static_cast<std::size_t>(faults);
+    result.message += ", " + std::to_string(notes) + (notes == 1 ? " note" : " notes");
+  }
+  std::string kind;
+  for (const auto& f : findings) {
+    if (f.kind != kind) {
+      kind = f.kind;
+      result.message += "\n" + kind + ":";
+    }
+    result.message += "\n  " + f.what;
+  }
+  return result;
+}
+
+}  // namespace rw::interchange

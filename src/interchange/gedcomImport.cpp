@@ -1,0 +1,462 @@
+// GEDCOM into the formats: every INDI a name entry and a record (in file
+// order), every FAM parents for its children and a spouse slot on the
+// husband's record (the wife's when his four are taken: KINDESK shows a
+// marriage on both forms from either record), NOTE and SOUR texts blocks
+// in the order of their records, RESI address lines.
+#include "interchange/gedcomImport.h"
+
+#include <algorithm>
+#include <set>
+#include <unordered_map>
+
+#include "interchange/gedcomDate.h"
+#include "interchange/gedcomNames.h"
+#include "interchange/gedcomReader.h"
+
+namespace rw::interchange {
+namespace {
+
+constexpr std::size_t kNameMax = 30, kDateMax = 11, kPlaceMax = 24, kItemMax = 31, kLineMax = 70,
+                      kLabelMax = 30, kPhoneMax = 24, kMemoMax = 70, kHeadingMax = 31;
+constexpr int kHighestNumber = 9999;
+
+const char* const kDefaultHeadings[] = {"CAUSE OF DEATH", "OCCUPATION", "CHURCH AFFILIATION"};
+
+struct Block {
+  int order;  // where its text stands in the file
+  int person;
+  std::vector<std::string> lines;
+};
+
+class Importer {
+ public:
+  Importer(const GedcomTree& tree, ImportReport& report) : t_(tree), r_(report) {}
+  DataSet run();
+
+ private:
+  const GedcomNode& node(int i) const { return t_.nodes[static_cast<std::size_t>(i)]; }
+  std::string cp437(const std::string& raw) { return toCp437(raw, t_.charset, &r_.charactersChanged); }
+  std::string fit(std::string value, std::size_t max, const char* field) {
+    if (value.size() <= max) return value;
+    ++r_.cut[field];
+    value.resize(max);
+    return value;
+  }
+  std::string date(int n) {
+    bool shortened = false;
+    std::string d = fromGedcomDate(cp437(t_.childValue(n, "DATE")), kDateMax, &shortened);
+    if (shortened) ++r_.cut["dates"];
+    return d;
+  }
+  std::string place(int n) { return fit(cp437(t_.childValue(n, "PLAC")), kPlaceMax, "places"); }
+  std::vector<std::string> blockLines(const std::string& raw);
+  void readPerson(int rec);
+  void collectCitations(int n, int person, std::set<int>& cited);
+  void readFamily(int rec);
+  int itemSlot(const std::string& heading);
+  void setItem(PersonRecord& p, const std::string& heading, const std::string& value);
+
+  const GedcomTree& t_;
+  ImportReport& r_;
+  DataSet set_;
+  std::unordered_map<std::string, int> personOfXref_;
+  std::unordered_map<std::string, int> recordOfXref_;  // NOTE and SOUR records
+  std::vector<std::string> refn_;                      // the number each person asked for
+  std::vector<Block> notes_, sources_;
+  std::vector<std::vector<AddressLine>> addresses_;
+};
+
+std::vector<std::string> Importer::blockLines(const std::string& raw) {
+  std::vector<std::string> out;
+  std::string text = cp437(raw);
+  for (auto& c : text)
+    if (c == '|') {
+      c = '!';
+      ++r_.cut["bars in text (made '!')"];
+    }
+  std::size_t from = 0;
+  for (;;) {
+    const std::size_t nl = text.find('\n', from);
+    std::string line = text.substr(from, nl == std::string::npos ? text.npos : nl - from);
+    // Lines longer than an entry line are wrapped at a blank where one is.
+    while (line.size() > kLineMax) {
+      std::size_t cut = line.rfind(' ', kLineMax);
+      if (cut == std::string::npos || cut == 0) cut = kLineMax;
+      out.push_back(line.substr(0, cut));
+      line = line.substr(cut < line.size() && line[cut] == ' ' ? cut + 1 : cut);
+    }
+    out.push_back(line);
+    if (nl == std::string::npos) break;
+    from = nl + 1;
+  }
+  while (!out.empty() && out.back().empty()) out.pop_back();
+  return out;
+}
+
+int Importer::itemSlot(const std::string& heading) {
+  for (int k = 0; k < 5; ++k)
+    if (set_.itemHeading[k] == heading) return k;
+  for (int k = 0; k < 3; ++k) {
+    if (heading == kDefaultHeadings[k]) {
+      if (set_.itemHeading[k].empty()) {
+        set_.itemHeading[k] = heading;
+        return k;
+      }
+      break;
+    }
+  }
+  // Others take the first slot that no default heading may want later.
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int k = pass == 0 ? 3 : 0; k < 5; ++k) {
+      if (set_.itemHeading[k].empty()) {
+        set_.itemHeading[k] = heading;
+        return k;
+      }
+    }
+  }
+  return -1;
+}
+
+void Importer::setItem(PersonRecord& p, const std::string& heading, const std::string& value) {
+  if (value.empty()) return;
+  const int k = itemSlot(fit(heading, kHeadingMax, "item headings"));
+  if (k < 0) {
+    ++r_.notPlaced["facts beyond the five items"];
+    return;
+  }
+  if (!p.item[static_cast<std::size_t>(k)].empty()) {
+    ++r_.notPlaced["second facts of one kind"];
+    return;
+  }
+  p.item[static_cast<std::size_t>(k)] = fit(value, kItemMax, "items");
+}
+
+void Importer::collectCitations(int n, int person, std::set<int>& cited) {
+  for (int c : node(n).children) {
+    const GedcomNode& k = node(c);
+    if (k.tag == "SOUR") {
+      auto it = recordOfXref_.find(k.value);
+      if (it != recordOfXref_.end()) {
+        if (!cited.insert(it->second).second) continue;
+        const int rec = it->second;
+        std::string text = t_.childValue(rec, "TEXT");
+        if (text.empty()) {
+          text = t_.childValue(rec, "TITL");
+          for (const char* tag : {"AUTH", "PUBL"}) {
+            const std::string v = t_.childValue(rec, tag);
+            if (!v.empty()) text += (text.empty() ? "" : "\n") + v;
+          }
+          for (int s : node(rec).children)
+            if (node(s).tag == "NOTE" && node(s).value.compare(0, 1, "@") != 0) text += "\n" + t_.text(s);
+        }
+        const std::string page = t_.childValue(c, "PAGE");
+        if (!page.empty()) text += "\n" + page;
+        sources_.push_back({rec, person, blockLines(text)});
+      } else if (!k.value.empty() && k.value[0] != '@') {
+        sources_.push_back({c, person, blockLines(t_.text(c))});
+      } else {
+        ++r_.notPlaced["citations of sources not in the file"];
+      }
+    } else if (k.tag != "CONT" && k.tag != "CONC") {
+      collectCitations(c, person, cited);
+    }
+  }
+}
+
+void Importer::readPerson(int rec) {
+  const int index = static_cast<int>(set_.names.size());
+  personOfXref_.emplace(node(rec).xref, index);
+  NameEntry name;
+  PersonRecord p;
+  std::string number;
+  for (int c : node(rec).children) {
+    const GedcomNode& k = node(c);
+    const std::string& tag = k.tag;
+    if (tag == "NAME" && name.name.empty()) {
+      name.name = fit(cp437(fromGedcomName(t_.text(c))), kNameMax, "names");
+    } else if (tag == "REFN") {
+      const std::string type = t_.childValue(c, "TYPE");
+      if (type == "GROUP") {
+        name.group = fit(cp437(k.value), 1, "group codes");
+      } else if (number.empty()) {
+        number = k.value;
+      }
+    } else if (tag == "BIRT" && p.birthDate.empty() && p.birthPlace.empty()) {
+      p.birthDate = date(c);
+      p.birthPlace = place(c);
+    } else if ((tag == "CHR" || tag == "BAPM") && p.birthDate.empty() && p.birthPlace.empty()) {
+      p.birthDate = date(c);  // a baptism stands in for a birth not given
+      p.birthPlace = place(c);
+    } else if (tag == "DEAT" && p.deathDate.empty() && p.deathPlace.empty()) {
+      p.deathDate = date(c);
+      p.deathPlace = place(c);
+      setItem(p, "CAUSE OF DEATH", cp437(t_.childValue(c, "CAUS")));
+    } else if (tag == "OCCU") {
+      setItem(p, "OCCUPATION", cp437(t_.text(c)));
+    } else if (tag == "RELI") {
+      setItem(p, "CHURCH AFFILIATION", cp437(t_.text(c)));
+    } else if (tag == "EVEN" || tag == "FACT") {
+      std::string heading = cp437(t_.childValue(c, "TYPE"));
+      for (auto& ch : heading)
+        if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+      std::string value = cp437(t_.text(c));
+      if (value.empty()) value = date(c);
+      if (heading.empty()) heading = tag == "EVEN" ? "EVENT" : "FACT";
+      setItem(p, heading, value);
+    } else if (tag == "NOTE") {
+      auto it = recordOfXref_.find(k.value);
+      if (it != recordOfXref_.end()) {
+        notes_.push_back({it->second, index, blockLines(t_.text(it->second))});
+      } else if (!k.value.empty() && k.value[0] == '@') {
+        ++r_.notPlaced["links to notes not in the file"];
+      } else {
+        notes_.push_back({c, index, blockLines(t_.text(c))});
+      }
+    } else if (tag == "RESI") {
+      const int addr = t_.child(c, "ADDR");
+      AddressLine a;
+      if (addr >= 0) {
+        std::vector<std::string> lines = blockLines(t_.text(addr));
+        const std::string adr1 = cp437(t_.childValue(addr, "ADR1"));
+        const std::string city = cp437(t_.childValue(addr, "CITY"));
+        const std::string post = cp437(t_.childValue(addr, "POST"));
+        if (!adr1.empty() || !city.empty() || !post.empty()) {
+          a.labelName = lines.empty() || lines[0] == adr1 ? name.name : lines[0];
+          a.street = adr1;
+          a.city = city;
+          a.zip = post;
+        } else {
+          lines.resize(4);
+          a.labelName = lines[0];
+          a.street = lines[1];
+          a.city = lines[2];
+          a.zip = lines[3];
+        }
+      }
+      std::vector<std::string> phones;
+      for (int s : k.children)
+        if (node(s).tag == "PHON") phones.push_back(cp437(node(s).value));
+      if (phones.size() > 0) a.homePhone = phones[0];
+      if (phones.size() > 1) a.workPhone = phones[1];
+      if (phones.size() > 2) r_.notPlaced["third phone numbers"] += static_cast<int>(phones.size() - 2);
+      const int memo = t_.child(c, "NOTE");
+      if (memo >= 0) {
+        std::string m = cp437(t_.text(memo));
+        for (auto& ch : m)
+          if (ch == '\n') ch = ' ';
+        a.memo = fit(m, kMemoMax, "address memos");
+        a.hasMemo = true;
+      }
+      if (addr < 0 && phones.empty() && memo < 0) continue;  // a residence without an address: its place only
+      a.labelName = fit(a.labelName, kLabelMax, "address fields");
+      a.street = fit(a.street, kLabelMax, "address fields");
+      a.city = fit(a.city, kLabelMax, "address fields");
+      a.zip = fit(a.zip, kLabelMax, "address fields");
+      a.homePhone = fit(a.homePhone, kPhoneMax, "phone numbers");
+      a.workPhone = fit(a.workPhone, kPhoneMax, "phone numbers");
+      addresses_[static_cast<std::size_t>(index)].push_back(a);
+    }
+  }
+  std::set<int> cited;
+  collectCitations(rec, index, cited);
+  name.birthDate = p.birthDate;
+  set_.names.push_back(std::move(name));
+  set_.records.push_back(std::move(p));
+  refn_.push_back(number);
+}
+
+void Importer::readFamily(int rec) {
+  ++r_.families;
+  auto person = [&](const char* tag) {
+    const int c = t_.child(rec, tag);
+    if (c < 0) return -1;
+    auto it = personOfXref_.find(node(c).value);
+    if (it == personOfXref_.end()) {
+      ++r_.notPlaced["family links to people not in the file"];
+      return -1;
+    }
+    return it->second;
+  };
+  const int h = person("HUSB");
+  int w = person("WIFE");
+  if (w == h) w = -1;
+  const int marr = t_.child(rec, "MARR");
+  std::string mDate, mPlace;
+  if (marr >= 0) {
+    mDate = date(marr);
+    mPlace = place(marr);
+  }
+  auto& recs = set_.records;
+  auto& names = set_.names;
+  if (h >= 0 && w >= 0) {
+    auto slot = [&](int owner, int other) {
+      PersonRecord& p = recs[static_cast<std::size_t>(owner)];
+      for (int s = 0; s < 4; ++s) {
+        if (p.spouseNumber[s].empty()) {
+          p.spouseNumber[s] = names[static_cast<std::size_t>(other)].number;
+          p.marriageDate[s] = mDate;
+          p.marriagePlace[s] = mPlace;
+          return true;
+        }
+      }
+      return false;
+    };
+    if (!slot(h, w) && !slot(w, h)) ++r_.notPlaced["marriages beyond four (a fifth marriage)"];
+  } else if (!mDate.empty() || !mPlace.empty()) {
+    ++r_.notPlaced["marriages with one partner only"];
+  }
+  for (int c : node(rec).children) {
+    if (node(c).tag != "CHIL") continue;
+    auto it = personOfXref_.find(node(c).value);
+    if (it == personOfXref_.end()) {
+      ++r_.notPlaced["family links to people not in the file"];
+      continue;
+    }
+    const int ch = it->second;
+    if (ch == h || ch == w) {
+      ++r_.notPlaced["people given as their own parent"];
+      continue;
+    }
+    PersonRecord& p = recs[static_cast<std::size_t>(ch)];
+    bool placed = true;
+    if (h >= 0) {
+      const std::string& n = names[static_cast<std::size_t>(h)].number;
+      if (p.fatherNumber.empty())
+        p.fatherNumber = n;
+      else if (p.fatherNumber != n)
+        placed = false;
+    }
+    if (w >= 0) {
+      const std::string& n = names[static_cast<std::size_t>(w)].number;
+      if (p.motherNumber.empty())
+        p.motherNumber = n;
+      else if (p.motherNumber != n)
+        placed = false;
+    }
+    if (!placed) ++r_.notPlaced["parents beyond a father and a mother (a third parent)"];
+  }
+  std::set<int> cited;
+  collectCitations(rec, h >= 0 ? h : w, cited);
+}
+
+DataSet Importer::run() {
+  for (int rec : t_.records)
+    if (!node(rec).xref.empty()) recordOfXref_.emplace(node(rec).xref, rec);
+  // People first: families and notes refer to them.
+  std::vector<int> people;
+  for (int rec : t_.records)
+    if (node(rec).tag == "INDI") people.push_back(rec);
+  if (people.size() > static_cast<std::size_t>(kHighestNumber)) {
+    r_.notPlaced["people beyond 9999"] = static_cast<int>(people.size()) - kHighestNumber;
+    people.resize(kHighestNumber);
+  }
+  addresses_.resize(people.size());
+  for (int rec : people) {
+    if (node(rec).xref.empty()) {
+      ++r_.notPlaced["INDI records without an identifier"];
+    }
+    readPerson(rec);
+  }
+  // Numbers: REFN when it is 1 to 9999 and nobody before took it.
+  std::vector<char> taken(kHighestNumber + 1);
+  for (std::size_t k = 0; k < refn_.size(); ++k) {
+    const std::string& n = refn_[k];
+    bool digits = !n.empty() && n.size() <= 4 && n[0] != '0';
+    for (char c : n) digits = digits && c >= '0' && c <= '9';
+    if (!digits || taken[static_cast<std::size_t>(std::stoi(n))]) continue;
+    taken[static_cast<std::size_t>(std::stoi(n))] = 1;
+    set_.names[k].number = n;
+    ++r_.numbersKept;
+  }
+  int next = 1;
+  for (auto& e : set_.names) {
+    if (!e.number.empty()) continue;
+    while (taken[static_cast<std::size_t>(next)]) ++next;
+    taken[static_cast<std::size_t>(next)] = 1;
+    e.number = std::to_string(next);
+    ++r_.numbersAssigned;
+  }
+  for (std::size_t k = 0; k < set_.names.size(); ++k) set_.records[k].number = set_.names[k].number;
+
+  for (int rec : t_.records)
+    if (node(rec).tag == "FAM") readFamily(rec);
+
+  auto blocks = [&](std::vector<Block>& from, std::vector<EntryBlock>& to) {
+    std::stable_sort(from.begin(), from.end(),
+                     [](const Block& a, const Block& b) { return a.order < b.order; });
+    for (auto& b : from) {
+      if (b.person < 0) continue;
+      EntryBlock e;
+      e.number = set_.names[static_cast<std::size_t>(b.person)].number;
+      e.lines = std::move(b.lines);
+      to.push_back(std::move(e));
+    }
+  };
+  blocks(notes_, set_.biographies);
+  blocks(sources_, set_.references);
+  for (std::size_t k = 0; k < addresses_.size(); ++k) {
+    for (auto& a : addresses_[k]) {
+      a.number = set_.names[k].number;
+      set_.addresses.push_back(std::move(a));
+    }
+  }
+  set_.usaDateFormat = "N";
+  r_.people = static_cast<int>(set_.names.size());
+  r_.notes = static_cast<int>(set_.biographies.size());
+  r_.sources = static_cast<int>(set_.references.size());
+  r_.addresses = static_cast<int>(set_.addresses.size());
+  return std::move(set_);
+}
+
+}  // namespace
+
+int ImportReport::cutTotal() const {
+  int n = 0;
+  for (const auto& [k, v] : cut) n += v;
+  return n;
+}
+
+int ImportReport::notPlacedTotal() const {
+  int n = 0;
+  for (const auto& [k, v] : notPlaced) n += v;
+  return n;
+}
+
+std::string ImportReport::summary() const {
+  std::string s = std::to_string(people) + " people (" + std::to_string(numbersKept) +
+                  " kept their numbers, " + std::to_string(numbersAssigned) + " were given one), " +
+                  std::to_string(families) + " families, " + std::to_string(notes) + " notes, " +
+                  std::to_string(sources) + " sources, " + std::to_string(addresses) + " addresses\n";
+  s += "character set: " + charset + "\n";
+  if (charactersChanged)
+    s += std::to_string(charactersChanged) + " characters not in code page 437 were changed\n";
+  if (cut.empty()) {
+    s += "nothing was cut\n";
+  } else {
+    s += "cut to fit: " + std::to_string(cutTotal()) + "\n";
+    for (const auto& [what, n] : cut) s += "  " + what + ": " + std::to_string(n) + "\n";
+  }
+  if (notPlaced.empty()) {
+    s += "everything was placed\n";
+  } else {
+    s += "could not be placed: " + std::to_string(notPlacedTotal()) + "\n";
+    for (const auto& [what, n] : notPlaced) s += "  " + what + ": " + std::to_string(n) + "\n";
+  }
+  if (!problems.empty()) {
+    s += "problems in the file:\n";
+    for (const auto& p : problems) s += "  " + p + "\n";
+  }
+  return s;
+}
+
+DataSet importGedcom(std::string_view bytes, ImportReport& report) {
+  report = ImportReport{};
+  const GedcomTree tree = parseGedcom(bytes);
+  report.charset = tree.charsetName;
+  report.problems = tree.problems;
+  if (tree.badLines) report.notPlaced["lines not understood"] = tree.badLines;
+  Importer importer(tree, report);
+  return importer.run();
+}
+
+}  // namespace rw::interchange

@@ -1,0 +1,32 @@
+// Text between the data files (code page 437) and GEDCOM (UTF-8 out; UTF-8,
+// ANSEL or ASCII in), and GEDCOM's line limits.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rw::interchange {
+
+// What a GEDCOM file says it is written in.
+enum class GedcomCharset { utf8, ansel, ascii };
+
+// Code page 437 to UTF-8, every byte a character but '\n', which stays a line end.
+std::string cp437ToUtf8Text(std::string_view cp437);
+
+// A foreign text in code page 437. Characters the code page has are kept
+// (é stays é); Latin letters it lacks lose their marks (ł becomes l); anything
+// else becomes '?'. Control characters but '\n' are dropped. *lost counts the
+// characters that did not come through as they were. Bytes that are not
+// valid UTF-8 are read as Latin-1, the usual fault of a mislabelled file.
+std::string toCp437(std::string_view text, GedcomCharset charset, int* lost = nullptr);
+
+// One GEDCOM line or more for a value: "LEVEL TAG VALUE", split with CONC
+// at 200 bytes (never inside a UTF-8 character, never before a space, where
+// a reader may drop it) and with CONT at each '\n' of value. Appends to out,
+// each line ended by '\n'.
+void appendGedcomLine(std::string& out, int level, std::string_view tag, std::string_view value);
+
+// The longest value piece on one line, in bytes.
+inline constexpr std::size_t kGedcomValueMax = 200;
+
+}  // namespace rw::interchange

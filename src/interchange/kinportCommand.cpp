@@ -1,0 +1,83 @@
+#include "interchange/kinportCommand.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "interchange/gedcomFile.h"
+#include "interchange/gedcomText.h"
+#include "store/settings.h"
+
+namespace rw::interchange {
+namespace {
+
+constexpr const char* kUsage =
+    "usage: kinport export [--set BASE] FILE.ged   the data file set to GEDCOM 5.5.1\n"
+    "       kinport import FILE.ged NEWBASE        a GEDCOM file as a new data file set\n"
+    "       kinport check [--set BASE]             report what is wrong with a data file set\n"
+    "       kinport                                the menu (in a terminal)\n"
+    "The set is the one named in KINCFG.DAT unless --set names another.\n";
+
+int usage(const char* problem) {
+  if (problem) std::fprintf(stderr, "kinport: %s\n", problem);
+  std::fputs(kUsage, stderr);
+  return 1;
+}
+
+// Messages quote the data files, so they leave as UTF-8 like the screen's text.
+int finish(const JobResult& r) {
+  const std::string text = cp437ToUtf8Text(r.message);
+  if (!r.ok) {
+    std::fprintf(stderr, "kinport: %s\n", text.c_str());
+    return 1;
+  }
+  std::printf("%s\n", text.c_str());
+  return 0;
+}
+
+std::string currentBase() {
+  loadSettings();
+  return settings().baseName;
+}
+
+}  // namespace
+
+int kinportMain(int argc, char** argv) {
+  if (argc < 2) return usage("no command (the menu needs a terminal)");
+  const std::string command = argv[1];
+  if (command == "--help" || command == "-h" || command == "help") {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  std::string base;
+  std::vector<std::string> rest;
+  for (int k = 2; k < argc; ++k) {
+    if (std::strcmp(argv[k], "--set") == 0) {
+      if (k + 1 >= argc || !*argv[k + 1]) return usage("--set needs a base name");
+      base = argv[++k];
+    } else if (std::strcmp(argv[k], "--help") == 0) {
+      std::fputs(kUsage, stdout);
+      return 0;
+    } else {
+      rest.emplace_back(argv[k]);
+    }
+  }
+  if (command == "export") {
+    if (rest.size() != 1) return usage("export needs one output file");
+    if (base.empty()) base = currentBase();
+    return finish(exportDataSet(base, rest[0]));
+  }
+  if (command == "import") {
+    if (rest.size() != 2) return usage("import needs a GEDCOM file and a new base name");
+    if (!base.empty()) return usage("import makes a new set: give its name, not --set");
+    return finish(importGedcomFile(rest[0], rest[1]));
+  }
+  if (command == "check") {
+    if (!rest.empty()) return usage("check takes no file; name the set with --set");
+    if (base.empty()) base = currentBase();
+    return finish(checkDataSetFiles(base));
+  }
+  return usage(("unknown command " + command).c_str());
+}
+
+}  // namespace rw::interchange

@@ -1,0 +1,179 @@
+// The menu is one full-screen image with the three jobs on it; the chosen
+// line is shown in the bar colour. A job asks for its file names in prompt
+// boxes, tells how far it has come on the progress line and leaves its
+// summary in the result area, which pages with PgUp and PgDn.
+#include "interchange/kinportMenu.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "interchange/gedcomFile.h"
+#include "platform/console.h"
+#include "store/settings.h"
+#include "toolkit/boxes.h"
+#include "toolkit/colours.h"
+#include "toolkit/consoleOutput.h"
+#include "toolkit/helpViewer.h"
+#include "toolkit/keyBar.h"
+#include "toolkit/keyReader.h"
+#include "toolkit/screenImage.h"
+
+namespace rw::interchange {
+namespace {
+
+constexpr std::uint8_t kScreen = attribute(Colour::White, Colour::Blue);
+constexpr std::uint8_t kTitle = attribute(Colour::Yellow, Colour::Blue);
+constexpr std::uint8_t kChosen = attribute(Colour::Black, Colour::LightGrey);
+constexpr std::uint8_t kText = attribute(Colour::LightCyan, Colour::Blue);
+
+constexpr int kFirstChoiceRow = 9, kChoiceGap = 2, kChoiceCol = 14, kChoiceWidth = 54;
+constexpr int kResultTop = 16, kResultBottom = 21, kResultCol = 3, kResultWidth = 76;
+constexpr int kProgressRow = 22;
+constexpr int kChoices = 3;
+
+const char* const kChoiceText[kChoices] = {
+    "1  Export the data file set to GEDCOM",
+    "2  Import a GEDCOM file as a new data file set",
+    "3  Check the data file set",
+};
+
+ScreenImage menuImage() {
+  std::vector<std::string> rows(25);
+  rows[0] = "╔══════════════════════════════════════════════════════════════════════════════╗";
+  rows[1] = "║                     R O O T W E A V E   K I N P O R T                        ║";
+  rows[2] = "║             GEDCOM 5.5.1 to and from other genealogy programs                ║";
+  rows[3] = "╚══════════════════════════════════════════════════════════════════════════════╝";
+  rows[kFirstChoiceRow - 3] = "      Choose with the arrows and Enter, or type the number:";
+  rows[kResultTop - 2] = " ──────────────────────────────────────────────────────────────────────────────";
+  ScreenImage img = ScreenImage::fromText(80, rows, kScreen);
+  img.setAttr(2, 2, 79, 3, kTitle);
+  return img;
+}
+
+void printAt(int col, int row, std::uint8_t attr, const std::string& cp437, int width) {
+  gotoXY(col, row);
+  setTextAttribute(attr);
+  std::string text = cp437.substr(0, static_cast<std::size_t>(width));
+  text.resize(static_cast<std::size_t>(width), ' ');
+  consolePrint(text);
+}
+
+void drawMenu(int chosen) {
+  paintFullScreen(menuImage().bytes);
+  printAt(7, 5, kText, "Data file set: [" + settings().baseName + "]", 60);
+  for (int k = 0; k < kChoices; ++k)
+    printAt(kChoiceCol, kFirstChoiceRow + k * kChoiceGap, k == chosen ? kChosen : kScreen,
+            std::string(" ") + kChoiceText[k], kChoiceWidth);
+  showKeyBar({"HELP", "", "", "", "", "", "", "", "", "QUIT"});
+}
+
+void refreshTerminal() {
+  if (platform::TerminalSession::active()) platform::TerminalSession::refresh();
+}
+
+void showProgress(const char* stage, int done, int total) {
+  std::string bar;
+  const int width = 30;
+  const int filled = total > 0 ? done * width / total : 0;
+  for (int k = 0; k < width; ++k) bar.push_back(k < filled ? '\xDB' : '\xB0');
+  printAt(kResultCol, kProgressRow, kText, bar + "  " + stage + (done < total ? "..." : ""), kResultWidth);
+  refreshTerminal();
+}
+
+// The message as screen lines: its own lines, wrapped at the area's width.
+std::vector<std::string> screenLines(const std::string& text) {
+  std::vector<std::string> out;
+  std::size_t from = 0;
+  for (;;) {
+    const std::size_t nl = text.find('\n', from);
+    std::string line = text.substr(from, nl == std::string::npos ? text.npos : nl - from);
+    do {
+      out.push_back(line.substr(0, kResultWidth));
+      line = line.size() > kResultWidth ? line.substr(kResultWidth) : std::string();
+    } while (!line.empty());
+    if (nl == std::string::npos) break;
+    from = nl + 1;
+  }
+  return out;
+}
+
+// Shows the lines in the result area; PgUp and PgDn page, any other key ends.
+void showResult(const std::string& text, bool ok) {
+  const std::vector<std::string> lines = screenLines(text);
+  const int page = kResultBottom - kResultTop + 1;
+  int top = 0;
+  for (;;) {
+    for (int r = 0; r < page; ++r) {
+      const std::size_t k = static_cast<std::size_t>(top + r);
+      printAt(kResultCol, kResultTop + r, r == 0 && top == 0 && !ok ? kTitle : kScreen,
+              k < lines.size() ? lines[k] : std::string(), kResultWidth);
+    }
+    const bool more = top + page < static_cast<int>(lines.size());
+    printAt(kResultCol, kProgressRow, kText,
+            more || top > 0 ? "PgUp, PgDn: more of the report;  any other key: back to the menu"
+                            : "Press any key to go back to the menu",
+            kResultWidth);
+    const KeyCode k = readKey();
+    if (k == key::PgDn && more) {
+      top += page;
+    } else if (k == key::PgUp && top > 0) {
+      top -= page;
+    } else if (k != key::PgDn && k != key::PgUp) {
+      return;
+    }
+  }
+}
+
+// The answer typed into a prompt box; false when the user pressed Esc or left it empty.
+bool ask(const char* title, const char* question, std::string& answer, int size) {
+  for (;;) {
+    const KeyCode k = promptBox(title, question, "(Esc: back to the menu)", answer, size);
+    if (k == key::Esc) return false;
+    if (k == 0 || k == key::Enter) return !answer.empty();
+  }
+}
+
+void runChoice(int choice) {
+  const std::string base = settings().baseName;
+  JobResult result;
+  if (choice == 0) {
+    std::string file = base + ".GED";
+    if (!ask("EXPORT TO GEDCOM", "NAME OF THE GEDCOM FILE TO WRITE:", file, 41)) return;
+    result = exportDataSet(base, file, showProgress);
+  } else if (choice == 1) {
+    std::string file, newBase;
+    if (!ask("IMPORT FROM GEDCOM", "NAME OF THE GEDCOM FILE TO READ:", file, 41)) return;
+    if (!ask("IMPORT FROM GEDCOM", "NAME OF THE NEW DATA FILE SET:", newBase, 9)) return;
+    result = importGedcomFile(file, newBase, showProgress);
+  } else {
+    result = checkDataSetFiles(base, showProgress);
+  }
+  showResult(result.message, result.ok);
+}
+
+}  // namespace
+
+int runKinportMenu() {
+  int chosen = 0;
+  for (;;) {
+    drawMenu(chosen);
+    const KeyCode k = readKey();
+    if (k == key::Esc || k == key::F10) return 0;
+    if (k == key::F1) {
+      showHelp("KINPORT.HLP");
+    } else if (k == key::Up) {
+      chosen = (chosen + kChoices - 1) % kChoices;
+    } else if (k == key::Down) {
+      chosen = (chosen + 1) % kChoices;
+    } else if (k == key::Enter) {
+      runChoice(chosen);
+    } else if (k >= '1' && k < '1' + kChoices) {
+      chosen = k - '1';
+      drawMenu(chosen);
+      runChoice(chosen);
+    }
+  }
+}
+
+}  // namespace rw::interchange

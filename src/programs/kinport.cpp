@@ -1,0 +1,18 @@
+// kinport: a data file set to and from GEDCOM, and a check of its files.
+// With no arguments (as the driver starts it for menu item 3) it shows its
+// menu in the terminal; with a command it works on the command line.
+#include "interchange/kinportCommand.h"
+#include "interchange/kinportMenu.h"
+#include "platform/console.h"
+#include "store/settings.h"
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    rw::loadSettings();
+    rw::platform::TerminalSession session;
+    return rw::interchange::runKinportMenu();
+  }
+  // Line mode: disk space messages reach a shell or a script.
+  rw::platform::useLineConsole();
+  return rw::interchange::kinportMain(argc, argv);
+}

@@ -1,0 +1,222 @@
+// The whole set in and out. Reading goes through the format readers of the
+// store (readNameLine, readPersonLine, EntryBlockReader, readAddressLine,
+// readDataSetFile); writing through their formatters and createTempFile and
+// replaceFile, one file at a time.
+#include "store/dataSet.h"
+
+#include <cctype>
+
+#include "platform/dos.h"
+#include "platform/dosFile.h"
+#include "platform/fieldReader.h"
+#include "store/lineFields.h"
+#include "store/nameLine.h"
+#include "store/tempFiles.h"
+
+namespace rw {
+namespace {
+
+constexpr int kHeadingSize = 32;
+constexpr const char* kTempName = "KINPORT.TMP";
+
+// A value as a field holds it: no bar or control character, at most max.
+std::string fieldValue(const std::string& value, int max) {
+  std::string out;
+  appendFieldValue(out, value, max);
+  return out;
+}
+
+void readNames(platform::DosFile& file, std::vector<NameEntry>& names) {
+  NameEntry e;
+  for (NameLineRead r = readNameLine(file, e); r.kind != NameLine::end; r = readNameLine(file, e)) {
+    if (r.kind == NameLine::entry) names.push_back(e);
+    if (r.lastLine) break;
+  }
+}
+
+void readRecords(platform::DosFile& file, std::vector<PersonRecord>& records) {
+  PersonRecord p;
+  for (PersonLineRead r = readPersonLine(p, file); r.kind != PersonLine::end; r = readPersonLine(p, file)) {
+    if (r.kind == PersonLine::record) records.push_back(p);
+    if (r.lastLine) break;
+  }
+}
+
+void readBlocks(const std::string& dosName, std::vector<EntryBlock>& blocks) {
+  auto f = platform::DosFile::open(dosName, "r");
+  if (!f) return;
+  EntryBlockReader reader(*f);
+  EntryBlock b;
+  while (reader.next(b)) blocks.push_back(b);
+}
+
+bool writeThroughTemp(const std::string& dosName, const std::string& text, std::string& error) {
+  auto f = createTempFile(kTempName, dosName);
+  if (!f) {
+    error = "cannot create a temporary file for " + dosName;
+    return false;
+  }
+  bool ok = f->puts(text);
+  ok = f->close() && ok;
+  f.reset();
+  if (!ok) {
+    platform::dos().remove(kTempName);
+    error = "cannot write " + dosName + " (disk full?)";
+    return false;
+  }
+  if (!replaceFile(kTempName, dosName)) {
+    // replaceFile has told the user where the finished text waits.
+    error = "cannot put " + dosName + " in place; the finished text is in " + kTempName;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+DataSetNames dataSetNames(const std::string& base) {
+  Settings s;
+  s.baseName = base;
+  deriveFileNames(s);
+  DataSetNames n;
+  n.base = base;
+  n.personFile = s.personFile;
+  n.nameFile = s.nameFile;
+  n.biographyFile = s.biographyFile;
+  n.referenceFile = s.referenceFile;
+  n.addressFile = s.addressFile;
+  n.settingsFile = base + ".DAT";
+  n.logFile = base + ".LOG";
+  return n;
+}
+
+bool readDataSet(const DataSetNames& files, DataSet& set, std::string& error) {
+  set = DataSet{};
+  // The set's own headings and date format, as loadSettings takes them.
+  Settings own;
+  own.usaDateFormat.clear();
+  readDataSetFile(files.settingsFile, own, true);
+  for (auto& h : own.itemHeading)
+    for (auto& c : h) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  set.itemHeading = own.itemHeading;
+  set.dataSetFlag = own.dataSetFlag;
+  set.usaDateFormat = own.usaDateFormat;
+  auto names = platform::DosFile::open(files.nameFile, "r");
+  if (!names) {
+    error = "cannot open the name index " + files.nameFile;
+    return false;
+  }
+  readNames(*names, set.names);
+  names.reset();
+  auto people = platform::DosFile::open(files.personFile, "r");
+  if (!people) {
+    error = "cannot open the person file " + files.personFile;
+    return false;
+  }
+  readRecords(*people, set.records);
+  people.reset();
+  readBlocks(files.biographyFile, set.biographies);
+  readBlocks(files.referenceFile, set.references);
+  if (auto f = platform::DosFile::open(files.addressFile, "r")) {
+    AddressLine a;
+    while (readAddressLine(*f, a)) set.addresses.push_back(a);
+  }
+  return true;
+}
+
+bool dataSetExists(const DataSetNames& files) {
+  auto& d = platform::dos();
+  for (const auto* n : {&files.personFile, &files.nameFile, &files.biographyFile, &files.referenceFile,
+                        &files.addressFile, &files.settingsFile}) {
+    if (d.exists(*n)) return true;
+  }
+  return false;
+}
+
+bool writeNewDataSet(const DataSetNames& files, const DataSet& set, std::string& error) {
+  std::string text;
+  for (const auto& e : set.names) text += formatNameLine(e) + '\n';
+  if (!writeThroughTemp(files.nameFile, text, error)) return false;
+  text.clear();
+  for (const auto& p : set.records) text += formatPersonLine(p) + '\n';
+  if (!writeThroughTemp(files.personFile, text, error)) return false;
+
+  // Blocks go through the block writer, which holds the format's rules.
+  for (const auto* which : {&files.biographyFile, &files.referenceFile}) {
+    const auto& blocks = which == &files.biographyFile ? set.biographies : set.references;
+    auto f = createTempFile(kTempName, *which);
+    if (!f) {
+      error = "cannot create a temporary file for " + *which;
+      return false;
+    }
+    bool ok = true;
+    for (const auto& b : blocks) ok = writeDeskBlock(*f, b.number, b.lines) && ok;
+    ok = f->close() && ok;
+    f.reset();
+    if (!ok || !replaceFile(kTempName, *which)) {
+      platform::dos().remove(kTempName);
+      error = "cannot write " + *which;
+      return false;
+    }
+  }
+
+  text.clear();
+  for (const auto& a : set.addresses) text += formatAddressLine(a) + '\n';
+  if (!writeThroughTemp(files.addressFile, text, error)) return false;
+
+  text.clear();
+  for (const auto& h : set.itemHeading) text += fieldValue(h, kHeadingSize - 1) + '\n';
+  text += fieldValue(set.dataSetFlag, 1) + '\n' + fieldValue(set.usaDateFormat, 1) + '\n';
+  return writeThroughTemp(files.settingsFile, text, error);
+}
+
+void removeDataSetFiles(const DataSetNames& files) {
+  auto& d = platform::dos();
+  for (const auto* n : {&files.personFile, &files.nameFile, &files.biographyFile, &files.referenceFile,
+                        &files.addressFile, &files.settingsFile}) {
+    if (d.exists(*n)) d.remove(*n);
+  }
+}
+
+bool writeWholeFile(const std::string& dosName, const std::string& text, std::string& error) {
+  return writeThroughTemp(dosName, text, error);
+}
+
+bool readWholeFile(const std::string& dosName, std::string& bytes) {
+  bytes.clear();
+  auto f = platform::DosFile::open(dosName, "rb");
+  if (!f) return false;
+  char buffer[65536];
+  for (;;) {
+    const std::size_t n = f->read(buffer, sizeof buffer);
+    if (n == 0) break;
+    bytes.append(buffer, n);
+  }
+  return !f->error();
+}
+
+bool lineFieldCounts(const std::string& dosName, std::vector<int>& counts) {
+  counts.clear();
+  auto f = platform::DosFile::open(dosName, "r");
+  if (!f) return false;
+  std::string scratch;
+  int fields = 1;
+  bool any = false;  // the line so far holds a character or a bar
+  for (;;) {
+    const int d = readField(scratch, 2, *f);
+    any = any || !scratch.empty();
+    if (d == kFieldBar) {
+      ++fields;
+      any = true;
+    } else if (d == kFieldNewline) {
+      counts.push_back(fields);
+      fields = 1;
+      any = false;
+    } else {
+      if (any) counts.push_back(fields);
+      return true;
+    }
+  }
+}
+
+}  // namespace rw

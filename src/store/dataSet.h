@@ -1,0 +1,59 @@
+// A whole data file set in memory, read through the store's readers, and a
+// new set written through temporary files: what a program that moves a set
+// to or from another format needs (kinport).
+#pragma once
+#include <array>
+#include <string>
+#include <vector>
+
+#include "store/entryFiles.h"
+#include "store/nameIndex.h"
+#include "store/personFile.h"
+
+namespace rw {
+
+struct DataSet {
+  std::array<std::string, 5> itemHeading;
+  std::string usaDateFormat;  // "Y" / "N" / empty
+  std::string dataSetFlag;
+  std::vector<NameEntry> names;         // .NAM order
+  std::vector<PersonRecord> records;    // .GEN order; number set, names not filled
+  std::vector<EntryBlock> biographies;  // .BIO order
+  std::vector<EntryBlock> references;   // .REF order
+  std::vector<AddressLine> addresses;   // .ADR order
+};
+
+// The file names of the set with base name base: base + ".GEN" and so on.
+struct DataSetNames {
+  std::string base, personFile, nameFile, biographyFile, referenceFile, addressFile, settingsFile, logFile;
+};
+DataSetNames dataSetNames(const std::string& base);
+
+// Reads every file of the set; a missing .BIO, .REF or .ADR is an empty
+// file. False (error set) when the name index or the person file cannot
+// be opened.
+bool readDataSet(const DataSetNames& files, DataSet& set, std::string& error);
+
+// Whether any file of the set already exists (a new set must not replace one).
+bool dataSetExists(const DataSetNames& files);
+
+// Writes set as a new data file set: .NAM, .GEN, .BIO, .REF, .ADR and .DAT,
+// each through a temporary file and replaceFile. Values are kept inside
+// their fields' sizes by the store's writers. False (error set) on the first
+// file that could not be written; files already written stay.
+bool writeNewDataSet(const DataSetNames& files, const DataSet& set, std::string& error);
+
+// Removes the files of a set that writeNewDataSet writes (those there).
+void removeDataSetFiles(const DataSetNames& files);
+
+// A text file written whole through a temporary file (a log, an export):
+// no partial file is left under dosName. False (error set) when not written.
+bool writeWholeFile(const std::string& dosName, const std::string& text, std::string& error);
+// A whole file's bytes, read in binary mode. False when it cannot be opened.
+bool readWholeFile(const std::string& dosName, std::string& bytes);
+
+// For each line of a data file, how many '|'-separated fields it holds
+// (an empty last line without a line end is not counted).
+bool lineFieldCounts(const std::string& dosName, std::vector<int>& counts);
+
+}  // namespace rw

@@ -1,0 +1,116 @@
+// The check finds what the readers would trip over, and changes nothing.
+#include "interchange/dataSetCheck.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "interchange/gedcomFile.h"
+#include "interchangeSupport.h"
+#include "support/settingsFixture.h"
+
+namespace rw::interchange {
+namespace {
+
+PersonRecord person(const std::string& number, const std::string& father = "",
+                    const std::string& mother = "") {
+  PersonRecord p;
+  p.number = number;
+  p.fatherNumber = father;
+  p.motherNumber = mother;
+  return p;
+}
+
+std::vector<std::string> kinds(const std::vector<CheckFinding>& f) {
+  std::vector<std::string> out;
+  for (const auto& x : f) out.push_back(x.kind + ": " + x.what);
+  return out;
+}
+
+TEST(DataSetCheck, FindsEachKindOfFault) {
+  struct Case {
+    const char* what;
+    std::vector<PersonRecord> records;
+    std::vector<std::string> names;  // numbers in the name index
+    std::vector<std::string> expected;
+  };
+  PersonRecord badDate = person("1");
+  badDate.birthDate = "SPRING 1821";
+  badDate.marriageDate[2] = "13/13/1821";
+  PersonRecord goodDate = person("1");
+  goodDate.birthDate = "ABT 1821";
+  goodDate.deathDate = "3/2/1890";
+  const Case cases[] = {
+      {"a clean set", {person("1"), person("2", "1")}, {"1", "2"}, {}},
+      {"own parent", {person("1", "1")}, {"1"}, {"people who are their own parent or ancestor: number 1"}},
+      {"own mother in a second record of the number",
+       {person("1"), person("1", "", "1")},
+       {"1"},
+       {"numbers used twice in the person file: number 1",
+        "people who are their own parent or ancestor: number 1"}},
+      {"own grandparent",
+       {person("1", "2"), person("2", "", "3"), person("3", "1")},
+       {"1", "2", "3"},
+       {"people who are their own parent or ancestor: number 1"}},
+      {"a record without a name and a name without a record",
+       {person("1"), person("7")},
+       {"1", "8"},
+       {"records without a name entry: number 7",
+        "names without a record (people known only by name): 8 N8"}},
+      {"duplicate numbers",
+       {person("1"), person("1")},
+       {"1", "1"},
+       {"numbers used twice in the name index: number 1", "numbers used twice in the person file: number 1"}},
+      {"dates",
+       {badDate},
+       {"1"},
+       {"dates that do not parse: number 1, birth: SPRING 1821",
+        "dates that do not parse: number 1, marriage: 13/13/1821"}},
+      {"dates that parse", {goodDate}, {"1"}, {}},
+  };
+  for (const auto& c : cases) {
+    DataSet set;
+    set.records = c.records;
+    for (const auto& n : c.names) set.names.push_back({"N" + n, n, "", ""});
+    EXPECT_EQ(kinds(checkDataSet(set, std::vector<int>(c.records.size(), 24))), c.expected) << c.what;
+  }
+}
+
+TEST(DataSetCheck, ADeepLineOfAncestorsIsWalkedWithoutRecursion) {
+  DataSet set;
+  for (int k = 1; k <= 9999; ++k) {
+    set.records.push_back(person(std::to_string(k), k < 9999 ? std::to_string(k + 1) : "1"));
+    set.names.push_back({"N", std::to_string(k), "", ""});
+  }
+  const auto f = checkDataSet(set, {});
+  ASSERT_EQ(f.size(), 1u);
+  EXPECT_EQ(f[0].kind, "people who are their own parent or ancestor");
+}
+
+TEST(DataSetCheck, FilesOnDiskShortLinesAndOpenBlocks) {
+  rw::test::TestPlatform tp;
+  rw::test::useFreshSettings();
+  test::copySample(tp);
+  JobResult r = checkDataSetFiles("SAMPLE");
+  EXPECT_TRUE(r.ok) << r.message;
+  EXPECT_NE(r.message.find("0 problems, 6 notes"), std::string::npos) << r.message;
+
+  tp.writeFile("BAD.NAM", "A|1||\r\nB|2||\r\n");
+  tp.writeFile("BAD.GEN", "1|||||||||||||||||||||||\r\n2|||||||||||||||||||||\r\n");
+  tp.writeFile("BAD.BIO", "\r\n|1\r\nclosed\r\n\r\n|\r\n\r\n|2\r\nnever closed\r\n");
+  tp.writeFile("BAD.ADR", "7|MR X|||||\r\n1|MR A|||||\r\n");
+  const std::string before =
+      tp.readFile("BAD.GEN") + tp.readFile("BAD.NAM") + tp.readFile("BAD.BIO") + tp.readFile("BAD.ADR");
+  r = checkDataSetFiles("BAD");
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.message.find(".GEN lines without 24 fields:\n  line 2: 22 fields"), std::string::npos)
+      << r.message;
+  EXPECT_NE(r.message.find("entry blocks without a closing bar:\n  .BIO: the block of number 2"),
+            std::string::npos)
+      << r.message;
+  EXPECT_EQ(tp.readFile("BAD.GEN") + tp.readFile("BAD.NAM") + tp.readFile("BAD.BIO") + tp.readFile("BAD.ADR"),
+            before);
+}
+
+}  // namespace
+}  // namespace rw::interchange

@@ -1,0 +1,140 @@
+// A real peer: Gramps reads what kinport writes, and kinport reads what
+// Gramps writes. Gramps runs headless with a HOME of the test's own, so that
+// its databases live and die with the test folder.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "interchange/gedcomExport.h"
+#include "interchange/gedcomFile.h"
+#include "interchangeSupport.h"
+#include "store/dataSet.h"
+#include "support/settingsFixture.h"
+
+namespace rw::interchange {
+namespace {
+
+bool grampsInstalled() { return std::system("command -v gramps >/dev/null 2>&1") == 0; }
+
+// gramps with args in the test folder; its output (both streams) comes back.
+std::string gramps(const rw::test::TestPlatform& tp, const std::string& args, int* status = nullptr) {
+  const std::string cmd = "cd '" + tp.dir() + "' && mkdir -p home && HOME='" + tp.dir() +
+                          "/home' LANG=C.UTF-8 gramps " + args + " >GRAMPS.TXT 2>&1 </dev/null";
+  const int raw = std::system(cmd.c_str());
+  if (status) *status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return tp.readFile("GRAMPS.TXT");
+}
+
+// "Number of individuals: N" and the like from Gramps' summary report.
+int summaryCount(const std::string& report, const std::string& label) {
+  const auto at = report.find(label + ": ");
+  return at == std::string::npos ? -1 : std::atoi(report.c_str() + at + label.size() + 2);
+}
+
+TEST(GrampsPeer, ReadsTheExportedSampleAndGeneratedSetsWithoutErrors) {
+  if (!grampsInstalled()) GTEST_SKIP() << "gramps is not installed (Debian package gramps)";
+  rw::test::TestPlatform tp;
+  rw::test::useFreshSettings();
+  test::copySample(tp);
+  ASSERT_TRUE(test::makeBigSet(tp));
+  for (const char* base : {"SAMPLE", "BIG"}) {
+    const std::string ged = std::string(base) + ".GED";
+    ASSERT_TRUE(exportDataSet(base, ged).ok);
+    DataSet set;
+    std::string error;
+    ASSERT_TRUE(readDataSet(dataSetNames(base), set, error));
+    ExportCounts counts;
+    exportGedcom(set, {"1", ""}, &counts);
+
+    int status = 0;
+    const std::string log = gramps(tp, std::string("-C ") + base + " -i " + ged, &status);
+    EXPECT_EQ(status, 0) << log;
+    EXPECT_NE(log.find("GEDCOM import report: No errors detected"), std::string::npos) << base << "\n" << log;
+    // Gramps names the report file as given only with its own extension.
+    const std::string report = tp.path(std::string(base) + "-summary.txt");
+    gramps(tp, std::string("-O ") + base + " -a report -p name=summary,of=" + report + ",off=txt");
+    const std::string summary = rw::test::readFile(report);
+    EXPECT_EQ(summaryCount(summary, "Number of individuals"), counts.people) << summary;
+    EXPECT_EQ(summaryCount(summary, "Number of families"), counts.families) << summary;
+    EXPECT_EQ(counts.people, static_cast<int>(set.names.size()));
+  }
+}
+
+TEST(GrampsPeer, AFamilyExportedByGrampsComesInFieldByField) {
+  if (!grampsInstalled()) GTEST_SKIP() << "gramps is not installed (Debian package gramps)";
+  rw::test::TestPlatform tp;
+  rw::test::useFreshSettings();
+  tp.writeFile(
+      "FAMILY.GED",
+      "0 HEAD\n1 SOUR TEST\n1 GEDC\n2 VERS 5.5.1\n2 FORM LINEAGE-LINKED\n1 CHAR UTF-8\n"
+      "0 @I1@ INDI\n1 NAME Jonas /Ashworth/\n1 SEX M\n1 BIRT\n2 DATE 3 FEB 1821\n2 PLAC Old Mill\n"
+      "1 DEAT\n2 DATE ABT 1889\n2 PLAC Harrow Cross\n1 OCCU Miller\n1 NOTE Took over the mill in 1843.\n"
+      "0 @I2@ INDI\n1 NAME Ren\xC3\xA9\x65 /Dub\xC3\xA9/\n1 SEX F\n1 BIRT\n2 DATE BET 1837 AND 1838\n"
+      "2 PLAC Val-Saint-Marc\n1 RELI Roman Catholic\n"
+      "0 @I3@ INDI\n1 NAME William /Ashworth/\n1 SEX M\n1 BIRT\n2 DATE 12 MAR 1869\n2 PLAC "
+      "\xC5\x81\xC3\xB3\x64\xC5\xBA\n"
+      "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n1 MARR\n2 DATE 19 JUN 1868\n2 PLAC Harrow Cross\n"
+      "0 TRLR\n");
+  gramps(tp, "-C FAMILY -i FAMILY.GED");
+  gramps(tp, "-O FAMILY -e FROMGRAMPS.GED");
+  ASSERT_NE(tp.readFile("FROMGRAMPS.GED").find("1 SOUR Gramps"), std::string::npos)
+      << tp.readFile("GRAMPS.TXT");
+
+  const JobResult r = importGedcomFile("FROMGRAMPS.GED", "FAM");
+  ASSERT_TRUE(r.ok) << r.message;
+  DataSet set;
+  std::string error;
+  ASSERT_TRUE(readDataSet(dataSetNames("FAM"), set, error));
+  ASSERT_EQ(set.names.size(), 3u);
+  const struct {
+    const char* name;
+    const char* number;
+    const char* birthDate;
+  } names[] = {{"Ashworth Jonas", "1", "3 FEB 1821"},
+               {"Dub\x82 Ren\x82\x65", "2", "1837-1838"},
+               {"Ashworth William", "3", "12 MAR 1869"}};
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_EQ(set.names[k].name, names[k].name);
+    EXPECT_EQ(set.names[k].number, names[k].number);
+    EXPECT_EQ(set.names[k].birthDate, names[k].birthDate);
+  }
+  const PersonRecord& jonas = set.records[0];
+  EXPECT_EQ(jonas.birthPlace, "Old Mill");
+  EXPECT_EQ(jonas.deathDate, "ABT 1889");
+  EXPECT_EQ(jonas.deathPlace, "Harrow Cross");
+  EXPECT_EQ(jonas.spouseNumber[0], "2");
+  EXPECT_EQ(jonas.marriageDate[0], "19 JUN 1868");
+  EXPECT_EQ(jonas.marriagePlace[0], "Harrow Cross");
+  EXPECT_EQ(jonas.item[1], "Miller");
+  EXPECT_EQ(set.itemHeading[1], "OCCUPATION");
+  EXPECT_EQ(set.records[1].birthPlace, "Val-Saint-Marc");
+  EXPECT_EQ(set.records[1].item[2], "Roman Catholic");
+  EXPECT_EQ(set.records[2].fatherNumber, "1");
+  EXPECT_EQ(set.records[2].motherNumber, "2");
+  EXPECT_EQ(set.records[2].birthPlace, "L\xA2\x64z");
+  ASSERT_EQ(set.biographies.size(), 1u);
+  EXPECT_EQ(set.biographies[0].number, "1");
+  EXPECT_EQ(set.biographies[0].lines[0], "Took over the mill in 1843.");
+  EXPECT_NE(r.message.find("2 characters not in code page 437 were changed"), std::string::npos) << r.message;
+
+  // Out again: every person, family, date and place the formats held.
+  ASSERT_TRUE(exportDataSet("FAM", "AGAIN.GED").ok);
+  std::string again = tp.readFile("AGAIN.GED");
+  std::erase(again, '\r');  // written with CR LF line ends
+  for (const char* part : {"1 NAME Jonas /Ashworth/\n1 SEX M\n1 BIRT\n2 DATE 3 FEB 1821\n2 PLAC Old Mill\n1 "
+                           "DEAT\n2 DATE ABT 1889\n"
+                           "2 PLAC Harrow Cross\n1 OCCU Miller\n",
+                           "1 NAME Ren\xC3\xA9\x65 /Dub\xC3\xA9/\n1 SEX F\n1 BIRT\n2 DATE BET 1837 AND "
+                           "1838\n2 PLAC Val-Saint-Marc\n"
+                           "1 RELI Roman Catholic\n",
+                           "1 NAME William /Ashworth/\n1 BIRT\n2 DATE 12 MAR 1869\n2 PLAC L\xC3\xB3\x64z\n",
+                           "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n1 MARR\n2 DATE 19 JUN 1868\n2 "
+                           "PLAC Harrow Cross\n",
+                           "0 @N1@ NOTE Took over the mill in 1843.\n"})
+    EXPECT_NE(again.find(part), std::string::npos) << part << "\n" << again;
+}
+
+}  // namespace
+}  // namespace rw::interchange

@@ -1,0 +1,78 @@
+// kinport on the command line, as a script runs it: exit status, messages on
+// standard error, and no partial output file.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "interchangeSupport.h"
+#include "support/tmuxSession.h"
+
+namespace rw::interchange {
+namespace {
+
+std::string kinport() { return rw::test::TmuxSession::binDirectory() + "/kinport"; }
+
+struct Outcome {
+  int status;
+  std::string out, err;
+};
+
+Outcome run(const rw::test::TestPlatform& tp, const std::string& args) {
+  const std::string cmd =
+      "cd '" + tp.dir() + "' && '" + kinport() + "' " + args + " >OUT.TXT 2>ERR.TXT </dev/null";
+  const int raw = std::system(cmd.c_str());
+  Outcome r{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, tp.readFile("OUT.TXT"), tp.readFile("ERR.TXT")};
+  return r;
+}
+
+TEST(KinportCommand, ExitStatusesAndMessages) {
+  rw::test::TestPlatform tp;
+  test::copySample(tp);
+  const struct {
+    const char* args;
+    int status;
+    const char* inOut;  // expected in standard output
+    const char* inErr;  // expected in standard error
+  } cases[] = {
+      {"--help", 0, "kinport export [--set BASE] FILE.ged", ""},
+      {"export OUT.GED", 0, "OUT.GED: 60 people, 26 families", ""},
+      {"export --set SAMPLE OUT2.GED", 0, "OUT2.GED: 60 people", ""},
+      {"export --set NOSUCH X.GED", 1, "", "kinport: cannot open the name index NOSUCH.NAM"},
+      {"export", 1, "", "export needs one output file"},
+      {"frobnicate", 1, "", "unknown command frobnicate"},
+      {"import OUT.GED NEW", 0, "60 people (60 kept their numbers", ""},
+      {"import OUT.GED NEW", 1, "", "already here"},
+      {"import MISSING.GED OTHER", 1, "", "cannot read MISSING.GED"},
+      {"check", 0, "SAMPLE: 0 problems, 6 notes", ""},
+      {"check --set NEW", 0, "NEW: 60 names, 60 records: nothing to report", ""},
+  };
+  for (const auto& c : cases) {
+    const Outcome r = run(tp, c.args);
+    EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.err;
+    EXPECT_NE(r.out.find(c.inOut), std::string::npos) << c.args << ": " << r.out;
+    EXPECT_NE(r.err.find(c.inErr), std::string::npos) << c.args << ": " << r.err;
+  }
+  EXPECT_FALSE(tp.fileExists("X.GED"));
+  EXPECT_FALSE(tp.fileExists("OTHER.GEN"));
+  EXPECT_EQ(test::withoutHeaderDate(tp.readFile("OUT.GED")),
+            test::withoutHeaderDate(tp.readFile("OUT2.GED")));
+  // Messages quote names as UTF-8.
+  EXPECT_NE(run(tp, "check").out.find("8 DUB\xC3\x89 JEAN-BAPTISTE"), std::string::npos);
+}
+
+TEST(KinportCommand, AnUnwritableOutputLeavesNothingBehind) {
+  rw::test::TestPlatform tp;
+  test::copySample(tp);
+  const Outcome r = run(tp, "export NOFOLDER/OUT.GED");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("kinport: cannot put NOFOLDER/OUT.GED in place; the finished text is in KINPORT.TMP"),
+            std::string::npos)
+      << r.err;
+  EXPECT_FALSE(tp.fileExists("NOFOLDER/OUT.GED"));
+  EXPECT_NE(tp.readFile("KINPORT.TMP").find("0 TRLR"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace rw::interchange
