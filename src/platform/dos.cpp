@@ -241,33 +241,55 @@ DiskFree Dos::freeSpace(char drive) {
 
 RenameResult Dos::renameOver(std::string_view from, std::string_view to) {
   std::string src = hostPath(from), dst = hostPath(to);
-  if (src.empty() || dst.empty()) return RenameResult::Refused;
-  if (::rename(src.c_str(), dst.c_str()) != 0)
-    return errno == EXDEV ? RenameResult::OtherFileSystem : RenameResult::Refused;
+  if (src.empty() || dst.empty()) {
+    lastError_ = SystemError(ENOENT);
+    return RenameResult::Refused;
+  }
+  if (::rename(src.c_str(), dst.c_str()) != 0) {
+    lastError_ = SystemError::fromErrno();
+    return lastError_.code() == EXDEV ? RenameResult::OtherFileSystem : RenameResult::Refused;
+  }
   syncFolder(to);
+  lastError_ = SystemError();
   return RenameResult::Done;
 }
 
 bool Dos::syncFolder(std::string_view name) {
+  lastError_ = SystemError();
   const std::string path = hostPath(name);
-  if (path.empty()) return false;
+  if (path.empty()) {
+    lastError_ = SystemError(ENOENT);
+    return false;
+  }
   const std::size_t slash = path.find_last_of('/');
   const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
   int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
+  if (fd < 0) {
+    lastError_ = SystemError::fromErrno();
+    return false;
+  }
   const bool ok = ::fsync(fd) == 0 || errno == EINVAL;
+  if (!ok) lastError_ = SystemError::fromErrno();
   ::close(fd);
   return ok;
 }
 
 bool Dos::syncFile(std::string_view name) {
+  lastError_ = SystemError();
   const std::string p = hostPath(name);
-  if (p.empty()) return false;
+  if (p.empty()) {
+    lastError_ = SystemError(ENOENT);
+    return false;
+  }
   // Through a descriptor of our own: a closed DosFile leaves its data in the
   // page cache, and a rename must not overtake it on the way to the disk.
   int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
+  if (fd < 0) {
+    lastError_ = SystemError::fromErrno();
+    return false;
+  }
   const bool ok = ::fsync(fd) == 0;
+  if (!ok) lastError_ = SystemError::fromErrno();
   ::close(fd);
   return ok;
 }
@@ -275,10 +297,13 @@ bool Dos::syncFile(std::string_view name) {
 bool Dos::remove(std::string_view name) {
   std::string p = hostPath(name);
   if (p.empty()) {
+    lastError_ = SystemError(ENOENT);
     errno = ENOENT;
     return false;
   }
-  return ::unlink(p.c_str()) == 0;
+  const bool ok = ::unlink(p.c_str()) == 0;
+  lastError_ = ok ? SystemError() : SystemError::fromErrno();
+  return ok;
 }
 
 bool Dos::exists(std::string_view name) {
@@ -487,8 +512,14 @@ bool failsNow(int& countdown) {
 RenameResult TestDos::renameOver(std::string_view from, std::string_view to) {
   ++renameCalls_;
   renames.push_back(std::string(from) + " -> " + std::string(to));
-  if (failsNow(failRenameAt)) return RenameResult::Refused;
-  if (renamesCrossFileSystems) return RenameResult::OtherFileSystem;
+  if (failsNow(failRenameAt)) {
+    lastError_ = SystemError();  // refused without a reason
+    return RenameResult::Refused;
+  }
+  if (renamesCrossFileSystems) {
+    lastError_ = SystemError();
+    return RenameResult::OtherFileSystem;
+  }
   return Dos::renameOver(from, to);
 }
 
@@ -499,7 +530,10 @@ bool TestDos::syncFolder(std::string_view name) {
 
 bool TestDos::syncFile(std::string_view name) {
   ++syncCalls_;
-  if (failsNow(failSyncAt)) return false;
+  if (failsNow(failSyncAt)) {
+    lastError_ = SystemError(EIO);
+    return false;
+  }
   return Dos::syncFile(name);
 }
 
@@ -507,6 +541,7 @@ bool TestDos::remove(std::string_view name) {
   ++removeCalls_;
   removes.emplace_back(name);
   if (failsNow(failRemoveAt)) {
+    lastError_ = SystemError(EACCES);
     errno = EACCES;
     return false;
   }

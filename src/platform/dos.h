@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/systemError.h"
+
 namespace rw::platform {
 
 // DOS function 36h: free space of a drive. sectorsPerCluster 0xFFFF means an
@@ -73,6 +75,9 @@ class Dos {
   // disk. Some file systems cannot sync a folder (EINVAL); they have no other
   // way, so that counts as done.
   virtual bool syncFolder(std::string_view name);
+  // Why the last renameOver, remove, syncFile or syncFolder failed, in the
+  // system's words; each of them sets it (nothing known after a success).
+  const SystemError& lastError() const { return lastError_; }
 
   // find first / find next over a pattern such as "*.NAM" or "B:\DATA\*.DAT"
   // (DOS wildcards * and ?, case-insensitive); names come back as on disk,
@@ -86,6 +91,9 @@ class Dos {
   // runChild's exit status: 128 + the signal for a killed child, -1 when it
   // could not start.
   int spawn(std::string_view program, const std::vector<std::string>& args);
+
+ protected:
+  SystemError lastError_;
 
  private:
   char drive_ = 'C';

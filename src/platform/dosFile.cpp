@@ -41,6 +41,7 @@ std::size_t writeAll(int fd, const char* data, std::size_t size) {
   while (done < size) {
     ssize_t n = ::write(fd, data + done, size - done);
     if (n < 0 && errno == EINTR) continue;
+    if (n == 0) errno = ENOSPC;  // nothing taken: the disk has no room
     if (n <= 0) break;
     done += static_cast<std::size_t>(n);
   }
@@ -49,7 +50,14 @@ std::size_t writeAll(int fd, const char* data, std::size_t size) {
 
 }  // namespace
 
-std::unique_ptr<DosFile> DosFile::open(std::string_view dosName, std::string_view mode) {
+std::unique_ptr<DosFile> DosFile::open(std::string_view dosName, std::string_view mode,
+                                       SystemError* failure) {
+  auto file = openHost(dosName, mode);
+  if (!file) passOn(failure, SystemError::fromErrno());
+  return file;
+}
+
+std::unique_ptr<DosFile> DosFile::openHost(std::string_view dosName, std::string_view mode) {
   char base = 0;
   bool plus = false, binary = false, exclusive = false;
   for (char c : mode) {
@@ -110,11 +118,12 @@ std::unique_ptr<DosFile> DosFile::createUnique(std::string_view dosFolder, std::
     char name[16];
     std::snprintf(name, sizeof name, "RW%06X.TMP", (pid * 131u + counter++) & 0xFFFFFFu);
     std::string candidate = std::string(dosFolder) + name;
-    if (auto f = open(candidate, exclusiveMode)) {
+    SystemError failure;
+    if (auto f = open(candidate, exclusiveMode, &failure)) {
       dosName = std::move(candidate);
       return f;
     }
-    if (errno != EEXIST) return nullptr;
+    if (failure.code() != EEXIST) return nullptr;
   }
   return nullptr;
 }
@@ -144,7 +153,10 @@ bool DosFile::fill() {
   do {
     n = ::read(fd_, buffer_.get(), kBufferSize);
   } while (n < 0 && errno == EINTR);
-  if (n < 0) ioError_ = true;
+  if (n < 0) {
+    ioError_ = true;
+    noteFailure();
+  }
   if (n <= 0) return false;
   end_ = buffer_.get() + n;
   return true;
@@ -155,7 +167,10 @@ bool DosFile::flushWrites() {
   std::size_t n = writeAll(fd_, buffer_.get(), pending_);
   bufferStart_ += static_cast<long long>(n);
   bool ok = n == pending_;
-  if (!ok) ioError_ = true;
+  if (!ok) {
+    ioError_ = true;
+    noteFailure();
+  }
   pending_ = 0;
   return ok;
 }
@@ -204,7 +219,10 @@ bool DosFile::put(const char* data, std::size_t size) {
   if (size >= kBufferSize) {
     std::size_t n = writeAll(fd_, data, size);
     bufferStart_ += static_cast<long long>(n);
-    if (n < size) ioError_ = true;
+    if (n < size) {
+      ioError_ = true;
+      noteFailure();
+    }
     return n == size;
   }
   std::memcpy(buffer_.get(), data, size);
@@ -356,6 +374,7 @@ std::size_t DosFile::write(const void* data, std::size_t size) {
   if (fd_ < 0) return 0;
   if (failed_) {
     errno = ENOSPC;
+    noteFailure();
     return 0;
   }
   if (size == 0) return 0;
@@ -388,6 +407,7 @@ std::size_t DosFile::write(const void* data, std::size_t size) {
   if (allowed < onDisk) {
     failed_ = true;
     errno = ENOSPC;
+    noteFailure();
   }
   return done;
 }
@@ -473,7 +493,9 @@ bool DosFile::sync() {
   if (!flush()) return false;
   if (::fsync(fd_) == 0) return true;
   // Devices and pipes cannot be synced; their data has gone out already.
-  return errno == EINVAL || errno == EROFS;
+  if (errno == EINVAL || errno == EROFS) return true;
+  noteFailure();
+  return false;
 }
 
 bool DosFile::close() {
@@ -481,7 +503,10 @@ bool DosFile::close() {
   bool ok = !writing_ || flushWrites();
   writing_ = false;
   ok = ok && !ioError_;
-  ok = (::close(fd_) == 0) && ok;
+  if (::close(fd_) != 0) {
+    if (ok) noteFailure();
+    ok = false;
+  }
   fd_ = -1;
   return ok && !failed_;
 }

@@ -11,6 +11,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "platform/systemError.h"
+
 namespace rw::platform {
 
 class DosFile {
@@ -20,8 +22,9 @@ class DosFile {
   // exclusively: the open fails when a file (or link) of that name exists. The name is a DOS name (drive
   // letter, '\' separators, any case) resolved by the current Dos; devices
   // (CON, PRN, LPT1..3, COM1..4) open their mapped host file. Returns null
-  // when the open fails; errno is left as the host set it.
-  static std::unique_ptr<DosFile> open(std::string_view dosName, std::string_view mode);
+  // when the open fails, and failure (when given) says why.
+  static std::unique_ptr<DosFile> open(std::string_view dosName, std::string_view mode,
+                                       SystemError* failure = nullptr);
   // A new file of a name no file carries yet, in dosFolder (a DOS folder
   // prefix such as "B:\DATA\", or "" for the current one), created
   // exclusively; dosName receives its DOS name (an 8.3 name ending .TMP).
@@ -95,12 +98,17 @@ class DosFile {
   // buffered: for taking back an append that could not be written whole.
   bool truncate(long length);
   bool close();  // true when everything was written
+  // Why the last read, write, sync or close that failed failed.
+  const SystemError& lastError() const { return lastError_; }
   bool textMode() const { return text_; }
   const std::string& hostPath() const { return hostPath_; }
 
  private:
   static constexpr int kCtrlZByte = 0x1A;
   DosFile(int fd, bool text, bool append, std::string hostPath);
+  // open() without its failure: errno tells why.
+  static std::unique_ptr<DosFile> openHost(std::string_view dosName, std::string_view mode);
+  void noteFailure() { lastError_ = SystemError::fromErrno(); }
   int slowGetc();
   int scanFieldSlow(std::string& out, std::size_t capacity, bool dropFF);
   bool fill();          // the next block into the empty read buffer; false at end or on error
@@ -128,6 +136,7 @@ class DosFile {
   long long bufferStart_ = 0;
   std::unique_ptr<char[]> buffer_;
   std::string hostPath_;
+  SystemError lastError_;
 };
 
 }  // namespace rw::platform

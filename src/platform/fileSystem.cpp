@@ -20,11 +20,14 @@ std::uint64_t fileClockNs() {
   return static_cast<std::uint64_t>(now.tv_sec) * 1000000000u + static_cast<std::uint64_t>(now.tv_nsec);
 }
 
-FileStatus fileStatus(const std::string& path, bool followLinks) {
+FileStatus fileStatus(const std::string& path, bool followLinks, SystemError* failure) {
   FileStatus out;
   struct statx st;
   int flags = followLinks ? 0 : AT_SYMLINK_NOFOLLOW;
-  if (::statx(AT_FDCWD, path.c_str(), flags, STATX_BASIC_STATS | STATX_BTIME, &st) != 0) return out;
+  if (::statx(AT_FDCWD, path.c_str(), flags, STATX_BASIC_STATS | STATX_BTIME, &st) != 0) {
+    passOn(failure, SystemError::fromErrno());
+    return out;
+  }
   out.exists = true;
   out.regular = S_ISREG(st.stx_mode);
   out.directory = S_ISDIR(st.stx_mode);
@@ -40,8 +43,9 @@ FileStatus fileStatus(const std::string& path, bool followLinks) {
   return out;
 }
 
-std::string resolvedPath(const std::string& path) {
+std::string resolvedPath(const std::string& path, SystemError* failure) {
   std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr), &std::free);
+  if (!real) passOn(failure, SystemError::fromErrno());
   return real ? std::string(real.get()) : std::string();
 }
 
@@ -63,18 +67,23 @@ std::string folderOf(const std::string& path) {
   return path.substr(0, cut);
 }
 
-bool takeModeAndOwner(const std::string& path, const FileStatus& like) {
+bool takeModeAndOwner(const std::string& path, const FileStatus& like, SystemError* failure) {
   // The owner first: chown clears the set-user and set-group bits, chmod
   // then puts back what the original had.
   struct stat st;
-  if (::stat(path.c_str(), &st) != 0) return false;
+  if (::stat(path.c_str(), &st) != 0) {
+    passOn(failure, SystemError::fromErrno());
+    return false;
+  }
   if (st.st_uid != like.owner || st.st_gid != like.group) {
     if (::chown(path.c_str(), like.owner, like.group) != 0) {
       int rc = ::chown(path.c_str(), static_cast<uid_t>(-1), like.group);  // at least the group
       (void)rc;
     }
   }
-  return ::chmod(path.c_str(), like.mode) == 0;
+  if (::chmod(path.c_str(), like.mode) == 0) return true;
+  passOn(failure, SystemError::fromErrno());
+  return false;
 }
 
 bool removePath(const std::string& path) { return ::unlink(path.c_str()) == 0; }

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/systemError.h"
+
 namespace rw::platform {
 
 struct FileStatus {
@@ -29,11 +31,12 @@ struct FileStatus {
 // made after this call has a birth time no earlier than what it returns.
 std::uint64_t fileClockNs();
 
-// exists is false (errno set) when there is nothing at path.
-FileStatus fileStatus(const std::string& path, bool followLinks = true);
+// exists is false when there is nothing at path; failure (when given) says why.
+FileStatus fileStatus(const std::string& path, bool followLinks = true, SystemError* failure = nullptr);
 
-// The path with every symbolic link resolved; empty (errno set) on failure.
-std::string resolvedPath(const std::string& path);
+// The path with every symbolic link resolved; empty on failure, and
+// failure (when given) says why.
+std::string resolvedPath(const std::string& path, SystemError* failure = nullptr);
 
 // The absolute path with every link resolved as far as the path exists; a
 // missing last part is kept as it is. Empty on failure.
@@ -44,8 +47,9 @@ std::string folderOf(const std::string& path);
 
 // Gives path the owner and group of like where the system allows it (an
 // ordinary user may only pick one of its own groups; refusals are ignored),
-// then like's mode. false (errno set) when the mode could not be set.
-bool takeModeAndOwner(const std::string& path, const FileStatus& like);
+// then like's mode. false when the mode could not be set; failure (when
+// given) says why.
+bool takeModeAndOwner(const std::string& path, const FileStatus& like, SystemError* failure = nullptr);
 
 // unlink without the DOS layer's bookkeeping (private files of a program).
 bool removePath(const std::string& path);

@@ -14,6 +14,7 @@ bool writeAll(int fd, const char* data, std::size_t size) {
   while (size > 0) {
     ssize_t n = ::write(fd, data, size);
     if (n < 0 && errno == EINTR) continue;
+    if (n == 0) errno = ENOSPC;  // nothing taken: the disk has no room
     if (n <= 0) return false;
     data += n;
     size -= static_cast<std::size_t>(n);
@@ -23,7 +24,8 @@ bool writeAll(int fd, const char* data, std::size_t size) {
 
 }  // namespace
 
-MarkerFile::Outcome MarkerFile::acquire(const std::string& hostPath, std::unique_ptr<MarkerFile>& out) {
+MarkerFile::Outcome MarkerFile::acquire(const std::string& hostPath, std::unique_ptr<MarkerFile>& out,
+                                        SystemError* failure) {
   out.reset();
   // A holder may delete the file between our open and our lock; then the
   // lock is on a name nobody sees, and we start again.
@@ -35,12 +37,16 @@ MarkerFile::Outcome MarkerFile::acquire(const std::string& hostPath, std::unique
       fd = ::open(hostPath.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
       if (fd < 0 && errno == ENOENT) continue;
     }
-    if (fd < 0) return Outcome::Failed;
+    if (fd < 0) {
+      passOn(failure, SystemError::fromErrno());
+      return Outcome::Failed;
+    }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-      int e = errno;
+      const SystemError e = SystemError::fromErrno();
       ::close(fd);
-      errno = e;
-      return e == EWOULDBLOCK ? Outcome::Busy : Outcome::Failed;
+      if (e.code() == EWOULDBLOCK) return Outcome::Busy;
+      passOn(failure, e);
+      return Outcome::Failed;
     }
     struct stat held, named;
     if (::fstat(fd, &held) == 0 && ::lstat(hostPath.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
@@ -50,7 +56,7 @@ MarkerFile::Outcome MarkerFile::acquire(const std::string& hostPath, std::unique
     }
     ::close(fd);
   }
-  errno = EAGAIN;
+  passOn(failure, SystemError(EAGAIN));
   return Outcome::Failed;
 }
 
@@ -82,13 +88,16 @@ std::string MarkerFile::content() {
 }
 
 bool MarkerFile::rewrite(std::string_view text) {
-  if (::ftruncate(fd_, 0) != 0 || ::lseek(fd_, 0, SEEK_SET) != 0) return false;
-  return writeAll(fd_, text.data(), text.size());
+  if (::ftruncate(fd_, 0) == 0 && ::lseek(fd_, 0, SEEK_SET) == 0 && writeAll(fd_, text.data(), text.size()))
+    return true;
+  lastError_ = SystemError::fromErrno();
+  return false;
 }
 
 bool MarkerFile::append(std::string_view text) {
-  if (::lseek(fd_, 0, SEEK_END) < 0) return false;
-  return writeAll(fd_, text.data(), text.size());
+  if (::lseek(fd_, 0, SEEK_END) >= 0 && writeAll(fd_, text.data(), text.size())) return true;
+  lastError_ = SystemError::fromErrno();
+  return false;
 }
 
 void MarkerFile::removeAndUnlock() {

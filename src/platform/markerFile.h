@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/systemError.h"
+
 namespace rw::platform {
 
 class MarkerFile {
@@ -17,7 +19,9 @@ class MarkerFile {
   enum class Outcome { Locked, Busy, Failed };
   // Opens hostPath (created when missing; a symbolic link there is refused)
   // and locks it without waiting. Busy: a live process holds the lock.
-  static Outcome acquire(const std::string& hostPath, std::unique_ptr<MarkerFile>& out);
+  // Failed: failure (when given) says why.
+  static Outcome acquire(const std::string& hostPath, std::unique_ptr<MarkerFile>& out,
+                         SystemError* failure = nullptr);
 
   // The first few KiB of the file at hostPath, locked or not (who holds it).
   static std::string peek(const std::string& hostPath);
@@ -30,6 +34,8 @@ class MarkerFile {
   std::string content();
   bool rewrite(std::string_view text);  // the whole content
   bool append(std::string_view text);
+  // Why the last rewrite or append that failed failed.
+  const SystemError& lastError() const { return lastError_; }
   // Deletes the file while the lock is still held, then unlocks.
   void removeAndUnlock();
 
@@ -38,6 +44,7 @@ class MarkerFile {
   int fd_;
   std::string path_;
   bool created_;
+  SystemError lastError_;
 };
 
 }  // namespace rw::platform

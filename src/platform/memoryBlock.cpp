@@ -3,8 +3,6 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include <cerrno>
-
 namespace rw::platform {
 
 std::size_t physicalMemoryBytes() {
@@ -17,10 +15,7 @@ std::size_t physicalMemoryBytes() {
 bool MemoryBlock::allocate(std::size_t bytes) {
   release();
   void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (p == MAP_FAILED) {
-    errno = ENOMEM;
-    return false;
-  }
+  if (p == MAP_FAILED) return false;
 #ifdef MADV_HUGEPAGE
   ::madvise(p, bytes, MADV_HUGEPAGE);  // a hint; refused is fine
 #endif

@@ -18,7 +18,8 @@ class MemoryBlock {
   MemoryBlock(const MemoryBlock&) = delete;
   MemoryBlock& operator=(const MemoryBlock&) = delete;
 
-  // false (errno ENOMEM) when the system refuses; the old block is gone either way.
+  // false when the system refuses (SystemError::outOfMemory() says it); the
+  // old block is gone either way.
   bool allocate(std::size_t bytes);
   void release();
   char* data() const { return data_; }

@@ -1,8 +1,6 @@
 #include "printing/documentPrinter.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include "platform/clock.h"
 #include "platform/fieldReader.h"
@@ -88,14 +86,15 @@ int DocumentPrinter::openOutputDevice() {
   const bool crlf = settings().printerAddsNewlines == "N";
   const auto route = platform::routePrinter(name);
   std::string reason;
+  platform::SystemError failure;
   switch (route.kind) {
     case platform::PrinterRoute::Kind::NotAPrinter:
-      device_ = OutputStream::openFile(name, crlf);
-      if (!device_) reason = std::strerror(errno);
+      device_ = OutputStream::openFile(name, crlf, &failure);
+      if (!device_) reason = failure.reason();
       break;
     case platform::PrinterRoute::Kind::Device:
-      device_ = OutputStream::openFile(route.hostPath, crlf);
-      if (!device_) reason = std::strerror(errno);
+      device_ = OutputStream::openFile(route.hostPath, crlf, &failure);
+      if (!device_) reason = failure.reason();
       portNumber_ = portOf(route.device);
       deviceIsPort_ = device_ && portNumber_ >= 0;
       break;
@@ -186,9 +185,10 @@ void DocumentPrinter::switchTwoSidedOutput() {
     return;
   }
   if (!evenPages_) {
-    evenPages_ = OutputStream::openFile(kEvenPagesFile, settings().printerAddsNewlines == "N");
+    platform::SystemError failure;
+    evenPages_ = OutputStream::openFile(kEvenPagesFile, settings().printerAddsNewlines == "N", &failure);
     if (!evenPages_) {
-      reportCannotOpen(kEvenPagesFile, std::strerror(errno));
+      reportCannotOpen(kEvenPagesFile, failure.reason());
       current_ = device_.get();
       return;
     }

@@ -10,10 +10,11 @@ OutputStream::~OutputStream() {
   if (kind_ != Kind::Screen) close();
 }
 
-std::unique_ptr<OutputStream> OutputStream::openFile(std::string_view dosName, bool crlf) {
+std::unique_ptr<OutputStream> OutputStream::openFile(std::string_view dosName, bool crlf,
+                                                     platform::SystemError* failure) {
   // Always binary underneath: graphics bytes must pass untouched, so the
   // newline translation is ours.
-  auto f = platform::DosFile::open(dosName, "wb");
+  auto f = platform::DosFile::open(dosName, "wb", failure);
   if (!f) return nullptr;
   auto out = std::make_unique<OutputStream>();
   out->kind_ = Kind::File;

@@ -21,8 +21,9 @@ class OutputStream {
   ~OutputStream();
 
   // Opens a file or device by its DOS name; crlf sends each newline as CR
-  // LF. Null on failure, errno as the open left it.
-  static std::unique_ptr<OutputStream> openFile(std::string_view dosName, bool crlf);
+  // LF. Null on failure, and failure (when given) says why.
+  static std::unique_ptr<OutputStream> openFile(std::string_view dosName, bool crlf,
+                                                platform::SystemError* failure = nullptr);
   // A job for the spooler's queue (empty: the default queue), handed over
   // when the stream is closed.
   static std::unique_ptr<OutputStream> spoolerJob(std::string queue, bool crlf);

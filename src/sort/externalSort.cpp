@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -138,8 +137,7 @@ class Sorter {
       bufferBytes_ = std::max(bufferBytes_ / 2, kSmallest);
     }
     if (!buffer_) {
-      errno = ENOMEM;
-      libraryError();
+      libraryError(platform::SystemError::outOfMemory());
       throw SortFailure{};
     }
     // The probe, the runs and SORT.TMP would overwrite such an input before
@@ -188,9 +186,10 @@ class Sorter {
   }
 
   void makeRuns() {
-    auto in = DosFile::open(input_, "rb");
+    platform::SystemError failure;
+    auto in = DosFile::open(input_, "rb", &failure);
     if (!in) {
-      libraryError();
+      libraryError(failure);
       sortError("Can't open ", input_);
     }
     TextSource source(in.get());
@@ -302,9 +301,10 @@ class Sorter {
     std::size_t front = count;
     for (std::size_t i = 0; i < count; ++i) {
       const std::string& name = runName(first + static_cast<int>(i));
-      files[i] = DosFile::open(name, "rb");
+      platform::SystemError failure;
+      files[i] = DosFile::open(name, "rb", &failure);
       if (!files[i]) {
-        libraryError();
+        libraryError(failure);
         sortError("Can't open ", name);
       }
       readers.emplace_back(files[i].get(), buffer_.data() + i * share, share, LineReader::LineEnd::Lf);
@@ -436,11 +436,10 @@ class Sorter {
 
   void report(std::string_view text) { reportTo(options_.errors, text); }
 
-  // The library's message for errno, after the prefix "KEYRANK: ".
-  void libraryError() {
-    int e = errno;
+  // The system's message for a failure, after the prefix "KEYRANK: : ".
+  void libraryError(const platform::SystemError& failure) {
     std::string text = "KEYRANK: : ";
-    text += std::strerror(e);
+    text += failure.reason();
     text += '\n';
     report(text);
   }

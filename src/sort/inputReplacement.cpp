@@ -1,7 +1,5 @@
 #include "sort/inputReplacement.h"
 
-#include <cerrno>
-#include <cstring>
 #include <vector>
 
 #include "platform/dos.h"
@@ -21,8 +19,6 @@ bool fail(const WorkFiles::Report& report, const std::string& inputName, const s
   return false;
 }
 
-std::string systemReason() { return errno != 0 ? std::strerror(errno) : "the system refused"; }
-
 // sortedName copied into a new file beside target, which then takes
 // target's place. The copy is gone again when anything fails.
 bool replaceByCopy(const std::string& sortedName, const std::string& target, const FileStatus& like,
@@ -30,39 +26,41 @@ bool replaceByCopy(const std::string& sortedName, const std::string& target, con
   const std::string sibling =
       platform::folderOf(target) + "/SRT" + std::to_string(platform::currentProcessId()) + ".TMP";
   bool existed = false;
-  auto out = work.create(sibling, existed);
+  platform::SystemError failure;
+  auto out = work.create(sibling, existed, &failure);
   if (!out) {
-    why = existed ? sibling + " is in the way" : systemReason();
+    why = existed ? sibling + " is in the way" : failure.reason();
     return false;
   }
-  auto in = DosFile::open(sortedName, "rb");
+  auto in = DosFile::open(sortedName, "rb", &failure);
   bool ok = in != nullptr;
   std::vector<char> block(std::size_t(1) << 20);
   while (ok) {
     std::size_t got = in->read(block.data(), block.size());
     if (got == 0) {
       ok = !in->error();
+      if (!ok) failure = in->lastError();
       break;
     }
     ok = out->write(block.data(), got) == got;
+    if (!ok) failure = out->lastError();
   }
-  if (!ok) why = systemReason();
+  if (!ok) why = failure.reason();
   if (ok && !out->sync()) {
     ok = false;
-    why = systemReason();
+    why = out->lastError().reason();
   }
   if (!out->close() && ok) {
     ok = false;
-    why = systemReason();
+    why = out->lastError().reason();
   }
-  if (ok && !platform::takeModeAndOwner(sibling, like)) {
+  if (ok && !platform::takeModeAndOwner(sibling, like, &failure)) {
     ok = false;
-    why = systemReason();
+    why = failure.reason();
   }
-  errno = 0;
   if (ok && platform::dos().renameOver(sibling, target) != platform::RenameResult::Done) {
     ok = false;
-    why = systemReason();
+    why = platform::dos().lastError().reason();
   }
   if (!ok) {
     platform::removePath(sibling);
@@ -78,23 +76,24 @@ bool replaceInput(const std::string& sortedName, const std::string& inputName, W
                   const WorkFiles::Report& report) {
   auto& d = platform::dos();
   const std::string inputHost = d.hostPath(inputName);
-  FileStatus named = platform::fileStatus(inputHost, false);
-  if (!named.exists) return fail(report, inputName, systemReason());
+  platform::SystemError failure;
+  FileStatus named = platform::fileStatus(inputHost, false, &failure);
+  if (!named.exists) return fail(report, inputName, failure.reason());
   // Through a link the file itself is replaced; the link stays as it was.
   std::string target = inputName;
   std::string targetHost = inputHost;
   if (named.symlink) {
-    targetHost = platform::resolvedPath(inputHost);
-    if (targetHost.empty()) return fail(report, inputName, "its link cannot be followed: " + systemReason());
+    targetHost = platform::resolvedPath(inputHost, &failure);
+    if (targetHost.empty())
+      return fail(report, inputName, "its link cannot be followed: " + failure.reason());
     target = targetHost;
   }
   FileStatus original = platform::fileStatus(targetHost, true);
   if (!original.regular) return fail(report, inputName, "it is not a plain file");
 
   const std::string sortedHost = d.hostPath(sortedName);
-  if (!platform::takeModeAndOwner(sortedHost, original))
-    return fail(report, inputName, "the sorted copy cannot take its mode: " + systemReason());
-  errno = 0;
+  if (!platform::takeModeAndOwner(sortedHost, original, &failure))
+    return fail(report, inputName, "the sorted copy cannot take its mode: " + failure.reason());
   switch (d.renameOver(sortedName, target)) {
     case platform::RenameResult::Done:
       break;
@@ -105,13 +104,12 @@ bool replaceInput(const std::string& sortedName, const std::string& inputName, W
       break;
     }
     default:
-      return fail(report, inputName, systemReason());
+      return fail(report, inputName, d.lastError().reason());
   }
   // The rename synced the folder already; asked again to know that it did.
-  errno = 0;
   if (!d.syncFolder(target)) {
     report("KEYRANK: '" + inputName +
-           "' is sorted, but its folder could not be flushed to the disk: " + systemReason() + "\n");
+           "' is sorted, but its folder could not be flushed to the disk: " + d.lastError().reason() + "\n");
     return false;
   }
   if (original.links > 1) {

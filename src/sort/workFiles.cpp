@@ -1,7 +1,5 @@
 #include "sort/workFiles.h"
 
-#include <cerrno>
-#include <cstring>
 #include <map>
 #include <sstream>
 
@@ -29,7 +27,8 @@ std::string identity(const platform::FileStatus& status) {
 
 WorkFiles::Start WorkFiles::begin() {
   const std::string path = platform::dos().hostPath(kMarkerName);
-  switch (platform::MarkerFile::acquire(path, marker_)) {
+  platform::SystemError failure;
+  switch (platform::MarkerFile::acquire(path, marker_, &failure)) {
     case platform::MarkerFile::Outcome::Locked:
       break;
     case platform::MarkerFile::Outcome::Busy: {
@@ -45,7 +44,7 @@ WorkFiles::Start WorkFiles::begin() {
       return Start::Busy;
     }
     case platform::MarkerFile::Outcome::Failed:
-      report_(std::string("KEYRANK: cannot make ") + kMarkerName + ": " + std::strerror(errno) + "\n");
+      report_(std::string("KEYRANK: cannot make ") + kMarkerName + ": " + failure.reason() + "\n");
       return Start::Failed;
   }
   if (!marker_->created()) {
@@ -59,7 +58,8 @@ WorkFiles::Start WorkFiles::begin() {
     removeLeftovers(old);
   }
   if (!marker_->rewrite(std::string(kHeader) + std::to_string(platform::currentProcessId()) + "\n")) {
-    report_(std::string("KEYRANK: cannot write ") + kMarkerName + ": " + std::strerror(errno) + "\n");
+    report_(std::string("KEYRANK: cannot write ") + kMarkerName + ": " + marker_->lastError().reason() +
+            "\n");
     marker_->removeAndUnlock();
     marker_.reset();
     return Start::Failed;
@@ -117,15 +117,16 @@ void WorkFiles::removeLeftovers(const std::string& content) {
   }
 }
 
-std::unique_ptr<platform::DosFile> WorkFiles::create(const std::string& dosName, bool& existed) {
+std::unique_ptr<platform::DosFile> WorkFiles::create(const std::string& dosName, bool& existed,
+                                                     platform::SystemError* failure) {
   existed = false;
   if (marker_) {
     marker_->append("+ " + std::to_string(platform::fileClockNs()) + " " +
                     absolute(platform::dos().hostPath(dosName)) + "\n");
   }
-  auto file = platform::DosFile::open(dosName, "wxb");
+  auto file = platform::DosFile::open(dosName, "wxb", failure);
   if (!file) {
-    // Asked of the file system, not read from what the failed open left in errno.
+    // Asked of the file system, not taken from why the open failed.
     existed = platform::fileStatus(platform::dos().hostPath(dosName), false).exists;
     return nullptr;
   }

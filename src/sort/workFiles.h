@@ -43,8 +43,10 @@ class WorkFiles {
 
   // Creates dosName for writing (binary), only when nothing of that name
   // exists, and notes it in the marker. Null on failure; existed then tells
-  // whether something of that name was in the way.
-  std::unique_ptr<platform::DosFile> create(const std::string& dosName, bool& existed);
+  // whether something of that name was in the way, and failure (when
+  // given) why the open failed.
+  std::unique_ptr<platform::DosFile> create(const std::string& dosName, bool& existed,
+                                            platform::SystemError* failure = nullptr);
 
   // Releases the marker and deletes it; the files stay as they are.
   void finish();

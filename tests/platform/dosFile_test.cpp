@@ -1,11 +1,13 @@
+#include "platform/dosFile.h"
+
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "platform/dosFile.h"
 #include "support/testPlatform.h"
 
 namespace rw::platform {
@@ -210,6 +212,35 @@ TEST(DosFileWrite, WriteFailureIsReportedOnClose) {
   ASSERT_TRUE(f);
   f->puts("x");
   EXPECT_FALSE(f->close());
+  EXPECT_EQ(f->lastError().code(), ENOSPC);
+}
+
+// Each failure says why in the system's words, and keeps saying it whatever
+// errno is by the time the caller asks.
+TEST(DosFileFailure, TheReasonIsThatOfTheCallThatFailed) {
+  test::TestPlatform tp;
+  SystemError why;
+  EXPECT_FALSE(DosFile::open("MISSING.TXT", "r", &why));
+  errno = EACCES;
+  EXPECT_EQ(why.code(), ENOENT);
+  EXPECT_EQ(why.reason(), std::strerror(ENOENT));
+  EXPECT_FALSE(DosFile::open("Q:\\X.TXT", "w", &why));  // unmapped drive
+  EXPECT_EQ(why.code(), ENOENT);
+  EXPECT_FALSE(DosFile::open("T.TXT", "rw", &why));
+  EXPECT_EQ(why.code(), EINVAL);
+
+  tp.dos.writeBudget = 2;
+  auto f = DosFile::open("BIG.TMP", "wb");
+  ASSERT_TRUE(f);
+  EXPECT_FALSE(f->lastError().known());
+  EXPECT_FALSE(f->puts("1234"));
+  errno = 0;
+  EXPECT_EQ(f->lastError().reason(), std::strerror(ENOSPC));
+}
+
+TEST(DosFileFailure, NoCodeReadsAsARefusal) {
+  EXPECT_EQ(SystemError().reason(), "the system refused");
+  EXPECT_EQ(SystemError::outOfMemory().reason(), std::strerror(ENOMEM));
 }
 
 TEST(DosFileRead, LargeTextFileByGetc) {

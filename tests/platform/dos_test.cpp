@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
 
@@ -92,7 +93,11 @@ TEST(DosFiles, RenameRemoveExists) {
   EXPECT_TRUE(tp.dos.remove("sample.gen"));
   EXPECT_FALSE(tp.dos.exists("SAMPLE.GEN"));
   EXPECT_FALSE(tp.dos.remove("SAMPLE.GEN"));
+  EXPECT_EQ(tp.dos.lastError().code(), ENOENT);  // the remove's
   EXPECT_FALSE(tp.dos.rename("NONE.TMP", "X.TMP"));
+  EXPECT_EQ(tp.dos.lastError().code(), ENOENT);
+  EXPECT_TRUE(tp.dos.syncFolder("SAMPLE.GEN"));
+  EXPECT_FALSE(tp.dos.lastError().known());  // a success leaves nothing behind
   EXPECT_EQ(tp.dos.renames, (std::vector<std::string>{"GEN.TMP -> SAMPLE.GEN", "NONE.TMP -> X.TMP"}));
   EXPECT_EQ(tp.dos.removes, (std::vector<std::string>{"sample.gen", "SAMPLE.GEN"}));
 }
@@ -151,6 +156,7 @@ TEST(TestDosDouble, FailureInjectionCountsFromNow) {
   EXPECT_TRUE(tp.dos.rename("C", "C1"));
   tp.dos.failRemoveAt = 1;
   EXPECT_FALSE(tp.dos.remove("A1"));
+  EXPECT_EQ(tp.dos.lastError().code(), EACCES);
   EXPECT_TRUE(tp.fileExists("A1"));
   EXPECT_TRUE(tp.dos.remove("A1"));
 }

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -201,6 +203,19 @@ TEST(KeyrankWorkFiles, ASecondSortInTheSameFolderWaitsItsTurn) {
   held->removeAndUnlock();
   EXPECT_EQ(sortList().status, 0);
   EXPECT_EQ(tp.readFile("LIST.TXT"), kSorted);
+}
+
+// A marker that cannot be made is reported with the system's reason for
+// that very open (a link there is refused), and nothing is sorted.
+TEST(KeyrankWorkFiles, AMarkerThatCannotBeMadeIsReportedWithItsReason) {
+  test::TestPlatform tp;
+  tp.writeFile("LIST.TXT", kInput);
+  fs::create_symlink("elsewhere", tp.path("SORT.LCK"));
+  Outcome r = sortList();
+  EXPECT_NE(r.status, 0);
+  EXPECT_EQ(r.errors, std::string("KEYRANK: cannot make SORT.LCK: ") + std::strerror(ELOOP) + "\n");
+  EXPECT_EQ(tp.readFile("LIST.TXT"), kInput);
+  EXPECT_FALSE(tp.fileExists("elsewhere"));
 }
 
 // The marker of a run that died lists what it made; the next run removes
