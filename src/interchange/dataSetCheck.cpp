@@ -93,8 +93,22 @@ std::vector<CheckFinding> checkDataSet(const DataSet& set, const std::vector<int
       if (it == byNumber.end()) continue;
       char& s = state[parent];
       if (s == onPath) {
-        if (told.insert(parent).second)
-          add("people who are their own parent or ancestor", "number " + parent);
+        // Everyone on the loop, from that parent down to this child, is
+        // his own ancestor: name them all in one finding.
+        std::size_t from = stack.size();
+        while (from > 0 && stack[from - 1].person->number != parent) --from;
+        if (from > 0) --from;
+        bool fresh = false;
+        std::string numbers;
+        constexpr std::size_t kShown = 20;
+        for (std::size_t k = from; k < stack.size(); ++k) {
+          fresh = told.insert(stack[k].person->number).second || fresh;
+          if (k - from < kShown) numbers += (k == from ? "" : ", ") + stack[k].person->number;
+        }
+        const std::size_t loop = stack.size() - from;
+        if (loop > kShown) numbers += " and " + std::to_string(loop - kShown) + " more";
+        if (fresh)
+          add("people who are their own parent or ancestor", (loop == 1 ? "number " : "numbers ") + numbers);
       } else if (s == unseen) {
         s = onPath;
         stack.push_back({it->second, 0});

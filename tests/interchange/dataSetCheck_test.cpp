@@ -51,7 +51,11 @@ TEST(DataSetCheck, FindsEachKindOfFault) {
       {"own grandparent",
        {person("1", "2"), person("2", "", "3"), person("3", "1")},
        {"1", "2", "3"},
-       {"people who are their own parent or ancestor: number 1"}},
+       {"people who are their own parent or ancestor: numbers 1, 2, 3"}},
+      {"a loop above a child outside it",
+       {person("4", "1"), person("1", "2"), person("2", "1")},
+       {"1", "2", "4"},
+       {"people who are their own parent or ancestor: numbers 1, 2"}},
       {"a record without a name and a name without a record",
        {person("1"), person("7")},
        {"1", "8"},
@@ -85,6 +89,8 @@ TEST(DataSetCheck, ADeepLineOfAncestorsIsWalkedWithoutRecursion) {
   const auto f = checkDataSet(set, {});
   ASSERT_EQ(f.size(), 1u);
   EXPECT_EQ(f[0].kind, "people who are their own parent or ancestor");
+  EXPECT_EQ(f[0].what.rfind("numbers 1, 2, 3, ", 0), 0u) << f[0].what;
+  EXPECT_NE(f[0].what.find(" and 9979 more"), std::string::npos) << f[0].what;
 }
 
 TEST(DataSetCheck, FilesOnDiskShortLinesAndOpenBlocks) {
