@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/keyboard.h"
+#include "store/settings.h"
 #include "tools/dataSetGenerator.h"
 
 extern char** environ;
@@ -102,6 +103,16 @@ inline bool makeGeneratedSet(const char* program, std::string& dir, rw::tools::D
     return false;
   }
   return true;
+}
+
+// The program's settings for the generated set BIG.*: colour, the default
+// headings, and the data file names derived from the base name.
+inline void useGeneratedSetSettings() {
+  rw::Settings s;
+  s.baseName = "BIG";
+  s.monochrome = "N";
+  rw::deriveFileNames(s);
+  rw::settings() = s;
 }
 
 }  // namespace rw::bench

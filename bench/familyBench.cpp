@@ -52,12 +52,7 @@ int main(int argc, char** argv) {
   std::string dir;
   rw::tools::DataSetSummary summary;
   if (!rw::bench::makeGeneratedSet("familyBench", dir, summary)) return 1;
-  rw::Settings s;
-  s.baseName = "BIG";
-  s.monochrome = "N";
-  s.personFile = "BIG.GEN";
-  s.nameFile = "BIG.NAM";
-  rw::settings() = s;
+  rw::bench::useGeneratedSetSettings();
   const std::string originalGen = rw::bench::slurp("BIG.GEN");
 
   rw::platform::VideoBuffer video;

@@ -71,15 +71,7 @@ int main(int argc, char** argv) {
   std::string dir;
   rw::tools::DataSetSummary summary;
   if (!rw::bench::makeGeneratedSet("namesBench", dir, summary)) return 1;
-  rw::Settings s;
-  s.baseName = "BIG";
-  s.monochrome = "N";
-  s.personFile = "BIG.GEN";
-  s.nameFile = "BIG.NAM";
-  s.biographyFile = "BIG.BIO";
-  s.referenceFile = "BIG.REF";
-  s.addressFile = "BIG.ADR";
-  rw::settings() = s;
+  rw::bench::useGeneratedSetSettings();
   const std::vector<std::string> files{"BIG.NAM", "BIG.GEN", "BIG.BIO", "BIG.REF", "BIG.ADR"};
   std::vector<std::string> originals;
   for (const auto& f : files) originals.push_back(rw::bench::slurp(f));

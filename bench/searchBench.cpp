@@ -99,15 +99,7 @@ int main(int argc, char** argv) {
   for (const auto& f : kFiles) bytes += rw::bench::slurp(f).size();
   std::printf("five files: %.1f MB\n", static_cast<double>(bytes) / 1e6);
 
-  rw::Settings& s = rw::settings();
-  s = rw::Settings{};
-  s.baseName = "BIG";
-  s.monochrome = "N";
-  s.nameFile = "BIG.NAM";
-  s.personFile = "BIG.GEN";
-  s.biographyFile = "BIG.BIO";
-  s.referenceFile = "BIG.REF";
-  s.addressFile = "BIG.ADR";
+  rw::bench::useGeneratedSetSettings();
   rw::platform::VideoBuffer video;
   rw::platform::installVideo(&video);
 
