@@ -168,14 +168,15 @@ struct NamedWriter {
   std::pair<std::uint32_t, std::uint32_t>* out;
   std::size_t count;
   std::vector<std::uint32_t>* odd;
-  std::uint32_t lastNumber = kNoLine, lastLine = kNoLine, lastOdd = kNoLine;
+  std::uint64_t last = ~std::uint64_t{0};  // the entry before, number and line; no entry has this
+  std::uint32_t lastOdd = kNoLine;
 
   void take(std::uint32_t number, std::uint32_t line, bool plainNumber) {
-    const bool fresh = plainNumber & ((number != lastNumber) | (line != lastLine));
+    const std::uint64_t entry = number | std::uint64_t{line} << 32;
+    const bool fresh = plainNumber & (entry != last);
     out[count] = {number, line};  // written always, kept when fresh
     count += fresh;
-    lastNumber = fresh ? number : lastNumber;
-    lastLine = fresh ? line : lastLine;
+    last = fresh ? entry : last;
   }
   void takeField(long n, std::uint32_t line) {
     if (n == -2) {
@@ -189,6 +190,8 @@ struct NamedWriter {
     lastOdd = line;
   }
 };
+static_assert(sizeof(Named::value_type) == sizeof(std::uint64_t) &&
+              std::endian::native == std::endian::little);
 
 // Notes the fields opened by the bars in opening, of the block at base, all
 // in the line starting at line.
@@ -288,7 +291,9 @@ struct WidePlace {
     const std::uint32_t aligned = low << ((32 - 8 * width) & 31);
     const std::uint32_t pairs = aligned * 10 + (aligned >> 8);
     const std::uint32_t number = (pairs & 0xFF) * 100 + ((pairs >> 16) & 0xFF);
-    named.take(number, line, (width - 1 < 4) & ((width == 1) | ((low & 0xFF) != 0)));
+    // One to four digits, without a leading zero unless alone.
+    static constexpr std::uint32_t kLeast[4] = {1000, 0, 10, 100};
+    named.take(number, line, (width - 1 < 4) & (number >= kLeast[width & 3]));
   }
   into = named;
 }
