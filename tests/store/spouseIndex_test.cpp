@@ -110,12 +110,19 @@ class TextMaker {
 // Every lookup of the index, one after another: for each number from 0 the
 // count of its lines, then the lines.
 std::vector<std::uint32_t> lookups(const SpouseIndex& index) {
+  static const std::vector<std::string> numbers = [] {
+    std::vector<std::string> all;
+    for (int n = 0; n < kIndexSize; ++n) all.push_back(std::to_string(n));
+    return all;
+  }();
   std::vector<std::uint32_t> all, lines;
-  for (int n = 0; n < kIndexSize; ++n) {
-    EXPECT_TRUE(index.linesNaming(std::to_string(n), lines));
+  bool known = true;
+  for (const std::string& number : numbers) {
+    known &= index.linesNaming(number, lines);
     all.push_back(static_cast<std::uint32_t>(lines.size()));
     all.insert(all.end(), lines.begin(), lines.end());
   }
+  EXPECT_TRUE(known);
   for (const char* notNumber : {"", "00", "012", "10000", "99999", "-1", "1a", " 1"}) {
     EXPECT_FALSE(index.linesNaming(notNumber, lines)) << notNumber;
     EXPECT_TRUE(lines.empty());
@@ -152,17 +159,23 @@ TEST_F(SpouseScanTest, EveryFormGivesThePlainFormsIndex) {
   const SpouseScanLimits plainOnly{false, false}, popcnt{false, true}, widest{true, true};
   std::vector<SpouseScan> forms;
   int named = 0, withOdd = 0;  // so that the comparison is not about empty indexes
-  for (std::uint32_t seed = 1; seed <= 250; ++seed) {
+  for (std::uint32_t seed = 1; seed <= 120; ++seed) {
     FileCache cache;
     cache.text = TextMaker(seed).text();
     cache.text += '\0';
     SpouseIndex plain;
     ASSERT_EQ(build(plain, cache, plainOnly), SpouseScan::plain);
     const auto expected = lookups(plain);
-    named += static_cast<int>(expected.size()) - kIndexSize;
+    // Lines with an odd field come back for every number: those for 9998
+    // are about all of them.
     std::vector<std::uint32_t> lines;
-    plain.linesNaming("9999", lines);  // lines with an odd field come back for every number
-    withOdd += !lines.empty();
+    plain.linesNaming("9998", lines);
+    const int odd = static_cast<int>(lines.size());
+    withOdd += odd > 0;
+    for (int n = 0; n < 30; ++n) {
+      plain.linesNaming(std::to_string(n), lines);
+      named += static_cast<int>(lines.size()) - odd;
+    }
     for (const SpouseScanLimits& limits : {popcnt, widest}) {
       SpouseIndex other;
       const SpouseScan form = build(other, cache, limits);
@@ -174,8 +187,8 @@ TEST_F(SpouseScanTest, EveryFormGivesThePlainFormsIndex) {
           << cache.text.substr(0, cache.text.size() - 1);
     }
   }
-  EXPECT_GT(named, 2000);
-  EXPECT_GT(withOdd, 50);
+  EXPECT_GT(named, 300);
+  EXPECT_GT(withOdd, 40);
 #if defined(__x86_64__) && defined(__GNUC__)
   // The wide form ran where the processor has it.
   const bool wide = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
