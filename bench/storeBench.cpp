@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "benchSupport.h"
+#include "store/fileCache.h"
 #include "store/nameIndex.h"
 #include "store/personFile.h"
 #include "store/settings.h"
@@ -189,7 +190,7 @@ int main(int argc, char** argv) {
                         sink = static_cast<std::size_t>(persons.loadPersonCache() + names.loadNameCache());
                       },
                       20),
-                  freadBoth, "<= 2x"});
+                  freadBoth, "<= 1.5x"});
 
   // The two halves of the figure above, each against its own file.
   const double freadGen = perCall(
@@ -214,6 +215,18 @@ int main(int argc, char** argv) {
                       },
                       20),
                   freadNam, "-"});
+
+  // The text alone, without the indexes: what the loader costs before any line is indexed.
+  rw::FileCache textOnly;
+  rows.push_back({"  both texts alone, no index, cold",
+                  perCall(
+                      1,
+                      [&] {
+                        sink = static_cast<std::size_t>(rw::loadCacheText(textOnly, "BIG.GEN") +
+                                                        rw::loadCacheText(textOnly, "BIG.NAM"));
+                      },
+                      20),
+                  freadBoth, "-"});
 
   std::printf("%-48s %12s %12s %8s  %s\n", "figure", "us", "reference", "ratio", "goal");
   for (const auto& r : rows) {

@@ -249,10 +249,12 @@ class TextLoader {
       index_ = nullptr;  // no index at all, and nothing more to build
       return;
     }
-    const auto bit = static_cast<std::size_t>(n);
-    const std::uint64_t mask = std::uint64_t{1} << (bit % 64);
-    if (seen_[bit / 64] & mask) repeated_ = true;
-    seen_[bit / 64] |= mask;
+    // An entry already set tells of a repeat; only the first line has
+    // start 0. A flag or bit set updated line by line would be a chain
+    // through memory, since the stores into the text may alias it.
+    if (index_[n] != 0 || n == firstNumber_) [[unlikely]]
+      repeated_ = true;
+    if (start == 0) firstNumber_ = n;
     index_[n] = static_cast<std::uint32_t>(start);
   }
 
@@ -261,7 +263,7 @@ class TextLoader {
   bool ended_ = false;
   bool controlBytes_ = false;
   bool repeated_ = false;                            // a number was recorded twice
-  std::uint64_t seen_[(kIndexSize + 63) / 64] = {};  // the numbers recorded
+  long firstNumber_ = -1;                            // the number of the line at 0, once recorded
   std::uint32_t* index_;                             // null once the index is given up (or never wanted)
   IndexBuild& build_;
   std::size_t lineStart_ = 0;

@@ -48,8 +48,11 @@ std::string textModeRead(const std::string& dosName) {
 // The person index as a field by field reading of the cached text finds it:
 // each line's first field (size 6) and its leading number. Empty when a
 // number outside 0 to 9999 gives the index up.
-std::vector<std::uint32_t> personIndexByFields(FileCache cache) {
+// *repeated tells whether two lines gave the same number.
+std::vector<std::uint32_t> personIndexByFields(FileCache cache, bool* repeated = nullptr) {
   std::vector<std::uint32_t> index(kIndexSize, 0);
+  std::vector<bool> seen(kIndexSize);
+  if (repeated) *repeated = false;
   const std::size_t end = cache.text.size() - 1;
   std::string field;
   cache.position = 0;
@@ -58,6 +61,8 @@ std::vector<std::uint32_t> personIndexByFields(FileCache cache) {
     int d = readCachedField(cache, field, 6);
     const long n = leadingNumber(field);
     if (n < 0 || n >= kIndexSize) return {};
+    if (repeated && seen[n]) *repeated = true;
+    seen[n] = true;
     index[n] = static_cast<std::uint32_t>(start);
     while (d != kFieldEnd && d != kFieldNewline) d = skipCachedField(cache);
     if (d == kFieldEnd) break;
@@ -71,10 +76,12 @@ struct NameIndexByFields {
   std::vector<std::uint32_t> index;
   std::string birthDate, group;
   bool anyEntry = false;
+  bool repeated = false;  // two entries gave the same number
 };
 NameIndexByFields nameIndexByFields(FileCache cache) {
   NameIndexByFields out;
   out.index.assign(kIndexSize, 0);
+  std::vector<bool> seen(kIndexSize);
   std::string name, number;
   std::size_t lastStart = 0;
   const std::size_t end = cache.text.size() - 1;
@@ -91,6 +98,8 @@ NameIndexByFields nameIndexByFields(FileCache cache) {
         out.index.clear();
         break;
       }
+      if (seen[n]) out.repeated = true;
+      seen[n] = true;
       out.index[n] = static_cast<std::uint32_t>(start);
     }
     while (d != kFieldEnd && d != kFieldNewline) d = skipCachedField(cache);
@@ -119,7 +128,9 @@ class FileCacheLoaderTest : public StoreTest {
       PersonFile persons;
       ASSERT_EQ(persons.loadPersonCache(), 1);
       ASSERT_EQ(persons.cache().text, expected);
-      EXPECT_EQ(persons.cache().index, personIndexByFields(persons.cache()));
+      bool repeated = false;
+      EXPECT_EQ(persons.cache().index, personIndexByFields(persons.cache(), &repeated));
+      EXPECT_EQ(persons.cache().numbersUnique, persons.cache().hasIndex() && !repeated);
 
       NameIndex names;
       names.entryBirthDate = "BEFORE";
@@ -128,6 +139,7 @@ class FileCacheLoaderTest : public StoreTest {
       ASSERT_EQ(names.cache().text, expected);
       const NameIndexByFields byFields = nameIndexByFields(names.cache());
       EXPECT_EQ(names.cache().index, byFields.index);
+      EXPECT_EQ(names.cache().numbersUnique, names.cache().hasIndex() && !byFields.repeated);
       EXPECT_EQ(names.entryBirthDate, byFields.anyEntry ? byFields.birthDate : "BEFORE");
       EXPECT_EQ(names.entryGroup, byFields.anyEntry ? byFields.group : "B");
     }
@@ -207,6 +219,11 @@ TEST_F(FileCacheLoaderTest, LongFilesOfEveryLineKind) {
   std::string lfOnly = nameLines(rng, kChunk + 100);
   std::erase(lfOnly, '\r');
   expectEveryFormRight(lfOnly, "LF only");
+  // Lines that read as a person line and a name line alike; the first
+  // line's number comes again, and the first line starts at offset 0.
+  expectEveryFormRight("7|7|D|G\r\n8|8|D|G\r\n", "numbers once");
+  expectEveryFormRight("7|7|D|G\r\n8|8|D|G\r\n7|7|D|G\r\n", "first number again");
+  expectEveryFormRight("0|0|D|G\r\n\r\n", "number 0, then an empty line reading as 0");
   std::string longLines;
   for (int i = 0; i < 400; ++i) {
     longLines += std::to_string(i);
