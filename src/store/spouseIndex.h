@@ -10,6 +10,21 @@
 
 namespace rw {
 
+// The forms of the index's scan: build() takes the widest this processor
+// has among those allowed here, so tests can run each one.
+enum class SpouseScan {
+  plain,
+  popcnt,  // the processor's bit count
+  avx512,  // AVX-512 (F, BW, VL) with BMI2: a block per step, few branches
+};
+struct SpouseScanLimits {
+  bool avx512Allowed = true;
+  bool popcntAllowed = true;
+};
+SpouseScanLimits& spouseScanLimits();
+// The form build() uses now.
+SpouseScan spouseScanInUse();
+
 class SpouseIndex {
  public:
   // Indexes the lines of cache's text by the numbers in their spouse fields
