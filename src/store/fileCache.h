@@ -34,7 +34,9 @@ struct CacheLimits {
   std::size_t maxTextBytes = 0;
   bool indexAllowed = true;
   // The loader's block loop in a narrower form than the processor allows,
-  // as on a machine without AVX2 (wideBlocks) or without SIMD at all.
+  // as on a machine without AVX-512 (widestBlocks), without AVX2
+  // (wideBlocks) or without SIMD at all.
+  bool widestBlocksAllowed = true;
   bool wideBlocksAllowed = true;
   bool simdAllowed = true;
 };

@@ -1,5 +1,5 @@
 // The cache loader reads files in 64 KB chunks, 64 bytes at a time, in one
-// of three forms (AVX2, SSE2, plain C++), and builds the indexes on the way.
+// of four forms (AVX-512, AVX2, SSE2, plain C++), and builds the indexes on the way.
 // Every form must give the text the text-mode reader gives, also where a
 // CR LF, a NUL or a Ctrl+Z falls on a chunk or block boundary, and the
 // indexes a field by field reading of that text gives.
@@ -22,12 +22,16 @@ constexpr std::size_t kChunk = 65536;  // the loader's read size
 
 struct Form {
   const char* name;
-  bool wide, simd;
+  bool widest, wide, simd;
 };
-const Form kForms[] = {{"widest", true, true}, {"sse2", false, true}, {"plain", false, false}};
+const Form kForms[] = {{"widest", true, true, true},
+                       {"avx2", false, true, true},
+                       {"sse2", false, false, true},
+                       {"plain", false, false, false}};
 
 void useForm(const Form& f) {
   cacheLimits() = CacheLimits{};
+  cacheLimits().widestBlocksAllowed = f.widest;
   cacheLimits().wideBlocksAllowed = f.wide;
   cacheLimits().simdAllowed = f.simd;
 }
@@ -276,6 +280,41 @@ TEST_F(FileCacheLoaderTest, OddLinesEverywhere) {
           "5|LATE|X|Y\r\n";
     expectEveryFormRight(bytes, "round " + std::to_string(round));
   }
+}
+
+TEST_F(FileCacheLoaderTest, PiecesAtEveryPlaceOfABlock) {
+  // The widest form looks at 64 bytes at once and reads number fields
+  // eight bytes at a time once they are written: each piece here lands at
+  // every offset of the first blocks, so that it straddles a block end
+  // (a CR last in one block and its LF first in the next), starts one, or
+  // meets the end of what is written so far.
+  const std::string nul(1, '\0');
+  const std::string pieces[] = {"\r\n",
+                                "12|A\r\n",
+                                "N|9999|D|G\r\n",
+                                "\r\n\r\n\n",
+                                "N|12345|D\r\n",
+                                "N|00042|D\r\n",
+                                "NO BAR AT ALL\r\n",
+                                "N|7",
+                                "1" + nul + "2|A\r\n",
+                                "N|3\r|D\r\n"};
+  std::mt19937 rng(64);
+  for (const std::string& piece : pieces) {
+    for (std::size_t at = 0; at < 140; ++at) {
+      std::string lead = nameLines(rng, at);
+      lead.resize(at);
+      expectEveryFormRight(lead + piece + nameLines(rng, 300), "piece at " + std::to_string(at));
+      std::string persons = personLines(rng, at);
+      persons.resize(at);
+      expectEveryFormRight(persons + piece + personLines(rng, 300), "person piece at " + std::to_string(at));
+    }
+  }
+  // Many lines to a block, and a file of nothing but line ends.
+  expectEveryFormRight(std::string(200, '\n'), "LFs only");
+  std::string shortLines;
+  for (int i = 0; i < 500; ++i) shortLines += std::to_string(i % 10) + (i % 3 ? "\n" : "|\r\n");
+  expectEveryFormRight(shortLines, "short lines");
 }
 
 TEST_F(FileCacheLoaderTest, NumbersAsTheFieldReaderKeepsThem) {
