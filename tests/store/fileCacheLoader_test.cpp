@@ -301,6 +301,7 @@ TEST_F(FileCacheLoaderTest, PiecesAtEveryPlaceOfABlock) {
                                 "N|3\r|D\r\n"};
   std::mt19937 rng(64);
   for (const std::string& piece : pieces) {
+    SCOPED_TRACE("piece " + std::to_string(&piece - pieces));
     for (std::size_t at = 0; at < 140; ++at) {
       std::string lead = nameLines(rng, at);
       lead.resize(at);
