@@ -3,6 +3,10 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace rw::platform {
 
 std::size_t physicalMemoryBytes() {
@@ -10,6 +14,16 @@ std::size_t physicalMemoryBytes() {
   long pageSize = ::sysconf(_SC_PAGESIZE);
   if (pages <= 0 || pageSize <= 0) return 0;
   return static_cast<std::size_t>(pages) * static_cast<std::size_t>(pageSize);
+}
+
+void keepFreedMemory() {
+#if defined(__GLIBC__)
+  // Blocks up to the allocator's largest threshold come from its heap, and
+  // the heap's free top is handed back only beyond a size no data file set
+  // of ours reaches. (Setting either also stops the allocator moving them.)
+  ::mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  ::mallopt(M_TRIM_THRESHOLD, 256 << 20);
+#endif
 }
 
 bool MemoryBlock::allocate(std::size_t bytes) {

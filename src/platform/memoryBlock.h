@@ -8,6 +8,13 @@ namespace rw::platform {
 // Physical memory in bytes; 0 when the system will not say.
 std::size_t physicalMemoryBytes();
 
+// From now on, memory the program frees stays with it for its next use
+// rather than going back to the system. The interactive programs read and
+// rewrite whole data files again and again, and fresh pages from the
+// system cost a fault each: on a virtual machine several microseconds a
+// page, far more than the work done in them.
+void keepFreedMemory();
+
 // One block of fresh, zeroed pages. Huge pages are asked for (a hint the
 // system may refuse): code that reads all over a big block misses the TLB
 // far less with them.

@@ -9,10 +9,12 @@
 #include "entry/groupEntry.h"
 #include "entry/kindeskLoop.h"
 #include "platform/console.h"
+#include "platform/memoryBlock.h"
 #include "store/dataSetLock.h"
 #include "store/settings.h"
 
 int main() {
+  rw::platform::keepFreedMemory();
   rw::loadSettings();
   // Held for the whole run: no other program writes the set meanwhile.
   const rw::DataSetLock lock = rw::lockDataSet(rw::settings());

@@ -6,9 +6,11 @@
 #include "menu/instructionPrinter.h"
 #include "menu/mainMenu.h"
 #include "platform/console.h"
+#include "platform/memoryBlock.h"
 #include "printing/documentPrinter.h"
 
 int main(int argc, char** argv) {
+  rw::platform::keepFreedMemory();
   const std::vector<std::string> args(argv + 1, argv + argc);
   rw::platform::TerminalSession session;
   rw::printing::DocumentPrinter printer;

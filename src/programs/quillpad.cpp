@@ -6,10 +6,12 @@
 
 #include "editor/quillpad.h"
 #include "platform/console.h"
+#include "platform/memoryBlock.h"
 #include "store/dataSetLock.h"
 #include "store/settings.h"
 
 int main(int argc, char** argv) {
+  rw::platform::keepFreedMemory();
   rw::loadSettings();
   // Held for the whole run; started by KINDESK, it shares KINDESK's.
   const rw::DataSetLock lock = rw::lockDataSet(rw::settings());
