@@ -62,31 +62,7 @@ bool mayRewrite(const std::string& dosName) {
 }
 
 bool readWholeText(const std::string& dosName, FileCache& text) {
-  text.release();
-  auto f = platform::DosFile::open(dosName, "r");
-  if (!f) return false;
-  std::string bytes;
-  const long size = f->size();
-  if (size > 0) bytes.reserve(static_cast<std::size_t>(size) + 1);
-  std::string block(kBlock, '\0');
-  for (;;) {
-    const std::size_t got = f->read(block.data(), block.size());
-    if (got == 0) break;
-    // NUL bytes are what every field reader drops; in the text they would end it.
-    const char* p = block.data();
-    const char* end = p + got;
-    while (p < end) {
-      const void* nul = std::memchr(p, '\0', static_cast<std::size_t>(end - p));
-      const char* stop = nul ? static_cast<const char*>(nul) : end;
-      bytes.append(p, stop);
-      p = nul ? stop + 1 : end;
-    }
-  }
-  if (f->error()) return false;
-  bytes.push_back('\0');
-  text.text = std::move(bytes);
-  text.position = 0;
-  return true;
+  return loadWholeText(text, dosName) == 1;
 }
 
 WriteStatus appendDataLine(const std::string& dosName, const std::string& line) {

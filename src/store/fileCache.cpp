@@ -801,7 +801,9 @@ int loadCacheText(FileCache& cache, const std::string& dosName) {
   return loadCacheText(cache, dosName, IndexRule::none, nullptr);
 }
 
-int loadCacheText(FileCache& cache, const std::string& dosName, IndexRule rule, IndexBuild* build) {
+namespace {
+
+int loadText(FileCache& cache, const std::string& dosName, IndexRule rule, IndexBuild* build, bool limited) {
   cache.release();
   // Read raw in bulk and apply the text-mode rules here: a character at a
   // time through the text-mode reader costs many times a plain read.
@@ -811,7 +813,7 @@ int loadCacheText(FileCache& cache, const std::string& dosName, IndexRule rule, 
   if (length < 0) return 0;
   const std::size_t blockSize = static_cast<std::size_t>(length) + 1;
   const CacheLimits& limits = cacheLimits();
-  if (limits.maxTextBytes != 0 && blockSize > limits.maxTextBytes) return 0;
+  if (limited && limits.maxTextBytes != 0 && blockSize > limits.maxTextBytes) return 0;
 
   IndexBuild scratch;
   IndexBuild& built = build ? *build : scratch;
@@ -831,6 +833,16 @@ int loadCacheText(FileCache& cache, const std::string& dosName, IndexRule rule, 
   }
   if (!loaded) cache.release();
   return loaded;
+}
+
+}  // namespace
+
+int loadCacheText(FileCache& cache, const std::string& dosName, IndexRule rule, IndexBuild* build) {
+  return loadText(cache, dosName, rule, build, true);
+}
+
+int loadWholeText(FileCache& cache, const std::string& dosName) {
+  return loadText(cache, dosName, IndexRule::none, nullptr, false);
 }
 
 bool allocateCacheIndex(FileCache& cache) {

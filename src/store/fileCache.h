@@ -47,6 +47,9 @@ CacheLimits& cacheLimits();
 // appends the 0 byte. Honours cacheLimits(). 1 loaded, 0 not (cache left
 // released).
 int loadCacheText(FileCache& cache, const std::string& dosName);
+// The same without the limit on the text's size: for a rewrite, which
+// holds one file for its run whatever the caches may hold.
+int loadWholeText(FileCache& cache, const std::string& dosName);
 // How the loader below builds the index in the same pass as the text, when
 // cacheLimits() allows an index.
 enum class IndexRule {
