@@ -61,9 +61,7 @@ bool mayRewrite(const std::string& dosName) {
   return false;
 }
 
-bool readWholeText(const std::string& dosName, FileCache& text) {
-  return loadWholeText(text, dosName) == 1;
-}
+bool readWholeText(const std::string& dosName, FileCache& text) { return loadWholeText(text, dosName) == 1; }
 
 WriteStatus appendDataLine(const std::string& dosName, const std::string& line) {
   if (!mayRewrite(dosName)) return WriteStatus::refused;
