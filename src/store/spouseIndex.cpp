@@ -11,6 +11,8 @@
 #define ROOTWEAVE_SSE2_MASKS 0
 #endif
 
+#include "platform/processor.h"
+
 namespace rw {
 
 namespace {
@@ -327,27 +329,6 @@ struct WidePlace {
 }
 #endif
 
-bool avx512Present() {
-#if ROOTWEAVE_SSE2_MASKS
-  static const bool present = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-                              __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("bmi") &&
-                              __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("lzcnt") &&
-                              __builtin_cpu_supports("popcnt");
-  return present;
-#else
-  return false;
-#endif
-}
-
-bool popcntPresent() {
-#if ROOTWEAVE_SSE2_MASKS
-  static const bool present = __builtin_cpu_supports("popcnt");
-  return present;
-#else
-  return false;
-#endif
-}
-
 }  // namespace
 
 SpouseScanLimits& spouseScanLimits() {
@@ -357,8 +338,8 @@ SpouseScanLimits& spouseScanLimits() {
 
 SpouseScan spouseScanInUse() {
   const SpouseScanLimits& limits = spouseScanLimits();
-  if (limits.avx512Allowed && avx512Present()) return SpouseScan::avx512;
-  if (limits.popcntAllowed && popcntPresent()) return SpouseScan::popcnt;
+  if (limits.avx512Allowed && platform::processorFeatures().avx512) return SpouseScan::avx512;
+  if (limits.popcntAllowed && platform::processorFeatures().popcnt) return SpouseScan::popcnt;
   return SpouseScan::plain;
 }
 

@@ -14,6 +14,8 @@
 #define ROOTWEAVE_X86_BLOCKS 0
 #endif
 
+#include "platform/processor.h"
+
 namespace rw {
 
 // The integer a field's text stands for (see leadingNumber).
@@ -652,16 +654,10 @@ Translate chooseTranslate() {
 #if ROOTWEAVE_X86_BLOCKS
   // The widest form compacts with vpcompressb (VBMI2) and spreads masks with
   // pdep and pext, which every processor with AVX-512 runs quickly.
-  static const bool avx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-                             __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vbmi2") &&
-                             __builtin_cpu_supports("avx512cd") && __builtin_cpu_supports("bmi") &&
-                             __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("lzcnt") &&
-                             __builtin_cpu_supports("popcnt");
-  if (avx512 && limits.widestBlocksAllowed && limits.wideBlocksAllowed && limits.simdAllowed)
+  const platform::ProcessorFeatures& cpu = platform::processorFeatures();
+  if (cpu.avx512Bytes && limits.widestBlocksAllowed && limits.wideBlocksAllowed && limits.simdAllowed)
     return &translateAvx512<R>;
-  static const bool avx2 =
-      __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2");
-  if (avx2 && limits.wideBlocksAllowed && limits.simdAllowed) return &translateAvx2<R>;
+  if (cpu.avx2 && limits.wideBlocksAllowed && limits.simdAllowed) return &translateAvx2<R>;
   if (limits.simdAllowed) return &translateWith<R, Sse2Blocks>;
 #else
   (void)limits;

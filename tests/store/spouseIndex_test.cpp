@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/processor.h"
+
 namespace rw::test {
 namespace {
 
@@ -189,12 +191,9 @@ TEST_F(SpouseScanTest, EveryFormGivesThePlainFormsIndex) {
   }
   EXPECT_GT(named, 300);
   EXPECT_GT(withOdd, 40);
-#if defined(__x86_64__) && defined(__GNUC__)
   // The wide form ran where the processor has it.
-  const bool wide = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-                    __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("bmi2");
-  EXPECT_EQ(std::find(forms.begin(), forms.end(), SpouseScan::avx512) != forms.end(), wide);
-#endif
+  EXPECT_EQ(std::find(forms.begin(), forms.end(), SpouseScan::avx512) != forms.end(),
+            platform::processorFeatures().avx512);
 }
 
 }  // namespace
