@@ -38,6 +38,20 @@ double perCall(int calls, const std::function<void()>& run, int repeats = 5) {
   return best;
 }
 
+// Best of several runs of a step and of its reference, taken in turns so
+// that both meet the same phases of a busy machine.
+struct Paired {
+  double value, reference;
+};
+Paired pairedPerCall(const std::function<void()>& run, const std::function<void()>& reference, int repeats) {
+  Paired best{1e300, 1e300};
+  for (int r = 0; r < repeats; ++r) {
+    best.reference = std::min(best.reference, perCall(1, reference, 1));
+    best.value = std::min(best.value, perCall(1, run, 1));
+  }
+  return best;
+}
+
 volatile std::size_t sink;  // keeps the reference work from being optimised away
 
 std::size_t countLines(const std::string& text) {
@@ -153,9 +167,14 @@ int main(int argc, char** argv) {
                       3),
                   genScan, "<= 2x"});
 
-  // The first lookup after a load builds the spouse index: its cost once per load.
-  double firstAfterLoad = 1e300;
-  for (int r = 0; r < 20; ++r) {
+  // The first lookup after a load builds the spouse index: its cost once
+  // per load, against the scan above (the text hot in the caches, over and
+  // over) and against a scan taken in turns with it, as for the loads,
+  // which finds the text as the build does, read once since.
+  double firstAfterLoad = 1e300, scanInTurn = 1e300;
+  for (int r = 0; r < 40; ++r) {
+    scanInTurn = std::min(scanInTurn, perCall(
+                                          1, [&] { sink = countLines(genText); }, 1));
     persons.releasePersonCache();
     persons.loadPersonCache();
     const auto t0 = Clock::now();
@@ -165,6 +184,7 @@ int main(int argc, char** argv) {
     firstAfterLoad = std::min(firstAfterLoad, d.count());
   }
   rows.push_back({"  the first after a load (builds the spouse index)", firstAfterLoad, genScan, "<= 2x"});
+  rows.push_back({"    the same against the scan taken in turns", firstAfterLoad, scanInTurn, "<= 2x"});
 
   const double namRead = perCall(
       1, [&] { sink = countLines(rw::bench::slurp("BIG.NAM")); }, 20);
@@ -179,54 +199,50 @@ int main(int argc, char** argv) {
                       10),
                   namRead, "-"});
 
-  const double freadBoth = perCall(
-      1, [&] { sink = rw::bench::slurp("BIG.GEN").size() + rw::bench::slurp("BIG.NAM").size(); }, 20);
-  rows.push_back({"loadPersonCache + loadNameCache, cold",
-                  perCall(
-                      1,
-                      [&] {
-                        persons.releasePersonCache();
-                        names.releaseNameCache();
-                        sink = static_cast<std::size_t>(persons.loadPersonCache() + names.loadNameCache());
-                      },
-                      20),
-                  freadBoth, "<= 1.5x"});
-
+  const auto freadBoth = [] {
+    sink = rw::bench::slurp("BIG.GEN").size() + rw::bench::slurp("BIG.NAM").size();
+  };
+  const auto freadGen = [] { sink = rw::bench::slurp("BIG.GEN").size(); };
+  const auto freadNam = [] { sink = rw::bench::slurp("BIG.NAM").size(); };
+  const auto addRow = [&rows](const std::string& figure, const Paired& p, const std::string& goal) {
+    rows.push_back({figure, p.value, p.reference, goal});
+  };
+  addRow("loadPersonCache + loadNameCache, cold",
+         pairedPerCall(
+             [&] {
+               persons.releasePersonCache();
+               names.releaseNameCache();
+               sink = static_cast<std::size_t>(persons.loadPersonCache() + names.loadNameCache());
+             },
+             freadBoth, 40),
+         "<= 1.5x");
   // The two halves of the figure above, each against its own file.
-  const double freadGen = perCall(
-      1, [&] { sink = rw::bench::slurp("BIG.GEN").size(); }, 20);
-  rows.push_back({"  loadPersonCache alone, cold",
-                  perCall(
-                      1,
-                      [&] {
-                        persons.releasePersonCache();
-                        sink = static_cast<std::size_t>(persons.loadPersonCache());
-                      },
-                      20),
-                  freadGen, "-"});
-  const double freadNam = perCall(
-      1, [&] { sink = rw::bench::slurp("BIG.NAM").size(); }, 20);
-  rows.push_back({"  loadNameCache alone, cold",
-                  perCall(
-                      1,
-                      [&] {
-                        names.releaseNameCache();
-                        sink = static_cast<std::size_t>(names.loadNameCache());
-                      },
-                      20),
-                  freadNam, "-"});
-
+  addRow("  loadPersonCache alone, cold",
+         pairedPerCall(
+             [&] {
+               persons.releasePersonCache();
+               sink = static_cast<std::size_t>(persons.loadPersonCache());
+             },
+             freadGen, 40),
+         "-");
+  addRow("  loadNameCache alone, cold",
+         pairedPerCall(
+             [&] {
+               names.releaseNameCache();
+               sink = static_cast<std::size_t>(names.loadNameCache());
+             },
+             freadNam, 40),
+         "-");
   // The text alone, without the indexes: what the loader costs before any line is indexed.
   rw::FileCache textOnly;
-  rows.push_back({"  both texts alone, no index, cold",
-                  perCall(
-                      1,
-                      [&] {
-                        sink = static_cast<std::size_t>(rw::loadCacheText(textOnly, "BIG.GEN") +
-                                                        rw::loadCacheText(textOnly, "BIG.NAM"));
-                      },
-                      20),
-                  freadBoth, "-"});
+  addRow("  both texts alone, no index, cold",
+         pairedPerCall(
+             [&] {
+               sink = static_cast<std::size_t>(rw::loadCacheText(textOnly, "BIG.GEN") +
+                                               rw::loadCacheText(textOnly, "BIG.NAM"));
+             },
+             freadBoth, 40),
+         "-");
 
   std::printf("%-48s %12s %12s %8s  %s\n", "figure", "us", "reference", "ratio", "goal");
   for (const auto& r : rows) {
