@@ -18,9 +18,10 @@ std::size_t physicalMemoryBytes() {
 
 void keepFreedMemory() {
 #if defined(__GLIBC__)
-  // Blocks up to the allocator's largest threshold come from its heap, and
-  // the heap's free top is handed back only beyond a size no data file set
-  // of ours reaches. (Setting either also stops the allocator moving them.)
+  // Blocks up to 32 MiB (the most glibc allows) come from its heap, and
+  // the heap's free top goes back to the system only beyond 256 MiB, more
+  // than a data file set of ours needs. Setting them also ends glibc's own
+  // raising of both as it goes.
   ::mallopt(M_MMAP_THRESHOLD, 32 << 20);
   ::mallopt(M_TRIM_THRESHOLD, 256 << 20);
 #endif
