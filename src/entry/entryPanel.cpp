@@ -149,17 +149,15 @@ class EntryPanel {
           afterSubScreen(current);
           break;
         case key::F4: {
-          desk_.personFile.releasePersonCache();
-          desk_.names.releaseNameCache();
           const char* kindArg = kind_ == EntryKind::Reference ? "1" : "2";
-          desk_.changeCount = static_cast<std::uint16_t>(desk_.changeCount +
-                                                         runEditorProgram({desk_.person.number, kindArg}));
+          desk_.changeCount = static_cast<std::uint16_t>(
+              desk_.changeCount + runEditorProgram(desk_, {desk_.person.number, kindArg}));
           afterSubScreen(current);
           break;
         }
         case key::F5:
-          desk_.changeCount = static_cast<std::uint16_t>(desk_.changeCount +
-                                                         runEditorProgram({settings().baseName + ".BBL"}));
+          desk_.changeCount = static_cast<std::uint16_t>(
+              desk_.changeCount + runEditorProgram(desk_, {settings().baseName + ".BBL"}));
           afterSubScreen(current);
           break;
         case key::F8:
@@ -220,8 +218,12 @@ class EntryPanel {
 
 void enterEntry(Desk& desk, int field, EntryKind kind) { EntryPanel(desk, kind).run(field); }
 
-int runEditorProgram(const std::vector<std::string>& args) {
+int runEditorProgram(Desk& desk, const std::vector<std::string>& args) {
+  desk.personFile.releasePersonCache();
+  desk.names.releaseNameCache();
   const platform::ChildExit e = platform::dos().runChild("quillpad.exe", args);
+  // The next number is counted from the file again, whatever the editor added.
+  desk.names.lastAssignedNumber = 0;
   if (e.end == platform::ChildExit::End::Exited && e.code >= 0) return e.code;
   // A killed editor counts no changes: what it wrote went through the safe
   // replacement, so each file is its old or its new content.

@@ -21,7 +21,9 @@ void enterEntry(Desk& desk, int field, EntryKind kind);
 // returns its exit status, the number of changes it made. QUILLPAD is
 // looked for as "quillpad" (or "quillpad.exe") in the current folder, then
 // beside this program; when it cannot be started the user is told and 0
-// comes back.
-int runEditorProgram(const std::vector<std::string>& args);
+// comes back. The desk's caches go first and the number last handed out
+// is forgotten: the editor's names window may add, change or delete
+// people in both files.
+int runEditorProgram(Desk& desk, const std::vector<std::string>& args);
 
 }  // namespace rw

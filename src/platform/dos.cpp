@@ -550,6 +550,7 @@ bool TestDos::remove(std::string_view name) {
 
 ChildExit TestDos::runChild(std::string_view program, const std::vector<std::string>& args) {
   spawns.push_back({std::string(program), args});
+  if (duringSpawn) duringSpawn(spawns.back());
   return {ChildExit::End::Exited, spawnExitStatus};
 }
 

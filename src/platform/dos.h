@@ -5,6 +5,7 @@
 // failures) that still works on real files in a folder of the test's.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -139,6 +140,8 @@ class TestDos : public Dos {
 
   std::vector<Spawn> spawns;
   int spawnExitStatus = 0;
+  // What the child does to the files while it runs.
+  std::function<void(const Spawn&)> duringSpawn;
   std::vector<std::string> renames;  // "from -> to"
   std::vector<std::string> removes;
   std::vector<std::string> folderSyncs;  // the names whose folder was synced

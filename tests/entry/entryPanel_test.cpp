@@ -211,6 +211,19 @@ TEST_F(EntryPanelTest, BiblioOpensTheBibliographyFile) {
   EXPECT_EQ(desk.changeCount, 1);
 }
 
+TEST_F(EntryPanelTest, NumbersTheEditorHandsOutAreNotGivenAgain) {
+  // The form's person was just given 12; the editor's names window adds 13.
+  desk.names.lastAssignedNumber = 12;
+  dos.duringSpawn = [&](const platform::TestDos::Spawn&) {
+    writeFile("SAMPLE.NAM", readFile("SAMPLE.NAM") + "CHILD BOB|13||\r\n");
+  };
+  press(fkey(5));
+  press(kEsc);
+  open(form::kName, EntryKind::Reference);
+  ASSERT_EQ(dos.spawns.size(), 1u);
+  EXPECT_EQ(desk.names.nextPersonNumber(), 14);
+}
+
 TEST_F(EntryPanelTest, AMissingEditorIsToldAndChangesNothing) {
   dos.spawnExitStatus = -1;
   std::string alert;
