@@ -121,6 +121,7 @@ std::optional<std::string> parseStoredDate(std::string_view stored, bool usaForm
   if (text.empty()) return std::nullopt;
   if (auto d = parseExact(text, usaFormat)) return d;
   const std::vector<std::string> w = words(text);
+  if (w.empty()) return std::nullopt;  // only separators, such as ","
   // A qualifier word, or "C." glued to the date ("C.1850").
   std::string q = qualifierOf(w[0]);
   if (!q.empty() && w.size() > 1) {

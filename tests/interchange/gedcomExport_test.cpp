@@ -73,6 +73,8 @@ TEST(GedcomDates, StoredFormsToGedcom) {
       {"13/13/1821", false, nullptr},
       {"SPRING 1821", false, nullptr},
       {"?", false, nullptr},
+      {",", false, nullptr},
+      {" , ", false, nullptr},
       {"32 JAN 1821", false, nullptr},
   };
   for (const auto& c : cases) {
