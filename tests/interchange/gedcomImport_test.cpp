@@ -243,6 +243,21 @@ TEST(GedcomImport, RefusesAnExistingSetAndBadNames) {
   EXPECT_FALSE(tp.fileExists("NEW.GEN"));
 }
 
+TEST(GedcomExport, NeverReplacesAFileOfThePackage) {
+  rw::test::TestPlatform tp;
+  rw::test::useFreshSettings();
+  test::copySample(tp);
+  tp.writeFile("KINCFG.DAT", "SAMPLE\r\n");
+  for (const char* own : {"SAMPLE.NAM", "sample.gen", "SAMPLE.BIO", "KINCFG.DAT"}) {
+    const std::string before = tp.readFile(own);
+    const JobResult r = exportDataSet("SAMPLE", own);
+    EXPECT_FALSE(r.ok) << own;
+    EXPECT_NE(r.message.find("own files"), std::string::npos) << r.message;
+    EXPECT_EQ(tp.readFile(own), before) << own;
+  }
+  EXPECT_TRUE(exportDataSet("SAMPLE", "OUT.GED").ok);
+}
+
 TEST(GedcomExport, NoFileIsLeftWhenTheSetCannotBeRead) {
   rw::test::TestPlatform tp;
   rw::test::useFreshSettings();
