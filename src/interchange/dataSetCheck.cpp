@@ -4,11 +4,12 @@
 #include <unordered_set>
 
 #include "interchange/gedcomDate.h"
+#include "store/personFields.h"
 
 namespace rw::interchange {
 namespace {
 
-constexpr int kRecordFields = 24;
+constexpr int kRecordFields = kPersonFieldCount;
 
 }  // namespace
 

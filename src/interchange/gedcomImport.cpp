@@ -14,12 +14,16 @@
 #include "interchange/gedcomExport.h"
 #include "interchange/gedcomNames.h"
 #include "interchange/gedcomReader.h"
+#include "store/entryFiles.h"
+#include "store/personEntries.h"
+#include "store/personRecord.h"
 
 namespace rw::interchange {
 namespace {
 
-constexpr std::size_t kNameMax = 30, kDateMax = 11, kPlaceMax = 24, kItemMax = 31, kLineMax = 70,
-                      kLabelMax = 30, kPhoneMax = 24, kMemoMax = 70, kHeadingMax = 31;
+// What the store's fields keep; an item heading keeps as many as an item.
+constexpr std::size_t kNameMax = kNameLen, kDateMax = kDateLen, kPlaceMax = kPlaceLen, kItemMax = kItemLen,
+                      kHeadingMax = kItemLen;
 constexpr int kHighestNumber = 9999;
 
 const char* const kDefaultHeadings[] = {"CAUSE OF DEATH", "OCCUPATION", "CHURCH AFFILIATION"};
@@ -89,14 +93,8 @@ std::vector<std::string> Importer::blockLines(const std::string& raw) {
   for (;;) {
     const std::size_t nl = text.find('\n', from);
     std::string line = text.substr(from, nl == std::string::npos ? text.npos : nl - from);
-    // Lines longer than an entry line are wrapped at a blank where one is.
-    while (line.size() > kLineMax) {
-      std::size_t cut = line.rfind(' ', kLineMax);
-      if (cut == std::string::npos || cut == 0) cut = kLineMax;
-      out.push_back(line.substr(0, cut));
-      line = line.substr(cut < line.size() && line[cut] == ' ' ? cut + 1 : cut);
-    }
-    out.push_back(line);
+    // Lines longer than an entry line are wrapped as the editor wraps them.
+    for (std::string& piece : splitEntryLine(line)) out.push_back(std::move(piece));
     if (nl == std::string::npos) break;
     from = nl + 1;
   }
@@ -287,16 +285,16 @@ void Importer::readPerson(int rec) {
         std::string m = cp437(t_.text(memo));
         for (auto& ch : m)
           if (ch == '\n') ch = ' ';
-        a.memo = fit(m, kMemoMax, "address memos");
+        a.memo = fit(m, kAddressMemoChars, "address memos");
         a.hasMemo = true;
       }
       if (addr < 0 && phones.empty() && memo < 0) continue;  // a residence without an address: its place only
-      a.labelName = fit(a.labelName, kLabelMax, "address fields");
-      a.street = fit(a.street, kLabelMax, "address fields");
-      a.city = fit(a.city, kLabelMax, "address fields");
-      a.zip = fit(a.zip, kLabelMax, "address fields");
-      a.homePhone = fit(a.homePhone, kPhoneMax, "phone numbers");
-      a.workPhone = fit(a.workPhone, kPhoneMax, "phone numbers");
+      a.labelName = fit(a.labelName, kAddressLabelChars, "address fields");
+      a.street = fit(a.street, kAddressLabelChars, "address fields");
+      a.city = fit(a.city, kAddressLabelChars, "address fields");
+      a.zip = fit(a.zip, kAddressLabelChars, "address fields");
+      a.homePhone = fit(a.homePhone, kPhoneChars, "phone numbers");
+      a.workPhone = fit(a.workPhone, kPhoneChars, "phone numbers");
       addresses_[static_cast<std::size_t>(index)].push_back(a);
     }
   }

@@ -24,7 +24,8 @@ constexpr int kNumberSize = 6;
 // the editor's reading limit so that it can split it, the rest is skipped.
 constexpr int kLineSize = 142;
 
-constexpr int kLabelSize = 31, kPhoneSize = 25, kMemoSize = 71;
+constexpr int kLabelSize = kAddressLabelChars + 1, kPhoneSize = kPhoneChars + 1,
+              kMemoSize = kAddressMemoChars + 1;
 
 // True when a writer may put the line into a block: a bar would close the
 // block early and a line end would shift every later line.

@@ -1,5 +1,6 @@
 // Biography and reference entry blocks (.BIO, .REF), address lines (.ADR).
 #pragma once
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,10 @@ bool writeDeskBlock(platform::DosFile& file, const std::string& number,
 // that blocks read back can be written out again byte for byte.
 bool writeEditorBlock(platform::DosFile& file, const std::string& number,
                       const std::vector<std::string>& lines);
+
+// The characters an address field keeps: the label lines, the phone
+// numbers and the memo.
+inline constexpr std::size_t kAddressLabelChars = 30, kPhoneChars = 24, kAddressMemoChars = 70;
 
 struct AddressLine {
   std::string number, labelName, street, city, zip, homePhone, workPhone, memo;
