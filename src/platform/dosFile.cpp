@@ -337,7 +337,10 @@ std::size_t DosFile::read(void* buffer, std::size_t size) {
         do {
           got = ::read(fd_, out + n, size - n);
         } while (got < 0 && errno == EINTR);
-        if (got < 0) ioError_ = true;
+        if (got < 0) {
+          ioError_ = true;
+          noteFailure();
+        }
         if (got <= 0) break;
         bufferStart_ += got;
         n += static_cast<std::size_t>(got);

@@ -259,8 +259,7 @@ int PersonFile::addImpliedSpouses(PersonRecord& person, const std::string& numbe
       return count;
     }
     cache_.position = 0;
-    src.plainText = std::none_of(cache_.text.begin(), cache_.text.end() - 1,
-                                 [](char c) { return static_cast<unsigned char>(c) < 32 && c != '\n'; });
+    src.plainText = !cache_.controlBytes;
     return collectImpliedSpouses(src, person, wanted);
   }
   auto file = platform::DosFile::open(settings().personFile, "r");
