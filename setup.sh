@@ -8,11 +8,13 @@ cd "$(dirname "$0")"
 top=$(pwd)
 jobs=$(nproc 2>/dev/null || echo 2)
 
-packages=(g++ cmake make pkg-config libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev tmux locales netpbm gramps)
+packages=(g++ cmake make pkg-config libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev tmux locales netpbm)
+# Only the tests need a second genealogy program, as a GEDCOM peer.
+test_packages=(gramps)
 
-install_missing() {
+install_missing() {  # extra packages...
   local missing=()
-  for p in "${packages[@]}"; do
+  for p in "${packages[@]}" "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed' || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
@@ -51,7 +53,7 @@ case "${1:-}" in
     exec "$top/build/bin/rootweave"
     ;;
   test)
-    install_missing
+    install_missing "${test_packages[@]}"
     export LANG=C.UTF-8 LC_ALL=C.UTF-8
     build "$top/build" all -DCMAKE_BUILD_TYPE=RelWithDebInfo
     (cd "$top/build" && ctest --output-on-failure -j "$jobs" --timeout 600)

@@ -2,29 +2,33 @@
 // Gramps writes. Gramps runs headless with a HOME of the test's own, so that
 // its databases live and die with the test folder.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "interchange/gedcomExport.h"
 #include "interchange/gedcomFile.h"
 #include "interchangeSupport.h"
 #include "store/dataSet.h"
+#include "support/childRun.h"
 #include "support/settingsFixture.h"
 
 namespace rw::interchange {
 namespace {
 
-bool grampsInstalled() { return std::system("command -v gramps >/dev/null 2>&1") == 0; }
+bool grampsInstalled() { return rw::test::onPath("gramps"); }
 
 // gramps with args in the test folder; its output (both streams) comes back.
 std::string gramps(const rw::test::TestPlatform& tp, const std::string& args, int* status = nullptr) {
-  const std::string cmd = "cd '" + tp.dir() + "' && mkdir -p home && HOME='" + tp.dir() +
-                          "/home' LANG=C.UTF-8 gramps " + args + " >GRAMPS.TXT 2>&1 </dev/null";
-  const int raw = std::system(cmd.c_str());
-  if (status) *status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return tp.readFile("GRAMPS.TXT");
+  std::filesystem::create_directories(tp.dir() + "/home");
+  std::vector<std::string> argv{"gramps"};
+  for (auto& w : rw::test::words(args)) argv.push_back(w);
+  const rw::test::ChildRun r =
+      rw::test::runInFolder(argv, tp.dir(), {"HOME=" + tp.dir() + "/home", "LANG=C.UTF-8"});
+  if (status) *status = r.status;
+  return r.out + r.err;
 }
 
 // "Number of individuals: N" and the like from Gramps' summary report.
@@ -77,10 +81,9 @@ TEST(GrampsPeer, AFamilyExportedByGrampsComesInFieldByField) {
       "\xC5\x81\xC3\xB3\x64\xC5\xBA\n"
       "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n1 MARR\n2 DATE 19 JUN 1868\n2 PLAC Harrow Cross\n"
       "0 TRLR\n");
-  gramps(tp, "-C FAMILY -i FAMILY.GED");
-  gramps(tp, "-O FAMILY -e FROMGRAMPS.GED");
-  ASSERT_NE(tp.readFile("FROMGRAMPS.GED").find("1 SOUR Gramps"), std::string::npos)
-      << tp.readFile("GRAMPS.TXT");
+  std::string log = gramps(tp, "-C FAMILY -i FAMILY.GED");
+  log += gramps(tp, "-O FAMILY -e FROMGRAMPS.GED");
+  ASSERT_NE(tp.readFile("FROMGRAMPS.GED").find("1 SOUR Gramps"), std::string::npos) << log;
 
   const JobResult r = importGedcomFile("FROMGRAMPS.GED", "FAM");
   ASSERT_TRUE(r.ok) << r.message;

@@ -1,12 +1,13 @@
 // kinport on the command line, as a script runs it: exit status, messages on
 // standard error, and no partial output file.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "interchangeSupport.h"
+#include "support/childRun.h"
 #include "support/tmuxSession.h"
 
 namespace rw::interchange {
@@ -20,11 +21,10 @@ struct Outcome {
 };
 
 Outcome run(const rw::test::TestPlatform& tp, const std::string& args) {
-  const std::string cmd =
-      "cd '" + tp.dir() + "' && '" + kinport() + "' " + args + " >OUT.TXT 2>ERR.TXT </dev/null";
-  const int raw = std::system(cmd.c_str());
-  Outcome r{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, tp.readFile("OUT.TXT"), tp.readFile("ERR.TXT")};
-  return r;
+  std::vector<std::string> argv{kinport()};
+  for (auto& w : rw::test::words(args)) argv.push_back(w);
+  const rw::test::ChildRun r = rw::test::runInFolder(argv, tp.dir());
+  return {r.status, r.out, r.err};
 }
 
 TEST(KinportCommand, ExitStatusesAndMessages) {
