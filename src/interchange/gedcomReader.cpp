@@ -138,9 +138,9 @@ GedcomTree parseGedcom(std::string_view bytes) {
       const std::string cs = upper(t.childValue(r, "CHAR"));
       if (t.charsetName.empty()) t.charsetName = cs.empty() ? "not given (read as UTF-8)" : cs;
       if (cs == "ANSEL" && t.charsetName == cs) t.charset = GedcomCharset::ansel;
-      if ((cs == "ASCII" || cs == "ANSI" || cs == "IBMPC" || cs == "LATIN1" || cs == "ISO-8859-1") &&
-          t.charsetName == cs)
+      if ((cs == "ASCII" || cs == "ANSI" || cs == "LATIN1" || cs == "ISO-8859-1") && t.charsetName == cs)
         t.charset = GedcomCharset::ascii;
+      if (cs == "IBMPC" && t.charsetName == cs) t.charset = GedcomCharset::ibmpc;
     }
     if (n.tag == "TRLR") t.hasTrailer = true;
   }

@@ -163,7 +163,10 @@ std::string toCp437(std::string_view text, GedcomCharset charset, int* lost) {
       ++i;
       continue;
     }
-    if (charset == GedcomCharset::ascii) {
+    if (charset == GedcomCharset::ibmpc) {
+      out.push_back(static_cast<char>(b));  // the code page the data files keep
+      ++i;
+    } else if (charset == GedcomCharset::ascii) {
       putCp437(out, b, lost);  // as Latin-1: better a guess than nothing
       ++i;
     } else if (charset == GedcomCharset::utf8) {

@@ -8,7 +8,12 @@
 namespace rw::interchange {
 
 // What a GEDCOM file says it is written in.
-enum class GedcomCharset { utf8, ansel, ascii };
+enum class GedcomCharset {
+  utf8,
+  ansel,
+  ascii,  // ASCII or ANSI / Latin-1: bytes from 128 up read as Latin-1
+  ibmpc,  // code page 437 already
+};
 
 // Code page 437 to UTF-8, every byte a character but '\n', which stays a line end.
 std::string cp437ToUtf8Text(std::string_view cp437);

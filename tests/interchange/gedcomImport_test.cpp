@@ -146,6 +146,9 @@ TEST(GedcomImport, CharacterSetsOfTheHeader) {
   EXPECT_EQ(r.charactersChanged, 1);
   s = importGedcom("0 HEAD\r1 CHAR ASCII\r0 @A@ INDI\r1 NAME Ren\xE9 /Dub\xE9/\r0 TRLR\r", r);
   EXPECT_EQ(s.names[0].name, "Dub\x82 Ren\x82");
+  s = importGedcom("0 HEAD\n1 CHAR IBMPC\n0 @A@ INDI\n1 NAME Ren\x82 /M\x81ller/\n0 TRLR\n", r);
+  EXPECT_EQ(s.names[0].name, "M\x81ller Ren\x82");
+  EXPECT_EQ(r.charactersChanged, 0);
 }
 
 TEST(GedcomRoundTrip, SampleAndGeneratedSetsExportTheSameAfterImport) {
