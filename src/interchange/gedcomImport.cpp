@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <set>
+#include <string>
 #include <unordered_map>
 
 #include "interchange/gedcomDate.h"
@@ -27,6 +29,14 @@ constexpr std::size_t kNameMax = kNameLen, kDateMax = kDateLen, kPlaceMax = kPla
 constexpr int kHighestNumber = 9999;
 
 const char* const kDefaultHeadings[] = {"CAUSE OF DEATH", "OCCUPATION", "CHURCH AFFILIATION"};
+
+// The sources one record has cited so far: where each one's block is, and
+// the pages it gave.
+struct CitedSource {
+  std::size_t at;
+  std::set<std::string> pages;
+};
+using CitedSources = std::map<int, CitedSource>;
 
 struct Block {
   int order;  // where its text stands in the file
@@ -57,7 +67,9 @@ class Importer {
   std::string place(int n) { return fit(cp437(t_.childValue(n, "PLAC")), kPlaceMax, "places"); }
   std::vector<std::string> blockLines(const std::string& raw);
   void readPerson(int rec);
-  void collectCitations(int n, int person, std::set<int>& cited);
+  // The note at node n (inline, or a link to a NOTE record) as a biography block of person.
+  void addNote(int n, int person);
+  void collectCitations(int n, int person, CitedSources& cited);
   void readFamily(int rec);
   void readItemHeadings(int head);
   int itemSlot(const std::string& heading);
@@ -172,14 +184,23 @@ void Importer::setItem(PersonRecord& p, const std::string& heading, const std::s
   p.item[static_cast<std::size_t>(k)] = fit(value, kItemMax, "items");
 }
 
-void Importer::collectCitations(int n, int person, std::set<int>& cited) {
+void Importer::collectCitations(int n, int person, CitedSources& cited) {
   for (int c : node(n).children) {
     const GedcomNode& k = node(c);
     if (k.tag == "SOUR") {
       auto it = recordOfXref_.find(k.value);
       if (it != recordOfXref_.end()) {
-        if (!cited.insert(it->second).second) continue;
+        // One block per source; each other page cited from it adds a line.
         const int rec = it->second;
+        const std::string page = t_.childValue(c, "PAGE");
+        if (const auto known = cited.find(rec); known != cited.end()) {
+          if (!page.empty() && known->second.pages.insert(page).second) {
+            std::vector<std::string>& lines = sources_[known->second.at].lines;
+            for (std::string& l : blockLines(page)) lines.push_back(std::move(l));
+          }
+          continue;
+        }
+        cited[rec] = {sources_.size(), {page}};
         std::string text = t_.childValue(rec, "TEXT");
         if (text.empty()) {
           text = t_.childValue(rec, "TITL");
@@ -190,7 +211,6 @@ void Importer::collectCitations(int n, int person, std::set<int>& cited) {
           for (int s : node(rec).children)
             if (node(s).tag == "NOTE" && node(s).value.compare(0, 1, "@") != 0) text += "\n" + t_.text(s);
         }
-        const std::string page = t_.childValue(c, "PAGE");
         if (!page.empty()) text += "\n" + page;
         sources_.push_back({rec, person, blockLines(text)});
       } else if (!k.value.empty() && k.value[0] != '@') {
@@ -204,12 +224,34 @@ void Importer::collectCitations(int n, int person, std::set<int>& cited) {
   }
 }
 
+// A person's lines that hold no data of their own: links read with the
+// families, citations read below, and a program's bookkeeping.
+const std::set<std::string> kLinksAndBookkeeping = {"SEX",  "FAMS", "FAMC", "SOUR",
+                                                    "CHAN", "RIN",  "_UID", "UID"};
+const std::set<std::string> kEventsWithNotes = {"BIRT", "CHR",  "BAPM", "DEAT",
+                                                "OCCU", "RELI", "EVEN", "FACT"};
+
+void Importer::addNote(int n, int person) {
+  const std::string& link = node(n).value;
+  auto it = recordOfXref_.find(link);
+  if (it != recordOfXref_.end()) {
+    notes_.push_back({it->second, person, blockLines(t_.text(it->second))});
+  } else if (!link.empty() && link[0] == '@') {
+    ++r_.notPlaced["links to notes not in the file"];
+  } else {
+    notes_.push_back({n, person, blockLines(t_.text(n))});
+  }
+}
+
 void Importer::readPerson(int rec) {
   const int index = static_cast<int>(set_.names.size());
-  personOfXref_.emplace(node(rec).xref, index);
+  // Without an identifier nothing can link to the person (an empty link
+  // must not find it).
+  if (!node(rec).xref.empty()) personOfXref_.emplace(node(rec).xref, index);
   NameEntry name;
   PersonRecord p;
   std::string number;
+  bool birthFromBaptism = false;  // a later BIRT takes the place of the baptism
   for (int c : node(rec).children) {
     const GedcomNode& k = node(c);
     const std::string& tag = k.tag;
@@ -222,16 +264,30 @@ void Importer::readPerson(int rec) {
       } else if (number.empty()) {
         number = k.value;
       }
-    } else if (tag == "BIRT" && p.birthDate.empty() && p.birthPlace.empty()) {
-      p.birthDate = date(c);
-      p.birthPlace = place(c);
-    } else if ((tag == "CHR" || tag == "BAPM") && p.birthDate.empty() && p.birthPlace.empty()) {
-      p.birthDate = date(c);  // a baptism stands in for a birth not given
-      p.birthPlace = place(c);
-    } else if (tag == "DEAT" && p.deathDate.empty() && p.deathPlace.empty()) {
-      p.deathDate = date(c);
-      p.deathPlace = place(c);
-      setItem(p, "CAUSE OF DEATH", cp437(t_.childValue(c, "CAUS")));
+    } else if (tag == "BIRT") {
+      if ((p.birthDate.empty() && p.birthPlace.empty()) || birthFromBaptism) {
+        p.birthDate = date(c);
+        p.birthPlace = place(c);
+        birthFromBaptism = false;
+      } else {
+        ++r_.notPlaced["second births"];
+      }
+    } else if (tag == "CHR" || tag == "BAPM") {
+      if (p.birthDate.empty() && p.birthPlace.empty()) {
+        p.birthDate = date(c);  // a baptism stands in for a birth not given
+        p.birthPlace = place(c);
+        birthFromBaptism = true;
+      } else {
+        ++r_.notPlaced["baptisms beside a birth"];
+      }
+    } else if (tag == "DEAT") {
+      if (p.deathDate.empty() && p.deathPlace.empty()) {
+        p.deathDate = date(c);
+        p.deathPlace = place(c);
+        setItem(p, "CAUSE OF DEATH", cp437(t_.childValue(c, "CAUS")));
+      } else {
+        ++r_.notPlaced["second deaths"];
+      }
     } else if (tag == "OCCU") {
       setItem(p, "OCCUPATION", cp437(t_.text(c)));
     } else if (tag == "RELI") {
@@ -245,14 +301,7 @@ void Importer::readPerson(int rec) {
       if (heading.empty()) heading = tag == "EVEN" ? "EVENT" : "FACT";
       setItem(p, heading, value);
     } else if (tag == "NOTE") {
-      auto it = recordOfXref_.find(k.value);
-      if (it != recordOfXref_.end()) {
-        notes_.push_back({it->second, index, blockLines(t_.text(it->second))});
-      } else if (!k.value.empty() && k.value[0] == '@') {
-        ++r_.notPlaced["links to notes not in the file"];
-      } else {
-        notes_.push_back({c, index, blockLines(t_.text(c))});
-      }
+      addNote(c, index);
     } else if (tag == "RESI") {
       const int addr = t_.child(c, "ADDR");
       AddressLine a;
@@ -296,9 +345,17 @@ void Importer::readPerson(int rec) {
       a.homePhone = fit(a.homePhone, kPhoneChars, "phone numbers");
       a.workPhone = fit(a.workPhone, kPhoneChars, "phone numbers");
       addresses_[static_cast<std::size_t>(index)].push_back(a);
+    } else if (tag == "NAME") {
+      ++r_.notPlaced["second names"];
+    } else if (!kLinksAndBookkeeping.count(tag)) {
+      ++r_.notPlaced[tag + " lines of people (not kept)"];
     }
+    // A note under an event or fact goes to the biography like one of the person's own.
+    if (kEventsWithNotes.count(tag))
+      for (int s : k.children)
+        if (node(s).tag == "NOTE") addNote(s, index);
   }
-  std::set<int> cited;
+  CitedSources cited;
   collectCitations(rec, index, cited);
   name.birthDate = p.birthDate;
   set_.names.push_back(std::move(name));
@@ -382,7 +439,7 @@ void Importer::readFamily(int rec) {
     }
     if (!placed) ++r_.notPlaced["parents beyond a father and a mother (a third parent)"];
   }
-  std::set<int> cited;
+  CitedSources cited;
   const std::size_t from = sources_.size();
   collectCitations(rec, owner, cited);
   if (h >= 0 && w >= 0 && (!mDate.empty() || !mPlace.empty()))

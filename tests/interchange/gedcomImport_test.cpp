@@ -119,6 +119,22 @@ TEST(GedcomImport, NotesSourcesAndAddresses) {
   EXPECT_EQ(s.biographies[2].lines, (std::vector<std::string>{"second"}));
   ASSERT_EQ(s.references.size(), 1u);  // one source cited twice is one entry
   EXPECT_EQ(s.references[0].lines, (std::vector<std::string>{"Parish register", "p. 4"}));
+
+  // Another page of a source already cited, and a baptism before the birth.
+  const DataSet t = load(
+      "0 @A@ INDI\n1 NAME A /B/\n1 CHR\n2 DATE 3 MAY 1850\n1 BIRT\n2 DATE 1 MAY 1850\n2 PLAC York\n"
+      "2 NOTE born at home\n1 BURI\n2 DATE 1900\n"
+      "1 SOUR @S1@\n2 PAGE p. 4\n1 SOUR @S1@\n2 PAGE folio 7\n1 SOUR @S1@\n2 PAGE p. 4\n1 BIRT\n2 DATE 1851\n"
+      "0 @S1@ SOUR\n1 TITL Parish register\n",
+      r);
+  ASSERT_EQ(t.references.size(), 1u);
+  EXPECT_EQ(t.references[0].lines, (std::vector<std::string>{"Parish register", "p. 4", "folio 7"}));
+  EXPECT_EQ(t.records[0].birthDate, "1 MAY 1850");
+  EXPECT_EQ(t.records[0].birthPlace, "York");
+  EXPECT_EQ(r.notPlaced["second births"], 1);
+  ASSERT_EQ(t.biographies.size(), 1u);
+  EXPECT_EQ(t.biographies[0].lines, (std::vector<std::string>{"born at home"}));
+  EXPECT_EQ(r.notPlaced["BURI lines of people (not kept)"], 1);
   ASSERT_EQ(s.addresses.size(), 1u);
   const AddressLine& a = s.addresses[0];
   EXPECT_EQ(a.labelName, "Label");
