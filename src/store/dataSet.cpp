@@ -9,6 +9,7 @@
 #include "platform/dos.h"
 #include "platform/dosFile.h"
 #include "platform/fieldReader.h"
+#include "store/dataText.h"
 #include "store/lineFields.h"
 #include "store/nameLine.h"
 #include "store/tempFiles.h"
@@ -50,26 +51,30 @@ void readBlocks(const std::string& dosName, std::vector<EntryBlock>& blocks) {
   while (reader.next(b)) blocks.push_back(b);
 }
 
+// The message for a write of dosName that ended with status; true when done.
+bool written(WriteStatus status, const std::string& dosName, std::string& error) {
+  switch (status) {
+    case WriteStatus::done:
+      return true;
+    case WriteStatus::noSpace:
+      error = "cannot create a temporary file for " + dosName + ": not enough disk space";
+      break;
+    case WriteStatus::notCreated:
+      error = "cannot create a temporary file for " + dosName;
+      break;
+    case WriteStatus::notReplaced:
+      // replaceFile has told the user where the finished text waits.
+      error = "cannot put " + dosName + " in place; the finished text is in " + kTempName;
+      break;
+    default:
+      error = "cannot write " + dosName + " (disk full?)";
+      break;
+  }
+  return false;
+}
+
 bool writeThroughTemp(const std::string& dosName, const std::string& text, std::string& error) {
-  auto f = createTempFile(kTempName, dosName);
-  if (!f) {
-    error = "cannot create a temporary file for " + dosName;
-    return false;
-  }
-  bool ok = f->puts(text);
-  ok = f->close() && ok;
-  f.reset();
-  if (!ok) {
-    platform::dos().remove(kTempName);
-    error = "cannot write " + dosName + " (disk full?)";
-    return false;
-  }
-  if (!replaceFile(kTempName, dosName)) {
-    // replaceFile has told the user where the finished text waits.
-    error = "cannot put " + dosName + " in place; the finished text is in " + kTempName;
-    return false;
-  }
-  return true;
+  return written(replaceContent(kTempName, dosName, text), dosName, error);
 }
 
 }  // namespace
@@ -153,11 +158,11 @@ bool writeNewDataSet(const DataSetNames& files, const DataSet& set, std::string&
     for (const auto& b : blocks) ok = writeDeskBlock(*f, b.number, b.lines) && ok;
     ok = f->close() && ok;
     f.reset();
-    if (!ok || !replaceFile(kTempName, *which)) {
-      platform::dos().remove(kTempName);
-      error = "cannot write " + *which;
-      return false;
-    }
+    if (!ok) platform::dos().remove(kTempName);  // a torn copy; a finished one stays, as the user is told
+    const WriteStatus status = !ok                                   ? WriteStatus::notWritten
+                               : replaceFile(kTempName, *which) == 1 ? WriteStatus::done
+                                                                     : WriteStatus::notReplaced;
+    if (!written(status, *which, error)) return false;
   }
 
   text.clear();
