@@ -159,12 +159,15 @@ std::string newChildRecord(std::uint16_t number, const std::string& fatherNumber
 WriteStatus rewriteChildrenParents(PersonFile& persons, const ParentRewrite& rw, int& changes) {
   changes = 0;
   const std::string& dataFile = settings().personFile;
-  if (!mayRewrite(dataFile)) return WriteStatus::refused;
   // The loaded person cache is the file's text already; otherwise it is
   // read for this rewrite. A person file that is not there has no records.
   FileCache own;
   FileCache* text = persons.cache().loaded() ? &persons.cache() : &own;
-  if (text == &own && !readWholeText(dataFile, own)) {
+  if (text != &own) {
+    if (!mayRewrite(dataFile, *text)) return WriteStatus::refused;
+  } else if (const WriteStatus read = readRewritableText(dataFile, own); read == WriteStatus::refused) {
+    return read;
+  } else if (read == WriteStatus::noFile) {
     if (platform::dos().exists(dataFile)) return WriteStatus::noFile;
     own.text.assign(1, '\0');
   }

@@ -63,6 +63,17 @@ bool mayRewrite(const std::string& dosName) {
 
 bool readWholeText(const std::string& dosName, FileCache& text) { return loadWholeText(text, dosName) == 1; }
 
+bool mayRewrite(const std::string& dosName, const FileCache& text) {
+  if (text.embeddedEndMark < 0) return true;
+  tellEmbeddedEndMark(dosName, text.embeddedEndMark);
+  return false;
+}
+
+WriteStatus readRewritableText(const std::string& dosName, FileCache& text) {
+  if (!readWholeText(dosName, text)) return WriteStatus::noFile;
+  return mayRewrite(dosName, text) ? WriteStatus::done : WriteStatus::refused;
+}
+
 WriteStatus appendDataLine(const std::string& dosName, const std::string& line) {
   if (!mayRewrite(dosName)) return WriteStatus::refused;
   const bool needNewline = !endsWithNewline(dosName);

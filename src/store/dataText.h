@@ -31,6 +31,12 @@ bool mayRewrite(const std::string& dosName);
 // it cannot be opened or read. Not bound by the cache limits: a rewrite
 // holds one file for its run.
 bool readWholeText(const std::string& dosName, FileCache& text);
+// The text a rewrite works on, in one read of the file: readWholeText,
+// then refused (and told) when a Ctrl+Z inside the file ended the text.
+WriteStatus readRewritableText(const std::string& dosName, FileCache& text);
+// The same refusal for a text already read (a loaded cache): true when a
+// rewrite of dosName from text loses nothing.
+bool mayRewrite(const std::string& dosName, const FileCache& text);
 
 // Adds line (without its line end) and a line end at the end of dosName,
 // after a line end of its own when the last line lacks one. Whole or not

@@ -18,6 +18,7 @@ void FileCache::release() {
   position = 0;
   controlBytes = false;
   numbersUnique = false;
+  embeddedEndMark = -1;
   ++generation;
 }
 

@@ -16,6 +16,9 @@ struct FileCache {
   std::vector<std::uint32_t> index;  // kIndexSize entries, or empty when absent
   bool controlBytes = false;         // the text holds a control byte other than its newlines
   bool numbersUnique = false;        // with the index: no two lines gave the same number
+  // The byte offset in the file of a Ctrl+Z that ended the text with more
+  // bytes after it (rewriting the text would lose those), or -1.
+  long embeddedEndMark = -1;
   unsigned generation = 0;  // raised by every release: what was derived from the text can tell it went
 
   bool loaded() const { return !text.empty(); }

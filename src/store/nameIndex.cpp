@@ -255,9 +255,8 @@ void NameIndex::releaseNameCache() { cache_.release(); }
 
 WriteStatus rewriteNameIndex(const NameLineEditor& edit) {
   const std::string& nameFile = settings().nameFile;
-  if (!mayRewrite(nameFile)) return WriteStatus::refused;
   FileCache text;
-  if (!readWholeText(nameFile, text)) return WriteStatus::noFile;
+  if (const WriteStatus read = readRewritableText(nameFile, text); read != WriteStatus::done) return read;
   std::string out;
   out.reserve(text.text.size() + 64);
   NameEntry entry;

@@ -287,9 +287,8 @@ WriteStatus appendPersonRecord(const std::string& line) {
 
 WriteStatus replacePersonRecord(const std::string& number, const std::string& line) {
   const std::string& dataFile = settings().personFile;
-  if (!mayRewrite(dataFile)) return WriteStatus::refused;
   FileCache text;
-  if (!readWholeText(dataFile, text)) return WriteStatus::noFile;
+  if (const WriteStatus read = readRewritableText(dataFile, text); read != WriteStatus::done) return read;
   std::string out;
   out.reserve(text.text.size() + line.size() + 2);
   std::string field;

@@ -694,7 +694,14 @@ int loadWith(FileCache& cache, platform::DosFile& file, std::size_t blockSize, I
     // the copy is about to write anyway.
     text.resize(loader.size() + length + kBlock);
     const std::size_t used = translate(loader, chunk.get(), length, atEnd);
-    if (loader.ended() || atEnd) break;
+    if (loader.ended()) {
+      // The chunk starts at file offset total - length. A Ctrl+Z as the
+      // file's last byte is DOS's end mark; any other ends the text early.
+      const std::size_t at = total - length + used;
+      if (at + 2 < blockSize) cache.embeddedEndMark = static_cast<long>(at);
+      break;
+    }
+    if (atEnd) break;
     carried = length - used;
     if (carried) chunk[0] = chunk[length - 1];
   }

@@ -11,6 +11,7 @@
 
 #include "platform/dosFile.h"
 #include "platform/fieldReader.h"
+#include "store/dataText.h"
 #include "store/nameIndex.h"
 #include "store/personFile.h"
 #include "store/storeTestSupport.h"
@@ -132,6 +133,8 @@ class FileCacheLoaderTest : public StoreTest {
       PersonFile persons;
       ASSERT_EQ(persons.loadPersonCache(), 1);
       ASSERT_EQ(persons.cache().text, expected);
+      // Where a Ctrl+Z cut the text short, as the scan of the raw file finds it.
+      EXPECT_EQ(persons.cache().embeddedEndMark, embeddedEndMark("TEST.GEN"));
       bool repeated = false;
       EXPECT_EQ(persons.cache().index, personIndexByFields(persons.cache(), &repeated));
       EXPECT_EQ(persons.cache().numbersUnique, persons.cache().hasIndex() && !repeated);
