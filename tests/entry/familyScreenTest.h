@@ -36,18 +36,6 @@ class FamilyScreenTest : public DeskTest {
     setMonochrome(false);  // a test may switch it on
     DeskTest::TearDown();
   }
-
-  // Calls look before the n-th key (0-based) is read.
-  void at(std::size_t n, std::function<void()> look) {
-    looks_.emplace_back(n, std::move(look));
-    keyboard.beforeRead = [this](std::size_t k) {
-      for (auto& [when, fn] : looks_)
-        if (when == k) fn();
-    };
-  }
-
- private:
-  std::vector<std::pair<std::size_t, std::function<void()>>> looks_;
 };
 
 }  // namespace rw::testing
