@@ -152,8 +152,11 @@ class Quillpad {
         text_.assign(lines);
         edit(target);
       }
-    } else if (extraction == Extraction::Unreadable) {  // EndMark has been told
+    } else if (extraction == Extraction::Unreadable) {  // EndMark and NoSpace have been told
       alertBox("CANNOT READ", target.file, "NOTHING IS EDITED", "", AlertWait::ThreeSeconds);
+    } else if (extraction == Extraction::NotMade) {
+      alertBox("CANNOT WRITE THE WORK FILES", kOthersFile + std::string(" AND ") + kTextFile,
+               "NOTHING IS EDITED", "", AlertWait::ThreeSeconds);
     }
     auto& d = platform::dos();
     d.remove(kOthersFile);

@@ -87,7 +87,8 @@ Extraction extractPersonEntries(const std::string& entryFile, const std::string&
     return makeEmpty(othersName) && makeEmpty(textName) ? Extraction::Extracted : Extraction::NotMade;
   }
 
-  auto others = createTempFile(othersName, entryFile);
+  if (checkDiskSpace(entryFile) == -1) return Extraction::NoSpace;
+  auto others = createFreshFile(othersName);
   if (!others) return Extraction::NotMade;
   auto text = createFreshFile(textName);
   if (!text) return Extraction::NotMade;

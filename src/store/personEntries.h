@@ -20,12 +20,12 @@ std::vector<std::string> splitEntryLine(const std::string& line);
 // Copies every other person's block of entryFile into othersName (as
 // "\n|number\n", the text as it stood, "|\n") and the person's text lines,
 // split to fit, into textName, one per line. A missing entry file gives two
-// empty files. NotMade: a temporary file could not be made or written (the
-// space check tells of its own refusal). Unreadable: the entry file is
+// empty files. NoSpace: the space check refused (and told). NotMade: a
+// temporary file could not be made or written (untold). Unreadable: the entry file is
 // there but cannot be read, so that a save would lose it; nothing is made.
 // EndMark: a Ctrl+Z inside the file, after which a text-mode reader sees
 // nothing; a rewrite would hide the new block behind it (told).
-enum class Extraction { Extracted, NotMade, Unreadable, EndMark };
+enum class Extraction { Extracted, NoSpace, NotMade, Unreadable, EndMark };
 Extraction extractPersonEntries(const std::string& entryFile, const std::string& number,
                                 const std::string& othersName, const std::string& textName);
 

@@ -354,6 +354,19 @@ TEST_F(QuillpadTest, ASaveThatCannotBeWrittenIsToldAndKeepsTheFile) {
   EXPECT_EQ(readFile("NOTES.TXT"), "     old\r\n");
 }
 
+TEST_F(QuillpadTest, WorkFilesThatCannotBeWrittenAreToldAndNothingIsEdited) {
+  writeFile("SAMPLE.REF", kThreeBlocks);
+  std::string alert;
+  clock.duringPause = [&](int) {
+    for (int r = 10; r <= 15; ++r) alert += cells(15, r, 50);
+  };
+  dos.writeBudget = 3;
+  EXPECT_EQ(runQuillpad({"12", "1"}), 0);
+  dos.writeBudget = -1;
+  EXPECT_NE(alert.find("CANNOT WRITE THE WORK FILES"), std::string::npos) << alert;
+  EXPECT_EQ(readFile("SAMPLE.REF"), kThreeBlocks);
+}
+
 TEST_F(QuillpadTest, AFullDiskAtExtractionEditsNothingAndExitsZero) {
   writeFile("SAMPLE.REF", kThreeBlocks);
   dos.setFreeBytes(100);
