@@ -101,6 +101,9 @@ class DosFile {
   // Why the last read, write, sync or close that failed failed.
   const SystemError& lastError() const { return lastError_; }
   bool textMode() const { return text_; }
+  // Switches between text and binary from the next read or write on: the
+  // translation is done as bytes pass, so what went before stays as it went.
+  void setTextMode(bool text) { text_ = text; }
   const std::string& hostPath() const { return hostPath_; }
 
  private:

@@ -141,28 +141,17 @@ EntryRewrite rewritePersonEntries(const std::string& entryFile, const std::strin
   if (!out) return EntryRewrite::NotWritten;
 
   bool ok = true;
-  // The other persons' blocks went out in text mode already: bytes as they are.
-  {
-    std::string chunk(32768, '\0');
-    out.reset();  // a binary handle writes from here
-    auto raw = platform::DosFile::open(workName, "wb");
-    if (!raw) {
-      platform::dos().remove(workName);
-      return EntryRewrite::NotWritten;
-    }
-    for (;;) {
-      const std::size_t got = others->read(chunk.data(), chunk.size());
-      if (got == 0) break;
-      ok = raw->write(chunk.data(), got) == got && ok;
-    }
-    if (others->error()) ok = false;
-    ok = raw->close() && ok;
-    out = platform::DosFile::open(workName, "a");
-    if (!out) {
-      platform::dos().remove(workName);
-      return EntryRewrite::NotWritten;
-    }
+  // The other persons' blocks went out in text mode already: bytes as they
+  // are, through the same handle (the file is made once, exclusively).
+  out->setTextMode(false);
+  std::string chunk(32768, '\0');
+  for (;;) {
+    const std::size_t got = others->read(chunk.data(), chunk.size());
+    if (got == 0) break;
+    ok = out->write(chunk.data(), got) == got && ok;
   }
+  if (others->error()) ok = false;
+  out->setTextMode(true);
   if (!lines.empty()) {
     ok = out->putc('\n') && ok;
     ok = writeEditorBlock(*out, number, lines) && ok;
