@@ -8,6 +8,7 @@
 #include "platform/fileSystem.h"
 #include "store/dataSet.h"
 #include "store/dataSetLock.h"
+#include "store/dataText.h"
 #include "store/settings.h"
 
 #ifndef ROOTWEAVE_VERSION

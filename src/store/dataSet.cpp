@@ -187,19 +187,6 @@ bool writeWholeFile(const std::string& dosName, const std::string& text, std::st
   return writeThroughTemp(dosName, text, error);
 }
 
-bool readWholeFile(const std::string& dosName, std::string& bytes) {
-  bytes.clear();
-  auto f = platform::DosFile::open(dosName, "rb");
-  if (!f) return false;
-  char buffer[65536];
-  for (;;) {
-    const std::size_t n = f->read(buffer, sizeof buffer);
-    if (n == 0) break;
-    bytes.append(buffer, n);
-  }
-  return !f->error();
-}
-
 bool lineFieldCounts(const std::string& dosName, std::vector<int>& counts) {
   counts.clear();
   auto f = platform::DosFile::open(dosName, "r");

@@ -49,8 +49,6 @@ void removeDataSetFiles(const DataSetNames& files);
 // A text file written whole through a temporary file (a log, an export):
 // no partial file is left under dosName. False (error set) when not written.
 bool writeWholeFile(const std::string& dosName, const std::string& text, std::string& error);
-// A whole file's bytes, read in binary mode. False when it cannot be opened.
-bool readWholeFile(const std::string& dosName, std::string& bytes);
 
 // For each line of a data file, how many '|'-separated fields it holds
 // (an empty last line without a line end is not counted).

@@ -63,6 +63,21 @@ bool mayRewrite(const std::string& dosName) {
 
 bool readWholeText(const std::string& dosName, FileCache& text) { return loadWholeText(text, dosName) == 1; }
 
+bool readWholeFile(const std::string& dosName, std::string& bytes) {
+  bytes.clear();
+  auto f = platform::DosFile::open(dosName, "rb");
+  if (!f) return false;
+  const long size = f->size();
+  if (size > 0) bytes.reserve(static_cast<std::size_t>(size));
+  std::string block(kBlock, '\0');
+  for (;;) {
+    const std::size_t got = f->read(block.data(), block.size());
+    if (got == 0) break;
+    bytes.append(block, 0, got);
+  }
+  return !f->error();
+}
+
 bool mayRewrite(const std::string& dosName, const FileCache& text) {
   if (text.embeddedEndMark < 0) return true;
   tellEmbeddedEndMark(dosName, text.embeddedEndMark);

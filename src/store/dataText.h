@@ -31,6 +31,8 @@ bool mayRewrite(const std::string& dosName);
 // it cannot be opened or read. Not bound by the cache limits: a rewrite
 // holds one file for its run.
 bool readWholeText(const std::string& dosName, FileCache& text);
+// A whole file's bytes, read in binary mode. False when it cannot be opened or read.
+bool readWholeFile(const std::string& dosName, std::string& bytes);
 // The text a rewrite works on, in one read of the file: readWholeText,
 // then refused (and told) when a Ctrl+Z inside the file ended the text.
 WriteStatus readRewritableText(const std::string& dosName, FileCache& text);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/dosFile.h"
+#include "store/dataText.h"
 #include "store/entryFiles.h"
 #include "store/personFields.h"
 #include "store/settings.h"
@@ -20,21 +21,6 @@ namespace rw {
 namespace {
 
 constexpr const char* kTempName = "DELETE1.TMP";
-
-bool readWholeFile(const std::string& name, std::string& bytes) {
-  auto file = platform::DosFile::open(name, "rb");
-  if (!file) return false;
-  bytes.clear();
-  const long size = file->size();
-  if (size > 0) bytes.reserve(static_cast<std::size_t>(size));
-  char chunk[65536];
-  for (;;) {
-    std::size_t got = file->read(chunk, sizeof chunk);
-    if (got == 0) break;
-    bytes.append(chunk, got);
-  }
-  return !file->error();
-}
 
 // The part of a file that text-mode readers see ends at the first Ctrl+Z;
 // what follows it is carried over untouched.
