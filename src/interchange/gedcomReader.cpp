@@ -54,7 +54,9 @@ GedcomTree parseGedcom(std::string_view bytes) {
   }
   // One node a line: counting the line ends first saves the vector's regrowth.
   std::size_t ends = 0;
-  for (char c : bytes) ends += c == '\n' || c == '\r';
+  // (A CR LF pair is one end.)
+  for (std::size_t k = 0; k < bytes.size(); ++k)
+    ends += bytes[k] == '\n' || (bytes[k] == '\r' && (k + 1 == bytes.size() || bytes[k + 1] != '\n'));
   t.nodes.reserve(ends + 1);
   std::vector<int> stack;  // stack[level] = the node at that level
   int lineNo = 0;
