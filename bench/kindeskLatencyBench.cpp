@@ -29,14 +29,11 @@ extern char** environ;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using rw::bench::Clock;
+using rw::bench::msBetween;
 
 constexpr int kQuietMs = 60;          // no output for this long: the screen is quiet
 constexpr int kFirstOutputMs = 3000;  // a key that shows nothing in this time is reported
-
-double msBetween(Clock::time_point a, Clock::time_point b) {
-  return std::chrono::duration<double, std::milli>(b - a).count();
-}
 
 // A tmux control-mode client attached to a session: commands go in on its
 // standard input, pane output comes back as %output lines.
