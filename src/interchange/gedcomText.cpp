@@ -7,13 +7,6 @@
 namespace rw::interchange {
 namespace {
 
-// Latin-1 and Latin Extended-A (U+00C0 to U+017F) without their marks, for
-// the letters code page 437 lacks; '?' where no plain letter stands for it.
-constexpr std::string_view kLatinFold =
-    "AAAAAAACEEEEIIIIDNOOOOO?OUUUUYTsaaaaaaaceeeeiiiidnooooo?ouuuuyty"
-    "AaAaAaCcCcCcCcDdDdEeEeEeEeEeGgGgGgGgHhHhIiIiIiIiIiIiJjKkkLlLlLlLlLl"
-    "NnNnNnnNnOoOoOoOoRrRrRrSsSsSsSsTtTtTtUuUuUuUuUuUuWwYyYZzZzZzs";
-
 // ANSEL's combining marks come before their letter; the pairs that make a
 // Latin-1 or Latin Extended-A letter. Any other pair keeps the plain letter.
 struct AnselPair {
@@ -77,41 +70,14 @@ void putCp437(std::string& out, char32_t cp, int* lost) {
     out.push_back(static_cast<char>(c));
     return;
   }
-  char plain = '?';
-  if (cp >= 0xC0 && cp < 0xC0 + kLatinFold.size()) {
-    plain = kLatinFold[cp - 0xC0];
+  if (cp == 0x2026) {  // an ellipsis, as three dots
+    out += "...";
+  } else if (cp == 0xDE || cp == 0xFE) {  // thorn: in a name, better a T than nothing
+    out.push_back(cp == 0xDE ? 'T' : 't');
   } else {
-    switch (cp) {
-      case 0x2018:
-      case 0x2019:
-      case 0x201A:
-      case 0x2BC:
-      case 0x2B9:
-        plain = '\'';
-        break;
-      case 0x201C:
-      case 0x201D:
-      case 0x201E:
-      case 0x2BA:
-        plain = '"';
-        break;
-      case 0x2013:
-      case 0x2014:
-      case 0x2212:
-        plain = '-';
-        break;
-      case 0x2026:
-        out += "..";
-        plain = '.';
-        break;
-      case 0xA0:
-        plain = ' ';
-        break;
-      default:
-        break;
-    }
+    const int near = platform::nearestCp437(cp);
+    out.push_back(near >= 32 && near != 255 ? static_cast<char>(near) : '?');
   }
-  out.push_back(plain);
   if (lost) ++*lost;
 }
 

@@ -127,10 +127,12 @@ int nearestCp437(char32_t cp) {
     near = kLatinExtendedA[cp - 0x100];
   else if (cp >= 0x218 && cp <= 0x21B)  // Romanian S and T with comma below
     near = "SsTt"[cp - 0x218];
-  else if (cp == 0x2018 || cp == 0x2019 || cp == 0x201A || cp == 0x2032)
+  else if (cp == 0x2018 || cp == 0x2019 || cp == 0x201A || cp == 0x2032 || cp == 0x2B9 || cp == 0x2BC)
     near = '\'';
-  else if (cp == 0x201C || cp == 0x201D || cp == 0x201E || cp == 0x2033)
+  else if (cp == 0x201C || cp == 0x201D || cp == 0x201E || cp == 0x2033 || cp == 0x2BA)
     near = '"';
+  else if (cp == 0xA0)  // no-break space
+    near = ' ';
   else if (cp == 0x2010 || cp == 0x2011 || cp == 0x2012 || cp == 0x2013 || cp == 0x2014 || cp == 0x2212)
     near = '-';
   return near == 0 || near == '.' ? -1 : static_cast<unsigned char>(near);
