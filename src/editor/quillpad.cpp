@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include "editor/editorPanel.h"
 #include "editor/textBuffer.h"
@@ -33,14 +34,12 @@ namespace {
 constexpr std::size_t kPersonNumberChars = 20;
 constexpr int kFileNameSize = 32;
 
-enum class Kind { File = 0, References = 1, Biography = 2 };
-
 // What one edit works on and where SAVE puts it.
 struct EditTarget {
-  Kind kind = Kind::File;
-  std::string file;    // the file edited, or the entry file
-  std::string number;  // entry mode
-  std::string name;    // entry mode, for the title
+  std::optional<EntryKind> entries;  // which entries of a person; none: a file
+  std::string file;                  // the file edited, or the entry file
+  std::string number;                // entry mode
+  std::string name;                  // entry mode, for the title
 };
 
 // Console text as the DOS console shows it: a newline goes back to the
@@ -107,7 +106,8 @@ class Quillpad {
       setCursorShape(CursorShape::Underline);
     } else if (args.size() == 2) {
       const long kind = std::strtol(args[1].c_str(), nullptr, 10);
-      if (kind == 1 || kind == 2) editEntries(args[0].substr(0, kPersonNumberChars), static_cast<Kind>(kind));
+      if (kind == 1 || kind == 2)
+        editEntries(args[0].substr(0, kPersonNumberChars), static_cast<EntryKind>(kind));
     }
 
     screen.restore();
@@ -137,13 +137,13 @@ class Quillpad {
     edit(target);
   }
 
-  void editEntries(const std::string& number, Kind kind) {
+  void editEntries(const std::string& number, EntryKind kind) {
     EditTarget target;
-    target.kind = kind;
+    target.entries = kind;
     target.number = number;
     std::string lookup = number;
     names_.matchNameNumber(target.name, lookup);
-    target.file = kind == Kind::References ? settings().referenceFile : settings().biographyFile;
+    target.file = entryFileOf(kind);
 
     const Extraction extraction = extractPersonEntries(target.file, number, kOthersFile, kTextFile);
     if (extraction == Extraction::Extracted) {
@@ -167,12 +167,12 @@ class Quillpad {
   void paint(const EditTarget& t) {
     paintEditorPanel();
     char title[160];
-    if (t.kind == Kind::File)
+    if (!t.entries)
       std::snprintf(title, sizeof title, "Edit file '%s'", t.file.c_str());
     else
       std::snprintf(
           title, sizeof title,
-          t.kind == Kind::References ? "Edit references for %s (#%s)" : "Edit biography of %s (#%s)",
+          *t.entries == EntryKind::Reference ? "Edit references for %s (#%s)" : "Edit biography of %s (#%s)",
           t.name.c_str(), t.number.c_str());
     showEditorTitle(title);
     showEditorKeyBar();
@@ -263,7 +263,7 @@ class Quillpad {
   // the screen.
   bool save(const EditTarget& t) {
     const std::vector<std::string> lines = text_.savedLines();
-    const EntryRewrite result = t.kind == Kind::File
+    const EntryRewrite result = !t.entries
                                     ? saveEditorText(t.file, kTextFile, TextMargin::FiveSpaces, lines)
                                     : rewritePersonEntries(t.file, kOthersFile, kTextFile, t.number, lines);
     if (result == EntryRewrite::Written) {

@@ -98,7 +98,7 @@ class EntryPanel {
   EntryPanel(Desk& desk, EntryKind kind)
       : desk_(desk),
         kind_(kind),
-        entryFile_(kind == EntryKind::Reference ? settings().referenceFile : settings().biographyFile),
+        entryFile_(entryFileOf(kind)),
         table_(linesFieldTable(kFirstLineRow, kLines)) {
     for (auto& l : lines_) buffers_.push_back(&l);
   }
@@ -149,7 +149,7 @@ class EntryPanel {
           afterSubScreen(current);
           break;
         case key::F4: {
-          const char* kindArg = kind_ == EntryKind::Reference ? "1" : "2";
+          const std::string kindArg = std::to_string(static_cast<int>(kind_));
           desk_.changeCount = static_cast<std::uint16_t>(
               desk_.changeCount + runEditorProgram(desk_, {desk_.person.number, kindArg}));
           afterSubScreen(current);

@@ -6,10 +6,9 @@
 #include <vector>
 
 #include "entry/desk.h"
+#include "store/personEntries.h"
 
 namespace rw {
-
-enum class EntryKind { Reference = 1, Biography = 2 };
 
 // field: the person form's entry under the cursor, which gives a
 // reference its heading line. Does nothing without a current person or

@@ -142,7 +142,8 @@ class PersonFormLoop {
       case key::F10:
         if (!saveIfChanged()) break;
         subScreen([&](int f) {
-          if (screens_.entryPanel) screens_.entryPanel(desk_, f, k == key::F9 ? 2 : 1);
+          if (screens_.entryPanel)
+            screens_.entryPanel(desk_, f, k == key::F9 ? EntryKind::Biography : EntryKind::Reference);
         });
         break;
       default:

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "entry/desk.h"
+#include "store/personEntries.h"
 
 namespace rw {
 
@@ -11,10 +12,10 @@ namespace rw {
 // an empty one means the screen is not there and the key only does what
 // the person form does around it (saving first, the key bar).
 struct DeskScreens {
-  std::function<void(Desk&)> search;                           // F3
-  std::function<void(Desk&)> groupEntry;                       // F4
-  std::function<void(Desk&)> familyView;                       // F7
-  std::function<void(Desk&, int field, int kind)> entryPanel;  // F9 (kind 2), F10 (kind 1)
+  std::function<void(Desk&)> search;                                 // F3
+  std::function<void(Desk&)> groupEntry;                             // F4
+  std::function<void(Desk&)> familyView;                             // F7
+  std::function<void(Desk&, int field, EntryKind kind)> entryPanel;  // F9 biography, F10 reference
 };
 
 // Runs the person form until Esc. Settings must be loaded. Returns the

@@ -26,9 +26,7 @@ int main() {
   rw::Desk desk;
   rw::DeskScreens screens;
   screens.search = [](rw::Desk& d) { rw::searchDataFiles(d.names); };
-  screens.entryPanel = [](rw::Desk& d, int field, int kind) {
-    rw::enterEntry(d, field, kind == 1 ? rw::EntryKind::Reference : rw::EntryKind::Biography);
-  };
+  screens.entryPanel = rw::enterEntry;
   screens.groupEntry = rw::groupEntry;
   screens.familyView = rw::showFamily;
   return rw::runKindesk(desk, screens);

@@ -11,9 +11,14 @@
 #include "platform/dosFile.h"
 #include "platform/fieldReader.h"
 #include "store/entryFiles.h"
+#include "store/settings.h"
 #include "store/tempFiles.h"
 
 namespace rw {
+
+const std::string& entryFileOf(EntryKind kind) {
+  return kind == EntryKind::Reference ? settings().referenceFile : settings().biographyFile;
+}
 namespace {
 
 constexpr int kNumberSize = 6;

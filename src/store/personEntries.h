@@ -8,6 +8,12 @@
 
 namespace rw {
 
+// The two entry files of a person; the numbers are how QUILLPAD's command
+// line names them.
+enum class EntryKind { Reference = 1, Biography = 2 };
+// The data file set's file for kind (settings' referenceFile or biographyFile).
+const std::string& entryFileOf(EntryKind kind);
+
 // The longest text line an entry block keeps for the editor.
 inline constexpr std::size_t kEntryLineChars = 70;
 

@@ -280,8 +280,9 @@ TEST_F(MainLoopTest, F6OnAPersonWithoutChangesLoadsTheFather) {
 
 TEST_F(MainLoopTest, F9AfterEditsSavesAndOpensThePanelOnABlankPerson) {
   std::vector<std::string> calls;
-  screens.entryPanel = [&](Desk& d, int field, int kind) {
-    calls.push_back(d.person.number + "/" + std::to_string(field) + "/" + std::to_string(kind));
+  screens.entryPanel = [&](Desk& d, int field, EntryKind kind) {
+    calls.push_back(d.person.number + "/" + std::to_string(field) + "/" +
+                    std::to_string(static_cast<int>(kind)));
     d.currentField = 0;
   };
   writeFile("SAMPLE.GEN", "12|1 JAN 1900|BOSTON|||3|4|||||||||||||||||\r\n");
@@ -299,8 +300,9 @@ TEST_F(MainLoopTest, F9AfterEditsSavesAndOpensThePanelOnABlankPerson) {
 
 TEST_F(MainLoopTest, F10OnAnUnchangedPersonOpensThePanelForIt) {
   std::vector<std::string> calls;
-  screens.entryPanel = [&](Desk& d, int field, int kind) {
-    calls.push_back(d.person.number + "/" + std::to_string(field) + "/" + std::to_string(kind));
+  screens.entryPanel = [&](Desk& d, int field, EntryKind kind) {
+    calls.push_back(d.person.number + "/" + std::to_string(field) + "/" +
+                    std::to_string(static_cast<int>(kind)));
     d.currentField = 9;
   };
   int fieldAfter = -1;
