@@ -249,7 +249,7 @@ RenameResult Dos::renameOver(std::string_view from, std::string_view to) {
     lastError_ = SystemError::fromErrno();
     return lastError_.code() == EXDEV ? RenameResult::OtherFileSystem : RenameResult::Refused;
   }
-  syncFolder(to);
+  if (!syncFolder(to)) return RenameResult::DoneNotSynced;  // syncFolder's reason stays
   lastError_ = SystemError();
   return RenameResult::Done;
 }
@@ -525,6 +525,10 @@ RenameResult TestDos::renameOver(std::string_view from, std::string_view to) {
 
 bool TestDos::syncFolder(std::string_view name) {
   folderSyncs.emplace_back(name);
+  if (failsNow(failFolderSyncAt)) {
+    lastError_ = SystemError(EIO);
+    return false;
+  }
   return Dos::syncFolder(name);
 }
 

@@ -34,7 +34,9 @@ struct ChildExit {
 
 // How a rename ended. A target on another file system cannot be renamed
 // onto; the caller copies instead.
-enum class RenameResult { Done, OtherFileSystem, Refused };
+// DoneNotSynced: renamed, but the folder could not be flushed after it
+// (lastError says why), so a power cut could still undo the rename.
+enum class RenameResult { Done, DoneNotSynced, OtherFileSystem, Refused };
 
 class Dos {
  public:
@@ -64,8 +66,10 @@ class Dos {
   // synced too, so that a power cut cannot undo the rename once it was
   // reported (a file system that cannot sync a folder is taken at its word).
   virtual RenameResult renameOver(std::string_view from, std::string_view to);
+  // Whether from now has the name to, flushed to the disk or not.
   bool rename(std::string_view from, std::string_view to) {
-    return renameOver(from, to) == RenameResult::Done;
+    const RenameResult r = renameOver(from, to);
+    return r == RenameResult::Done || r == RenameResult::DoneNotSynced;
   }
   virtual bool remove(std::string_view name);
   virtual bool exists(std::string_view name);
@@ -132,6 +136,7 @@ class TestDos : public Dos {
   int failRenameAt = 0;
   int failRemoveAt = 0;
   int failSyncAt = 0;
+  int failFolderSyncAt = 0;  // the n-th folder sync from now fails with EIO
   // Every rename from now on finds its target on another file system.
   bool renamesCrossFileSystems = false;
   // Host paths opened for writing through DosFile fail once this many more

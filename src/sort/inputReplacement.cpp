@@ -20,9 +20,10 @@ bool fail(const WorkFiles::Report& report, const std::string& inputName, const s
 }
 
 // sortedName copied into a new file beside target, which then takes
-// target's place. The copy is gone again when anything fails.
-bool replaceByCopy(const std::string& sortedName, const std::string& target, const FileStatus& like,
-                   WorkFiles& work, std::string& why) {
+// target's place: the rename's result. Refused (why says why): the copy is
+// gone again.
+platform::RenameResult replaceByCopy(const std::string& sortedName, const std::string& target,
+                                     const FileStatus& like, WorkFiles& work, std::string& why) {
   const std::string sibling =
       platform::folderOf(target) + "/SRT" + std::to_string(platform::currentProcessId()) + ".TMP";
   bool existed = false;
@@ -30,7 +31,7 @@ bool replaceByCopy(const std::string& sortedName, const std::string& target, con
   auto out = work.create(sibling, existed, &failure);
   if (!out) {
     why = existed ? sibling + " is in the way" : failure.reason();
-    return false;
+    return platform::RenameResult::Refused;
   }
   auto in = DosFile::open(sortedName, "rb", &failure);
   bool ok = in != nullptr;
@@ -58,16 +59,15 @@ bool replaceByCopy(const std::string& sortedName, const std::string& target, con
     ok = false;
     why = failure.reason();
   }
-  if (ok && platform::dos().renameOver(sibling, target) != platform::RenameResult::Done) {
-    ok = false;
-    why = platform::dos().lastError().reason();
-  }
-  if (!ok) {
+  platform::RenameResult r = platform::RenameResult::Refused;
+  if (ok) r = platform::dos().renameOver(sibling, target);
+  if (r != platform::RenameResult::Done && r != platform::RenameResult::DoneNotSynced) {
+    if (ok) why = platform::dos().lastError().reason();
     platform::removePath(sibling);
-    return false;
+    return platform::RenameResult::Refused;
   }
   platform::dos().remove(sortedName);
-  return true;
+  return r;
 }
 
 }  // namespace
@@ -94,20 +94,15 @@ bool replaceInput(const std::string& sortedName, const std::string& inputName, W
   const std::string sortedHost = d.hostPath(sortedName);
   if (!platform::takeModeAndOwner(sortedHost, original, &failure))
     return fail(report, inputName, "the sorted copy cannot take its mode: " + failure.reason());
-  switch (d.renameOver(sortedName, target)) {
-    case platform::RenameResult::Done:
-      break;
-    case platform::RenameResult::OtherFileSystem: {
-      // Copied beside it first, so that the rename there is still one step.
-      std::string why;
-      if (!replaceByCopy(sortedName, target, original, work, why)) return fail(report, inputName, why);
-      break;
-    }
-    default:
-      return fail(report, inputName, d.lastError().reason());
+  platform::RenameResult r = d.renameOver(sortedName, target);
+  if (r == platform::RenameResult::OtherFileSystem) {
+    // Copied beside it first, so that the rename there is still one step.
+    std::string why;
+    r = replaceByCopy(sortedName, target, original, work, why);
+    if (r == platform::RenameResult::Refused) return fail(report, inputName, why);
   }
-  // The rename synced the folder already; asked again to know that it did.
-  if (!d.syncFolder(target)) {
+  if (r == platform::RenameResult::Refused) return fail(report, inputName, d.lastError().reason());
+  if (r == platform::RenameResult::DoneNotSynced) {
     report("KEYRANK: '" + inputName +
            "' is sorted, but its folder could not be flushed to the disk: " + d.lastError().reason() + "\n");
     return false;

@@ -75,14 +75,14 @@ void tellReplacementFailure(const std::string& dataFile, const std::string& kept
 }
 
 // Copies tempName into a new file beside dataFile, flushes it and renames
-// it over dataFile. On failure nothing of dataFile has changed and the
-// half-made copy is gone.
-bool replaceByCopy(const std::string& tempName, const std::string& dataFile) {
+// it over dataFile: the rename's result. Refused: nothing of dataFile has
+// changed and the half-made copy is gone.
+platform::RenameResult replaceByCopy(const std::string& tempName, const std::string& dataFile) {
   auto in = platform::DosFile::open(tempName, "rb");
-  if (!in) return false;
+  if (!in) return platform::RenameResult::Refused;
   std::string sibling;
   auto out = platform::DosFile::createUnique(dosDirectoryPart(dataFile), "wb", sibling);
-  if (!out) return false;
+  if (!out) return platform::RenameResult::Refused;
 
   bool ok = true;
   std::vector<char> buffer(kCopyChunk);
@@ -100,12 +100,13 @@ bool replaceByCopy(const std::string& tempName, const std::string& dataFile) {
   ok = out->close() && ok;
   out.reset();
 
-  if (ok) ok = platform::dos().rename(sibling, dataFile);
-  if (!ok) {
+  const platform::RenameResult r =
+      ok ? platform::dos().renameOver(sibling, dataFile) : platform::RenameResult::Refused;
+  if (r != platform::RenameResult::Done && r != platform::RenameResult::DoneNotSynced) {
     platform::dos().remove(sibling);
-    return false;
+    return platform::RenameResult::Refused;
   }
-  return true;
+  return r;
 }
 
 }  // namespace
@@ -159,25 +160,27 @@ int replaceFile(const std::string& tempName, const std::string& dataFile) {
     return 0;
   }
 
+  // The rename syncs the folder as well: once it is done, a power cut
+  // cannot bring the old content back.
   const bool namesDrive = dataFile.find(':') != std::string::npos;
-  if (!namesDrive) {
-    // The rename syncs the folder as well: once this says done, a power cut
-    // cannot bring the old content back.
-    const platform::RenameResult r = d.renameOver(tempName, dataFile);
-    if (r == platform::RenameResult::Done) return 1;
-    // Only a target on another file system calls for the copy; any other
-    // refusal would refuse the copy's rename as well.
-    if (r != platform::RenameResult::OtherFileSystem) {
-      tellReplacementFailure(dataFile, tempName);
-      return 0;
-    }
+  platform::RenameResult r =
+      namesDrive ? platform::RenameResult::OtherFileSystem : d.renameOver(tempName, dataFile);
+  // Only a target on another file system calls for the copy; any other
+  // refusal would refuse the copy's rename as well.
+  if (r == platform::RenameResult::OtherFileSystem) {
+    r = replaceByCopy(tempName, dataFile);
+    if (r != platform::RenameResult::Refused) d.remove(tempName);
   }
-
-  if (!replaceByCopy(tempName, dataFile)) {
+  if (r == platform::RenameResult::Refused || r == platform::RenameResult::OtherFileSystem) {
     tellReplacementFailure(dataFile, tempName);
     return 0;
   }
-  d.remove(tempName);
+  if (r == platform::RenameResult::DoneNotSynced) {
+    // In place, and every program sees the new content; only its safety
+    // through a power cut is not sure.
+    alertBox("FILE SAVED,", dataFile, "BUT NOT FLUSHED TO THE DISK:", d.lastError().reason(),
+             AlertWait::ThreeSeconds);
+  }
   return 1;
 }
 

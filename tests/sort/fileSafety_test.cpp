@@ -130,6 +130,17 @@ TEST(KeyrankReplacement, TheFolderIsSyncedAfterTheRename) {
   EXPECT_EQ(tp.readFile("LIST.TXT"), kSorted);
 }
 
+TEST(KeyrankReplacement, AFolderThatCannotBeFlushedIsReported) {
+  test::TestPlatform tp;
+  tp.writeFile("LIST.TXT", kInput);
+  tp.dos.failFolderSyncAt = 1;
+  Outcome r = sortList();
+  EXPECT_NE(r.status, 0);
+  EXPECT_NE(r.errors.find("is sorted, but its folder could not be flushed"), std::string::npos) << r.errors;
+  EXPECT_EQ(tp.readFile("LIST.TXT"), kSorted);
+  EXPECT_EQ(tp.dos.folderSyncs.size(), 1u) << "flushed once";
+}
+
 // On another file system the sorted copy is first copied beside the file;
 // when that copy cannot take the file's place either, nothing is left of
 // it and the file is as it was.

@@ -342,6 +342,17 @@ TEST_F(TempFilesTest, ReplaceSyncsTheFolderAfterTheRename) {
   EXPECT_EQ(tp.dos.folderSyncs, std::vector<std::string>{"SAMPLE.GEN"});
 }
 
+TEST_F(TempFilesTest, AFolderThatCannotBeFlushedIsToldNotPassedOver) {
+  tp.writeFile("SAMPLE.GEN", kOld);
+  tp.writeFile("GEN.TMP", kNew);
+  tp.dos.failFolderSyncAt = 1;
+  EXPECT_EQ(replaceFile("GEN.TMP", "SAMPLE.GEN"), 1) << "the new content is in place";
+  EXPECT_EQ(tp.readFile("SAMPLE.GEN"), kNew);
+  ASSERT_EQ(pause.shots.size(), 1u);
+  EXPECT_NE(pause.shots[0].find("NOT FLUSHED TO THE DISK"), std::string::npos) << pause.shots[0];
+  EXPECT_NE(pause.shots[0].find("SAMPLE.GEN"), std::string::npos) << pause.shots[0];
+}
+
 TEST_F(TempFilesTest, TempFileThatCannotBeSyncedIsNotPutInPlace) {
   tp.writeFile("SAMPLE.GEN", kOld);
   tp.writeFile("GEN.TMP", kNew);
