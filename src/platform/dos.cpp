@@ -298,7 +298,6 @@ bool Dos::remove(std::string_view name) {
   std::string p = hostPath(name);
   if (p.empty()) {
     lastError_ = SystemError(ENOENT);
-    errno = ENOENT;
     return false;
   }
   const bool ok = ::unlink(p.c_str()) == 0;
@@ -546,7 +545,6 @@ bool TestDos::remove(std::string_view name) {
   removes.emplace_back(name);
   if (failsNow(failRemoveAt)) {
     lastError_ = SystemError(EACCES);
-    errno = EACCES;
     return false;
   }
   return Dos::remove(name);
