@@ -42,6 +42,18 @@ TEST_F(WriteFaults, AFailedRenameKeepsTheOldGedcomFile) {
   EXPECT_EQ(tp.readFile("OUT.GED"), "old\r\n");
 }
 
+// The entry files go through the block writer: a replacement that fails
+// there keeps the finished text where the message says it is.
+TEST_F(WriteFaults, AFailedRenameOfAnEntryFileKeepsItsFinishedText) {
+  ASSERT_TRUE(exportDataSet("SAMPLE", "OUT.GED").ok);
+  tp.dos.failRenameAt = 3;  // .NAM, .GEN, then .BIO
+  tp.keys.enter();
+  const JobResult r = importGedcomFile("OUT.GED", "NEW");
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.message.find("the finished text is in KINPORT.TMP"), std::string::npos) << r.message;
+  EXPECT_TRUE(tp.fileExists("KINPORT.TMP"));
+}
+
 // The space check weighs the file to be replaced (a new file passes it).
 TEST_F(WriteFaults, NoRoomForTheTemporaryFile) {
   ASSERT_TRUE(exportDataSet("SAMPLE", "OUT.GED").ok);
