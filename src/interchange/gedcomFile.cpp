@@ -6,14 +6,11 @@
 #include "platform/calendar.h"
 #include "platform/dos.h"
 #include "platform/fileSystem.h"
+#include "platform/programStart.h"
 #include "store/dataSet.h"
 #include "store/dataSetLock.h"
 #include "store/dataText.h"
 #include "store/settings.h"
-
-#ifndef ROOTWEAVE_VERSION
-#define ROOTWEAVE_VERSION "0"
-#endif
 
 namespace rw::interchange {
 namespace {
@@ -71,7 +68,7 @@ JobResult exportDataSet(const std::string& base, const std::string& gedName, con
   if (!readDataSet(files, set, result.message)) return result;
   if (progress) progress("Writing GEDCOM", 1, 3);
   ExportCounts counts;
-  const std::string text = exportGedcom(set, {ROOTWEAVE_VERSION, headerDate()}, &counts);
+  const std::string text = exportGedcom(set, {std::string(platform::packageVersion()), headerDate()}, &counts);
   if (progress) progress("Saving the file", 2, 3);
   if (!writeWholeFile(gedName, text, result.message)) return result;
   if (progress) progress("Done", 3, 3);

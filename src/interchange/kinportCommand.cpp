@@ -42,6 +42,8 @@ std::string currentBase() {
 
 }  // namespace
 
+std::string_view kinportUsage() { return kUsage; }
+
 int kinportMain(int argc, char** argv) {
   if (argc < 2) return usage("no command (the menu needs a terminal)");
   const std::string command = argv[1];

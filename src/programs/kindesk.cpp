@@ -10,10 +10,21 @@
 #include "entry/kindeskLoop.h"
 #include "platform/console.h"
 #include "platform/memoryBlock.h"
+#include "platform/programStart.h"
 #include "store/dataSetLock.h"
 #include "store/settings.h"
 
-int main() {
+namespace {
+const rw::platform::ProgramInfo kKindesk{
+    "kindesk", "",
+    "Data entry on the data file set named in KINCFG.DAT: the person form, the names\n"
+    "window, the search, the family view and group entry. The exit status is the\n"
+    "number of changes written to the data files.\n",
+    rw::platform::TerminalNeed::always, [](std::span<char* const> args) { return args.empty(); }};
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (const auto end = rw::platform::startProgram(argc, argv, kKindesk)) return *end;
   rw::platform::keepFreedMemory();
   rw::loadSettings();
   // Held for the whole run: no other program writes the set meanwhile.

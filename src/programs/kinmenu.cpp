@@ -7,9 +7,22 @@
 #include "menu/mainMenu.h"
 #include "platform/console.h"
 #include "platform/memoryBlock.h"
+#include "platform/programStart.h"
 #include "printing/documentPrinter.h"
 
+namespace {
+const rw::platform::ProgramInfo kKinmenu{
+    "kinmenu", "[START]",
+    "The main menu and the setup screen. START is the first run: it offers to print\n"
+    "the instructions and shows the setup screen first. The exit status is the item\n"
+    "chosen: 101 data entry, 102 print utilities, 103 miscellaneous utilities,\n"
+    "104 address book, 0 quit.\n",
+    rw::platform::TerminalNeed::always,
+    [](std::span<char* const> args) { return args.empty() || (args.size() == 1 && std::string(args[0]) == "START"); }};
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (const auto end = rw::platform::startProgram(argc, argv, kKinmenu)) return *end;
   rw::platform::keepFreedMemory();
   const std::vector<std::string> args(argv + 1, argv + argc);
   rw::platform::TerminalSession session;

@@ -4,9 +4,17 @@
 #include "interchange/kinportCommand.h"
 #include "interchange/kinportMenu.h"
 #include "platform/console.h"
+#include "platform/programStart.h"
 #include "store/settings.h"
 
+namespace {
+// The commands are kinport's own to check.
+const rw::platform::ProgramInfo kKinport{"kinport", "[COMMAND ...]", rw::interchange::kinportUsage(),
+                                         rw::platform::TerminalNeed::withoutArguments};
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (const auto end = rw::platform::startProgram(argc, argv, kKinport)) return *end;
   if (argc < 2) {
     rw::loadSettings();
     rw::platform::TerminalSession session;

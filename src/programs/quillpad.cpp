@@ -7,10 +7,21 @@
 #include "editor/quillpad.h"
 #include "platform/console.h"
 #include "platform/memoryBlock.h"
+#include "platform/programStart.h"
 #include "store/dataSetLock.h"
 #include "store/settings.h"
 
+namespace {
+const rw::platform::ProgramInfo kQuillpad{
+    "quillpad", "[FILE | NUMBER KIND]",
+    "The text editor. FILE: edit that text file. NUMBER KIND: edit the references (KIND 1)\n"
+    "or the biography (KIND 2) of person NUMBER. Nothing: it asks for a file name.\n"
+    "The exit status is the number of changes written to the data files.\n",
+    rw::platform::TerminalNeed::always, [](std::span<char* const> args) { return args.size() <= 2; }};
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (const auto end = rw::platform::startProgram(argc, argv, kQuillpad)) return *end;
   rw::platform::keepFreedMemory();
   rw::loadSettings();
   // Held for the whole run; started by KINDESK, it shares KINDESK's.

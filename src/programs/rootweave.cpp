@@ -3,8 +3,18 @@
 #include "menu/packageDriver.h"
 #include "platform/console.h"
 #include "platform/dos.h"
+#include "platform/programStart.h"
 
-int main() {
+namespace {
+const rw::platform::ProgramInfo kRootweave{
+    "rootweave", "",
+    "The main menu, and behind it the programs of its items, on the data file set of\n"
+    "the current folder (or DIR). A folder without KINCFG.DAT is a first run.\n",
+    rw::platform::TerminalNeed::always, [](std::span<char* const> args) { return args.empty(); }};
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (const auto end = rw::platform::startProgram(argc, argv, kRootweave)) return *end;
   rw::platform::TerminalSession session;
   return rw::menu::runPackage([](const std::string& name) { return rw::platform::installedProgram(name); });
 }
