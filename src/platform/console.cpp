@@ -48,16 +48,15 @@ void useLineConsole() {
 }
 
 std::string shareDirectory() {
-  if (const char* env = std::getenv("ROOTWEAVE_SHARE"); env && *env) return env;
+  // An installed program uses the share folder installed with it, whatever
+  // the environment says; a program run from the build tree has none there.
   std::error_code ec;
-#ifdef ROOTWEAVE_SHARE_DIR
-  if (std::filesystem::is_directory(ROOTWEAVE_SHARE_DIR, ec)) return ROOTWEAVE_SHARE_DIR;
-#endif
-  std::string exeDir = detail::executableDirectory();
-  if (!exeDir.empty()) {
-    auto installed = std::filesystem::path(exeDir) / ".." / "share";
+  if (const std::string exeDir = detail::executableDirectory(); !exeDir.empty()) {
+    const auto installed = std::filesystem::path(exeDir) / ".." / "share" / "rootweave";
     if (std::filesystem::is_directory(installed, ec)) return installed.lexically_normal().string();
   }
+  if (const char* env = std::getenv("ROOTWEAVE_SHARE"); env && *env) return env;
+  // Then the source tree's, as the build knows it.
 #ifdef ROOTWEAVE_SHARE_DIR
   return ROOTWEAVE_SHARE_DIR;
 #else

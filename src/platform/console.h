@@ -42,7 +42,9 @@ class TerminalSession {
 // works from a shell.
 void useLineConsole();
 
-// Where the installed share/ folder is (help files, SAMPLE set).
+// Where the share folder is (help files, INSTRUCT.DOC, the SAMPLE set): the
+// installed one beside the program (../share/rootweave), else the folder
+// named by ROOTWEAVE_SHARE, else the source tree's share/.
 std::string shareDirectory();
 // A file of the share folder by a name the current drive resolves (relative
 // to the drive's folder, since a mapped drive takes a leading '/' as its own
