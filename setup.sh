@@ -3,14 +3,19 @@
 #   bash setup.sh run    build (Release) and start ROOTWEAVE on the SAMPLE data set in ./data
 #   bash setup.sh test   build twice (normal, and with AddressSanitizer + UBSan) and run every test
 #   bash setup.sh bench  build (Release) and run the benchmarks
+#   bash setup.sh deb    build (Release) the Debian package build-deb/rootweave_<version>_<arch>.deb
 set -euo pipefail
 cd "$(dirname "$0")"
 top=$(pwd)
 jobs=$(nproc 2>/dev/null || echo 2)
 
 packages=(g++ cmake make pkg-config libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev tmux locales netpbm)
-# Only the tests need a second genealogy program, as a GEDCOM peer.
-test_packages=(gramps)
+# What the Debian package is made with: dpkg-shlibdeps computes its Depends
+# from the libraries the programs link, and CPack finds them with file.
+deb_packages=(dpkg-dev file)
+# Only the tests need a second genealogy program, as a GEDCOM peer, and the
+# tools that check the man pages and the package.
+test_packages=(gramps man-db mandoc lintian "${deb_packages[@]}")
 
 install_missing() {  # extra packages...
   local missing=()
@@ -69,8 +74,15 @@ case "${1:-}" in
       "$b" "${@:2}"
     done
     ;;
+  deb)
+    install_missing "${deb_packages[@]}"
+    # A build of its own: the package holds only what is installed, and no
+    # test or benchmark needs to be built for it.
+    build "$top/build-deb" all -DCMAKE_BUILD_TYPE=Release -DROOTWEAVE_TESTS=OFF -DROOTWEAVE_BENCH=OFF
+    (cd "$top/build-deb" && cpack -G DEB)
+    ;;
   *)
-    echo "usage: bash setup.sh run | test | bench" >&2
+    echo "usage: bash setup.sh run | test | bench | deb" >&2
     exit 2
     ;;
 esac
