@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/childRun.h"
+#include "support/testPlatform.h"
 #include "support/tmuxSession.h"
 
 namespace rw::test {
@@ -33,11 +34,6 @@ class CommandLine : public ::testing::Test {
     std::vector<std::string> args = words(line);
     args[0] = TmuxSession::binDirectory() + "/" + args[0];
     return runInFolder(args, (dir / "here").string());
-  }
-  std::vector<std::string> leftIn(const fs::path& folder) const {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
-    return names;
   }
   fs::path dir;
 };
@@ -82,8 +78,8 @@ TEST_F(CommandLine, HelpVersionAndWrongArgumentsTouchNothing) {
     EXPECT_EQ(r.out.rfind(c.out, 0), 0u) << c.line << ": " << r.out;
     EXPECT_EQ(r.err.rfind(c.err, 0), 0u) << c.line << ": " << r.err;
     EXPECT_EQ(lineCount(r.err), *c.err ? 1 : 0) << c.line << ": " << r.err;
-    EXPECT_EQ(leftIn(dir / "here"), std::vector<std::string>{}) << c.line;
-    EXPECT_EQ(leftIn(dir / "there"), std::vector<std::string>{}) << c.line;
+    EXPECT_EQ(folderNames(dir / "here"), std::vector<std::string>{}) << c.line;
+    EXPECT_EQ(folderNames(dir / "there"), std::vector<std::string>{}) << c.line;
   }
 }
 
@@ -103,13 +99,9 @@ TEST_F(CommandLine, MinusCWorksInThatFolderAndPassesTheRestOn) {
   EXPECT_EQ(sorted.status, 0) << sorted.err;
   const ChildRun dashed = run("keyrank -C ../there -- -C");
   EXPECT_EQ(dashed.status, 0) << dashed.err;
-  auto bytes = [](const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  };
-  EXPECT_EQ(bytes(dir / "there" / "NAMES.TXT"), "a\r\nb\r\nc\r\n");
-  EXPECT_EQ(bytes(dir / "there" / "-C"), "1\r\n2\r\n");
-  EXPECT_EQ(leftIn(dir / "here"), std::vector<std::string>{});
+  EXPECT_EQ(readFile(dir / "there" / "NAMES.TXT"), "a\r\nb\r\nc\r\n");
+  EXPECT_EQ(readFile(dir / "there" / "-C"), "1\r\n2\r\n");
+  EXPECT_EQ(folderNames(dir / "here"), std::vector<std::string>{});
 }
 
 TEST_F(CommandLine, MinusCGivesAnInteractiveProgramItsDataFolder) {
@@ -124,7 +116,7 @@ TEST_F(CommandLine, MinusCGivesAnInteractiveProgramItsDataFolder) {
   t.sendKeys({"Enter"});
   EXPECT_EQ(t.waitForExit(), 0) << t.capture();
   EXPECT_TRUE(fs::exists(dir / "there" / "KINCFG.DAT"));
-  EXPECT_EQ(leftIn(dir / "here"), std::vector<std::string>{});
+  EXPECT_EQ(folderNames(dir / "here"), std::vector<std::string>{});
 }
 
 }  // namespace

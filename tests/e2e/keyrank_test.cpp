@@ -59,13 +59,7 @@ ProgramRun runKeyrank(const std::string& dir, std::vector<std::string> args, std
   return run;
 }
 
-std::vector<std::string> folderNames(const std::string& dir) {
-  std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(dir))
-    names.push_back(e.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
+using rw::test::folderNames;
 
 TEST(KeyrankProgram, SortsInPlaceThroughManyRunsAndSaysNothing) {
   rw::test::TestPlatform tp;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "support/childRun.h"
+#include "support/testPlatform.h"
 #include "support/tmuxSession.h"
 
 namespace rw::test {
@@ -26,17 +27,6 @@ const fs::path kShareAside = fs::path(ROOTWEAVE_SOURCE_DIR) / "share.moved-aside
 // Puts the tree's share/ back, also after a run that died with it aside.
 void putShareBack() {
   if (fs::exists(kShareAside) && !fs::exists(kShare)) fs::rename(kShareAside, kShare);
-}
-
-std::string fileBytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::vector<std::string> namesIn(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
-  return names;
 }
 
 // Polls the pane until text has left it; false when it stays.
@@ -106,10 +96,10 @@ class InstalledPackage : public ::testing::Test {
     t.sendKeys({"Enter"});
     EXPECT_EQ(TmuxSession::recordedStatus(status), 0) << t.capture();
 
-    EXPECT_EQ(fileBytes(dir / "data" / "SMITH.NAM").rfind("WHITE ROSE|1|", 0), 0u);
-    EXPECT_EQ(fileBytes(dir / "data" / "KINCFG.DAT").rfind("SMITH\r\n", 0), 0u);
+    EXPECT_EQ(readFile(dir / "data" / "SMITH.NAM").rfind("WHITE ROSE|1|", 0), 0u);
+    EXPECT_EQ(readFile(dir / "data" / "KINCFG.DAT").rfind("SMITH\r\n", 0), 0u);
     EXPECT_FALSE(fs::exists(dir / "data" / "SAMPLE.GEN")) << "the first run copies nothing";
-    EXPECT_EQ(namesIn(dir / "elsewhere"), std::vector<std::string>{});
+    EXPECT_EQ(folderNames(dir / "elsewhere"), std::vector<std::string>{});
   }
 
   // --version and --help of the installed programs, without a terminal.
@@ -120,7 +110,7 @@ class InstalledPackage : public ::testing::Test {
     const ChildRun help = runInFolder({(bin / "kindesk").string(), "--help"}, (dir / "elsewhere").string());
     EXPECT_EQ(help.status, 0) << help.err;
     EXPECT_EQ(help.out.rfind("usage: kindesk [-C DIR]\n", 0), 0u) << help.out;
-    EXPECT_EQ(namesIn(dir / "elsewhere"), std::vector<std::string>{});
+    EXPECT_EQ(folderNames(dir / "elsewhere"), std::vector<std::string>{});
   }
 
   fs::path dir;
@@ -141,7 +131,7 @@ TEST_F(InstalledPackage, RunsFromAPrefixWithItsOwnShareFolder) {
   const fs::path share = prefix / "share" / "rootweave";
   for (const char* f : {"KINDESK.HLP", "QUILLPAD.HLP", "INSTRUCT.DOC", "FAMTREE.PCX", "PERSFORM.PCX", "SAMPLE.GEN",
                         "SAMPLE.NAM", "SAMPLE.DAT", "SAMPLE.BBL"})
-    EXPECT_EQ(fileBytes(share / f), fileBytes(kShare / f)) << f;
+    EXPECT_EQ(readFile(share / f), readFile(kShare / f)) << f;
   EXPECT_FALSE(fs::exists(share / "KINCFG.DAT")) << "a new folder must be a first run";
   EXPECT_TRUE(fs::is_regular_file(prefix / "share" / "doc" / "rootweave" / "copyright"));
 

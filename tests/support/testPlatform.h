@@ -5,6 +5,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/clock.h"
 #include "platform/dos.h"
@@ -49,5 +50,7 @@ class TestPlatform {
 // directory); readFile gives "" for a missing file, so compare with care.
 void writeFile(const std::string& name, std::string_view bytes);
 std::string readFile(const std::string& name);
+// The names in a host folder, sorted.
+std::vector<std::string> folderNames(const std::string& dir);
 
 }  // namespace rw::test
