@@ -22,7 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kShare = fs::path(ROOTWEAVE_SOURCE_DIR) / "share";
-const fs::path kShareAside = fs::path(ROOTWEAVE_SOURCE_DIR) / "share.moved-aside-by-install-test";
+const fs::path kShareAside = ROOTWEAVE_SHARE_ASIDE;
 
 // Puts the tree's share/ back, also after a run that died with it aside.
 void putShareBack() {
