@@ -73,7 +73,8 @@ std::optional<int> startProgram(int& argc, char** argv, const ProgramInfo& info)
   const int taken = k - 1;
   for (int j = k; j <= argc; ++j) argv[j - taken] = argv[j];  // argv[argc] is the null end
   argc -= taken;
-  const std::span<char* const> rest(argv + 1, static_cast<std::size_t>(argc - 1));
+  // A program started with no argv[0] at all has no arguments either.
+  const std::span<char* const> rest(argv + (argc > 0 ? 1 : 0), static_cast<std::size_t>(argc > 0 ? argc - 1 : 0));
   if (info.argumentsFit && !info.argumentsFit(rest)) {
     return wrongArgument(info, rest.empty() ? "an argument is missing" : "wrong arguments");
   }
