@@ -28,6 +28,8 @@ endforeach()
 configure_file(${CMAKE_SOURCE_DIR}/packaging/changelog.in ${CMAKE_BINARY_DIR}/doc/changelog @ONLY)
 rootweave_gzip(_changelog ${CMAKE_BINARY_DIR}/doc/changelog)
 add_custom_target(installedDocuments ALL DEPENDS ${ROOTWEAVE_MAN_PAGES} ${_changelog})
+# So that a build of the programs alone can be installed.
+add_dependencies(programs installedDocuments)
 
 install(FILES ${ROOTWEAVE_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright ${_changelog} DESTINATION ${CMAKE_INSTALL_DOCDIR})
