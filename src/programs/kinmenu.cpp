@@ -17,8 +17,8 @@ const rw::platform::ProgramInfo kKinmenu{
     "the instructions and shows the setup screen first. The exit status is the item\n"
     "chosen: 101 data entry, 102 print utilities, 103 miscellaneous utilities,\n"
     "104 address book, 0 quit.\n",
-    rw::platform::TerminalNeed::always,
-    [](std::span<char* const> args) { return args.empty() || (args.size() == 1 && std::string(args[0]) == "START"); }};
+    // Any other arguments show the menu as without them.
+    rw::platform::TerminalNeed::always, nullptr};
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -17,7 +17,8 @@ const rw::platform::ProgramInfo kQuillpad{
     "The text editor. FILE: edit that text file. NUMBER KIND: edit the references (KIND 1)\n"
     "or the biography (KIND 2) of person NUMBER. Nothing: it asks for a file name.\n"
     "The exit status is the number of changes written to the data files.\n",
-    rw::platform::TerminalNeed::always, [](std::span<char* const> args) { return args.size() <= 2; }};
+    // More than two arguments: it does nothing, as the editor always has.
+    rw::platform::TerminalNeed::always, nullptr};
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -59,9 +59,11 @@ TEST_F(CommandLine, HelpVersionAndWrongArgumentsTouchNothing) {
       {"kinport --version", 0, "kinport (ROOTWEAVE) ", ""},
       {"kindesk --frobnicate", 2, "", "kindesk: unknown option --frobnicate; usage: kindesk [-C DIR]"},
       {"kindesk SAMPLE", 2, "", "kindesk: wrong arguments; usage: kindesk [-C DIR]"},
-      {"kinmenu start", 2, "", "kinmenu: wrong arguments; usage: kinmenu [-C DIR] [START]"},
-      {"kinmenu START START", 2, "", "kinmenu: wrong arguments;"},
-      {"quillpad 1 2 3", 2, "", "quillpad: wrong arguments;"},
+      // KINMENU shows its menu for any other arguments, and QUILLPAD does
+      // nothing with more than two: both still need their terminal.
+      {"kinmenu start", 2, "", "kinmenu: needs a terminal"},
+      {"kinmenu START START", 2, "", "kinmenu: needs a terminal"},
+      {"quillpad 1 2 3", 2, "", "quillpad: needs a terminal"},
       {"rootweave -C", 2, "", "rootweave: -C needs a folder;"},
       {"keyrank -x FILE", 2, "", "keyrank: unknown option -x;"},
       {"kinport -C nowhere check", 2, "", "kinport: cannot work in nowhere: No such file or directory"},
