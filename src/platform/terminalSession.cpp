@@ -11,10 +11,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <string>
 
 #include "platform/console.h"
 #include "platform/consoleInternal.h"
 #include "platform/cursorStyle.h"
+#include "platform/terminalCheck.h"
 #include "platform/terminalState.h"
 
 namespace rw::platform {
@@ -108,10 +110,17 @@ void endSessionAtExit() {
 TerminalSession::TerminalSession() {
   if (S.open) throw std::logic_error("only one terminal session can be open");
   if (!S.started) {
+    // Refused before anything is drawn: a terminal that cannot place the
+    // cursor would show the screens as a stream of lines.
+    requireTerminal();
     S.utf8 = chooseUtf8Locale();
     S.haveOriginal = ::tcgetattr(STDIN_FILENO, &S.original) == 0;
     S.screen = newterm(nullptr, stdout, stdin);
-    if (!S.screen) throw std::runtime_error("ROOTWEAVE needs a terminal (is TERM set?)");
+    if (!S.screen) {
+      const char* term = std::getenv("TERM");
+      throw TerminalUnavailable("ROOTWEAVE needs a terminal: TERM=" + std::string(term ? term : "") +
+                                " could not be opened");
+    }
     set_term(S.screen);
     S.started = true;
     std::atexit(endSessionAtExit);

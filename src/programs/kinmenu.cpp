@@ -7,13 +7,16 @@
 #include "menu/mainMenu.h"
 #include "platform/console.h"
 #include "platform/memoryBlock.h"
+#include "platform/programGuard.h"
 #include "printing/documentPrinter.h"
 
 int main(int argc, char** argv) {
-  rw::platform::keepFreedMemory();
-  const std::vector<std::string> args(argv + 1, argv + argc);
-  rw::platform::TerminalSession session;
-  rw::printing::DocumentPrinter printer;
-  rw::menu::DocumentPrinterOutput output(printer);
-  return rw::menu::mainMenu(args, output);
+  return rw::platform::runGuarded("KINMENU", [&] {
+    rw::platform::keepFreedMemory();
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    rw::platform::TerminalSession session;
+    rw::printing::DocumentPrinter printer;
+    rw::menu::DocumentPrinterOutput output(printer);
+    return rw::menu::mainMenu(args, output);
+  });
 }

@@ -7,19 +7,24 @@
 #include "editor/quillpad.h"
 #include "platform/console.h"
 #include "platform/memoryBlock.h"
+#include "platform/programGuard.h"
+#include "platform/terminalCheck.h"
 #include "store/dataSetLock.h"
 #include "store/settings.h"
 
 int main(int argc, char** argv) {
-  rw::platform::keepFreedMemory();
-  rw::loadSettings();
-  // Held for the whole run; started by KINDESK, it shares KINDESK's.
-  const rw::DataSetLock lock = rw::lockDataSet(rw::settings());
-  if (!lock.held()) {
-    std::fprintf(stderr, "QUILLPAD: %s\n", lock.refusal().c_str());
-    return 0;  // nothing was changed
-  }
-  std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-  rw::platform::TerminalSession session;
-  return rw::editor::runQuillpad(args);
+  return rw::platform::runGuarded("QUILLPAD", [&]() -> int {
+    rw::platform::requireTerminal();
+    rw::platform::keepFreedMemory();
+    rw::loadSettings();
+    // Held for the whole run; started by KINDESK, it shares KINDESK's.
+    const rw::DataSetLock lock = rw::lockDataSet(rw::settings());
+    if (!lock.held()) {
+      std::fprintf(stderr, "QUILLPAD: %s\n", lock.refusal().c_str());
+      return 0;  // nothing was changed
+    }
+    std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    rw::platform::TerminalSession session;
+    return rw::editor::runQuillpad(args);
+  });
 }

@@ -3,8 +3,11 @@
 #include "menu/packageDriver.h"
 #include "platform/console.h"
 #include "platform/dos.h"
+#include "platform/programGuard.h"
 
 int main() {
-  rw::platform::TerminalSession session;
-  return rw::menu::runPackage([](const std::string& name) { return rw::platform::installedProgram(name); });
+  return rw::platform::runGuarded("ROOTWEAVE", [] {
+    rw::platform::TerminalSession session;
+    return rw::menu::runPackage([](const std::string& name) { return rw::platform::installedProgram(name); });
+  });
 }
