@@ -60,16 +60,26 @@ void onFatalSignal(int sig) {
   ::raise(sig);
 }
 
+void onContinue(int) { S.continued = 1; }
+
 void installSignalHandlers() {
   struct sigaction sa {};
   sa.sa_handler = onFatalSignal;
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = SA_RESETHAND | SA_NODEFER;
   for (int i = 0; i < 4; ++i) sigaction(kFatalSignals[i], &sa, &S.previous[i]);
+  // No SA_RESTART: the key read that waits is broken off, so the screen
+  // comes back at once rather than at the next key.
+  struct sigaction cont {};
+  cont.sa_handler = onContinue;
+  sigemptyset(&cont.sa_mask);
+  sigaction(SIGCONT, &cont, &S.previousContinue);
+  S.continued = 0;
 }
 
 void restoreSignalHandlers() {
   for (int i = 0; i < 4; ++i) sigaction(kFatalSignals[i], &S.previous[i], nullptr);
+  sigaction(SIGCONT, &S.previousContinue, nullptr);
 }
 
 bool chooseUtf8Locale() {
@@ -215,7 +225,18 @@ void terminal::stopForShell() {
   sigaction(SIGTSTP, &stop, &current);
   ::kill(0, SIGTSTP);  // returns once continued (or at once, with no shell to stop for)
   sigaction(SIGTSTP, &current, nullptr);
+  S.continued = 0;  // resume does all that retaking would
   TerminalSession::resume();
+}
+
+void terminal::retakeAfterContinue() {
+  if (!S.continued) return;
+  S.continued = 0;
+  if (!S.open || S.suspended) return;  // a child has the terminal; we take it back when it ends
+  reset_prog_mode();
+  clearok(curscr, TRUE);
+  terminal::invalidate();
+  terminal::present();
 }
 
 }  // namespace rw::platform
