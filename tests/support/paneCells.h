@@ -8,12 +8,15 @@
 namespace rw::test {
 
 // One screen cell as captured: its character (UTF-8), its colours as xterm
-// 256-colour indexes (-1 for the terminal's default) and blink.
+// 256-colour indexes (-1 for the terminal's default; 0 to 7 are the base
+// colours of an 8-colour terminal), blink, bold and dim.
 struct PaneCell {
   std::string glyph = " ";
   int fg = -1;
   int bg = -1;
   bool blink = false;
+  bool bold = false;
+  bool dim = false;
 };
 using Pane = std::vector<std::vector<PaneCell>>;
 
