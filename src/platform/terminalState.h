@@ -11,6 +11,7 @@
 #include <deque>
 #include <string>
 
+#include "platform/terminalColours.h"
 #include "platform/terminalKeys.h"
 #include "platform/video.h"
 
@@ -35,7 +36,7 @@ struct Session {
   bool started = false;    // ncurses has been set up once
   SCREEN* screen = nullptr;
   bool utf8 = true;
-  int colours = 0;
+  ColourDepth depth = ColourDepth::Monochrome;
   std::array<Cell, VideoBuffer::kCols * VideoBuffer::kRows> shadow{};
   bool shadowValid = false;
   const VideoBuffer* lastVideo = nullptr;
