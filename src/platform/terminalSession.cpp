@@ -110,6 +110,15 @@ void adjustTerminalModes() {
   def_prog_mode();
 }
 
+// The terminal's modes as the program set them, and the whole screen
+// drawn again: after a child or a shell has had the terminal.
+void retakeTerminal() {
+  reset_prog_mode();
+  clearok(curscr, TRUE);
+  terminal::invalidate();
+  terminal::present();
+}
+
 void endSessionAtExit() {
   if (S.open && !S.suspended) endwin();
   S.open = false;
@@ -200,10 +209,8 @@ void TerminalSession::suspend() {
 void TerminalSession::resume() {
   if (!S.open || !S.suspended) return;
   S.suspended = false;
-  reset_prog_mode();
-  clearok(curscr, TRUE);
-  terminal::invalidate();
-  terminal::present();
+  S.continued = 0;  // all that a SIGCONT asks for is done here
+  retakeTerminal();
 }
 
 bool TerminalSession::active() { return S.open && !S.suspended; }
@@ -225,7 +232,6 @@ void terminal::stopForShell() {
   sigaction(SIGTSTP, &stop, &current);
   ::kill(0, SIGTSTP);  // returns once continued (or at once, with no shell to stop for)
   sigaction(SIGTSTP, &current, nullptr);
-  S.continued = 0;  // resume does all that retaking would
   TerminalSession::resume();
 }
 
@@ -233,10 +239,7 @@ void terminal::retakeAfterContinue() {
   if (!S.continued) return;
   S.continued = 0;
   if (!S.open || S.suspended) return;  // a child has the terminal; we take it back when it ends
-  reset_prog_mode();
-  clearok(curscr, TRUE);
-  terminal::invalidate();
-  terminal::present();
+  retakeTerminal();
 }
 
 }  // namespace rw::platform
