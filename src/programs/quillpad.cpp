@@ -1,10 +1,11 @@
 // QUILLPAD, the text editor. Its exit status is the number of changes it
 // wrote to the data files.
+#include "editor/quillpad.h"
+
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "editor/quillpad.h"
 #include "platform/console.h"
 #include "platform/memoryBlock.h"
 #include "platform/programGuard.h"

@@ -4,9 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "support/paneCells.h"
@@ -24,28 +22,13 @@ int cgaOf(int xterm256) {
   return at == kPalette.end() ? -1 : static_cast<int>(at - kPalette.begin());
 }
 
-// The pane once it has stopped changing.
-std::string settled(TmuxSession& t) {
-  std::string last = t.captureEscapes();
-  for (int i = 0; i < 100; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    const std::string now = t.captureEscapes();
-    if (now == last) return now;
-    last = now;
-  }
-  return last;
-}
-
 class EightColours : public ::testing::Test {
  protected:
-  void SetUp() override {
-    for (const char* f : {"SAMPLE.GEN", "SAMPLE.NAM", "SAMPLE.BIO", "SAMPLE.REF", "SAMPLE.DAT", "KINCFG.DAT"})
-      folder.writeFile(f, readFile(std::string(ROOTWEAVE_SHARE_DIR) + "/" + f));
-  }
+  void SetUp() override { folder.copySampleSet(); }
   Pane screenOf(const std::string& program, const std::string& term, const std::string& shows) {
     TmuxSession t({TmuxSession::binDirectory() + "/" + program}, folder.dir(), 80, 25, term);
     EXPECT_TRUE(t.waitFor(shows)) << t.capture();
-    return parsePane(settled(t));
+    return parsePane(t.settledEscapes());
   }
   TestPlatform folder;
 };
@@ -97,8 +80,9 @@ TEST_F(EightColours, EveryCellKeepsItsColour) {
 // The setup's FORCE MONOCHROME still wins on a colour terminal: black on
 // light grey and light grey on black only.
 TEST_F(EightColours, TheSetupsMonochromeStillWins) {
-  folder.writeFile("KINCFG.DAT",
-                   "SAMPLE\r\n0\r\nCAUSE OF DEATH\r\nOCCUPATION\r\nCHURCH AFFILIATION\r\n\r\n\r\nN\r\nN\r\nY\r\nLPT1\r\n");
+  folder.writeFile(
+      "KINCFG.DAT",
+      "SAMPLE\r\n0\r\nCAUSE OF DEATH\r\nOCCUPATION\r\nCHURCH AFFILIATION\r\n\r\n\r\nN\r\nN\r\nY\r\nLPT1\r\n");
   const Pane eight = screenOf("kindesk", "screen", "HELP");
   for (int row = 1; row <= 25; ++row)
     for (int col = 1; col <= 80; ++col) {

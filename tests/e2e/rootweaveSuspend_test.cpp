@@ -17,10 +17,7 @@ namespace {
 
 class DriverAtAShell : public ::testing::Test {
  protected:
-  void SetUp() override {
-    for (const char* f : {"SAMPLE.GEN", "SAMPLE.NAM", "SAMPLE.BIO", "SAMPLE.REF", "SAMPLE.DAT", "KINCFG.DAT"})
-      folder.writeFile(f, readFile(std::string(ROOTWEAVE_SHARE_DIR) + "/" + f));
-  }
+  void SetUp() override { folder.copySampleSet(); }
   // bash in the pane, rootweave started from it, and data entry on person 1.
   void startDataEntry(TmuxSession& t) {
     t.sendText(TmuxSession::binDirectory() + "/rootweave");
@@ -38,17 +35,6 @@ class DriverAtAShell : public ::testing::Test {
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return false;
-  }
-  // The screen once it has stopped changing.
-  static std::string settled(TmuxSession& t) {
-    std::string last = t.captureEscapes();
-    for (int i = 0; i < 100; ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      const std::string now = t.captureEscapes();
-      if (now == last) return now;
-      last = now;
-    }
-    return last;
   }
   static void quitAtTheShell(TmuxSession& t) {
     t.sendKeys({"Escape"});
@@ -69,7 +55,7 @@ TEST_F(DriverAtAShell, CtrlZAndFgBringTheChildsScreenBackExactly) {
   TmuxSession t({"bash", "--norc", "--noprofile", "-i"}, folder.dir());
   startDataEntry(t);
   t.sendText("1");  // the person's number field, to show a changed screen
-  const std::string form = settled(t);
+  const std::string form = t.settledEscapes();
   // The garbling came in some tries only: a few rounds.
   for (int round = 1; round <= 3; ++round) {
     SCOPED_TRACE(round);
@@ -95,7 +81,7 @@ TEST_F(DriverAtAShell, CtrlZAndFgBringTheChildsScreenBackExactly) {
 TEST_F(DriverAtAShell, AChildStoppedAloneStopsTheDriverAndFgContinuesBoth) {
   TmuxSession t({"bash", "--norc", "--noprofile", "-i"}, folder.dir());
   startDataEntry(t);
-  const std::string form = settled(t);
+  const std::string form = t.settledEscapes();
   const int desk = descendantNamed(t.panePid(), "kindesk");
   ASSERT_GT(desk, 0);
   int driver = 0;

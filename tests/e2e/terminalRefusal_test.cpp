@@ -41,8 +41,9 @@ TEST(TerminalRefusal, ADumbTerminalIsRefusedBeforeAnythingIsDrawn) {
     TmuxSession t(TmuxSession::recordingStatus(status, {program(name)}), folder.dir(), 80, 25, "dumb");
     EXPECT_EQ(TmuxSession::recordedStatus(status), 2);
     const std::string pane = t.captureWithHistory();
-    EXPECT_NE(pane.find("ROOTWEAVE needs a terminal that can draw a full screen: TERM=dumb cannot move the cursor"),
-              std::string::npos)
+    EXPECT_NE(
+        pane.find("ROOTWEAVE needs a terminal that can draw a full screen: TERM=dumb cannot move the cursor"),
+        std::string::npos)
         << pane;
     // Nothing of a screen went out before the refusal.
     EXPECT_EQ(pane.find("F1"), std::string::npos) << pane;
@@ -51,8 +52,7 @@ TEST(TerminalRefusal, ADumbTerminalIsRefusedBeforeAnythingIsDrawn) {
 
 TEST(TerminalRefusal, ATerminalWithoutColoursRunsInMonochrome) {
   TestPlatform folder;
-  for (const char* f : {"SAMPLE.GEN", "SAMPLE.NAM", "SAMPLE.BIO", "SAMPLE.REF", "SAMPLE.DAT", "KINCFG.DAT"})
-    folder.writeFile(f, readFile(std::string(ROOTWEAVE_SHARE_DIR) + "/" + f));
+  folder.copySampleSet();
   const std::string status = folder.path("kindesk.status");
   TmuxSession t(TmuxSession::recordingStatus(status, {program("kindesk")}), folder.dir(), 80, 25, "vt100");
   ASSERT_TRUE(t.waitFor("GENEALOGICAL INFORMATION")) << t.capture();

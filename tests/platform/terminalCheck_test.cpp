@@ -16,13 +16,14 @@ namespace {
 
 TEST(TerminalCheck, EachTerminalTypeIsTakenOrRefusedWithItsReason) {
   struct Case {
-    const char* term;      // null: TERM not set
-    const char* refusal;   // null: taken
+    const char* term;     // null: TERM not set
+    const char* refusal;  // null: taken
     int colours;
   } cases[] = {
       {nullptr, "ROOTWEAVE needs a terminal: TERM is not set", 0},
       {"", "ROOTWEAVE needs a terminal: TERM is not set", 0},
-      {"no-such-terminal-here", "ROOTWEAVE needs a terminal: TERM=no-such-terminal-here is no terminal type this system knows", 0},
+      {"no-such-terminal-here",
+       "ROOTWEAVE needs a terminal: TERM=no-such-terminal-here is no terminal type this system knows", 0},
       {"dumb", "ROOTWEAVE needs a terminal that can draw a full screen: TERM=dumb cannot move the cursor", 0},
       {"vt100", nullptr, 0},
       {"screen", nullptr, 8},
@@ -45,8 +46,10 @@ TEST(TerminalCheck, EachTerminalTypeIsTakenOrRefusedWithItsReason) {
 }
 
 TEST(TerminalCheck, HardCopyAndGenericEntriesAreRefusedEvenWithACursorMove) {
-  const TerminalTraits printer{.named = true, .name = "tty33", .known = true, .hardCopy = true, .addressesCursor = true};
-  const TerminalTraits generic{.named = true, .name = "network", .known = true, .generic = true, .addressesCursor = true};
+  const TerminalTraits printer{
+      .named = true, .name = "tty33", .known = true, .hardCopy = true, .addressesCursor = true};
+  const TerminalTraits generic{
+      .named = true, .name = "network", .known = true, .generic = true, .addressesCursor = true};
   for (const TerminalTraits& t : {printer, generic}) {
     SCOPED_TRACE(t.name);
     const auto refusal = terminalRefusal(t);

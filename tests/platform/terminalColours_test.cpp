@@ -13,14 +13,15 @@ TEST(TerminalColours, DepthFollowsTheColoursAndThePairsThereAreFor) {
     int colours, pairs;
     ColourDepth depth;
   } cases[] = {
-      {0, 0, ColourDepth::Monochrome},      {-1, -1, ColourDepth::Monochrome},
-      {8, 64, ColourDepth::Eight},          {8, 63, ColourDepth::Monochrome},
-      {16, 64, ColourDepth::Eight},         {256, 64, ColourDepth::Eight},
-      {16, 256, ColourDepth::Sixteen},      {256, 65536, ColourDepth::Palette256},
+      {0, 0, ColourDepth::Monochrome},  {-1, -1, ColourDepth::Monochrome},
+      {8, 64, ColourDepth::Eight},      {8, 63, ColourDepth::Monochrome},
+      {16, 64, ColourDepth::Eight},     {256, 64, ColourDepth::Eight},
+      {16, 256, ColourDepth::Sixteen},  {256, 65536, ColourDepth::Palette256},
       {88, 7744, ColourDepth::Sixteen},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(colourDepthFor(c.colours, c.pairs), c.depth) << c.colours << " colours, " << c.pairs << " pairs";
+    EXPECT_EQ(colourDepthFor(c.colours, c.pairs), c.depth)
+        << c.colours << " colours, " << c.pairs << " pairs";
 }
 
 // The pairs of each depth fit the pairs a terminal of that depth has, none
@@ -30,7 +31,8 @@ TEST(TerminalColours, EveryAttributeHasAPairThatIsSetUp) {
     ColourDepth depth;
     int pairsOffered;
     short colourLimit;
-  } cases[] = {{ColourDepth::Eight, 64, 8}, {ColourDepth::Sixteen, 129, 16}, {ColourDepth::Palette256, 129, 256}};
+  } cases[] = {
+      {ColourDepth::Eight, 64, 8}, {ColourDepth::Sixteen, 129, 16}, {ColourDepth::Palette256, 129, 256}};
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.depth));
     std::set<short> setUp;
@@ -42,7 +44,8 @@ TEST(TerminalColours, EveryAttributeHasAPairThatIsSetUp) {
       EXPECT_LT(p.bg, c.colourLimit);
     }
     for (int attr = 0; attr < 256; ++attr)
-      EXPECT_TRUE(setUp.count(cellLook(static_cast<std::uint8_t>(attr), c.depth).pair)) << "attribute " << attr;
+      EXPECT_TRUE(setUp.count(cellLook(static_cast<std::uint8_t>(attr), c.depth).pair))
+          << "attribute " << attr;
   }
   EXPECT_TRUE(colourPairs(ColourDepth::Monochrome).empty());
 }
@@ -64,9 +67,9 @@ TEST(TerminalColours, EightColoursDrawBrightForegroundsAsBold) {
       {0x0B, 6, 0, true, false, false, false},   // light cyan on black: a message
       {0x70, 0, 7, false, false, false, false},  // black on light grey: the key bar
       {0x07, 7, 0, false, false, false, false},
-      {0x9F, 7, 4, true, true, false, false},    // blinking white on blue
-      {0x08, 7, 0, false, false, true, false},   // dark grey on black: no pair of its own
-      {0x00, 7, 0, false, false, false, true},   // black on black shows nothing
+      {0x9F, 7, 4, true, true, false, false},   // blinking white on blue
+      {0x08, 7, 0, false, false, true, false},  // dark grey on black: no pair of its own
+      {0x00, 7, 0, false, false, false, true},  // black on black shows nothing
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.attr));
@@ -108,12 +111,9 @@ TEST(TerminalColours, WithoutColoursTheAttributeIsReadAsOnAMonochromeAdapter) {
     std::uint8_t attr;
     CellLook look;
   } cases[] = {
-      {0x70, {.reverse = true}},
-      {0x07, {}},
-      {0x0F, {.bold = true}},
-      {0x01, {.underline = true}},
-      {0x00, {.blank = true}},
-      {0x87, {.blink = true}},
+      {0x70, {.reverse = true}}, {0x07, {}},
+      {0x0F, {.bold = true}},    {0x01, {.underline = true}},
+      {0x00, {.blank = true}},   {0x87, {.blink = true}},
       {0x4E, {.bold = true}},
   };
   for (const Case& c : cases) EXPECT_EQ(cellLook(c.attr, ColourDepth::Monochrome), c.look) << int(c.attr);

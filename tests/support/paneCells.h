@@ -29,7 +29,7 @@ std::string rowText(const Pane& pane, int row, int col, int len);
 PaneCell cellAt(const Pane& pane, int col, int row);
 
 // The renderer's xterm 256-colour index of each of the 16 CGA colours.
-inline constexpr std::array<int, 16> kPalette = {16, 19, 34, 37, 124, 127, 130, 248,
+inline constexpr std::array<int, 16> kPalette = {16,  19, 34, 37, 124, 127, 130, 248,
                                                  240, 63, 83, 87, 203, 207, 227, 231};
 
 }  // namespace rw::test
