@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "platform/childWait.h"
 #include "platform/console.h"
 #include "platform/dosInternal.h"
 #include "platform/fileLock.h"
@@ -459,12 +460,10 @@ ChildExit Dos::runChild(std::string_view program, const std::vector<std::string>
   for (int fd : handed) ::close(fd);
   ChildExit result;
   if (rc == 0) {
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (WIFEXITED(status))
+    const int status = waitForChild(pid);  // -1: not waited for, left as not started
+    if (status != -1 && WIFEXITED(status))
       result = {ChildExit::End::Exited, WEXITSTATUS(status)};
-    else if (WIFSIGNALED(status))
+    else if (status != -1 && WIFSIGNALED(status))
       result = {ChildExit::End::Killed, WTERMSIG(status)};
   } else {
     errno = rc;

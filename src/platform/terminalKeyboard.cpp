@@ -64,6 +64,7 @@ bool TerminalKeyboard::fetch(int waitMs) {
     wint_t wc = 0;
     int rc = get_wch(&wc);
     timeout(-1);
+    retakeAfterContinue();
     if (rc == ERR) {
       if (waitMs >= 0) return false;
       // A blocking read failed: the terminal went away or a signal came in.

@@ -1,50 +1,24 @@
 // Drawing the video buffer on the terminal: code page 437 to Unicode, the
-// CGA colours, only changed cells redrawn.
+// CGA colours as the terminal can show them (terminalColours), only changed
+// cells redrawn.
 #include <curses.h>
 
-#include <array>
 #include <cstdio>
 #include <string>
 
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/cursorStyle.h"
+#include "platform/terminalColours.h"
 #include "platform/terminalState.h"
 
 namespace rw::platform::terminal {
-namespace {
-
-// CGA colour index -> xterm 256-colour index nearest to the CGA RGB value.
-constexpr std::array<short, 16> kXterm256 = {16,  19, 34, 37, 124, 127, 130, 248,
-                                             240, 63, 83, 87, 203, 207, 227, 231};
-// CGA colour index -> ANSI colour index (CGA has blue at 1, ANSI has red).
-constexpr std::array<short, 16> kAnsi = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
-
-}  // namespace
 
 void setUpColours() {
-  S.colours = 0;
+  S.depth = ColourDepth::Monochrome;
   if (!has_colors() || start_color() != OK) return;
-  S.colours = COLORS;
-  if (COLOR_PAIRS < 129) {
-    S.colours = 0;
-    return;
-  }
-  for (int bg = 0; bg < 8; ++bg)
-    for (int fg = 0; fg < 16; ++fg) {
-      short f, b;
-      if (S.colours >= 256) {
-        f = kXterm256[fg];
-        b = kXterm256[bg];
-      } else if (S.colours >= 16) {
-        f = kAnsi[fg];
-        b = kAnsi[bg];
-      } else {
-        f = static_cast<short>(kAnsi[fg] & 7);
-        b = kAnsi[bg];
-      }
-      init_pair(static_cast<short>(1 + fg + bg * 16), f, b);
-    }
+  S.depth = colourDepthFor(COLORS, COLOR_PAIRS);
+  for (const ColourPair& p : colourPairs(S.depth)) init_pair(p.pair, p.fg, p.bg);
 }
 
 namespace {
@@ -67,22 +41,16 @@ void drawCell(int col, int row, Cell c) {
   } else {
     text[0] = asciiFallback(c.ch);
   }
+  const CellLook look = cellLook(c.attr, S.depth);
   attr_t attrs = A_NORMAL;
-  short pair = 0;
-  const int fg = c.attr & 0x0F, bg = (c.attr >> 4) & 0x07;
-  if (S.colours > 0) {
-    pair = static_cast<short>(1 + fg + bg * 16);
-    if (S.colours < 16 && fg >= 8) attrs |= A_BOLD;
-  } else {
-    // No colours: the monochrome adapter's reading of the attribute.
-    if (bg == 7) attrs |= A_REVERSE;
-    if (fg & 8) attrs |= A_BOLD;
-    if ((c.attr & 0x77) == 0x01) attrs |= A_UNDERLINE;
-    if ((c.attr & 0x77) == 0x00) text[0] = L' ';
-  }
-  if (c.attr & 0x80) attrs |= A_BLINK;
+  if (look.bold) attrs |= A_BOLD;
+  if (look.dim) attrs |= A_DIM;
+  if (look.blink) attrs |= A_BLINK;
+  if (look.reverse) attrs |= A_REVERSE;
+  if (look.underline) attrs |= A_UNDERLINE;
+  if (look.blank) text[0] = L' ';
   cchar_t cc;
-  setcchar(&cc, text, attrs, pair, nullptr);
+  setcchar(&cc, text, attrs, look.pair, nullptr);
   mvadd_wch(row - 1, col - 1, &cc);
 }
 

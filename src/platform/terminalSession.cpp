@@ -11,10 +11,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <string>
 
 #include "platform/console.h"
 #include "platform/consoleInternal.h"
 #include "platform/cursorStyle.h"
+#include "platform/terminalCheck.h"
 #include "platform/terminalState.h"
 
 namespace rw::platform {
@@ -58,16 +60,26 @@ void onFatalSignal(int sig) {
   ::raise(sig);
 }
 
+void onContinue(int) { S.continued = 1; }
+
 void installSignalHandlers() {
   struct sigaction sa {};
   sa.sa_handler = onFatalSignal;
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = SA_RESETHAND | SA_NODEFER;
   for (int i = 0; i < 4; ++i) sigaction(kFatalSignals[i], &sa, &S.previous[i]);
+  // No SA_RESTART: the key read that waits is broken off, so the screen
+  // comes back at once rather than at the next key.
+  struct sigaction cont {};
+  cont.sa_handler = onContinue;
+  sigemptyset(&cont.sa_mask);
+  sigaction(SIGCONT, &cont, &S.previousContinue);
+  S.continued = 0;
 }
 
 void restoreSignalHandlers() {
   for (int i = 0; i < 4; ++i) sigaction(kFatalSignals[i], &S.previous[i], nullptr);
+  sigaction(SIGCONT, &S.previousContinue, nullptr);
 }
 
 bool chooseUtf8Locale() {
@@ -98,6 +110,15 @@ void adjustTerminalModes() {
   def_prog_mode();
 }
 
+// The terminal's modes as the program set them, and the whole screen
+// drawn again: after a child or a shell has had the terminal.
+void retakeTerminal() {
+  reset_prog_mode();
+  clearok(curscr, TRUE);
+  terminal::invalidate();
+  terminal::present();
+}
+
 void endSessionAtExit() {
   if (S.open && !S.suspended) endwin();
   S.open = false;
@@ -108,10 +129,17 @@ void endSessionAtExit() {
 TerminalSession::TerminalSession() {
   if (S.open) throw std::logic_error("only one terminal session can be open");
   if (!S.started) {
+    // Refused before anything is drawn: a terminal that cannot place the
+    // cursor would show the screens as a stream of lines.
+    requireTerminal();
     S.utf8 = chooseUtf8Locale();
     S.haveOriginal = ::tcgetattr(STDIN_FILENO, &S.original) == 0;
     S.screen = newterm(nullptr, stdout, stdin);
-    if (!S.screen) throw std::runtime_error("ROOTWEAVE needs a terminal (is TERM set?)");
+    if (!S.screen) {
+      const char* term = std::getenv("TERM");
+      throw TerminalUnavailable("ROOTWEAVE needs a terminal: TERM=" + std::string(term ? term : "") +
+                                " could not be opened");
+    }
     set_term(S.screen);
     S.started = true;
     std::atexit(endSessionAtExit);
@@ -181,10 +209,8 @@ void TerminalSession::suspend() {
 void TerminalSession::resume() {
   if (!S.open || !S.suspended) return;
   S.suspended = false;
-  reset_prog_mode();
-  clearok(curscr, TRUE);
-  terminal::invalidate();
-  terminal::present();
+  S.continued = 0;  // all that a SIGCONT asks for is done here
+  retakeTerminal();
 }
 
 bool TerminalSession::active() { return S.open && !S.suspended; }
@@ -207,6 +233,13 @@ void terminal::stopForShell() {
   ::kill(0, SIGTSTP);  // returns once continued (or at once, with no shell to stop for)
   sigaction(SIGTSTP, &current, nullptr);
   TerminalSession::resume();
+}
+
+void terminal::retakeAfterContinue() {
+  if (!S.continued) return;
+  S.continued = 0;
+  if (!S.open || S.suspended) return;  // a child has the terminal; we take it back when it ends
+  retakeTerminal();
 }
 
 }  // namespace rw::platform

@@ -11,6 +11,7 @@
 #include <deque>
 #include <string>
 
+#include "platform/terminalColours.h"
 #include "platform/terminalKeys.h"
 #include "platform/video.h"
 
@@ -35,7 +36,7 @@ struct Session {
   bool started = false;    // ncurses has been set up once
   SCREEN* screen = nullptr;
   bool utf8 = true;
-  int colours = 0;
+  ColourDepth depth = ColourDepth::Monochrome;
   std::array<Cell, VideoBuffer::kCols * VideoBuffer::kRows> shadow{};
   bool shadowValid = false;
   const VideoBuffer* lastVideo = nullptr;
@@ -53,6 +54,10 @@ struct Session {
   char reset[512] = {};
   std::size_t resetLength = 0;
   struct sigaction previous[4];
+  struct sigaction previousContinue;
+  // Set by SIGCONT: we were stopped by something that did not let us give
+  // the terminal back first, and the shell has had it since.
+  volatile sig_atomic_t continued = 0;
   const char* styleCap = nullptr;  // terminfo Ss, the cursor style, when the entry has it
   std::string term;                // TERM, for terminals that take the style without Ss
   std::string styleReset;          // puts the terminal's own cursor style back
@@ -72,5 +77,8 @@ void resetCursorStyle();
 // as the terminal's own suspend key would) and redraws on continuing. Rings
 // the bell instead when the program was started with stopping ignored.
 void stopForShell();
+// After a SIGCONT that came without our own Ctrl+Z: takes the terminal's
+// modes back and redraws the whole screen. Nothing when none came.
+void retakeAfterContinue();
 
 }  // namespace rw::platform::terminal

@@ -1,6 +1,7 @@
 // keyrank FILE: sorts the lines of FILE in place, also when it is far larger
 // than memory. Writes nothing on success; problems go to standard error.
 #include "platform/console.h"
+#include "platform/programGuard.h"
 #include "platform/programStart.h"
 #include "sort/externalSort.h"
 
@@ -15,8 +16,10 @@ const rw::platform::ProgramInfo kKeyrank{
 
 int main(int argc, char** argv) {
   if (const auto end = rw::platform::startProgram(argc, argv, kKeyrank)) return *end;
-  // Line mode, so the disk space messages and the continue prompt reach the
-  // terminal from a shell.
-  rw::platform::useLineConsole();
-  return rw::sort::keyrankMain(argc, argv);
+  return rw::platform::runGuarded("KEYRANK", [&] {
+    // Line mode, so the disk space messages and the continue prompt reach the
+    // terminal from a shell.
+    rw::platform::useLineConsole();
+    return rw::sort::keyrankMain(argc, argv);
+  });
 }

@@ -10,7 +10,9 @@
 #include "entry/kindeskLoop.h"
 #include "platform/console.h"
 #include "platform/memoryBlock.h"
+#include "platform/programGuard.h"
 #include "platform/programStart.h"
+#include "platform/terminalCheck.h"
 #include "store/dataSetLock.h"
 #include "store/settings.h"
 
@@ -25,20 +27,23 @@ const rw::platform::ProgramInfo kKindesk{
 
 int main(int argc, char** argv) {
   if (const auto end = rw::platform::startProgram(argc, argv, kKindesk)) return *end;
-  rw::platform::keepFreedMemory();
-  rw::loadSettings();
-  // Held for the whole run: no other program writes the set meanwhile.
-  const rw::DataSetLock lock = rw::lockDataSet(rw::settings());
-  if (!lock.held()) {
-    std::fprintf(stderr, "KINDESK: %s\n", lock.refusal().c_str());
-    return 0;  // nothing was changed
-  }
-  rw::platform::TerminalSession session;
-  rw::Desk desk;
-  rw::DeskScreens screens;
-  screens.search = [](rw::Desk& d) { rw::searchDataFiles(d.names); };
-  screens.entryPanel = rw::enterEntry;
-  screens.groupEntry = rw::groupEntry;
-  screens.familyView = rw::showFamily;
-  return rw::runKindesk(desk, screens);
+  return rw::platform::runGuarded("KINDESK", [] {
+    rw::platform::requireTerminal();
+    rw::platform::keepFreedMemory();
+    rw::loadSettings();
+    // Held for the whole run: no other program writes the set meanwhile.
+    const rw::DataSetLock lock = rw::lockDataSet(rw::settings());
+    if (!lock.held()) {
+      std::fprintf(stderr, "KINDESK: %s\n", lock.refusal().c_str());
+      return 0;  // nothing was changed
+    }
+    rw::platform::TerminalSession session;
+    rw::Desk desk;
+    rw::DeskScreens screens;
+    screens.search = [](rw::Desk& d) { rw::searchDataFiles(d.names); };
+    screens.entryPanel = rw::enterEntry;
+    screens.groupEntry = rw::groupEntry;
+    screens.familyView = rw::showFamily;
+    return rw::runKindesk(desk, screens);
+  });
 }

@@ -7,6 +7,7 @@
 #include "menu/mainMenu.h"
 #include "platform/console.h"
 #include "platform/memoryBlock.h"
+#include "platform/programGuard.h"
 #include "platform/programStart.h"
 #include "printing/documentPrinter.h"
 
@@ -23,10 +24,12 @@ const rw::platform::ProgramInfo kKinmenu{
 
 int main(int argc, char** argv) {
   if (const auto end = rw::platform::startProgram(argc, argv, kKinmenu)) return *end;
-  rw::platform::keepFreedMemory();
-  const std::vector<std::string> args(argv + 1, argv + argc);
-  rw::platform::TerminalSession session;
-  rw::printing::DocumentPrinter printer;
-  rw::menu::DocumentPrinterOutput output(printer);
-  return rw::menu::mainMenu(args, output);
+  return rw::platform::runGuarded("KINMENU", [&] {
+    rw::platform::keepFreedMemory();
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    rw::platform::TerminalSession session;
+    rw::printing::DocumentPrinter printer;
+    rw::menu::DocumentPrinterOutput output(printer);
+    return rw::menu::mainMenu(args, output);
+  });
 }

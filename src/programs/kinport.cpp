@@ -4,7 +4,9 @@
 #include "interchange/kinportCommand.h"
 #include "interchange/kinportMenu.h"
 #include "platform/console.h"
+#include "platform/programGuard.h"
 #include "platform/programStart.h"
+#include "platform/terminalCheck.h"
 #include "store/settings.h"
 
 namespace {
@@ -15,12 +17,15 @@ const rw::platform::ProgramInfo kKinport{"kinport", "[COMMAND ...]", rw::interch
 
 int main(int argc, char** argv) {
   if (const auto end = rw::platform::startProgram(argc, argv, kKinport)) return *end;
-  if (argc < 2) {
-    rw::loadSettings();
-    rw::platform::TerminalSession session;
-    return rw::interchange::runKinportMenu();
-  }
-  // Line mode: disk space messages reach a shell or a script.
-  rw::platform::useLineConsole();
-  return rw::interchange::kinportMain(argc, argv);
+  return rw::platform::runGuarded("kinport", [&] {
+    if (argc < 2) {
+      rw::platform::requireTerminal();
+      rw::loadSettings();
+      rw::platform::TerminalSession session;
+      return rw::interchange::runKinportMenu();
+    }
+    // Line mode: disk space messages reach a shell or a script.
+    rw::platform::useLineConsole();
+    return rw::interchange::kinportMain(argc, argv);
+  });
 }

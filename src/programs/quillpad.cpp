@@ -1,13 +1,16 @@
 // QUILLPAD, the text editor. Its exit status is the number of changes it
 // wrote to the data files.
+#include "editor/quillpad.h"
+
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "editor/quillpad.h"
 #include "platform/console.h"
 #include "platform/memoryBlock.h"
+#include "platform/programGuard.h"
 #include "platform/programStart.h"
+#include "platform/terminalCheck.h"
 #include "store/dataSetLock.h"
 #include "store/settings.h"
 
@@ -23,15 +26,18 @@ const rw::platform::ProgramInfo kQuillpad{
 
 int main(int argc, char** argv) {
   if (const auto end = rw::platform::startProgram(argc, argv, kQuillpad)) return *end;
-  rw::platform::keepFreedMemory();
-  rw::loadSettings();
-  // Held for the whole run; started by KINDESK, it shares KINDESK's.
-  const rw::DataSetLock lock = rw::lockDataSet(rw::settings());
-  if (!lock.held()) {
-    std::fprintf(stderr, "QUILLPAD: %s\n", lock.refusal().c_str());
-    return 0;  // nothing was changed
-  }
-  std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-  rw::platform::TerminalSession session;
-  return rw::editor::runQuillpad(args);
+  return rw::platform::runGuarded("QUILLPAD", [&]() -> int {
+    rw::platform::requireTerminal();
+    rw::platform::keepFreedMemory();
+    rw::loadSettings();
+    // Held for the whole run; started by KINDESK, it shares KINDESK's.
+    const rw::DataSetLock lock = rw::lockDataSet(rw::settings());
+    if (!lock.held()) {
+      std::fprintf(stderr, "QUILLPAD: %s\n", lock.refusal().c_str());
+      return 0;  // nothing was changed
+    }
+    std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    rw::platform::TerminalSession session;
+    return rw::editor::runQuillpad(args);
+  });
 }

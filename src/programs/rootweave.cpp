@@ -3,6 +3,7 @@
 #include "menu/packageDriver.h"
 #include "platform/console.h"
 #include "platform/dos.h"
+#include "platform/programGuard.h"
 #include "platform/programStart.h"
 
 namespace {
@@ -15,6 +16,8 @@ const rw::platform::ProgramInfo kRootweave{
 
 int main(int argc, char** argv) {
   if (const auto end = rw::platform::startProgram(argc, argv, kRootweave)) return *end;
-  rw::platform::TerminalSession session;
-  return rw::menu::runPackage([](const std::string& name) { return rw::platform::installedProgram(name); });
+  return rw::platform::runGuarded("ROOTWEAVE", [] {
+    rw::platform::TerminalSession session;
+    return rw::menu::runPackage([](const std::string& name) { return rw::platform::installedProgram(name); });
+  });
 }

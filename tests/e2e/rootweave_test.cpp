@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/fileLock.h"
+#include "support/processTree.h"
 #include "support/tmuxSession.h"
 
 namespace rw::test {
@@ -22,36 +23,6 @@ namespace {
 std::string fileBytes(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// The parent process id and the name of a process, from /proc.
-bool processInfo(int pid, int& parent, std::string& name) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string stat((std::istreambuf_iterator<char>(in)), {});
-  const auto open = stat.find('('), close = stat.rfind(')');
-  if (open == std::string::npos || close == std::string::npos) return false;
-  name = stat.substr(open + 1, close - open - 1);
-  std::istringstream rest(stat.substr(close + 1));
-  std::string state;
-  rest >> state >> parent;
-  return true;
-}
-
-// The process named name below ancestor, or 0.
-int descendantNamed(int ancestor, const std::string& name) {
-  for (const auto& e : std::filesystem::directory_iterator("/proc")) {
-    const std::string id = e.path().filename().string();
-    if (id.find_first_not_of("0123456789") != std::string::npos) continue;
-    int pid = std::stoi(id), parent = 0;
-    std::string comm;
-    if (!processInfo(pid, parent, comm) || comm != name) continue;
-    for (int p = parent, guard = 0; p > 1 && guard < 64; ++guard) {
-      if (p == ancestor) return pid;
-      std::string n;
-      if (!processInfo(p, p, n)) break;
-    }
-  }
-  return 0;
 }
 
 class RootweaveTerminal : public ::testing::Test {

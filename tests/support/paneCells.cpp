@@ -25,6 +25,12 @@ Pane parsePane(const std::string& text) {
           const int p = params[k];
           if (p == 0)
             pen = PaneCell{};
+          else if (p == 1)
+            pen.bold = true;
+          else if (p == 2)
+            pen.dim = true;
+          else if (p == 22)
+            pen.bold = pen.dim = false;
           else if (p == 5)
             pen.blink = true;
           else if (p == 25)

@@ -8,12 +8,15 @@
 namespace rw::test {
 
 // One screen cell as captured: its character (UTF-8), its colours as xterm
-// 256-colour indexes (-1 for the terminal's default) and blink.
+// 256-colour indexes (-1 for the terminal's default; 0 to 7 are the base
+// colours of an 8-colour terminal), blink, bold and dim.
 struct PaneCell {
   std::string glyph = " ";
   int fg = -1;
   int bg = -1;
   bool blink = false;
+  bool bold = false;
+  bool dim = false;
 };
 using Pane = std::vector<std::vector<PaneCell>>;
 
@@ -26,7 +29,7 @@ std::string rowText(const Pane& pane, int row, int col, int len);
 PaneCell cellAt(const Pane& pane, int col, int row);
 
 // The renderer's xterm 256-colour index of each of the 16 CGA colours.
-inline constexpr std::array<int, 16> kPalette = {16, 19, 34, 37, 124, 127, 130, 248,
+inline constexpr std::array<int, 16> kPalette = {16,  19, 34, 37, 124, 127, 130, 248,
                                                  240, 63, 83, 87, 203, 207, 227, 231};
 
 }  // namespace rw::test

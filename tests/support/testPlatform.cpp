@@ -72,6 +72,12 @@ void TestPlatform::writeFile(std::string_view name, std::string_view bytes) cons
 
 std::string TestPlatform::readFile(std::string_view name) const { return rw::test::readFile(path(name)); }
 
+void TestPlatform::copySampleSet() const {
+  for (const char* f :
+       {"SAMPLE.GEN", "SAMPLE.NAM", "SAMPLE.BIO", "SAMPLE.REF", "SAMPLE.ADR", "SAMPLE.DAT", "KINCFG.DAT"})
+    writeFile(f, rw::test::readFile(std::string(ROOTWEAVE_SHARE_DIR) + "/" + f));
+}
+
 bool TestPlatform::fileExists(std::string_view name) const {
   std::error_code ec;
   return std::filesystem::exists(path(name), ec);

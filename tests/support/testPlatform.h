@@ -29,6 +29,9 @@ class TestPlatform {
   void writeFile(std::string_view name, std::string_view bytes) const;
   std::string readFile(std::string_view name) const;
   bool fileExists(std::string_view name) const;
+  // The SAMPLE data file set of the source tree's share folder, with its
+  // KINCFG.DAT, copied into the folder.
+  void copySampleSet() const;
 
   // Code page 437 characters of cells col..col+len-1 on a row of the screen.
   std::string cells(int col, int row, int len) const;

@@ -15,6 +15,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 extern char** environ;
 
@@ -166,6 +167,17 @@ std::string TmuxSession::captureWithHistory() {
 }
 
 std::string TmuxSession::captureEscapes() { return tmux({"capture-pane", "-p", "-e", "-t", target_}); }
+
+std::string TmuxSession::settledEscapes() {
+  std::string last = captureEscapes();
+  for (int i = 0; i < 100; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::string now = captureEscapes();
+    if (now == last) return now;
+    last = std::move(now);
+  }
+  return last;
+}
 
 bool TmuxSession::waitFor(const std::string& text, int timeoutMs) {
   auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);

@@ -26,6 +26,9 @@ class TmuxSession {
 
   std::string capture();         // the pane as plain text, one line per row
   std::string captureEscapes();  // with colour and attribute escapes
+  // captureEscapes once the pane has stopped changing (two captures 50 ms
+  // apart agree), or the last one after five seconds.
+  std::string settledEscapes();
   // The lines scrolled off the top as well (a dead pane's notice scrolls
   // what a program printed last), wrapped lines joined.
   std::string captureWithHistory();
