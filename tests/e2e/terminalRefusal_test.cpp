@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "support/childRun.h"
 #include "support/paneCells.h"
 #include "support/testPlatform.h"
 #include "support/tmuxSession.h"
@@ -24,11 +23,14 @@ TEST(TerminalRefusal, WithoutTermEachProgramSaysSoAndExitsTwo) {
   TestPlatform folder;
   for (const std::string& name : kInteractive) {
     SCOPED_TRACE(name);
-    const ChildRun r = runInFolder({"env", "-u", "TERM", program(name)}, folder.dir());
+    // A real terminal on standard input and output, but no TERM to say what it is.
+    const std::string status = folder.path(name + ".status");
+    TmuxSession t(TmuxSession::recordingStatus(status, {"env", "-u", "TERM", program(name)}), folder.dir());
     // Exit status 2, not 134 (an exception that reached the runtime's abort).
-    EXPECT_EQ(r.status, 2) << r.err;
-    EXPECT_EQ(r.err, "ROOTWEAVE needs a terminal: TERM is not set\n");
-    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(TmuxSession::recordedStatus(status), 2);
+    const std::string pane = t.captureWithHistory();
+    EXPECT_NE(pane.find("ROOTWEAVE needs a terminal: TERM is not set"), std::string::npos) << pane;
+    EXPECT_EQ(pane.find("F1"), std::string::npos) << pane;
   }
 }
 
