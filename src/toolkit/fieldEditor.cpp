@@ -18,12 +18,6 @@ namespace {
 
 constexpr int kMaxFieldSize = 100;  // the editor's working buffer
 
-std::uint8_t editingAttribute() {
-  return monochrome() ? kReverseAttr : attribute(Colour::Red, Colour::LightGrey);
-}
-std::uint8_t valueAttribute() {
-  return monochrome() ? kReverseAttr : attribute(Colour::LightGrey, Colour::Red);
-}
 std::uint8_t messageAttribute() {
   return monochrome() ? kNormalAttr : attribute(Colour::LightCyan, Colour::Black);
 }
@@ -64,7 +58,7 @@ class FieldEditor {
 
   KeyCode run() {
     auto& st = editorState();
-    setTextAttribute(editingAttribute());
+    setTextAttribute(fieldEditingAttribute());
     paint();
     if (rules_.startAt > 0) {
       p_ = std::min(rules_.startAt, length());
@@ -311,6 +305,13 @@ class FieldEditor {
 
 }  // namespace
 
+std::uint8_t fieldEditingAttribute() {
+  return monochrome() ? kReverseAttr : attribute(Colour::Red, Colour::LightGrey);
+}
+std::uint8_t fieldValueAttribute() {
+  return monochrome() ? kReverseAttr : attribute(Colour::LightGrey, Colour::Red);
+}
+
 EditorState& editorState() {
   static EditorState state;
   return state;
@@ -335,7 +336,7 @@ KeyCode editField(std::string& buffer, int size, const FieldRules& rules) {
 }
 
 void showFieldValue(std::string_view text, int size) {
-  setTextAttribute(valueAttribute());
+  setTextAttribute(fieldValueAttribute());
   printInRow(text);
   int count = size - 1 - static_cast<int>(text.size());
   if (count > 0) printInRow(std::string(static_cast<std::size_t>(std::min(count, 80)), '_'));

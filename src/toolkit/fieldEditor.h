@@ -45,6 +45,9 @@ KeyCode editField(std::string& buffer, int size);
 KeyCode editField(std::string& buffer, int size, const FieldRules& rules);
 
 void showFieldValue(std::string_view text, int size);
+// The colours of a field while it is edited and of a value shown in it.
+std::uint8_t fieldEditingAttribute();
+std::uint8_t fieldValueAttribute();
 void printMessage(std::string_view text);
 KeyCode waitForEnter();
 
