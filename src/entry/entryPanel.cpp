@@ -122,8 +122,8 @@ class EntryPanel {
                linesPanelImage(kPanelRows, kLines, false).bytes);
     showTitle();
     showKeyBar(kKeyLabels);
-    gotoXY(kLineFieldColumn, kFirstLineRow);
-    showFieldValue(lines_[0], kLineFieldSize);
+    // Every line, empty ones too, shows its underscores from the start.
+    showFormValues(table_, buffers_);
 
     // A word typed past the end of a line goes on to the next line when
     // that one is empty; otherwise the line keeps the editor's rule.

@@ -148,6 +148,17 @@ INSTANTIATE_TEST_SUITE_P(
         SaveCase{"ten empty lines write nothing", EntryKind::Reference, {}, ""},
         SaveCase{"a single character", EntryKind::Biography, {"x"}, "\r\n|12\r\nx\r\n\r\n|\r\n"}));
 
+// Every line shows its underscores from the start, not only line 1.
+TEST_F(EntryPanelTest, EveryLineShowsItsUnderscoresWhenThePanelOpens) {
+  std::vector<std::string> rows;
+  press(kEsc);
+  open(form::kBirthPlace, EntryKind::Biography, [&] {
+    for (int r = 12; r <= 20; ++r) rows.push_back(cells(6, r, 70));
+  });
+  ASSERT_EQ(rows.size(), 9u);
+  for (const std::string& row : rows) EXPECT_EQ(row, std::string(70, '_'));
+}
+
 // A word typed past the end of a line goes on to the next line when that
 // one is empty, and typing goes on there; nothing typed is lost.
 TEST_F(EntryPanelTest, AWordTypedPastTheLineEndGoesOnToAnEmptyNextLine) {
