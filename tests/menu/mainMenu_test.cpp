@@ -357,7 +357,9 @@ TEST_F(FirstRunTest, ConfigurationOfAnyContent) {
     writeFile("SAMPLE.DAT", test::randomContent(rng));
     // Esc leaves the setup (twice, when a name that cleans to nothing
     // brings the screen back); Enter answers an alert or is an empty entry.
-    keys.esc().esc().enter().enter();
+    // A setup that could not be saved stays: the last Esc leaves it
+    // unsaved (or is one more empty entry on the menu).
+    keys.esc().esc().enter().enter().esc();
     typeLine("Q");
     int status = -1;
     ASSERT_NO_THROW(status = menu::mainMenu({"START"}, printer)) << "round " << round << "\n"
