@@ -11,18 +11,6 @@
 namespace rw::testing {
 namespace {
 
-struct PageKeyboard : platform::ScriptedKeyboard {
-  explicit PageKeyboard(const platform::VideoBuffer& v) : video(v) {}
-  platform::KeyEvent readEvent() override {
-    std::vector<std::string> page;
-    for (int r = 8; r <= 17; ++r) page.push_back(video.rowText(r, 10, 71));
-    pages.push_back(page);
-    return ScriptedKeyboard::readEvent();
-  }
-  const platform::VideoBuffer& video;
-  std::vector<std::vector<std::string>> pages;
-};
-
 std::string trimmedRight(std::string s) {
   while (!s.empty() && (s.back() == ' ' || s.back() == '\r')) s.pop_back();
   return s;
@@ -56,7 +44,7 @@ class HelpFiles : public ToolkitTest {
     ToolkitTest::SetUp();
     platform::installKeyboard(&pager);
   }
-  PageKeyboard pager{video};
+  PageKeyboard pager{video, 71};  // the frame too
 };
 
 TEST_F(HelpFiles, EveryHelpFileIsShownWholeLineByLine) {
