@@ -27,6 +27,7 @@
 #include "toolkit/keyCodes.h"
 #include "toolkit/savedArea.h"
 #include "toolkit/screenImage.h"
+#include "toolkit/wordWrap.h"
 
 namespace rw::editor {
 namespace {
@@ -183,11 +184,12 @@ class Quillpad {
     int top = 0;
     keepTextFile_ = false;
     paint(target);
+    LineWrap wrap;  // every line hands on what is typed past its end
     for (;;) {
       for (int k = 0; k < kWindowLines; ++k) window_[k] = text_.line(top + k);
       showFormValues(table_, buffers_);
       const KeyCode key =
-          navigateForm(names_, currentField_, table_, buffers_, current_, FormMode::leaveAtEdges);
+          navigateForm(names_, currentField_, table_, buffers_, current_, FormMode::leaveAtEdges, {}, &wrap);
       for (int k = 0; k < kWindowLines; ++k) text_.line(top + k) = window_[k];
       current_ = currentField_;
       const int here = top + current_;
@@ -195,6 +197,9 @@ class Quillpad {
       switch (key) {
         case key::Esc:
           return;
+        case key::LineFull:
+          wrapLine(here, top, wrap);
+          break;
         case key::Up:
           if (top > 0) --top;
           break;
@@ -256,6 +261,30 @@ class Quillpad {
           break;
       }
     }
+  }
+
+  // The word that no longer fits line i goes on to a new line after it, and
+  // the cursor with it when it was in that word. A text of 450 lines has no
+  // line to give: that is told, and the line stays as it was. (A last line
+  // of spaces, as INSERT and DELETE leave it, gives nothing typed away.)
+  void wrapLine(int i, int& top, LineWrap& wrap) {
+    const bool lastLineUsed = text_.line(kBufferLines - 1).find_first_not_of(' ') != std::string::npos;
+    if (i + 1 >= kBufferLines || lastLineUsed) {
+      alertBox("THE TEXT HAS 450 LINES", "NO LINE CAN BE ADDED", "THE CHARACTER IS NOT TAKEN", "",
+               AlertWait::ThreeSeconds);
+      wrap.startAt = std::max(wrap.overflow.cursor - 1, 0);
+      return;
+    }
+    const WrappedLine w = wrapOverflow(wrap.overflow.text, wrap.overflow.cursor, kLineChars);
+    text_.line(i) = w.kept;
+    text_.insertLine(i + 1);
+    text_.line(i + 1) = w.moved;
+    wrap.startAt = w.cursor;
+    if (!w.cursorMoved) return;
+    if (current_ + 1 < kWindowLines)
+      ++current_;
+    else
+      ++top;  // i + 1 < 450, so the window can follow
   }
 
   // True when the text is on disk (or there was nothing to write). A save

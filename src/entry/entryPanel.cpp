@@ -23,6 +23,7 @@
 #include "toolkit/keyBar.h"
 #include "toolkit/keyCodes.h"
 #include "toolkit/savedArea.h"
+#include "toolkit/wordWrap.h"
 #include "toolkit/screenImage.h"
 
 namespace rw {
@@ -121,14 +122,21 @@ class EntryPanel {
                linesPanelImage(kPanelRows, kLines, false).bytes);
     showTitle();
     showKeyBar(kKeyLabels);
-    gotoXY(kLineFieldColumn, kFirstLineRow);
-    showFieldValue(lines_[0], kLineFieldSize);
+    // Every line, empty ones too, shows its underscores from the start.
+    showFormValues(table_, buffers_);
 
+    // A word typed past the end of a line goes on to the next line when
+    // that one is empty; otherwise the line keeps the editor's rule.
+    LineWrap wrap;
+    wrap.takes = [this](int entry) { return entry + 1 < kLines && lines_[entry + 1].empty(); };
     for (;;) {
-      const KeyCode k =
-          navigateForm(desk_.names, desk_.currentField, table_, buffers_, current, FormMode::stayInside);
+      const KeyCode k = navigateForm(desk_.names, desk_.currentField, table_, buffers_, current,
+                                     FormMode::stayInside, {}, &wrap);
       current = desk_.currentField;
       switch (k) {
+        case key::LineFull:
+          current = wrapLine(current, wrap);
+          break;
         case key::Esc:
           close();
           return;
@@ -176,6 +184,17 @@ class EntryPanel {
     char title[160];
     std::snprintf(title, sizeof title, format, desk_.person.name.c_str(), desk_.person.number.c_str());
     showPanelTitle(kTitleRow, title);
+  }
+
+  // Moves the word that no longer fits line i to line i + 1 (empty, as
+  // wrap.takes asked); returns the line the cursor goes on in.
+  int wrapLine(int i, LineWrap& wrap) {
+    const WrappedLine w = wrapOverflow(wrap.overflow.text, wrap.overflow.cursor, static_cast<int>(kLineChars));
+    lines_[i] = w.kept;
+    lines_[i + 1] = w.moved;
+    showFormValues(table_, buffers_);
+    wrap.startAt = w.cursor;
+    return w.cursorMoved ? i + 1 : i;
   }
 
   void afterSubScreen(int current) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "store/settings.h"
 #include "toolkit/boxes.h"
@@ -94,6 +95,26 @@ bool offerNewPerson(NameIndex& names, const FieldSpec& nameSpec, const FieldSpec
   return added;
 }
 
+// Fills the empty name of a pair from the number typed beside it. False
+// when no index entry has that number: the user is told, as for a
+// mismatched pair, and the number is emptied.
+bool nameTheNumber(NameIndex& names, const FieldSpec& nameSpec, const FieldSpec& numberSpec,
+                   std::string& nameBuffer, std::string& numberBuffer) {
+  std::string name, number = numberBuffer;
+  names.matchNameNumber(name, number);
+  if (number.empty()) {
+    alertBox("", "(#" + numberBuffer + ")", "DATA ERROR!", "No one has this number", AlertWait::ThreeSeconds);
+    numberBuffer.clear();
+    showAt(numberSpec, numberBuffer);
+    return false;
+  }
+  nameBuffer = name;
+  numberBuffer = number;
+  showAt(nameSpec, nameBuffer);
+  showAt(numberSpec, numberBuffer);
+  return true;
+}
+
 }  // namespace
 
 void showFormValues(const FieldTable& table, const FieldBuffers& buffers) {
@@ -124,7 +145,7 @@ int checkNamePair(NameIndex& names, std::string& name, std::string& number) {
 
 KeyCode navigateForm(NameIndex& names, int& currentField, const FieldTable& table,
                      const FieldBuffers& buffers, int start, FormMode mode,
-                     const WatchedPairs& watchedPairs) {
+                     const WatchedPairs& watchedPairs, LineWrap* wrap) {
   const int count = entryCount(table, buffers);
   if (count == 0) return key::Esc;
   const bool leaveAtEdges = mode == FormMode::leaveAtEdges;
@@ -139,24 +160,27 @@ KeyCode navigateForm(NameIndex& names, int& currentField, const FieldTable& tabl
     std::string& value = *buffers[i];
     const std::string before = value;
     gotoXY(table[i].column, table[i].row);
-    KeyCode k = editField(value, table[i].size);
+    FieldRules rules;
+    rules.digitsOnly = isNumberField(table, count, i);
+    if (wrap != nullptr) {
+      if (!wrap->takes || wrap->takes(i)) rules.overflow = &wrap->overflow;
+      rules.startAt = std::exchange(wrap->startAt, 0);
+    }
+    KeyCode k = editField(value, table[i].size, rules);
     currentField = i;
-    if (k == key::Esc) return key::Esc;
+    if (k == key::Esc || k == key::LineFull) return k;
 
     if (isNameField(table, count, i) && value != before) {
       std::string name = value;
-      std::string number = *buffers[i + 1];
-      if (name.empty() && !number.empty()) number.clear();
+      // A changed name no longer belongs to the old number (and an emptied
+      // one clears it): the name is looked up alone, so a known name finds
+      // its own number and only an unknown one is offered a new one.
+      std::string number;
       resolveNameField(names, name, number);
       value = name;
       *buffers[i + 1] = number;
       showAt(table[i], value);
       showAt(table[i + 1], *buffers[i + 1]);
-      if (checkNamePair(names, name, number) == 1) {
-        *buffers[i + 1] = number;
-        showAt(table[i + 1], number);
-        continue;
-      }
       if (!name.empty() && number.empty()) {
         if (!offerNewPerson(names, table[i], table[i + 1], name, number, value, *buffers[i + 1])) continue;
         i = i + 1;
@@ -164,7 +188,11 @@ KeyCode navigateForm(NameIndex& names, int& currentField, const FieldTable& tabl
     } else if (isNumberField(table, count, i) && value != before) {
       std::string name = *buffers[i - 1];
       std::string number = value;
-      if (checkNamePair(names, name, number) == 1) {
+      if (name.empty() && !number.empty()) {
+        // A number typed beside an empty name gets its name at once; a
+        // number nobody has is told and taken away.
+        if (!nameTheNumber(names, table[i - 1], table[i], *buffers[i - 1], value)) continue;
+      } else if (checkNamePair(names, name, number) == 1) {
         value = number;
         continue;
       }

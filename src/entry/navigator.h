@@ -2,10 +2,12 @@
 // the field editor and pairs names with numbers through the name index.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "store/nameIndex.h"
+#include "toolkit/fieldEditor.h"
 #include "toolkit/keyCodes.h"
 
 namespace rw {
@@ -45,12 +47,26 @@ struct WatchedPair {
 };
 using WatchedPairs = std::vector<WatchedPair>;
 
+// A form of text lines that takes what is typed past the end of a line:
+// the navigator then ends with key::LineFull, the current field on that
+// line and the overflow here, and the caller moves the word on. startAt is
+// where the cursor starts in the start entry (the caller's word for where
+// typing goes on); the navigator uses it once.
+struct LineWrap {
+  FieldOverflow overflow;
+  int startAt = 0;
+  // Whether the line of this entry may hand its overflow on; when not, a
+  // full line keeps the editor's plain rule (the bell, and nothing moves).
+  std::function<bool(int entry)> takes;
+};
+
 // Edits the table from entry start until a key ends it. Pairs (a 31 name
 // entry followed by a 6 number entry) are matched through names; a name the
-// index lacks is offered the next free number. currentField is set to the
-// entry last edited.
+// index lacks is offered the next free number; a number field takes digits
+// only. currentField is set to the entry last edited.
 KeyCode navigateForm(NameIndex& names, int& currentField, const FieldTable& table,
-                     const FieldBuffers& buffers, int start, FormMode mode, const WatchedPairs& watched = {});
+                     const FieldBuffers& buffers, int start, FormMode mode, const WatchedPairs& watched = {},
+                     LineWrap* wrap = nullptr);
 void showFormValues(const FieldTable& table, const FieldBuffers& buffers);
 void resolveNameField(NameIndex& names, std::string& name, std::string& number);
 int checkNamePair(NameIndex& names, std::string& name, std::string& number);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "interchange/gedcomFile.h"
+#include "interchange/gedcomFileList.h"
 #include "platform/console.h"
 #include "store/settings.h"
 #include "toolkit/boxes.h"
@@ -134,16 +135,35 @@ bool ask(const char* title, const char* question, std::string& answer, int size)
   }
 }
 
+// A GEDCOM file name: a whole path, scrolling in the box's field, and F2
+// for the .GED files of the folder it names.
+constexpr int kPathChars = 255, kPathCells = 40;
+
+bool askGedcomFile(const char* title, const char* question, std::string& answer) {
+  for (;;) {
+    const KeyCode k = promptBoxScrolling(title, question, "(F2: the .GED files  Esc: back to the menu)",
+                                         answer, kPathChars, kPathCells);
+    if (k == key::Esc) return false;
+    if (k == key::F2) {
+      if (auto chosen = chooseGedcomFile(answer)) answer = *chosen;
+      continue;
+    }
+    if (k == 0 || k == key::Enter) {
+      if (!answer.empty()) return true;
+    }
+  }
+}
+
 void runChoice(int choice) {
   const std::string base = settings().baseName;
   JobResult result;
   if (choice == 0) {
     std::string file = base + ".GED";
-    if (!ask("EXPORT TO GEDCOM", "NAME OF THE GEDCOM FILE TO WRITE:", file, 41)) return;
+    if (!askGedcomFile("EXPORT TO GEDCOM", "NAME OF THE GEDCOM FILE TO WRITE:", file)) return;
     result = exportDataSet(base, file, showProgress);
   } else if (choice == 1) {
     std::string file, newBase;
-    if (!ask("IMPORT FROM GEDCOM", "NAME OF THE GEDCOM FILE TO READ:", file, 41)) return;
+    if (!askGedcomFile("IMPORT FROM GEDCOM", "NAME OF THE GEDCOM FILE TO READ:", file)) return;
     if (!ask("IMPORT FROM GEDCOM", "NAME OF THE NEW DATA FILE SET:", newBase, 9)) return;
     result = importGedcomFile(file, newBase, showProgress);
   } else {

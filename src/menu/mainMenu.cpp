@@ -122,8 +122,9 @@ void firstRun(InstructionPrinter& printer) {
   const Settings& s = settings();
   std::string name = s.baseName;
   if (name.size() >= 2 && name[1] == ':') name.erase(0, 2);
-  // An installation that works on a data file set of its own is left alone.
-  if (name != "SAMPLE" && platform::DosFile::open(s.nameFile, "r")) return;
+  // An installation that works on a data file set of its own keeps its
+  // setup: START there only offers to print the instructions again.
+  const bool setUp = name != "SAMPLE" && platform::DosFile::open(s.nameFile, "r");
 
   const std::string document = instructionDocument();
   if (!document.empty()) {
@@ -147,7 +148,7 @@ void firstRun(InstructionPrinter& printer) {
     }
   }
   if (!printer.outputIsScreen()) printer.closeOutput();
-  setupScreen();
+  if (!setUp) setupScreen();
 }
 
 }  // namespace rw::menu

@@ -23,8 +23,9 @@ const ScreenImage& menuImage();
 // first run before the menu; anything else is ignored.
 int mainMenu(const std::vector<std::string>& args, InstructionPrinter& printer);
 
-// Offers to print the instructions and shows the setup screen, unless the
-// installation already works on a data file set of its own.
+// Offers to print the instructions, then shows the setup screen unless the
+// installation already works on a data file set of its own (START there
+// is the way to print the instructions again).
 void firstRun(InstructionPrinter& printer);
 
 // The instruction document: INSTRUCT.DOC of the current folder, else the one

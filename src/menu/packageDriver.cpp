@@ -61,14 +61,14 @@ void runItem(const MenuItemProgram& item, const ProgramFinder& findProgram) {
 
 }  // namespace
 
-int runPackage(const ProgramFinder& findProgram) {
+int runPackage(const ProgramFinder& findProgram, bool start) {
   const std::string menuProgram = findProgram("kinmenu");
   if (menuProgram.empty()) {
     tellOnMenuScreen("THE MENU PROGRAM KINMENU", "IS NOT INSTALLED");
     return 1;
   }
   // A folder without a configuration has never been set up.
-  bool firstRun = !platform::dos().exists(configFileName());
+  bool firstRun = start || !platform::dos().exists(configFileName());
   paintMenuScreen();
   int failures = 0;
   for (;;) {

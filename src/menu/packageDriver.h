@@ -27,11 +27,12 @@ inline constexpr MenuItemProgram kMenuItemPrograms[] = {
 
 // Runs the package in the current folder and returns the driver's exit
 // status: 0 when the user quit from the menu. The first start of the menu
-// gets START when the folder holds no configuration yet. The program of
+// gets START when the folder holds no configuration yet, or when start is
+// asked for (rootweave START), which offers the instructions again. The program of
 // an item runs under the data file set's lock, which it inherits; a set in
 // use by another program is refused before it starts. A program that
 // cannot start, is missing or ends by a signal brings the user back to
 // the menu with a message on the menu's screen.
-int runPackage(const ProgramFinder& findProgram);
+int runPackage(const ProgramFinder& findProgram, bool start = false);
 
 }  // namespace rw::menu

@@ -3,8 +3,10 @@
 // out saves, PgUp shows the screen again first.
 #include "menu/setupScreen.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
+#include <utility>
 
 #include "menu/lockRefusal.h"
 #include "menu/screenDrawing.h"
@@ -84,10 +86,11 @@ void showField(const SetupField& f) {
   showFieldValue(*f.value, f.size);
 }
 
-// Moves through the fields until a key ends it, and returns that key.
-KeyCode navigate(const std::vector<SetupField>& table, std::string& answer) {
+// Moves through the fields from start until a key ends it, and returns
+// that key.
+KeyCode navigate(const std::vector<SetupField>& table, std::string& answer, std::size_t start) {
   const std::size_t last = table.size() - 1;
-  std::size_t i = 0;
+  std::size_t i = std::min(start, last);
   for (;;) {
     gotoXY(table[i].col, table[i].row);
     const KeyCode k = editField(*table[i].value, table[i].size);
@@ -160,46 +163,73 @@ void cleanBaseName(std::string& baseName) {
   }
 }
 
+namespace {
+
+// Where the cursor goes back to after a save failed: the data file set's
+// name decides which files are written and whose lock is taken.
+constexpr std::size_t kFieldAtFault = 0;
+
+// The screen's way out once a save has failed: without it a disk that
+// never takes the files would keep the user here.
+void showLeaveUnsaved() {
+  gotoXY(59, 25);
+  setTextAttribute(attr::kScreen);
+  consolePrint("Esc: leave unsaved");
+}
+
+}  // namespace
+
 void setupScreen() {
   loadSettings();
   Settings& s = settings();
   EditorState& ed = editorState();
-  ed.forceUppercase = 1;
   std::string answer;
   const std::vector<SetupField> table = setupFieldTable(s, answer);
+  std::size_t start = 0;
+  bool failed = false;
   for (;;) {
-    answer = "Y";
-    fillDefaults(s);
-    const std::string startName = s.baseName;
-    setMonochrome(s.monochrome == "Y");  // as typed, so that PgUp shows it
-    paintFullScreen(setupImage().bytes);
-    listDataFileSets();
-    for (const SetupField& f : table) showField(f);
+    ed.forceUppercase = 1;
+    KeyCode k = 0;
+    for (;;) {
+      answer = "Y";
+      fillDefaults(s);
+      const std::string startName = s.baseName;
+      setMonochrome(s.monochrome == "Y");  // as typed, so that PgUp shows it
+      paintFullScreen(setupImage().bytes);
+      listDataFileSets();
+      for (const SetupField& f : table) showField(f);
+      if (failed) showLeaveUnsaved();
 
-    const KeyCode k = navigate(table, answer);
-    cleanBaseName(s.baseName);
-    if (s.baseName.empty()) continue;  // the next pass puts SAMPLE back
-    // Switching to a set that exists brings its own headings; line 7, the
-    // date format, stays as on the screen.
-    if (s.baseName != startName) readDataSetFile(s.baseName + ".DAT", s, false);
-    if (k != key::PgUp) break;
-  }
-  ed.forceUppercase = 0;
+      k = navigate(table, answer, std::exchange(start, 0));
+      cleanBaseName(s.baseName);
+      if (s.baseName.empty()) continue;  // the next pass puts SAMPLE back
+      // Switching to a set that exists brings its own headings; line 7, the
+      // date format, stays as on the screen.
+      if (s.baseName != startName) readDataSetFile(s.baseName + ".DAT", s, false);
+      if (k != key::PgUp) break;
+    }
+    ed.forceUppercase = 0;
 
-  // The chosen set's lock while its files are written, so that no other
-  // program writes the set meanwhile.
-  const DataSetLock lock = lockDataSet(s);
-  SavedSettings saved;
-  if (lock.held()) saved = saveSettings();
-  setMonochrome(s.monochrome == "Y");
-  if (!saved.all()) {
+    if (failed && k == key::Esc) {
+      // What is in force is what the files say, or the defaults without them.
+      s = Settings{};
+      loadSettings();
+      return;
+    }
+    // The chosen set's lock while its files are written, so that no other
+    // program writes the set meanwhile.
+    const DataSetLock lock = lockDataSet(s);
+    SavedSettings saved;
+    if (lock.held()) saved = saveSettings();
+    setMonochrome(s.monochrome == "Y");
+    if (saved.all()) return;
     if (!lock.held())
       tellLockRefused("THE SETUP WAS NOT SAVED!", lock.refusal());
     else
       tellNotSaved(saved, s.baseName + ".DAT");
-    // What is in force is what the files say, or the defaults without them.
-    s = Settings{};
-    loadSettings();
+    // The screen stays with what was typed, for another try.
+    failed = true;
+    start = kFieldAtFault;
   }
 }
 

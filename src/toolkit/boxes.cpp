@@ -12,6 +12,7 @@
 #include "toolkit/displayMode.h"
 #include "toolkit/fieldEditor.h"
 #include "toolkit/savedArea.h"
+#include "toolkit/scrollingField.h"
 
 namespace rw {
 
@@ -84,10 +85,12 @@ int alertBox(std::string_view line1, std::string_view line2, std::string_view li
   return answer.empty() ? 0 : static_cast<unsigned char>(answer[0]);
 }
 
-KeyCode promptBox(std::string_view line1, std::string_view line2, std::string_view line3, std::string& answer,
-                  int size) {
+namespace {
+
+// The prompt box's frame and three lines, and the cursor where a field of
+// width cells is centred on its fourth row.
+void paintPrompt(std::string_view line1, std::string_view line2, std::string_view line3, int width) {
   static const ScreenImage frame = makeBlockFrame(50, 6);
-  SavedArea saved(15, 7, 64, 12);
   paintPanel(15, 7, 64, 12, frame.bytes);
   setTextAttribute(kBoxTextAttr);
   const std::string_view lines[3] = {line1, line2, line3};
@@ -96,9 +99,26 @@ KeyCode promptBox(std::string_view line1, std::string_view line2, std::string_vi
     printCentred(lines[k - 1], 48, 64);
   }
   gotoXY(16, 11);
-  const int pad = (48 - size) / 2;
+  const int pad = (48 - width) / 2;
   if (pad > 0) consolePrint(std::string(static_cast<std::size_t>(pad), ' '));
+}
+
+}  // namespace
+
+KeyCode promptBox(std::string_view line1, std::string_view line2, std::string_view line3, std::string& answer,
+                  int size) {
+  SavedArea saved(15, 7, 64, 12);
+  paintPrompt(line1, line2, line3, size);
   KeyCode k = editField(answer, size);
+  saved.restore();
+  return k;
+}
+
+KeyCode promptBoxScrolling(std::string_view line1, std::string_view line2, std::string_view line3,
+                           std::string& answer, int maxChars, int width) {
+  SavedArea saved(15, 7, 64, 12);
+  paintPrompt(line1, line2, line3, width + 1);
+  KeyCode k = editScrollingField(answer, maxChars, width);
   saved.restore();
   return k;
 }

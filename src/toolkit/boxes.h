@@ -21,6 +21,10 @@ int alertBox(std::string_view line1, std::string_view line2, std::string_view li
              AlertWait wait);
 KeyCode promptBox(std::string_view line1, std::string_view line2, std::string_view line3, std::string& answer,
                   int size);
+// The prompt box with a field of width cells for an answer of up to
+// maxChars characters, which scrolls within it (a path, say).
+KeyCode promptBoxScrolling(std::string_view line1, std::string_view line2, std::string_view line3,
+                           std::string& answer, int maxChars, int width);
 
 // An empty window of cols x rows in the boxes' double-line style.
 ScreenImage blockFrame(int cols, int rows);

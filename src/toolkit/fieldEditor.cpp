@@ -18,12 +18,6 @@ namespace {
 
 constexpr int kMaxFieldSize = 100;  // the editor's working buffer
 
-std::uint8_t editingAttribute() {
-  return monochrome() ? kReverseAttr : attribute(Colour::Red, Colour::LightGrey);
-}
-std::uint8_t valueAttribute() {
-  return monochrome() ? kReverseAttr : attribute(Colour::LightGrey, Colour::Red);
-}
 std::uint8_t messageAttribute() {
   return monochrome() ? kNormalAttr : attribute(Colour::LightCyan, Colour::Black);
 }
@@ -50,7 +44,7 @@ bool allBlank(const std::string& s) {
 // terms, `p_` the edit position. Outside of a screen update the two agree.
 class FieldEditor {
  public:
-  FieldEditor(std::string_view value, int size) : n_(size) {
+  FieldEditor(std::string_view value, int size, const FieldRules& rules) : n_(size), rules_(rules) {
     auto& v = platform::video();
     originCol_ = v.cursorCol();
     originRow_ = v.cursorRow();
@@ -64,8 +58,12 @@ class FieldEditor {
 
   KeyCode run() {
     auto& st = editorState();
-    setTextAttribute(editingAttribute());
+    setTextAttribute(fieldEditingAttribute());
     paint();
+    if (rules_.startAt > 0) {
+      p_ = std::min(rules_.startAt, length());
+      print(std::string_view(work_).substr(0, static_cast<std::size_t>(p_)));
+    }
     KeyCode k = 0;
     for (;;) {
       setCursorShape(st.insertMode == 1 ? CursorShape::HalfBlock : CursorShape::Block);
@@ -80,6 +78,7 @@ class FieldEditor {
         k = key::Left;
       if (act(k, st.insertMode == 1)) break;
     }
+    if (overflowed_) return finishOverflow();
     return finish(k, st.insertMode == 1);
   }
 
@@ -149,11 +148,30 @@ class FieldEditor {
     if (k >= key::F1 && k <= key::F10) return true;
     if (k == key::LineFeed || k == key::Enter) return true;
     if (k < 32) return true;  // the caller receives the control code
-    typed(static_cast<char>(static_cast<unsigned char>(k)), insert);
-    return false;
+    if (rules_.digitsOnly && (k < '0' || k > '9')) {
+      ringBell();
+      return false;
+    }
+    return typed(static_cast<char>(static_cast<unsigned char>(k)), insert);
   }
 
-  void typed(char c, bool insert) {
+  // Hands a character that would be lost to the caller that takes it;
+  // true when editing ends so.
+  bool overflow(char c, bool insert) {
+    if (rules_.overflow == nullptr || n_ < 2) return false;
+    const bool atEnd = p_ == n_ - 1;
+    if (!atEnd && !(insert && length() >= n_ - 1)) return false;
+    std::string text = work_;
+    text.insert(static_cast<std::size_t>(std::min(p_, length())), 1, c);
+    rules_.overflow->text = std::move(text);
+    rules_.overflow->cursor = p_ + 1;
+    overflowed_ = true;
+    return true;
+  }
+
+  // Returns true when the character ended editing (see FieldRules::overflow).
+  bool typed(char c, bool insert) {
+    if (overflow(c, insert)) return true;
     if (p_ == n_ - 1) {
       // Field full: the last position takes the character, nothing moves.
       if (n_ >= 2) {
@@ -162,7 +180,7 @@ class FieldEditor {
         print(std::string_view(&c, 1));
       }
       ringBell();
-      return;
+      return false;
     }
     if (insert) {
       work_.insert(static_cast<std::size_t>(p_), 1, c);
@@ -170,7 +188,7 @@ class FieldEditor {
       print(std::string_view(work_).substr(p_));
       ++p_;
       backTo(p_);
-      return;
+      return false;
     }
     print(std::string_view(&c, 1));
     if (hasCharAt(p_))
@@ -183,6 +201,7 @@ class FieldEditor {
       backTo(1);
     }
     ++p_;
+    return false;
   }
 
   void backspace(bool insert) {
@@ -218,6 +237,15 @@ class FieldEditor {
     if (allBlank(value)) value.clear();
     value_ = std::move(value);
     return (k == key::Enter || k == key::LineFeed) ? 0 : k;
+  }
+
+  // The line is whole (the caller moves part of it on), so none of the
+  // leaving rules that cut or empty a value apply.
+  KeyCode finishOverflow() {
+    backTo(0);
+    showFieldValue(work_, n_);
+    value_ = work_;
+    return key::LineFull;
   }
 
   // The value, underscores up to the last position, cursor back at 0.
@@ -264,6 +292,8 @@ class FieldEditor {
   }
 
   int n_;
+  FieldRules rules_;
+  bool overflowed_ = false;
   int originCol_ = 1;
   int originRow_ = 1;
   int p_ = 0;
@@ -275,12 +305,21 @@ class FieldEditor {
 
 }  // namespace
 
+std::uint8_t fieldEditingAttribute() {
+  return monochrome() ? kReverseAttr : attribute(Colour::Red, Colour::LightGrey);
+}
+std::uint8_t fieldValueAttribute() {
+  return monochrome() ? kReverseAttr : attribute(Colour::LightGrey, Colour::Red);
+}
+
 EditorState& editorState() {
   static EditorState state;
   return state;
 }
 
-KeyCode editField(std::string& buffer, int size) {
+KeyCode editField(std::string& buffer, int size) { return editField(buffer, size, FieldRules{}); }
+
+KeyCode editField(std::string& buffer, int size, const FieldRules& rules) {
   if (size == 0) {
     editorState().insertMode = 0;
     return 0;
@@ -290,14 +329,14 @@ KeyCode editField(std::string& buffer, int size) {
     return 0;
   }
   if (size < 0) return 0;
-  FieldEditor editor(buffer, std::min(size, kMaxFieldSize));
+  FieldEditor editor(buffer, std::min(size, kMaxFieldSize), rules);
   KeyCode k = editor.run();
   buffer = editor.value();
   return k;
 }
 
 void showFieldValue(std::string_view text, int size) {
-  setTextAttribute(valueAttribute());
+  setTextAttribute(fieldValueAttribute());
   printInRow(text);
   int count = size - 1 - static_cast<int>(text.size());
   if (count > 0) printInRow(std::string(static_cast<std::size_t>(std::min(count, 80)), '_'));

@@ -17,6 +17,9 @@ inline constexpr KeyCode CtrlRight = 208, CtrlLeft = 209;
 inline constexpr KeyCode F1 = 210, F2 = 211, F3 = 212, F4 = 213, F5 = 214;
 inline constexpr KeyCode F6 = 215, F7 = 216, F8 = 217, F9 = 218, F10 = 219;
 inline constexpr KeyCode Other = 255;
+// Never read from the keyboard: the field editor's word for a character
+// that did not fit a full field whose caller takes the overflow.
+inline constexpr KeyCode LineFull = 256;
 }  // namespace key
 
 }  // namespace rw

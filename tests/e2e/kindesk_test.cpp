@@ -204,6 +204,36 @@ TEST_F(KindeskTerminal, WalkingToTheFatherAndBack) {
             "3|5 MAY 1870||||||||||||||||||||||\r\n5|3 JUN 1950|YORK|||3|4|||||||||||||||||\r\n");
 }
 
+// A known name typed over a filled spouse pair takes that person's number:
+// no new-person offer, no second entry in the name index, and the save
+// writes the new spouse's number.
+TEST_F(KindeskTerminal, KnownNameOverAFilledSpouseTakesItsNumber) {
+  const std::string names =
+      "SMITH TOM|3|5 MAY 1870|A\r\nBROWN ANN|4||\r\nWHITE ROSE|5|3 JUN 1950|\r\n"
+      "GREEN JOHN|6||\r\nBLACK JACK|7||\r\n";
+  write("FAMILY.NAM", names);
+  write("FAMILY.GEN", "3|5 MAY 1870||||||||||||||||||||||\r\n5|3 JUN 1950|YORK|||3|4|6||||||||||||||||\r\n");
+  TmuxSession t(program(), dir.string());
+  ASSERT_TRUE(t.waitFor("REF")) << t.capture();
+  t.sendText("?WHI");
+  t.sendKeys({"Enter"});
+  ASSERT_TRUE(t.waitFor("SPOUSE #1 GREEN JOHN____________________   NUMBER 6____")) << t.capture();
+  t.sendKeys({"Down", "Down", "Down", "Down", "Down"});
+  t.sendText("BLACK JACK");
+  t.sendKeys({"Enter"});
+  ASSERT_TRUE(t.waitFor("SPOUSE #1 BLACK JACK____________________   NUMBER 7____")) << t.capture();
+  EXPECT_FALSE(t.bellRang()) << "no offer of a new number";
+  EXPECT_EQ(folder.readFile("FAMILY.NAM"), names);
+
+  t.sendKeys({"NPage"});
+  ASSERT_TRUE(t.waitFor("NAME ______________________________   NUMBER _____")) << t.capture();
+  EXPECT_EQ(folder.readFile("FAMILY.GEN"),
+            "3|5 MAY 1870||||||||||||||||||||||\r\n5|3 JUN 1950|YORK|||3|4|7||||||||||||||||\r\n");
+  EXPECT_EQ(folder.readFile("FAMILY.NAM"), names);
+  t.sendKeys({"Escape"});
+  EXPECT_EQ(exitStatus(), 2) << "the difference found at PgDn and the save; no new name";
+}
+
 // F3 on the SAMPLE set: a surname typed in small letters, its pages with the
 // matches in red, Enter to the end, Esc, and the form as it was.
 TEST_F(KindeskTerminal, SearchTheSampleSetFromThePersonForm) {

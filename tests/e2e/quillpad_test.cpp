@@ -150,5 +150,26 @@ TEST_F(QuillpadTerminal, OnItsOwnOverTheBibliography) {
   EXPECT_EQ(after, "     ALL SOURCES FOR THE ASHWORTH FAMILY\r\n" + before.substr(firstLine.size()));
 }
 
+// Typing on past the end of a line: the word that does not fit shows on a
+// new line below, the cursor with it, and typing goes on there.
+TEST_F(QuillpadTerminal, AWordTypedPastTheLineEndGoesOnBelow) {
+  const std::string first = std::string(60, 'a') + " they had";  // 69 characters
+  std::ofstream(dir / "NOTES.TXT", std::ios::binary) << "     " << first << "\r\n     NEXT\r\n";
+  TmuxSession t(program("quillpad", {"NOTES.TXT"}), dir.string());
+  ASSERT_TRUE(t.waitFor("Edit file 'NOTES.TXT'")) << t.capture();
+  t.sendKeys({"End"});
+  t.sendText(" three children");
+  ASSERT_TRUE(t.waitFor("children_")) << t.capture();
+  const std::string screen = t.capture();
+  EXPECT_NE(screen.find(first + "_"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("three children___"), std::string::npos) << screen;
+  const TmuxSession::Cursor c = t.cursor();
+  EXPECT_EQ(c.row, 6) << "on the new second line";
+  EXPECT_EQ(c.col, 6 + 14);
+  t.sendKeys({"F8"});
+  EXPECT_EQ(exitStatus(), 1) << t.capture();
+  EXPECT_EQ(fileBytes(dir / "NOTES.TXT"), "     " + first + "\r\n     three children\r\n     NEXT\r\n");
+}
+
 }  // namespace
 }  // namespace rw::test

@@ -185,6 +185,13 @@ TEST_F(RootweaveTerminal, SetupThatCannotBeSavedSaysSo) {
   ASSERT_TRUE(t.waitFor("THE SETUP WAS NOT SAVED!", 8000)) << t.capture();
   EXPECT_NE(t.capture().find("KINCFG.DAT"), std::string::npos) << t.capture();
   t.sendKeys({"Enter"});
+  // The screen stays with what was typed; Esc now leaves it unsaved.
+  ASSERT_TRUE(t.waitFor("Esc: leave unsaved")) << t.capture();
+  EXPECT_NE(t.capture().find("FILE NAME FOR DATA FILES....SMITH___"), std::string::npos) << t.capture();
+  const TmuxSession::Cursor cursor = t.cursor();
+  EXPECT_EQ(cursor.col, 39) << "on the file name, whose files could not be written";
+  EXPECT_EQ(cursor.row, 9);
+  t.sendKeys({"Escape"});
   ASSERT_TRUE(t.waitFor("ENTER SELECTION:")) << t.capture();
   ASSERT_TRUE(t.waitFor("[SAMPLE]")) << t.capture();
   EXPECT_FALSE(std::filesystem::exists(data() / "SMITH.DAT"));

@@ -154,6 +154,66 @@ std::string numberedLines(int n) {
   return s;
 }
 
+// The word that no longer fits a full line goes on to a new line after it,
+// the cursor with it, and the lines below move down; "three childr" is no
+// longer all that is kept of "three children, John".
+TEST_F(QuillpadTest, AWordTypedPastTheLineEndGoesOnToANewLine) {
+  const std::string start = std::string(55, 'a') + " they had three";  // 70 characters
+  ASSERT_EQ(start.size(), 70u);
+  writeFile("NOTES.TXT", "     " + std::string(55, 'a') + " they had\r\n     NEXT LINE\r\n");
+  press(kEnd);
+  type(" three children, John");
+  std::vector<std::string> shown;
+  at(keyboard.pending(), [&] {
+    for (int k = 0; k < 3; ++k) shown.push_back(windowLine(k));
+  });
+  press(fkey(8));
+  EXPECT_EQ(runQuillpad({"NOTES.TXT"}), 1);
+  EXPECT_EQ(shown, (std::vector<std::string>{start, "children, John", "NEXT LINE"}));
+  EXPECT_EQ(readFile("NOTES.TXT"),
+            "     " + start + "\r\n     children, John\r\n     NEXT LINE\r\n");
+  EXPECT_EQ(video.bellCount(), 0u);
+}
+
+// In insert mode a character typed early in a full line pushes the last
+// word on; the cursor stays where the typing is.
+TEST_F(QuillpadTest, ALastWordPushedOffInInsertModeGoesOnToANewLine) {
+  const std::string line = std::string(60, 'w') + " lastword9";  // 70 characters
+  writeFile("NOTES.TXT", "     " + line + "\r\n");
+  type("XY");
+  press(fkey(8));
+  EXPECT_EQ(runQuillpad({"NOTES.TXT"}), 1);
+  EXPECT_EQ(readFile("NOTES.TXT"), "     XY" + std::string(60, 'w') + "\r\n     lastword9\r\n");
+}
+
+// A text that already uses its 450th line cannot give a new one: that is
+// told, the line keeps what it had, and the character is not taken.
+TEST_F(QuillpadTest, TheFourHundredFiftyLineLimitIsTold) {
+  const std::string full = std::string(64, 'f') + " word5";  // 70 characters
+  std::string file = "     " + full + "\r\n     " + full + "\r\n";
+  for (int k = 2; k < 449; ++k) file += "     L" + std::to_string(k) + "\r\n";
+  writeFile("NOTES.TXT", file);
+  std::vector<std::string> box;
+  clock.duringPause = [&](int) {
+    for (int r = 11; r <= 13; ++r) box.push_back(video.rowText(r, 18, 61));
+  };
+  press(kEnd);
+  type("Z");   // line 0 hands "word5Z" to a new line 1: now 450 lines
+  press(kDown);
+  press(kEnd);
+  type("Q");   // line 2 is full and no line is left
+  press(fkey(8));
+  EXPECT_EQ(runQuillpad({"NOTES.TXT"}), 1);
+  ASSERT_EQ(box.size(), 3u);
+  EXPECT_NE(box[0].find("THE TEXT HAS 450 LINES"), std::string::npos) << box[0];
+  const std::string saved = readFile("NOTES.TXT");
+  const std::string head =
+      "     " + std::string(64, 'f') + "\r\n     word5Z\r\n     " + full + "\r\n     L2\r\n";
+  EXPECT_EQ(saved.substr(0, head.size()), head);
+  EXPECT_EQ(saved.find('Q'), std::string::npos);
+  EXPECT_NE(saved.find("     L448\r\n"), std::string::npos) << "the last line is kept";
+}
+
 TEST_F(QuillpadTest, PgDnInAnEmptyWindowDoesNothing) {
   int rowAfter = 0;
   at(1, [&] { rowAfter = video.cursorRow(); });

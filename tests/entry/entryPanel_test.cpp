@@ -148,6 +148,42 @@ INSTANTIATE_TEST_SUITE_P(
         SaveCase{"ten empty lines write nothing", EntryKind::Reference, {}, ""},
         SaveCase{"a single character", EntryKind::Biography, {"x"}, "\r\n|12\r\nx\r\n\r\n|\r\n"}));
 
+// Every line shows its underscores from the start, not only line 1.
+TEST_F(EntryPanelTest, EveryLineShowsItsUnderscoresWhenThePanelOpens) {
+  std::vector<std::string> rows;
+  press(kEsc);
+  open(form::kBirthPlace, EntryKind::Biography, [&] {
+    for (int r = 12; r <= 20; ++r) rows.push_back(cells(6, r, 70));
+  });
+  ASSERT_EQ(rows.size(), 9u);
+  for (const std::string& row : rows) EXPECT_EQ(row, std::string(70, '_'));
+}
+
+// A word typed past the end of a line goes on to the next line when that
+// one is empty, and typing goes on there; nothing typed is lost.
+TEST_F(EntryPanelTest, AWordTypedPastTheLineEndGoesOnToAnEmptyNextLine) {
+  const std::string start = std::string(57, 'a') + " they had";  // 66 characters
+  type(start + " three children, John");
+  press(fkey(8));
+  open(form::kBirthPlace, EntryKind::Biography);
+  // "three" did not fit after "they had" (66 + 6 > 70): it went on whole.
+  EXPECT_EQ(readFile("SAMPLE.BIO"), "\r\n|12\r\n" + start + "\r\nthree children, John\r\n\r\n|\r\n");
+  EXPECT_EQ(video.bellCount(), 0u);
+}
+
+// When the next line holds text, a full line keeps the editor's rule: the
+// bell, and the last position takes the character.
+TEST_F(EntryPanelTest, AFullLineBeforeAFilledLineRingsTheBell) {
+  press(kDown);
+  type("second");
+  press(kUp);
+  type(std::string(70, 'b') + "X");
+  press(fkey(8));
+  open(form::kBirthPlace, EntryKind::Biography);
+  EXPECT_EQ(video.bellCount(), 1u);
+  EXPECT_EQ(readFile("SAMPLE.BIO"), "\r\n|12\r\n" + std::string(69, 'b') + "X\r\nsecond\r\n\r\n|\r\n");
+}
+
 TEST_F(EntryPanelTest, ReferenceOnAFilledFieldSavesTheHeadingAndTheText) {
   type("Parish register, page 14.");
   press(fkey(8));

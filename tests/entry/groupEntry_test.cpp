@@ -231,6 +231,24 @@ TEST_F(GroupEntryTest, NewNameTypedAcceptedAndSaved) {
   EXPECT_EQ(desk.names.lastAssignedNumber, 0) << "the form loads 51 from its record";
 }
 
+// A known name typed over the filled MOTHER pair takes her own number (no
+// offer, nothing appended), and the panel lists that couple's children.
+TEST_F(GroupEntryTest, KnownMotherTypedOverTheFilledPairTakesHerNumber) {
+  couple("12", "15");
+  press(kHome);
+  type("OTHER MOTHER");
+  press(kEnter);
+  std::string slotsAfter;
+  at(keyboard.pending(), [&] { slotsAfter = slots(); });
+  press(kEsc);
+  run();
+  EXPECT_EQ(desk.groupMotherName, "OTHER MOTHER");
+  EXPECT_EQ(desk.groupMotherNumber, "16");
+  EXPECT_EQ(slotsAfter, "HALF,,,,,,,");
+  EXPECT_EQ(video.bellCount(), 0u);
+  EXPECT_EQ(readFile("SAMPLE.NAM"), groupNam());
+}
+
 TEST_F(GroupEntryTest, TenChildrenClearedAfterPagingChangesOnlyThatChild) {
   std::string gen, nam = namLine("PARENT", "60");
   for (int n = 61; n <= 70; ++n) {

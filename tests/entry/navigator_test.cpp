@@ -74,33 +74,144 @@ INSTANTIATE_TEST_SUITE_P(
         PairCase{"PatternWordsInOrder", 0, "", "", "?BRO A", {}, 0, "BROWN ANN", "20", 0},
         PairCase{"PatternWithoutMatchLeavesBothEmpty", 0, "", "", "?ZZZ", {kEsc}, 27, "", "", 1},
         PairCase{"NumberWithoutEntryIsDropped", 0, "", "", "77", {kEsc}, 27, "", "", 1},
-        PairCase{"NumberFieldAloneIsLeftAsTyped", 1, "", "", "12", {}, 0, "", "12", 1},
+        PairCase{"NumberFieldAloneGetsItsName", 1, "", "", "12", {}, 0, "SMITH JOHN", "12", 1},
         // The mother's pair is not watched: the form goes on to the next field.
         PairCase{"MotherByName", 6, "", "", "BROWN ANN", {kEsc}, 27, "BROWN ANN", "20", 7},
         PairCase{"MotherByPattern", 6, "", "", "?OWN", {kEsc}, 27, "BROWN ANN", "20", 7},
-        PairCase{"MotherNumberNextToEmptyName", 7, "", "", "13", {kEsc}, 27, "", "13", 8},
+        PairCase{"MotherNumberNextToEmptyName", 7, "", "", "13", {kEsc}, 27, "SMITH MARY", "13", 8},
         PairCase{"EmptyingTheNameEmptiesTheNumber", 6, "SMITH MARY", "13", " ", {kEsc}, 27, "", "", 7},
         PairCase{"MatchingNumberIsAccepted", 7, "SMITH MARY", "", "13", {kEsc}, 27, "SMITH MARY", "13", 8}),
     [](const auto& info) { return std::string(info.param.what); });
 
-// The old number still stands beside the new name, so the pair no longer
-// matches and the name is offered as a new person; refusing empties the
-// pair, and typing the name again finds its number.
-TEST_F(NavigatorTest, NameTypedOverAnotherPairIsOfferedUntilRetyped) {
-  desk.person.motherName = "SMITH MARY";
-  desk.person.motherNumber = "13";
-  type("SMITH JOHN");
+// A name typed over a filled pair is looked up alone: the old number does
+// not belong to it, so a known name gets its own number at once, without
+// the new-person offer, whichever pair it is and however the old name went.
+struct OverCase {
+  const char* what;
+  int field;                     // the pair's name entry on the person form
+  std::vector<KeyEvent> before;  // keys before the name is typed
+  std::string typed, wantNumber;
+};
+
+class NameOverFilledPair : public NavigatorTest, public ::testing::WithParamInterface<OverCase> {};
+
+TEST_P(NameOverFilledPair, KnownNameGetsItsOwnNumber) {
+  const OverCase& c = GetParam();
+  const FieldBuffers buffers = personFormBuffers(desk.person);
+  *buffers[c.field] = "SMITH MARY";
+  *buffers[c.field + 1] = "13";
+  for (auto k : c.before) press(k);
+  type(c.typed);
   press(kEnter);
   press(kEsc);
-  type("SMITH JOHN");
+  EXPECT_EQ(runPersonForm(c.field), 27);
+  EXPECT_EQ(*buffers[c.field], c.typed);
+  EXPECT_EQ(*buffers[c.field + 1], c.wantNumber);
+  EXPECT_EQ(desk.currentField, c.field + 1) << "Enter moved on to the number";
+  EXPECT_EQ(video.bellCount(), 0u) << "no offer";
+  EXPECT_EQ(clock.pauses, 0) << "no alert";
+  EXPECT_EQ(readFile("SAMPLE.NAM"), kIndex) << "nothing is appended";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PersonForm, NameOverFilledPair,
+    ::testing::Values(OverCase{"Mother", form::kMotherName, {}, "SMITH JOHN", "12"},
+                      OverCase{"Father", form::kFatherName, {}, "BROWN ANN", "20"},
+                      OverCase{"FirstSpouse", form::spouseName(1), {}, "SMITH JOHN", "12"},
+                      OverCase{"FourthSpouse", form::spouseName(4), {}, "BROWN ANN", "20"},
+                      OverCase{"ClearedWithDelThenRetyped",
+                               form::spouseName(1),
+                               std::vector<KeyEvent>(10, kDel),
+                               "SMITH JOHN",
+                               "12"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+// Only a name the index does not know is offered a number.
+TEST_F(NavigatorTest, UnknownNameOverFilledPairIsOffered) {
+  desk.person.spouseName[0] = "SMITH MARY";
+  desk.person.spouseNumber[0] = "13";
+  type("GREEN TOM");
   press(kEnter);
+  press(kEnter);  // takes the offer
   press(kEsc);
-  EXPECT_EQ(runPersonForm(6), 27);
+  EXPECT_EQ(runPersonForm(form::spouseName(1)), 27);
   EXPECT_EQ(video.bellCount(), 1u);
-  EXPECT_EQ(desk.person.motherName, "SMITH JOHN");
-  EXPECT_EQ(desk.person.motherNumber, "12");
-  EXPECT_EQ(desk.currentField, 7);
+  EXPECT_EQ(desk.person.spouseNumber[0], "21");
+  EXPECT_EQ(readFile("SAMPLE.NAM"), std::string(kIndex) + "GREEN TOM|21||\r\n");
+}
+
+// A number nobody has, typed beside an empty name, is told and emptied,
+// and the same field is edited again.
+TEST_F(NavigatorTest, NumberWithoutEntryBesideEmptyNameIsToldAndEmptied) {
+  std::vector<std::string> boxRows;
+  clock.duringPause = [&](int ms) {
+    EXPECT_EQ(ms, 3000);
+    for (int r = 11; r <= 14; ++r) boxRows.push_back(video.rowText(r, 18, 61));
+  };
+  type("77");
+  press(kEnter);
+  press(kEsc);
+  EXPECT_EQ(runPersonForm(form::kMotherNumber), 27);
+  ASSERT_EQ(boxRows.size(), 4u);
+  EXPECT_NE(boxRows[1].find("(#77)"), std::string::npos);
+  EXPECT_NE(boxRows[2].find("DATA ERROR!"), std::string::npos);
+  EXPECT_EQ(desk.person.motherName, "");
+  EXPECT_EQ(desk.person.motherNumber, "");
+  EXPECT_EQ(desk.currentField, form::kMotherNumber);
+  EXPECT_EQ(cells(55, 7, 5), "_____") << "the emptied field is shown";
+}
+
+// The name is on the screen as soon as the number is taken.
+TEST_F(NavigatorTest, NumberBesideEmptyNameShowsTheName) {
+  std::string nameCells;
+  at(3, [&] { nameCells = cells(15, 7, 30); });
+  type("20");
+  press(kEnter);
+  press(kEsc);
+  EXPECT_EQ(runPersonForm(form::kMotherNumber), 27);
+  EXPECT_EQ(nameCells, "BROWN ANN" + std::string(21, '_'));
+  EXPECT_EQ(desk.person.motherName, "BROWN ANN");
+}
+
+// Number fields take digits; any other character only rings the bell.
+struct DigitCase {
+  const char* what;
+  int field;
+  std::string typed;
+  std::string wantNumber;
+  unsigned bells;
+};
+
+class DigitsOnly : public NavigatorTest, public ::testing::WithParamInterface<DigitCase> {};
+
+TEST_P(DigitsOnly, OtherCharactersChangeNothing) {
+  const DigitCase& c = GetParam();
+  const FieldBuffers buffers = personFormBuffers(desk.person);
+  type(c.typed);
+  press(kEnter);
+  press(kEsc);
+  runPersonForm(c.field);
+  EXPECT_EQ(*buffers[c.field], c.wantNumber);
+  EXPECT_EQ(video.bellCount(), c.bells);
   EXPECT_EQ(readFile("SAMPLE.NAM"), kIndex);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PersonForm, DigitsOnly,
+    ::testing::Values(DigitCase{"LettersLeaveItEmpty", form::spouseNumber(1), "PRIEH", "", 5},
+                      DigitCase{"LettersBetweenDigitsAreDropped", form::kMotherNumber, "1x 3", "13", 2},
+                      DigitCase{"SignsToo", form::kFatherNumber, "-2+0.", "20", 3}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+// The rule is the number field's, not the screen's: the name field of the
+// same pair still takes a number typed into it.
+TEST_F(NavigatorTest, NameFieldStillTakesDigitsAndLetters) {
+  type("13");
+  press(kEnter);
+  press(kEsc);
+  EXPECT_EQ(runPersonForm(form::kMotherName), 27);
+  EXPECT_EQ(desk.person.motherName, "SMITH MARY");
+  EXPECT_EQ(video.bellCount(), 0u);
 }
 
 TEST_F(NavigatorTest, UnchangedFieldDoesNoLookupEvenWhenItsPairIsWrong) {

@@ -229,14 +229,15 @@ struct FirstRunCase {
   const char* name;
   const char* baseName;
   const char* nameIndex;  // the .NAM file that exists, or ""
-  bool asks;
+  bool setup;             // the setup screen follows the question
 };
 
 class FirstRunConditions : public FirstRunTest, public ::testing::WithParamInterface<FirstRunCase> {};
 
-// With INSTRUCT.DOC at hand: SAMPLE always asks; a set of one's own is left
-// alone once its name index exists.
-TEST_P(FirstRunConditions, AsksOrDoesNothing) {
+// With INSTRUCT.DOC at hand START always asks; a set of one's own whose
+// name index exists keeps its setup (START is how the instructions are
+// printed again), SAMPLE and a set not yet begun get the setup screen.
+TEST_P(FirstRunConditions, AsksAndShowsTheSetupWhenNotSetUp) {
   const FirstRunCase& c = GetParam();
   std::filesystem::create_directories(tp.dir() + "/b");
   tp.dos.mapDrive('B', tp.dir() + "/b");
@@ -244,20 +245,21 @@ TEST_P(FirstRunConditions, AsksOrDoesNothing) {
   writeFile("KINCFG.DAT", config);
   if (*c.nameIndex) writeFile(c.nameIndex, "SMITH TOM|3||\r\n");
   writeFile("INSTRUCT.DOC", "Read me\r\n");
-  bool asked = false, setup = false, menuFirst = false;
+  bool asked = false, setup = false, menuNext = false;
   keys.beforeRead = [&](std::size_t n) {
     if (n == 0) asked = questionShown();
-    if (n == 0) menuFirst = menuShown();
     if (n == 1) setup = setupShown();
+    if (n == 1) menuNext = menuShown();
   };
-  if (c.asks) keys.enter().esc();  // N, as preset; then the setup screen, saved
+  keys.enter();              // N, as preset
+  if (c.setup) keys.esc();   // the setup screen, saved
   typeLine("Q");
   EXPECT_EQ(menu::mainMenu({"START"}, printer), 0);
-  EXPECT_EQ(asked, c.asks);
-  EXPECT_EQ(setup, c.asks) << "N goes straight to the setup screen";
-  EXPECT_EQ(menuFirst, !c.asks) << "no question, no setup screen";
+  EXPECT_TRUE(asked);
+  EXPECT_EQ(setup, c.setup) << "N goes straight to the setup screen";
+  EXPECT_EQ(menuNext, !c.setup) << "a set-up folder goes on to the menu";
   EXPECT_TRUE(printer.calls.empty());
-  if (!c.asks) {
+  if (!c.setup) {
     EXPECT_EQ(readFile("KINCFG.DAT"), config);
   }
 }
@@ -271,6 +273,27 @@ INSTANTIATE_TEST_SUITE_P(Table, FirstRunConditions,
                                            FirstRunCase{"OwnSetIndexElsewhere", "B:FAMILY", "FAMILY.NAM",
                                                         true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// On a set-up folder, Y prints the instructions again and the menu follows,
+// the setup untouched.
+TEST_F(FirstRunTest, SetUpFolderPrintsTheInstructionsAgain) {
+  const std::string config = configBytes({"FAMILY", "0", "", "", "", "", "", "N", "N", "N", "LPT1"});
+  writeFile("KINCFG.DAT", config);
+  writeFile("FAMILY.NAM", "SMITH TOM|3||\r\n");
+  writeFile("INSTRUCT.DOC", "Read me\r\n");
+  bool menuNext = false;
+  keys.beforeRead = [&](std::size_t n) {
+    if (n == 4) menuNext = menuShown();
+  };
+  keys.ch('Y').enter().enter().enter();  // yes; the printer is ready; read them
+  typeLine("Q");
+  printer.opens = true;
+  EXPECT_EQ(menu::mainMenu({"START"}, printer), 0);
+  EXPECT_EQ(printer.calls,
+            (std::vector<std::string>{"pages", "open", "print INSTRUCT.DOC", "flush", "close"}));
+  EXPECT_TRUE(menuNext) << "no setup screen";
+  EXPECT_EQ(readFile("KINCFG.DAT"), config);
+}
 
 TEST_F(FirstRunTest, WithoutInstructionsTheSetupFollowsAtOnce) {
   bool setup = false;
@@ -357,7 +380,9 @@ TEST_F(FirstRunTest, ConfigurationOfAnyContent) {
     writeFile("SAMPLE.DAT", test::randomContent(rng));
     // Esc leaves the setup (twice, when a name that cleans to nothing
     // brings the screen back); Enter answers an alert or is an empty entry.
-    keys.esc().esc().enter().enter();
+    // A setup that could not be saved stays: the last Esc leaves it
+    // unsaved (or is one more empty entry on the menu).
+    keys.esc().esc().enter().enter().esc();
     typeLine("Q");
     int status = -1;
     ASSERT_NO_THROW(status = menu::mainMenu({"START"}, printer)) << "round " << round << "\n"

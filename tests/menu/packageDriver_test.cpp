@@ -59,10 +59,10 @@ class DriverTest : public MenuTest {
     platform::installClock(nullptr);
     MenuTest::TearDown();
   }
-  int run() {
-    return menu::runPackage([this](const std::string& name) {
-      return installed.count(name) ? "/opt/rw/" + name : std::string();
-    });
+  int run(bool start = false) {
+    return menu::runPackage(
+        [this](const std::string& name) { return installed.count(name) ? "/opt/rw/" + name : std::string(); },
+        start);
   }
   std::vector<std::string> started() const {
     std::vector<std::string> out;
@@ -97,6 +97,16 @@ TEST_F(DriverTest, ConfiguredFolderStartsTheMenuPlainly) {
   dos.ends = {exited(0)};
   EXPECT_EQ(run(), 0);
   EXPECT_EQ(started(), std::vector<std::string>{"/opt/rw/kinmenu"});
+}
+
+// rootweave START: a folder already set up gets START once, so that the
+// menu offers to print the instructions again.
+TEST_F(DriverTest, StartAskedForOnAConfiguredFolderIsPassedOnce) {
+  writeFile("KINCFG.DAT", "SAMPLE\r\n");
+  dos.ends = {exited(101), exited(0), exited(0)};
+  EXPECT_EQ(run(true), 0);
+  EXPECT_EQ(started(),
+            (std::vector<std::string>{"/opt/rw/kinmenu START", "/opt/rw/kindesk", "/opt/rw/kinmenu"}));
 }
 
 TEST_F(DriverTest, ItemsWithoutAProgramAreToldOnTheMenuScreen) {

@@ -409,6 +409,7 @@ TEST_F(SetupTest, FolderThatCannotBeWrittenSavesNothingAndSaysSo) {
   };
   keys.type("smith").esc();
   keys.enter();  // the alert's answer
+  keys.esc();    // the screen stays after the failure; Esc leaves it unsaved
   tp.dos.writeBudget = 0;
   menu::setupScreen();
   tp.dos.writeBudget = -1;
@@ -419,6 +420,40 @@ TEST_F(SetupTest, FolderThatCannotBeWrittenSavesNothingAndSaysSo) {
   EXPECT_EQ(readFile("FAMILY.DAT"), "OLD\r\n");
   EXPECT_FALSE(tp.fileExists("SMITH.DAT"));
   EXPECT_EQ(settings().baseName, "FAMILY") << "what is in force is what the files say";
+}
+
+// After the failure the screen stays with everything typed and the cursor
+// on the file name; once the files can be written, leaving saves it all.
+TEST_F(SetupTest, AfterAFailedSaveTheScreenStaysWithWhatWasTyped) {
+  const std::string config = configBytes({"FAMILY", "0", "", "", "", "", "", "N", "N", "N", "LPT1"});
+  writeFile("KINCFG.DAT", config);
+  std::string name, heading, hint;
+  int col = 0, row = 0;
+  keys.beforeRead = [&](std::size_t n) {
+    if (n != 24) return;
+    name = field(39, 9, 31);
+    heading = field(39, 22, 31);
+    hint = text(25, 59, 76);
+    col = video.cursorCol();
+    row = video.cursorRow();
+    tp.dos.writeBudget = -1;  // the disk takes the files from now on
+  };
+  keys.type("smith");
+  for (int k = 0; k < 9; ++k) keys.enter();
+  keys.type("military").esc();  // item #4, then Esc saves: it fails
+  keys.enter();                 // the alert's answer
+  keys.ext(kPgDn);              // saves again, now that it can
+  tp.dos.writeBudget = 0;
+  menu::setupScreen();
+  tp.dos.writeBudget = -1;
+  EXPECT_EQ(name, "SMITH" + std::string(26, '_'));
+  EXPECT_EQ(heading, "MILITARY" + std::string(23, '_'));
+  EXPECT_EQ(hint, "Esc: leave unsaved");
+  EXPECT_EQ(col, 39);
+  EXPECT_EQ(row, 9);
+  EXPECT_EQ(readFile("KINCFG.DAT"),
+            configBytes({"SMITH", "0", "", "", "", "MILITARY", "", "N", "N", "N", "LPT1"}));
+  EXPECT_EQ(settings().baseName, "SMITH");
 }
 
 // Another program holds the chosen set: nothing is written, and the user is
@@ -434,6 +469,7 @@ TEST_F(SetupTest, SetInUseIsNotWritten) {
   };
   keys.type("smith").esc();
   keys.enter();
+  keys.esc();  // leaves the screen that stayed after the failure
   menu::setupScreen();
   EXPECT_NE(alert.find("THE SETUP WAS NOT SAVED!"), std::string::npos) << alert;
   EXPECT_NE(alert.find("SMITH is in use by"), std::string::npos) << alert;
@@ -449,6 +485,7 @@ TEST_F(SetupTest, ConfigurationThatIsAFolderIsReportedAndNothingElseChanges) {
   keys.type("smith").esc();
   keys.enter();
   keys.enter();
+  keys.esc();  // leaves the screen that stayed after the failure
   menu::setupScreen();
   EXPECT_NE(alert.find("THE SETUP WAS NOT SAVED!"), std::string::npos) << alert;
   EXPECT_TRUE(std::filesystem::is_directory(tp.path("KINCFG.DAT")));

@@ -7,19 +7,6 @@
 namespace rw::testing {
 namespace {
 
-// Records the ten text rows of the help window at every key read.
-struct PageKeyboard : platform::ScriptedKeyboard {
-  explicit PageKeyboard(const platform::VideoBuffer& v) : video(v) {}
-  platform::KeyEvent readEvent() override {
-    std::vector<std::string> page;
-    for (int r = 8; r <= 17; ++r) page.push_back(video.rowText(r, 10, 69));
-    pages.push_back(page);
-    return ScriptedKeyboard::readEvent();
-  }
-  const platform::VideoBuffer& video;
-  std::vector<std::vector<std::string>> pages;
-};
-
 std::string numberedLines(int from, int to, const char* ending = "\r\n") {
   std::string s;
   char line[32];

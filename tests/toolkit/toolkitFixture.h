@@ -45,6 +45,21 @@ class SnapshotKeyboard : public platform::ScriptedKeyboard {
   const platform::VideoBuffer& video_;
 };
 
+// Records the ten text rows of the help window (from column 10 to lastCol)
+// at every key read.
+struct PageKeyboard : platform::ScriptedKeyboard {
+  explicit PageKeyboard(const platform::VideoBuffer& v, int lastCol = 69) : video(v), lastCol(lastCol) {}
+  platform::KeyEvent readEvent() override {
+    std::vector<std::string> page;
+    for (int r = 8; r <= 17; ++r) page.push_back(video.rowText(r, 10, lastCol));
+    pages.push_back(page);
+    return ScriptedKeyboard::readEvent();
+  }
+  const platform::VideoBuffer& video;
+  int lastCol;
+  std::vector<std::vector<std::string>> pages;
+};
+
 class ToolkitTest : public ::testing::Test {
  protected:
   void SetUp() override {
