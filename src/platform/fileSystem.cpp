@@ -86,6 +86,14 @@ bool takeModeAndOwner(const std::string& path, const FileStatus& like, SystemErr
   return false;
 }
 
+std::vector<std::string> folderEntries(const std::string& folder) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+    names.push_back(it->path().filename().string());
+  return names;
+}
+
 bool removePath(const std::string& path) { return ::unlink(path.c_str()) == 0; }
 
 }  // namespace rw::platform

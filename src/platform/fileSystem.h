@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/systemError.h"
 
@@ -50,6 +51,10 @@ std::string folderOf(const std::string& path);
 // then like's mode. false when the mode could not be set; failure (when
 // given) says why.
 bool takeModeAndOwner(const std::string& path, const FileStatus& like, SystemError* failure = nullptr);
+
+// The names in a folder (no "." or ".."), in no set order; empty when
+// the folder cannot be read.
+std::vector<std::string> folderEntries(const std::string& folder);
 
 // unlink without the DOS layer's bookkeeping (private files of a program).
 bool removePath(const std::string& path);
