@@ -32,6 +32,7 @@ FileStatus fileStatus(const std::string& path, bool followLinks, SystemError* fa
   out.regular = S_ISREG(st.stx_mode);
   out.directory = S_ISDIR(st.stx_mode);
   out.symlink = S_ISLNK(st.stx_mode);
+  out.characterDevice = S_ISCHR(st.stx_mode);
   out.device = (static_cast<std::uint64_t>(st.stx_dev_major) << 32) | st.stx_dev_minor;
   out.inode = st.stx_ino;
   out.mode = st.stx_mode & 07777;

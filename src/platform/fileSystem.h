@@ -16,6 +16,7 @@ struct FileStatus {
   bool regular = false;
   bool directory = false;
   bool symlink = false;  // only when asked not to follow links
+  bool characterDevice = false;  // a terminal, a port, /dev/null
   std::uint64_t device = 0;
   std::uint64_t inode = 0;
   std::uint32_t mode = 0;  // permission bits, 07777
