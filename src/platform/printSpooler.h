@@ -40,4 +40,9 @@ struct SpoolResult {
 // with an argument vector, never a shell) and waits for it.
 SpoolResult submitRawPrintJob(const std::string& queue, std::string_view bytes);
 
+// Whether the spooler has the queue (empty: a default queue), asked of
+// `lpstat` before anything is printed. ok with a message saying why not.
+// A machine without lpstat cannot be asked: ok, and lp tells at the end.
+SpoolResult checkSpoolerQueue(const std::string& queue);
+
 }  // namespace rw::platform

@@ -104,6 +104,9 @@ int DocumentPrinter::openOutputDevice() {
         deviceIsPort_ = device_ && portNumber_ >= 0;
       } else if (!platform::spoolerAvailable()) {
         reason = "no printer port and no print spooler (the program lp, Debian package cups-client)";
+      } else if (const platform::SpoolResult queue = platform::checkSpoolerQueue(where.route.queue); !queue.ok) {
+        // Told now, before the user is told that printing has begun.
+        reason = queue.message;
       } else {
         device_ = OutputStream::spoolerJob(where.route.queue, crlf);
       }
