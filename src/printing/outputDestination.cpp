@@ -136,6 +136,9 @@ OutputDestination classifyDestination(std::string_view outputDevice) {
   if (here.exists && !here.regular) return of(Kind::Device, host);
   if (const PackageFile own = packageFileAt(host))
     return refused("it is " + own.what + ", one of ROOTWEAVE's own files");
+  // A new file of such a name would become one: NEW.NAM a data file set.
+  if (const PackageFile own = packageFileByName(name))
+    return refused("it is named as " + own.what + ", one of ROOTWEAVE's own files");
   return of(Kind::File, host);
 }
 

@@ -70,6 +70,7 @@ TEST_F(DestinationTest, RefusedDestinationsSayWhyAndLeaveEveryFileAsItWas) {
       {"TMPFILES.LCK", "the lock of the folder's temporary files"},
       {"INSTRUCT.DOC", "the instructions"},
       {"GEN.TMP", "a temporary file of ROOTWEAVE"},
+      {"NEW.NAM", "it is named as the name index of the data file set NEW"},
       {"FOLDER", "it is a folder"},
       {"LINK.PRN", "it is a link"},
       {"LINKDIR", "it is a link"},
@@ -95,7 +96,7 @@ TEST_F(DestinationTest, RefusedDestinationsSayWhyAndLeaveEveryFileAsItWas) {
   }
   for (const char* f : kept) EXPECT_EQ(tp.readFile(f), std::string("content of ") + f + "\r\n") << f;
   EXPECT_EQ(tp.readFile("away/outside.txt"), "9 bytes\r\n");
-  for (const char* none : {"AUX", "COM1", "COM2", "LPT9", "NUL.TXT", "MY OUT.PRN", "FOLDER/CON.PRN", "OUT.PRINT"})
+  for (const char* none : {"NEW.NAM", "AUX", "COM1", "COM2", "LPT9", "NUL.TXT", "MY OUT.PRN", "FOLDER/CON.PRN", "OUT.PRINT"})
     EXPECT_FALSE(tp.fileExists(none)) << none;
   EXPECT_EQ(workFilesLeft(tp), 0);
 }
