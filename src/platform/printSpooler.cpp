@@ -20,12 +20,6 @@ extern char** environ;
 namespace rw::platform {
 namespace {
 
-std::string upperCase(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
-
 // Letters, digits and - _ . : what spooler queue names are made of in
 // practice, and nothing that lp could take for an option.
 bool plausibleQueue(std::string_view q) {
@@ -100,7 +94,7 @@ PrinterRoute routePrinter(std::string_view outputDevice) {
     name = name.substr(0, colon);
     hasColon = true;
   }
-  std::string device = upperCase(name);
+  std::string device = upperDosName(name);
   if (device != "PRN" && device != "LPT1" && device != "LPT2" && device != "LPT3") return r;
   r.device = device;
   if (hasColon && !queue.empty()) {

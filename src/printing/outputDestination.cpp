@@ -11,11 +11,7 @@
 namespace rw::printing {
 namespace {
 
-std::string upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
+using platform::upperDosName;
 
 bool isSeparator(char c) { return c == '\\' || c == '/'; }
 
@@ -99,7 +95,7 @@ bool isDosFileName(std::string_view name) {
 OutputDestination classifyDestination(std::string_view outputDevice) {
   using Kind = OutputDestination::Kind;
   const std::string name(outputDevice);
-  std::string device = upper(name);
+  std::string device = upperDosName(name);
   if (!device.empty() && device.back() == ':') device.pop_back();
   if (name == "SCREEN" || device == "CON") return of(Kind::Screen);
   if (device == "NUL") return of(Kind::Discard);
@@ -124,7 +120,7 @@ OutputDestination classifyDestination(std::string_view outputDevice) {
   if (isDeviceName(device)) return refused(device + " is no printer here: the printers are PRN and LPT1 to LPT3");
 
   const std::string_view last = lastPart(name);
-  const std::string lastUpper = upper(last.substr(0, last.find('.')));
+  const std::string lastUpper = upperDosName(last.substr(0, last.find('.')));
   if (isDeviceName(lastUpper)) return refused(lastUpper + " is a DOS device, so " + std::string(last) + " cannot be a file");
   if (!isDosFileName(name)) return refused("not a DOS file name (up to 8 characters, a dot and 3, no blanks)");
 

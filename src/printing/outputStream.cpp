@@ -17,26 +17,25 @@ std::unique_ptr<OutputStream> OutputStream::openFile(std::string_view dosName, b
   // newline translation is ours.
   auto f = platform::DosFile::open(dosName, "wb", failure);
   if (!f) return nullptr;
+  return fileStream(std::move(f), crlf, dosName);
+}
+
+std::unique_ptr<OutputStream> OutputStream::fileStream(std::unique_ptr<platform::DosFile> file, bool crlf,
+                                                       std::string_view dosName) {
   auto out = std::make_unique<OutputStream>();
   out->kind_ = Kind::File;
   out->crlf_ = crlf;
-  out->file_ = std::move(f);
+  out->file_ = std::move(file);
   out->name_ = std::string(dosName);
   return out;
 }
 
 std::unique_ptr<OutputStream> OutputStream::replacingFile(std::string_view dosName, bool crlf,
                                                           platform::SystemError* failure) {
-  const std::size_t cut = dosName.find_last_of(":\\/");
-  const std::string_view folder = cut == std::string_view::npos ? std::string_view() : dosName.substr(0, cut + 1);
   std::string tempName;
-  auto f = platform::DosFile::createUnique(folder, "wb", tempName, failure);
+  auto f = platform::DosFile::createUnique(platform::dosFolderPart(dosName), "wb", tempName, failure);
   if (!f) return nullptr;
-  auto out = std::make_unique<OutputStream>();
-  out->kind_ = Kind::File;
-  out->crlf_ = crlf;
-  out->file_ = std::move(f);
-  out->name_ = std::string(dosName);
+  auto out = fileStream(std::move(f), crlf, dosName);
   out->tempName_ = std::move(tempName);
   return out;
 }

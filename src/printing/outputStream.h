@@ -54,6 +54,8 @@ class OutputStream {
   std::string close();
 
  private:
+  static std::unique_ptr<OutputStream> fileStream(std::unique_ptr<platform::DosFile> file, bool crlf,
+                                                  std::string_view dosName);
   std::string finishReplacingFile();
 
   Kind kind_ = Kind::Screen;

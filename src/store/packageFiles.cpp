@@ -14,10 +14,7 @@
 namespace rw {
 namespace {
 
-std::string upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
+using platform::upperDosName;
 
 struct SetFileKind {
   const char* extension;
@@ -57,7 +54,7 @@ std::optional<std::pair<std::string, std::string>> baseAndExtension(const std::s
 }
 
 PackageFile classifyName(const std::string& fileName, const std::set<std::string>& setsHere) {
-  const std::string name = upper(fileName);
+  const std::string name = upperDosName(fileName);
   if (name == "KINCFG.DAT")
     return made(PackageFileKind::Configuration, fileName, "the configuration (KINCFG.DAT)");
   if (name == kFolderLockName)
@@ -117,7 +114,7 @@ PackageFile packageFileAt(const std::string& hostPath, const std::vector<std::st
     // A set is there when its name index or person file is.
     std::set<std::string> sets;
     for (const std::string& n : names)
-      if (auto parts = baseAndExtension(upper(n)); parts && (parts->second == "NAM" || parts->second == "GEN"))
+      if (auto parts = baseAndExtension(upperDosName(n)); parts && (parts->second == "NAM" || parts->second == "GEN"))
         sets.insert(parts->first);
     for (const std::string& n : names) {
       PackageFile f = classifyName(n, sets);
