@@ -57,13 +57,18 @@ bool beginsAsGedcom(const std::string& dosName) {
 
 // Why an export must not write gedName, or empty when it may: a new name
 // or an earlier export is fine; a file of the package (of any set, by
-// identity), a folder or any other file is refused before anything is
-// written.
+// identity, or by its name when it is not there yet), a folder or any
+// other file is refused before anything is written.
 std::string exportTargetRefusal(const DataSetNames& files, const std::string& gedName) {
   const std::string host = platform::dos().hostPath(gedName);
   const platform::FileStatus target = platform::fileStatus(host);
-  if (!target.exists) return {};
   const std::string nothing = "; nothing was written. Give the GEDCOM file a name of its own";
+  if (!target.exists) {
+    // A new file of such a name would be taken for one: a lock, a set's file.
+    if (const PackageFile named = packageFileByName(gedName))
+      return gedName + " is named as one of ROOTWEAVE's own files, " + named.what + nothing;
+    return {};
+  }
   const std::string setFolder = platform::folderOf(platform::dos().hostPath(files.nameFile));
   if (const PackageFile own = packageFileAt(host, {setFolder}))
     return gedName + " is one of ROOTWEAVE's own files, " + own.what + nothing;

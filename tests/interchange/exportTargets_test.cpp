@@ -67,6 +67,8 @@ TEST_F(ExportTargets, OnlyANewNameOrAnEarlierExportIsWritten) {
       {"sub/outside.ged", "sub/outside.ged", "is not a GEDCOM file"},
       {"sub/inner/../outside.ged", "sub/outside.ged", "is not a GEDCOM file"},
       {"sub", "sub/D.NAM", "is a folder"},
+      {"OTHER.LCK", "OTHER.LCK", "is named as one of ROOTWEAVE's own files, the lock of the data file set OTHER"},
+      {"NEW.NAM", "NEW.NAM", "the name index of the data file set NEW"},
       {"OLD.GED", "OLD.GED", ""},
       {"BOM.GED", "BOM.GED", ""},
       {"NEW.GED", "NEW.GED", ""},
@@ -74,12 +76,14 @@ TEST_F(ExportTargets, OnlyANewNameOrAnEarlierExportIsWritten) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.target);
     const std::string before = tp.readFile(c.file);
+    const bool existed = tp.fileExists(c.file);
     const JobResult r = exportDataSet("SAMPLE", c.target);
     if (*c.says) {
       EXPECT_FALSE(r.ok);
       EXPECT_NE(r.message.find(c.says), std::string::npos) << r.message;
       EXPECT_NE(r.message.find("nothing was written"), std::string::npos) << r.message;
       EXPECT_EQ(tp.readFile(c.file), before);
+      EXPECT_EQ(tp.fileExists(c.file), existed);
     } else {
       EXPECT_TRUE(r.ok) << r.message;
       EXPECT_EQ(tp.readFile(c.file).rfind("0 HEAD", 0), 0u);
