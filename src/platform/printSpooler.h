@@ -12,7 +12,7 @@ namespace rw::platform {
 
 struct PrinterRoute {
   enum class Kind {
-    NotAPrinter,  // a file name, CON, a COM port: opened as a file
+    NotAPrinter,  // not PRN or LPT1..LPT3 (a file, the screen, NUL, a serial port)
     Device,       // a device or mapped file that exists: hostPath
     Spooler,      // the print spooler: queue (empty = its default queue)
     Invalid,      // a printer name with an unusable queue name: error

@@ -1,6 +1,5 @@
 #include "store/packageFiles.h"
 
-#include <cctype>
 #include <optional>
 #include <set>
 #include <utility>
