@@ -51,8 +51,8 @@ bool beginsAsGedcom(const std::string& dosName) {
   std::string start(16, '\0');
   start.resize(f->read(start.data(), start.size()));
   if (start.rfind("\xEF\xBB\xBF", 0) == 0) start.erase(0, 3);
-  return start.rfind("0 HEAD", 0) == 0 && (start.size() == 6 || start[6] == '\r' || start[6] == '\n' ||
-                                           start[6] == ' ');
+  return start.rfind("0 HEAD", 0) == 0 &&
+         (start.size() == 6 || start[6] == '\r' || start[6] == '\n' || start[6] == ' ');
 }
 
 // Why an export must not write gedName, or empty when it may: a new name

@@ -15,7 +15,7 @@ struct FileStatus {
   bool exists = false;
   bool regular = false;
   bool directory = false;
-  bool symlink = false;  // only when asked not to follow links
+  bool symlink = false;          // only when asked not to follow links
   bool characterDevice = false;  // a terminal, a port, /dev/null
   std::uint64_t device = 0;
   std::uint64_t inode = 0;

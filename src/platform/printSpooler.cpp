@@ -125,13 +125,14 @@ namespace {
 struct ProgramRun {
   bool started = false;
   int status = -1;
-  std::string said;  // its output and messages, on one line
+  std::string said;     // its output and messages, on one line
   std::string failure;  // why it could not be started
 };
 
 // Starts program (a host path) with args (an argument vector, never a
 // shell), input on its standard input, and waits for it.
-ProgramRun runSpoolerProgram(const std::string& program, std::vector<std::string> args, std::string_view input) {
+ProgramRun runSpoolerProgram(const std::string& program, std::vector<std::string> args,
+                             std::string_view input) {
   ProgramRun run;
   int in = memoryFile("rw-print-job");
   int messages = memoryFile("rw-print-messages");
@@ -208,7 +209,8 @@ SpoolResult checkSpoolerQueue(const std::string& queue) {
     const ProgramRun run = runSpoolerProgram(lpstat, {"lpstat", "-p", queue}, {});
     result.ok = run.started && run.status == 0;
     if (!result.ok)
-      result.message = "the print spooler has no queue " + queue + (run.said.empty() ? "" : " (" + run.said + ")");
+      result.message =
+          "the print spooler has no queue " + queue + (run.said.empty() ? "" : " (" + run.said + ")");
     return result;
   }
   const ProgramRun run = runSpoolerProgram(lpstat, {"lpstat", "-d"}, {});
@@ -216,8 +218,8 @@ SpoolResult checkSpoolerQueue(const std::string& queue) {
   result.ok = run.started && run.status == 0 && run.said.find("default destination:") != std::string::npos &&
               run.said.find("no system default") == std::string::npos;
   if (!result.ok)
-    result.message = "the print spooler has no default queue" + (run.said.empty() ? "" : " (" + run.said + ")") +
-                     "; name one as LPT1:QUEUE";
+    result.message = "the print spooler has no default queue" +
+                     (run.said.empty() ? "" : " (" + run.said + ")") + "; name one as LPT1:QUEUE";
   return result;
 }
 

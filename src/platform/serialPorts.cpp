@@ -5,8 +5,8 @@
 namespace rw::platform {
 
 bool isSerialPortName(std::string_view device) {
-  return device == "AUX" || (device.size() == 4 && device.substr(0, 3) == "COM" && device[3] >= '1' &&
-                             device[3] <= '9');
+  return device == "AUX" ||
+         (device.size() == 4 && device.substr(0, 3) == "COM" && device[3] >= '1' && device[3] <= '9');
 }
 
 std::string serialPortVariable(std::string_view device) {

@@ -104,7 +104,8 @@ int DocumentPrinter::openOutputDevice() {
         deviceIsPort_ = device_ && portNumber_ >= 0;
       } else if (!platform::spoolerAvailable()) {
         reason = "no printer port and no print spooler (the program lp, Debian package cups-client)";
-      } else if (const platform::SpoolResult queue = platform::checkSpoolerQueue(where.route.queue); !queue.ok) {
+      } else if (const platform::SpoolResult queue = platform::checkSpoolerQueue(where.route.queue);
+                 !queue.ok) {
         // Told now, before the user is told that printing has begun.
         reason = queue.message;
       } else {
@@ -216,8 +217,7 @@ void DocumentPrinter::switchTwoSidedOutput() {
   }
   if (!evenPages_) {
     platform::SystemError failure;
-    evenPages_ =
-        OutputStream::replacingFile(kEvenPagesFile, settings().printerAddsNewlines == "N", &failure);
+    evenPages_ = OutputStream::replacingFile(kEvenPagesFile, settings().printerAddsNewlines == "N", &failure);
     if (!evenPages_) {
       reportCannotOpen(kEvenPagesFile, failure.reason());
       current_ = device_.get();

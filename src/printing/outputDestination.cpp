@@ -23,7 +23,8 @@ bool isDeviceName(const std::string& upperName) {
   static const char* const kFixed[] = {"CON", "NUL", "AUX", "PRN"};
   for (const char* d : kFixed)
     if (upperName == d) return true;
-  return upperName.size() == 4 && (upperName.compare(0, 3, "LPT") == 0 || upperName.compare(0, 3, "COM") == 0) &&
+  return upperName.size() == 4 &&
+         (upperName.compare(0, 3, "LPT") == 0 || upperName.compare(0, 3, "COM") == 0) &&
          upperName[3] >= '1' && upperName[3] <= '9';
 }
 
@@ -38,7 +39,8 @@ bool isDosNamePart(std::string_view part) {
   if (part == "." || part == "..") return true;
   const std::size_t dot = part.find('.');
   const std::string_view base = part.substr(0, dot);
-  const std::string_view extension = dot == std::string_view::npos ? std::string_view() : part.substr(dot + 1);
+  const std::string_view extension =
+      dot == std::string_view::npos ? std::string_view() : part.substr(dot + 1);
   if (base.empty() || base.size() > 8 || extension.size() > 3) return false;
   for (char c : base)
     if (!dosNameCharacter(static_cast<unsigned char>(c))) return false;
@@ -79,7 +81,8 @@ OutputDestination of(OutputDestination::Kind kind, std::string hostPath = {}) {
 
 bool isDosFileName(std::string_view name) {
   std::string_view rest = name;
-  if (rest.size() >= 2 && rest[1] == ':' && std::isalpha(static_cast<unsigned char>(rest[0]))) rest.remove_prefix(2);
+  if (rest.size() >= 2 && rest[1] == ':' && std::isalpha(static_cast<unsigned char>(rest[0])))
+    rest.remove_prefix(2);
   if (!rest.empty() && isSeparator(rest[0])) rest.remove_prefix(1);
   if (rest.empty()) return false;
   for (;;) {
@@ -111,18 +114,21 @@ OutputDestination classifyDestination(std::string_view outputDevice) {
     const std::string variable = platform::serialPortVariable(device);
     const auto path = platform::serialPortDevice(device);
     if (!path)
-      return refused("a serial port is written only when " + variable +
-                     " names its device (for example " + variable + "=/dev/ttyS0)");
+      return refused("a serial port is written only when " + variable + " names its device (for example " +
+                     variable + "=/dev/ttyS0)");
     if (!platform::fileStatus(*path).characterDevice)
       return refused(variable + " names " + *path + ", which is not a device");
     return of(Kind::SerialPort, *path);
   }
-  if (isDeviceName(device)) return refused(device + " is no printer here: the printers are PRN and LPT1 to LPT3");
+  if (isDeviceName(device))
+    return refused(device + " is no printer here: the printers are PRN and LPT1 to LPT3");
 
   const std::string_view last = lastPart(name);
   const std::string lastUpper = upperDosName(last.substr(0, last.find('.')));
-  if (isDeviceName(lastUpper)) return refused(lastUpper + " is a DOS device, so " + std::string(last) + " cannot be a file");
-  if (!isDosFileName(name)) return refused("not a DOS file name (up to 8 characters, a dot and 3, no blanks)");
+  if (isDeviceName(lastUpper))
+    return refused(lastUpper + " is a DOS device, so " + std::string(last) + " cannot be a file");
+  if (!isDosFileName(name))
+    return refused("not a DOS file name (up to 8 characters, a dot and 3, no blanks)");
 
   const std::string host = platform::dos().hostPath(name);
   if (host.empty()) return refused("no such drive");

@@ -34,7 +34,7 @@ constexpr SetFileKind kSetFiles[] = {
 
 // The package's fixed work files: each may hold a new text that could not
 // be put in place, which the user was told to look for there.
-constexpr const char* kTemporaryFiles[] = {"GEN.TMP",  "NAME.TMP", "GEN1.TMP",    "DELETE1.TMP",
+constexpr const char* kTemporaryFiles[] = {"GEN.TMP",  "NAME.TMP",  "GEN1.TMP",    "DELETE1.TMP",
                                            "EDIT.TMP", "EDIT1.TMP", "KINPORT.TMP", "SORT.TMP"};
 constexpr const char* kPictures[] = {"FAMTREE.PCX", "PERSFORM.PCX"};
 
@@ -79,7 +79,8 @@ PackageFile classifyName(const std::string& fileName, const std::set<std::string
 }
 
 // The folders where the package keeps files that a path could reach.
-std::vector<std::string> foldersToSearch(const std::string& hostPath, const std::vector<std::string>& alsoIn) {
+std::vector<std::string> foldersToSearch(const std::string& hostPath,
+                                         const std::vector<std::string>& alsoIn) {
   std::vector<std::string> folders = alsoIn;
   folders.push_back(platform::folderOf(hostPath));
   const std::string real = platform::resolvedPath(hostPath);
@@ -113,7 +114,8 @@ PackageFile packageFileAt(const std::string& hostPath, const std::vector<std::st
     // A set is there when its name index or person file is.
     std::set<std::string> sets;
     for (const std::string& n : names)
-      if (auto parts = baseAndExtension(upperDosName(n)); parts && (parts->second == "NAM" || parts->second == "GEN"))
+      if (auto parts = baseAndExtension(upperDosName(n));
+          parts && (parts->second == "NAM" || parts->second == "GEN"))
         sets.insert(parts->first);
     for (const std::string& n : names) {
       PackageFile f = classifyName(n, sets);

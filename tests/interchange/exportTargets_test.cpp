@@ -38,7 +38,9 @@ class ExportTargets : public ::testing::Test {
     ::symlink(tp.path("SAMPLE.NAM").c_str(), tp.path("LINK.GED").c_str());
     ::link(tp.path("OTHER.BBL").c_str(), tp.path("HARD.GED").c_str());
     tp.writeFile("OLD.GED", "0 HEAD\r\n1 SOUR OLD\r\n0 TRLR\r\n");
-    tp.writeFile("BOM.GED", "\xEF\xBB\xBF" "0 HEAD\r\n0 TRLR\r\n");
+    tp.writeFile("BOM.GED",
+                 "\xEF\xBB\xBF"
+                 "0 HEAD\r\n0 TRLR\r\n");
   }
   rw::test::TestPlatform tp;
 };
@@ -67,7 +69,8 @@ TEST_F(ExportTargets, OnlyANewNameOrAnEarlierExportIsWritten) {
       {"sub/outside.ged", "sub/outside.ged", "is not a GEDCOM file"},
       {"sub/inner/../outside.ged", "sub/outside.ged", "is not a GEDCOM file"},
       {"sub", "sub/D.NAM", "is a folder"},
-      {"OTHER.LCK", "OTHER.LCK", "is named as one of ROOTWEAVE's own files, the lock of the data file set OTHER"},
+      {"OTHER.LCK", "OTHER.LCK",
+       "is named as one of ROOTWEAVE's own files, the lock of the data file set OTHER"},
       {"NEW.NAM", "NEW.NAM", "the name index of the data file set NEW"},
       {"OLD.GED", "OLD.GED", ""},
       {"BOM.GED", "BOM.GED", ""},

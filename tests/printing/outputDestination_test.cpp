@@ -29,9 +29,7 @@ std::string runOn(std::string screen) {
 }
 
 // The files of the test folder whose names the printer's work files take.
-int workFilesLeft(test::TestPlatform& tp) {
-  return static_cast<int>(tp.dos.findFiles("RW*.TMP").size());
-}
+int workFilesLeft(test::TestPlatform& tp) { return static_cast<int>(tp.dos.findFiles("RW*.TMP").size()); }
 
 class DestinationTest : public PrinterTest {
  protected:
@@ -85,8 +83,8 @@ TEST_F(DestinationTest, RefusedDestinationsSayWhyAndLeaveEveryFileAsItWas) {
       {"OUT.PRINT", "not a DOS file name"},
       {"OUT*.PRN", "not a DOS file name"},
   };
-  const char* kept[] = {"SAMPLE.NAM", "SAMPLE.GEN", "OTHER.GEN", "KINCFG.DAT", "SAMPLE.LCK",
-                        "TMPFILES.LCK", "INSTRUCT.DOC", "GEN.TMP"};
+  const char* kept[] = {"SAMPLE.NAM", "SAMPLE.GEN",   "OTHER.GEN",    "KINCFG.DAT",
+                        "SAMPLE.LCK", "TMPFILES.LCK", "INSTRUCT.DOC", "GEN.TMP"};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.device);
     prompts.screens.clear();
@@ -96,7 +94,8 @@ TEST_F(DestinationTest, RefusedDestinationsSayWhyAndLeaveEveryFileAsItWas) {
   }
   for (const char* f : kept) EXPECT_EQ(tp.readFile(f), std::string("content of ") + f + "\r\n") << f;
   EXPECT_EQ(tp.readFile("away/outside.txt"), "9 bytes\r\n");
-  for (const char* none : {"NEW.NAM", "AUX", "COM1", "COM2", "LPT9", "NUL.TXT", "MY OUT.PRN", "FOLDER/CON.PRN", "OUT.PRINT"})
+  for (const char* none :
+       {"NEW.NAM", "AUX", "COM1", "COM2", "LPT9", "NUL.TXT", "MY OUT.PRN", "FOLDER/CON.PRN", "OUT.PRINT"})
     EXPECT_FALSE(tp.fileExists(none)) << none;
   EXPECT_EQ(workFilesLeft(tp), 0);
 }
@@ -152,8 +151,9 @@ TEST_F(DestinationTest, ThePrintoutTakesTheNameOnlyWhenItIsWhole) {
   printer.closeOutput();
   tp.dos.writeBudget = -1;
   ASSERT_EQ(prompts.screens.size(), 1u);
-  EXPECT_NE(prompts.screens[0].find("Cannot write 'OUT.PRN': the output is incomplete; the file is as it was"),
-            std::string::npos)
+  EXPECT_NE(
+      prompts.screens[0].find("Cannot write 'OUT.PRN': the output is incomplete; the file is as it was"),
+      std::string::npos)
       << prompts.screens[0];
   EXPECT_EQ(tp.readFile("OUT.PRN"), "the earlier printout");
   EXPECT_EQ(workFilesLeft(tp), 0);
@@ -209,12 +209,30 @@ TEST(DosFileNames, WhatCanGoBackToADosDisk) {
     bool valid;
   };
   const Case cases[] = {
-      {"OUT.PRN", true},          {"OUT", true},           {"C:OUT.PRN", true},       {"D:\\PRINT\\OUT.PRN", true},
-      {"..\\OUT.PRN", true},      {"/tmp/OUT.PRN", true},  {"long folder\\A.B", true}, {"A#$%&-@^_.~!", false},
-      {"A#$%&-@^.~!", true},      {"", false},             {"C:", false},             {"OUT.PRN\\", false},
-      {"MY OUT.PRN", false},      {"OUT.PRINT", false},    {"NINECHARS.A", false},    {".PRN", false},
-      {"A.B.C", false},           {"OUT+1.PRN", false},    {"OUT;1", false},          {"OUT[1]", false},
-      {"A:B:C", false},           {"..", false},           {"OUT?.PRN", false},       {"FOLDER\\\\OUT", false},
+      {"OUT.PRN", true},
+      {"OUT", true},
+      {"C:OUT.PRN", true},
+      {"D:\\PRINT\\OUT.PRN", true},
+      {"..\\OUT.PRN", true},
+      {"/tmp/OUT.PRN", true},
+      {"long folder\\A.B", true},
+      {"A#$%&-@^_.~!", false},
+      {"A#$%&-@^.~!", true},
+      {"", false},
+      {"C:", false},
+      {"OUT.PRN\\", false},
+      {"MY OUT.PRN", false},
+      {"OUT.PRINT", false},
+      {"NINECHARS.A", false},
+      {".PRN", false},
+      {"A.B.C", false},
+      {"OUT+1.PRN", false},
+      {"OUT;1", false},
+      {"OUT[1]", false},
+      {"A:B:C", false},
+      {"..", false},
+      {"OUT?.PRN", false},
+      {"FOLDER\\\\OUT", false},
   };
   for (const Case& c : cases) EXPECT_EQ(printing::isDosFileName(c.name), c.valid) << c.name;
 }
