@@ -5,11 +5,13 @@
 #include "interchange/gedcomImport.h"
 #include "platform/calendar.h"
 #include "platform/dos.h"
+#include "platform/dosFile.h"
 #include "platform/fileSystem.h"
 #include "platform/programStart.h"
 #include "store/dataSet.h"
 #include "store/dataSetLock.h"
 #include "store/dataText.h"
+#include "store/packageFiles.h"
 #include "store/settings.h"
 
 namespace rw::interchange {
@@ -37,19 +39,40 @@ bool plainBaseName(const std::string& name, std::string& upperName) {
   return true;
 }
 
-// Whether dosName is a file the package keeps: one of the set's, its
-// bibliography or the configuration. Compared as files, so that another
-// spelling or a link to one of them is caught too.
-bool namesAPackageFile(const DataSetNames& files, const std::string& dosName) {
-  const platform::FileStatus target = platform::fileStatus(platform::dos().hostPath(dosName));
-  if (!target.exists) return false;
-  for (const std::string& f :
-       {files.personFile, files.nameFile, files.biographyFile, files.referenceFile, files.addressFile,
-        files.settingsFile, files.logFile, files.base + ".BBL", configFileName()}) {
-    const platform::FileStatus s = platform::fileStatus(platform::dos().hostPath(f));
-    if (s.exists && s.device == target.device && s.inode == target.inode) return true;
+// Whether the file at dosName begins as a GEDCOM file does ("0 HEAD",
+// after a byte order mark if any): only such a file, an earlier export,
+// may be replaced by an export.
+bool beginsAsGedcom(const std::string& dosName) {
+  auto f = platform::DosFile::open(dosName, "rb");
+  if (!f) return false;
+  std::string start(16, '\0');
+  start.resize(f->read(start.data(), start.size()));
+  if (start.rfind("\xEF\xBB\xBF", 0) == 0) start.erase(0, 3);
+  return start.rfind("0 HEAD", 0) == 0 &&
+         (start.size() == 6 || start[6] == '\r' || start[6] == '\n' || start[6] == ' ');
+}
+
+// Why an export must not write gedName, or empty when it may: a new name
+// or an earlier export is fine; a file of the package (of any set, by
+// identity, or by its name when it is not there yet), a folder or any
+// other file is refused before anything is written.
+std::string exportTargetRefusal(const DataSetNames& files, const std::string& gedName) {
+  const std::string host = platform::dos().hostPath(gedName);
+  const platform::FileStatus target = platform::fileStatus(host);
+  const std::string nothing = "; nothing was written. Give the GEDCOM file a name of its own";
+  if (!target.exists) {
+    // A new file of such a name would be taken for one: a lock, a set's file.
+    if (const PackageFile named = packageFileByName(gedName))
+      return gedName + " is named as one of ROOTWEAVE's own files, " + named.what + nothing;
+    return {};
   }
-  return false;
+  const std::string setFolder = platform::folderOf(platform::dos().hostPath(files.nameFile));
+  if (const PackageFile own = packageFileAt(host, {setFolder}))
+    return gedName + " is one of ROOTWEAVE's own files, " + own.what + nothing;
+  if (target.directory) return gedName + " is a folder" + nothing;
+  if (!beginsAsGedcom(gedName))
+    return gedName + " is not a GEDCOM file (it does not begin with 0 HEAD)" + nothing;
+  return {};
 }
 
 }  // namespace
@@ -58,12 +81,7 @@ JobResult exportDataSet(const std::string& base, const std::string& gedName, con
   JobResult result;
   DataSet set;
   const DataSetNames files = dataSetNames(base);
-  if (namesAPackageFile(files, gedName)) {
-    result.message =
-        gedName +
-        " is one of ROOTWEAVE's own files; nothing was written. Give the GEDCOM file a name of its own";
-    return result;
-  }
+  if (result.message = exportTargetRefusal(files, gedName); !result.message.empty()) return result;
   if (progress) progress("Reading the data files", 0, 3);
   if (!readDataSet(files, set, result.message)) return result;
   if (progress) progress("Writing GEDCOM", 1, 3);

@@ -19,6 +19,8 @@ class InstructionPrinter {
   virtual void printDocument(const std::string& fileName) = 0;
   virtual void flushOutput() = 0;
   virtual void closeOutput() = 0;
+  // What to tell when the user stopped a printout to a file; empty if none.
+  virtual std::string stoppedNote() const { return {}; }
 };
 
 // The program's document printer behind that interface.
@@ -31,6 +33,7 @@ class DocumentPrinterOutput : public InstructionPrinter {
   void printDocument(const std::string& fileName) override { printer_.printDocument(fileName); }
   void flushOutput() override { printer_.flushOutput(); }
   void closeOutput() override { printer_.closeOutput(); }
+  std::string stoppedNote() const override { return printer_.stoppedNote(); }
 
  private:
   printing::DocumentPrinter& printer_;

@@ -143,6 +143,7 @@ void firstRun(InstructionPrinter& printer) {
       if (!printer.outputIsScreen()) stdoutPrint("\r\n\r\n        Printing instructions...");
       printer.printDocument(document);
       printer.flushOutput();
+      if (const std::string note = printer.stoppedNote(); !note.empty()) stdoutPrint("\r\n\r\n" + note);
       stdoutPrint("\r\n\r\nRead the instructions before you continue\r\n");
       waitForEnter();
     }

@@ -10,6 +10,7 @@
 
 #include "menu/lockRefusal.h"
 #include "menu/screenDrawing.h"
+#include "printing/outputDestination.h"
 #include "store/dataSetLock.h"
 #include "toolkit/boxes.h"
 #include "toolkit/consoleOutput.h"
@@ -86,14 +87,45 @@ void showField(const SetupField& f) {
   showFieldValue(*f.value, f.size);
 }
 
+// Up to two lines of at most width characters, broken between words.
+std::pair<std::string, std::string> twoLines(const std::string& text, std::size_t width) {
+  if (text.size() <= width) return {text, {}};
+  std::size_t cut = text.rfind(' ', width);
+  if (cut == std::string::npos || cut == 0) cut = width;
+  std::string rest = text.substr(cut);
+  while (!rest.empty() && rest[0] == ' ') rest.erase(0, 1);
+  if (rest.size() > width) rest.resize(width);
+  return {text.substr(0, cut), rest};
+}
+
+// A destination that the printer would refuse is said so as soon as it is
+// typed, and what was there before (or LPT1) goes back. True when refused.
+bool refuseDestination(std::string& destination, const std::string& before) {
+  const printing::OutputDestination where = printing::classifyDestination(destination);
+  if (where.kind != printing::OutputDestination::Kind::Refused) return false;
+  constexpr std::size_t kAlertWidth = 44;
+  const auto [first, second] = twoLines(where.refusal, kAlertWidth);
+  alertBox("PRINTOUT DESTINATION REFUSED:", destination, first, second, AlertWait::Answer);
+  const bool beforeFits =
+      printing::classifyDestination(before).kind != printing::OutputDestination::Kind::Refused;
+  destination = beforeFits ? before : "LPT1";
+  return true;
+}
+
 // Moves through the fields from start until a key ends it, and returns
 // that key.
-KeyCode navigate(const std::vector<SetupField>& table, std::string& answer, std::size_t start) {
+KeyCode navigate(const std::vector<SetupField>& table, std::string& answer, std::size_t start,
+                 const std::string* destination) {
   const std::size_t last = table.size() - 1;
   std::size_t i = std::min(start, last);
   for (;;) {
     gotoXY(table[i].col, table[i].row);
+    const std::string before = *table[i].value;
     const KeyCode k = editField(*table[i].value, table[i].size);
+    if (table[i].value == destination && refuseDestination(*table[i].value, before)) {
+      showField(table[i]);
+      continue;  // the cursor stays on the destination
+    }
     if (k == key::Esc) return k;
     for (char& c : answer)
       if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
@@ -200,7 +232,7 @@ void setupScreen() {
       for (const SetupField& f : table) showField(f);
       if (failed) showLeaveUnsaved();
 
-      k = navigate(table, answer, std::exchange(start, 0));
+      k = navigate(table, answer, std::exchange(start, 0), &s.outputDevice);
       cleanBaseName(s.baseName);
       if (s.baseName.empty()) continue;  // the next pass puts SAMPLE back
       // Switching to a set that exists brings its own headings; line 7, the

@@ -27,12 +27,6 @@ namespace {
 
 char upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
 
-std::string upperCase(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = upper(c);
-  return out;
-}
-
 bool sameName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
@@ -116,7 +110,7 @@ bool dosPatternMatch(std::string_view pattern, std::string_view name) {
 }
 
 std::string stripDeviceColon(std::string_view name) {
-  std::string n = upperCase(name);
+  std::string n = upperDosName(name);
   if (!n.empty() && n.back() == ':') n.pop_back();
   return n;
 }
@@ -141,6 +135,17 @@ std::string executableDirectory() {
 }
 
 }  // namespace detail
+
+std::string upperDosName(std::string_view name) {
+  std::string out(name);
+  for (char& c : out) c = upper(c);
+  return out;
+}
+
+std::string dosFolderPart(std::string_view dosName) {
+  const std::size_t cut = dosName.find_last_of(":\\/");
+  return cut == std::string_view::npos ? std::string() : std::string(dosName.substr(0, cut + 1));
+}
 
 Dos::Dos() {
   devices_ = {{"CON", "/dev/tty"},    {"PRN", "/dev/lp0"},    {"LPT1", "/dev/lp0"},

@@ -106,6 +106,12 @@ class Dos {
   std::map<std::string, std::string> devices_;
 };
 
+// A DOS name in upper case, as DOS compares names (letters of ASCII only).
+std::string upperDosName(std::string_view name);
+// The folder part of a DOS name, up to and including its last '\', '/' or
+// drive colon: "B:\DATA\SAMPLE.GEN" gives "B:\DATA\", "SAMPLE.GEN" "".
+std::string dosFolderPart(std::string_view dosName);
+
 // The host path of a program installed beside the running executable, or
 // empty when there is no such executable file.
 std::string installedProgram(std::string_view name);

@@ -109,7 +109,7 @@ std::unique_ptr<DosFile> DosFile::openHost(std::string_view dosName, std::string
 }
 
 std::unique_ptr<DosFile> DosFile::createUnique(std::string_view dosFolder, std::string_view mode,
-                                               std::string& dosName) {
+                                               std::string& dosName, SystemError* failure) {
   static unsigned counter = 0;
   const unsigned pid = static_cast<unsigned>(::getpid());
   std::string exclusiveMode(mode);
@@ -118,13 +118,17 @@ std::unique_ptr<DosFile> DosFile::createUnique(std::string_view dosFolder, std::
     char name[16];
     std::snprintf(name, sizeof name, "RW%06X.TMP", (pid * 131u + counter++) & 0xFFFFFFu);
     std::string candidate = std::string(dosFolder) + name;
-    SystemError failure;
-    if (auto f = open(candidate, exclusiveMode, &failure)) {
+    SystemError why;
+    if (auto f = open(candidate, exclusiveMode, &why)) {
       dosName = std::move(candidate);
       return f;
     }
-    if (failure.code() != EEXIST) return nullptr;
+    if (why.code() != EEXIST) {
+      if (failure) *failure = why;
+      return nullptr;
+    }
   }
+  if (failure) *failure = SystemError(EEXIST);
   return nullptr;
 }
 

@@ -28,9 +28,9 @@ class DosFile {
   // A new file of a name no file carries yet, in dosFolder (a DOS folder
   // prefix such as "B:\DATA\", or "" for the current one), created
   // exclusively; dosName receives its DOS name (an 8.3 name ending .TMP).
-  // Null when none could be created.
+  // Null when none could be created, and failure (when given) says why.
   static std::unique_ptr<DosFile> createUnique(std::string_view dosFolder, std::string_view mode,
-                                               std::string& dosName);
+                                               std::string& dosName, SystemError* failure = nullptr);
 
   ~DosFile();
   DosFile(const DosFile&) = delete;

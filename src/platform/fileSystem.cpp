@@ -32,6 +32,7 @@ FileStatus fileStatus(const std::string& path, bool followLinks, SystemError* fa
   out.regular = S_ISREG(st.stx_mode);
   out.directory = S_ISDIR(st.stx_mode);
   out.symlink = S_ISLNK(st.stx_mode);
+  out.characterDevice = S_ISCHR(st.stx_mode);
   out.device = (static_cast<std::uint64_t>(st.stx_dev_major) << 32) | st.stx_dev_minor;
   out.inode = st.stx_ino;
   out.mode = st.stx_mode & 07777;
@@ -84,6 +85,14 @@ bool takeModeAndOwner(const std::string& path, const FileStatus& like, SystemErr
   if (::chmod(path.c_str(), like.mode) == 0) return true;
   passOn(failure, SystemError::fromErrno());
   return false;
+}
+
+std::vector<std::string> folderEntries(const std::string& folder) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+    names.push_back(it->path().filename().string());
+  return names;
 }
 
 bool removePath(const std::string& path) { return ::unlink(path.c_str()) == 0; }

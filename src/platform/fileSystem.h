@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/systemError.h"
 
@@ -14,7 +15,8 @@ struct FileStatus {
   bool exists = false;
   bool regular = false;
   bool directory = false;
-  bool symlink = false;  // only when asked not to follow links
+  bool symlink = false;          // only when asked not to follow links
+  bool characterDevice = false;  // a terminal, a port, /dev/null
   std::uint64_t device = 0;
   std::uint64_t inode = 0;
   std::uint32_t mode = 0;  // permission bits, 07777
@@ -50,6 +52,10 @@ std::string folderOf(const std::string& path);
 // then like's mode. false when the mode could not be set; failure (when
 // given) says why.
 bool takeModeAndOwner(const std::string& path, const FileStatus& like, SystemError* failure = nullptr);
+
+// The names in a folder (no "." or ".."), in no set order; empty when
+// the folder cannot be read.
+std::vector<std::string> folderEntries(const std::string& folder);
 
 // unlink without the DOS layer's bookkeeping (private files of a program).
 bool removePath(const std::string& path);

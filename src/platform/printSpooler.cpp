@@ -20,12 +20,6 @@ extern char** environ;
 namespace rw::platform {
 namespace {
 
-std::string upperCase(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
-
 // Letters, digits and - _ . : what spooler queue names are made of in
 // practice, and nothing that lp could take for an option.
 bool plausibleQueue(std::string_view q) {
@@ -100,7 +94,7 @@ PrinterRoute routePrinter(std::string_view outputDevice) {
     name = name.substr(0, colon);
     hasColon = true;
   }
-  std::string device = upperCase(name);
+  std::string device = upperDosName(name);
   if (device != "PRN" && device != "LPT1" && device != "LPT2" && device != "LPT3") return r;
   r.device = device;
   if (hasColon && !queue.empty()) {
@@ -125,25 +119,28 @@ PrinterRoute routePrinter(std::string_view outputDevice) {
 
 bool spoolerAvailable() { return !findOnPath("lp").empty(); }
 
-SpoolResult submitRawPrintJob(const std::string& queue, std::string_view bytes) {
-  SpoolResult result;
-  const std::string lp = findOnPath("lp");
-  if (lp.empty()) {
-    result.message = "no print spooler: the program lp was not found (Debian package cups-client)";
-    return result;
-  }
-  int input = memoryFile("rw-print-job");
+namespace {
+
+// How a spooler program ran: started, its exit status, what it said.
+struct ProgramRun {
+  bool started = false;
+  int status = -1;
+  std::string said;     // its output and messages, on one line
+  std::string failure;  // why it could not be started
+};
+
+// Starts program (a host path) with args (an argument vector, never a
+// shell), input on its standard input, and waits for it.
+ProgramRun runSpoolerProgram(const std::string& program, std::vector<std::string> args,
+                             std::string_view input) {
+  ProgramRun run;
+  int in = memoryFile("rw-print-job");
   int messages = memoryFile("rw-print-messages");
-  if (input < 0 || messages < 0 || !writeAll(input, bytes) || ::lseek(input, 0, SEEK_SET) < 0) {
-    result.message = std::string("cannot hold the print job: ") + std::strerror(errno);
-    if (input >= 0) ::close(input);
+  if (in < 0 || messages < 0 || !writeAll(in, input) || ::lseek(in, 0, SEEK_SET) < 0) {
+    run.failure = std::string("cannot hold the print job: ") + std::strerror(errno);
+    if (in >= 0) ::close(in);
     if (messages >= 0) ::close(messages);
-    return result;
-  }
-  std::vector<std::string> args{"lp", "-o", "raw"};
-  if (!queue.empty()) {
-    args.push_back("-d");
-    args.push_back(queue);
+    return run;
   }
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
@@ -151,31 +148,78 @@ SpoolResult submitRawPrintJob(const std::string& queue, std::string_view bytes) 
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, input, 0);
+  posix_spawn_file_actions_adddup2(&actions, in, 0);
   posix_spawn_file_actions_adddup2(&actions, messages, 1);
   posix_spawn_file_actions_adddup2(&actions, messages, 2);
   pid_t pid = 0;
-  int rc = posix_spawn(&pid, lp.c_str(), &actions, nullptr, argv.data(), environ);
+  int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
-  ::close(input);
+  ::close(in);
   if (rc != 0) {
-    result.message = "cannot start lp: " + std::string(std::strerror(rc));
+    run.failure = "cannot start " + args[0] + ": " + std::string(std::strerror(rc));
     ::close(messages);
-    return result;
+    return run;
   }
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
-  std::string said = oneLine(readAll(messages));
+  run.started = true;
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.said = oneLine(readAll(messages));
   ::close(messages);
-  result.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  if (result.ok)
-    result.message = said;
-  else if (!said.empty())
-    result.message = said;
+  return run;
+}
+
+}  // namespace
+
+SpoolResult submitRawPrintJob(const std::string& queue, std::string_view bytes) {
+  SpoolResult result;
+  const std::string lp = findOnPath("lp");
+  if (lp.empty()) {
+    result.message = "no print spooler: the program lp was not found (Debian package cups-client)";
+    return result;
+  }
+  std::vector<std::string> args{"lp", "-o", "raw"};
+  if (!queue.empty()) {
+    args.push_back("-d");
+    args.push_back(queue);
+  }
+  const ProgramRun run = runSpoolerProgram(lp, args, bytes);
+  if (!run.started) {
+    result.message = run.failure;
+    return result;
+  }
+  result.ok = run.status == 0;
+  if (result.ok || !run.said.empty())
+    result.message = run.said;
   else
-    result.message =
-        "lp failed (exit status " + std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1) + ")";
+    result.message = "lp failed (exit status " + std::to_string(run.status) + ")";
+  return result;
+}
+
+SpoolResult checkSpoolerQueue(const std::string& queue) {
+  SpoolResult result;
+  const std::string lpstat = findOnPath("lpstat");
+  if (lpstat.empty()) {
+    // The spooler cannot be asked; lp will say at the end if it has no queue.
+    result.ok = true;
+    return result;
+  }
+  if (!queue.empty()) {
+    const ProgramRun run = runSpoolerProgram(lpstat, {"lpstat", "-p", queue}, {});
+    result.ok = run.started && run.status == 0;
+    if (!result.ok)
+      result.message =
+          "the print spooler has no queue " + queue + (run.said.empty() ? "" : " (" + run.said + ")");
+    return result;
+  }
+  const ProgramRun run = runSpoolerProgram(lpstat, {"lpstat", "-d"}, {});
+  // "system default destination: NAME" when there is one.
+  result.ok = run.started && run.status == 0 && run.said.find("default destination:") != std::string::npos &&
+              run.said.find("no system default") == std::string::npos;
+  if (!result.ok)
+    result.message = "the print spooler has no default queue" +
+                     (run.said.empty() ? "" : " (" + run.said + ")") + "; name one as LPT1:QUEUE";
   return result;
 }
 

@@ -12,7 +12,7 @@ namespace rw::platform {
 
 struct PrinterRoute {
   enum class Kind {
-    NotAPrinter,  // a file name, CON, a COM port: opened as a file
+    NotAPrinter,  // not PRN or LPT1..LPT3 (a file, the screen, NUL, a serial port)
     Device,       // a device or mapped file that exists: hostPath
     Spooler,      // the print spooler: queue (empty = its default queue)
     Invalid,      // a printer name with an unusable queue name: error
@@ -39,5 +39,10 @@ struct SpoolResult {
 // Hands the bytes to `lp -o raw [-d queue]` on its standard input (started
 // with an argument vector, never a shell) and waits for it.
 SpoolResult submitRawPrintJob(const std::string& queue, std::string_view bytes);
+
+// Whether the spooler has the queue (empty: a default queue), asked of
+// `lpstat` before anything is printed. ok with a message saying why not.
+// A machine without lpstat cannot be asked: ok, and lp tells at the end.
+SpoolResult checkSpoolerQueue(const std::string& queue);
 
 }  // namespace rw::platform

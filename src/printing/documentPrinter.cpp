@@ -6,6 +6,7 @@
 #include "platform/fieldReader.h"
 #include "platform/printSpooler.h"
 #include "platform/printerPort.h"
+#include "printing/outputDestination.h"
 #include "printing/picturePrinter.h"
 #include "store/settings.h"
 #include "toolkit/consoleOutput.h"
@@ -79,43 +80,73 @@ int DocumentPrinter::openOutputDevice() {
   if (std::string problem = closeStreams(); !problem.empty()) reportOnScreen(problem);
   const std::string& name = settings().outputDevice;
   pagesEnded_ = 0;
-  if (name == "CON" || name == "SCREEN") return 1;
+  stopped_ = false;
 
   // Printers that add their own line feed get bare line feeds; the others
   // need CR LF. The same rule for printers and for files.
   const bool crlf = settings().printerAddsNewlines == "N";
-  const auto route = platform::routePrinter(name);
+  const OutputDestination where = classifyDestination(name);
+  std::string failedName = name;
   std::string reason;
   platform::SystemError failure;
-  switch (route.kind) {
-    case platform::PrinterRoute::Kind::NotAPrinter:
-      device_ = OutputStream::openFile(name, crlf, &failure);
-      if (!device_) reason = failure.reason();
+  using Kind = OutputDestination::Kind;
+  switch (where.kind) {
+    case Kind::Screen:
+      return 1;
+    case Kind::Discard:
+      device_ = OutputStream::discard();
       break;
-    case platform::PrinterRoute::Kind::Device:
-      device_ = OutputStream::openFile(route.hostPath, crlf, &failure);
-      if (!device_) reason = failure.reason();
-      portNumber_ = portOf(route.device);
-      deviceIsPort_ = device_ && portNumber_ >= 0;
-      break;
-    case platform::PrinterRoute::Kind::Spooler:
-      if (platform::spoolerAvailable())
-        device_ = OutputStream::spoolerJob(route.queue, crlf);
-      else
+    case Kind::Printer:
+      if (where.route.kind == platform::PrinterRoute::Kind::Device) {
+        device_ = OutputStream::openFile(where.route.hostPath, crlf, &failure);
+        if (!device_) reason = failure.reason();
+        portNumber_ = portOf(where.route.device);
+        deviceIsPort_ = device_ && portNumber_ >= 0;
+      } else if (!platform::spoolerAvailable()) {
         reason = "no printer port and no print spooler (the program lp, Debian package cups-client)";
+      } else if (const platform::SpoolResult queue = platform::checkSpoolerQueue(where.route.queue);
+                 !queue.ok) {
+        // Told now, before the user is told that printing has begun.
+        reason = queue.message;
+      } else {
+        device_ = OutputStream::spoolerJob(where.route.queue, crlf);
+      }
       break;
-    case platform::PrinterRoute::Kind::Invalid:
-      reason = route.error;
+    case Kind::SerialPort:
+    case Kind::Device:
+      device_ = OutputStream::openFile(where.hostPath, crlf, &failure);
+      if (!device_) reason = failure.reason();
+      break;
+    case Kind::File:
+      if (isTwoSided()) {
+        // Both halves are refused or written alike, and before anything is printed.
+        const OutputDestination even = classifyDestination(kEvenPagesFile);
+        if (even.kind == Kind::Refused) {
+          failedName = kEvenPagesFile;
+          reason = even.refusal;
+          break;
+        }
+      }
+      device_ = OutputStream::replacingFile(name, crlf, &failure);
+      if (!device_) reason = failure.reason();
+      break;
+    case Kind::Refused:
+      reason = where.refusal;
       break;
   }
   if (device_) {
     current_ = device_.get();
     return 1;
   }
-  reportCannotOpen(name, reason);
+  reportCannotOpen(failedName, reason);
   clearScreen();
   current_ = &screen_;
   return 0;
+}
+
+std::string DocumentPrinter::stoppedNote() const {
+  if (!stopped_ || !device_ || device_->kind() != OutputStream::Kind::File) return {};
+  return "Printing was stopped: " + settings().outputDevice + " keeps what was printed until then";
 }
 
 void DocumentPrinter::flushOutput() { current_->flush(); }
@@ -186,7 +217,7 @@ void DocumentPrinter::switchTwoSidedOutput() {
   }
   if (!evenPages_) {
     platform::SystemError failure;
-    evenPages_ = OutputStream::openFile(kEvenPagesFile, settings().printerAddsNewlines == "N", &failure);
+    evenPages_ = OutputStream::replacingFile(kEvenPagesFile, settings().printerAddsNewlines == "N", &failure);
     if (!evenPages_) {
       reportCannotOpen(kEvenPagesFile, failure.reason());
       current_ = device_.get();
@@ -394,6 +425,7 @@ int DocumentPrinter::printDocument(const std::string& fileName) {
       if (editorState().escapeCount != 0) {
         // Stopped: the page stays unfinished, no footer and no form feed.
         document_ = nullptr;
+        stopped_ = true;
         return 1;
       }
       break;
@@ -404,6 +436,7 @@ int DocumentPrinter::printDocument(const std::string& fileName) {
   file.reset();
   pageBreak();
   current_->flush();
+  stopped_ = editorState().escapeCount != 0;
   return 1;
 }
 

@@ -35,6 +35,9 @@ class DocumentPrinter {
   // 1 printed or stopped by the user, 0 when the file cannot be opened.
   int printDocument(const std::string& fileName);
   void flushOutput();
+  // After a printout to a file that the user stopped with Esc, a line that
+  // says the file keeps what was printed; empty otherwise.
+  std::string stoppedNote() const;
   // Closes a device output (a spooler job is handed over now; a problem is
   // shown with the continue prompt); the output is the screen again.
   void closeOutput();
@@ -92,6 +95,7 @@ class DocumentPrinter {
   std::string documentFolder_;
   int pending_ = -2;  // a character put back, -2 for none
   bool ended_ = false;
+  bool stopped_ = false;  // the last document was stopped with Esc
 };
 
 // The message of a device or file that cannot be opened, on the screen,

@@ -1,6 +1,7 @@
 #include "printing/outputStream.h"
 
 #include "platform/console.h"
+#include "platform/dos.h"
 #include "platform/printSpooler.h"
 #include "toolkit/consoleOutput.h"
 
@@ -16,11 +17,32 @@ std::unique_ptr<OutputStream> OutputStream::openFile(std::string_view dosName, b
   // newline translation is ours.
   auto f = platform::DosFile::open(dosName, "wb", failure);
   if (!f) return nullptr;
+  return fileStream(std::move(f), crlf, dosName);
+}
+
+std::unique_ptr<OutputStream> OutputStream::fileStream(std::unique_ptr<platform::DosFile> file, bool crlf,
+                                                       std::string_view dosName) {
   auto out = std::make_unique<OutputStream>();
   out->kind_ = Kind::File;
   out->crlf_ = crlf;
-  out->file_ = std::move(f);
+  out->file_ = std::move(file);
   out->name_ = std::string(dosName);
+  return out;
+}
+
+std::unique_ptr<OutputStream> OutputStream::replacingFile(std::string_view dosName, bool crlf,
+                                                          platform::SystemError* failure) {
+  std::string tempName;
+  auto f = platform::DosFile::createUnique(platform::dosFolderPart(dosName), "wb", tempName, failure);
+  if (!f) return nullptr;
+  auto out = fileStream(std::move(f), crlf, dosName);
+  out->tempName_ = std::move(tempName);
+  return out;
+}
+
+std::unique_ptr<OutputStream> OutputStream::discard() {
+  auto out = std::make_unique<OutputStream>();
+  out->kind_ = Kind::Discard;
   return out;
 }
 
@@ -52,6 +74,8 @@ void OutputStream::put(std::uint8_t ch) {
       if (ch == '\n' && crlf_) putRaw('\r');
       putRaw(ch);
       return;
+    case Kind::Discard:
+      return;
   }
 }
 
@@ -72,6 +96,8 @@ void OutputStream::putRaw(std::uint8_t byte) {
     case Kind::Spooler:
       spool_.push_back(static_cast<char>(byte));
       return;
+    case Kind::Discard:
+      return;
   }
 }
 
@@ -79,9 +105,30 @@ void OutputStream::flush() {
   if (kind_ == Kind::File && file_ && !file_->flush()) failed_ = true;
 }
 
+// The printout is whole in its work file: it takes the name now. When it
+// is not whole, or the rename is refused, the work file goes and the name
+// keeps what it held.
+std::string OutputStream::finishReplacingFile() {
+  auto& d = platform::dos();
+  bool whole = file_->sync() && !failed_;
+  whole = file_->close() && whole;
+  file_.reset();
+  std::string problem;
+  if (!whole) {
+    problem = "Cannot write '" + name_ + "': the output is incomplete; the file is as it was";
+  } else if (!d.rename(tempName_, name_)) {
+    problem = "Cannot write '" + name_ + "': " + d.lastError().reason() + "; the file is as it was";
+  }
+  if (!problem.empty()) d.remove(tempName_);
+  tempName_.clear();
+  return problem;
+}
+
 std::string OutputStream::close() {
   std::string problem;
-  if (kind_ == Kind::File && file_) {
+  if (kind_ == Kind::File && file_ && !tempName_.empty()) {
+    problem = finishReplacingFile();
+  } else if (kind_ == Kind::File && file_) {
     if (!file_->close() || failed_) problem = "Cannot write '" + name_ + "': the output is incomplete";
     file_.reset();
   } else if (kind_ == Kind::Spooler) {

@@ -1,5 +1,5 @@
-// Where printed bytes go: the screen, a file or device, or a job for the
-// print spooler. Text and raw graphics bytes share one buffer, so they
+// Where printed bytes go: the screen, a file or device, a job for the
+// print spooler, or nowhere (NUL). Text and raw graphics bytes share one buffer, so they
 // never change places; only text newlines are translated.
 #pragma once
 #include <cstdint>
@@ -13,7 +13,7 @@ namespace rw::printing {
 
 class OutputStream {
  public:
-  enum class Kind { Screen, File, Spooler };
+  enum class Kind { Screen, File, Spooler, Discard };
 
   OutputStream() = default;  // the screen
   OutputStream(const OutputStream&) = delete;
@@ -24,6 +24,15 @@ class OutputStream {
   // LF. Null on failure, and failure (when given) says why.
   static std::unique_ptr<OutputStream> openFile(std::string_view dosName, bool crlf,
                                                 platform::SystemError* failure = nullptr);
+  // A printout file, made as the data files are: written into a new file
+  // beside dosName, created exclusively, and renamed over dosName when the
+  // stream is closed, so that dosName holds the earlier printout until
+  // then, a link planted meanwhile is never written through, and a run
+  // killed part-way leaves no half printout under the name.
+  static std::unique_ptr<OutputStream> replacingFile(std::string_view dosName, bool crlf,
+                                                     platform::SystemError* failure = nullptr);
+  // Output that goes nowhere, as DOS's NUL device.
+  static std::unique_ptr<OutputStream> discard();
   // A job for the spooler's queue (empty: the default queue), handed over
   // when the stream is closed.
   static std::unique_ptr<OutputStream> spoolerJob(std::string queue, bool crlf);
@@ -45,6 +54,10 @@ class OutputStream {
   std::string close();
 
  private:
+  static std::unique_ptr<OutputStream> fileStream(std::unique_ptr<platform::DosFile> file, bool crlf,
+                                                  std::string_view dosName);
+  std::string finishReplacingFile();
+
   Kind kind_ = Kind::Screen;
   bool crlf_ = false;
   bool failed_ = false;
@@ -52,6 +65,7 @@ class OutputStream {
   std::string spool_;
   std::string queue_;
   std::string name_;
+  std::string tempName_;  // a printout file's work file, until it is renamed
 };
 
 }  // namespace rw::printing

@@ -62,13 +62,6 @@ std::uint64_t saturatingAdd(std::uint64_t a, std::uint64_t b) {
                                                            : a + b;
 }
 
-// The part of a DOS name up to and including its last separator or drive
-// colon: "B:\DATA\SAMPLE.GEN" gives "B:\DATA\".
-std::string dosDirectoryPart(const std::string& dosName) {
-  std::size_t cut = dosName.find_last_of(":\\/");
-  return cut == std::string::npos ? std::string() : dosName.substr(0, cut + 1);
-}
-
 void tellReplacementFailure(const std::string& dataFile, const std::string& keptIn) {
   alertBox("FILE REPLACEMENT ERROR!", dataFile, "THE OLD FILE IS UNCHANGED",
            keptIn.empty() ? std::string() : "THE NEW TEXT IS IN " + keptIn, AlertWait::ThreeSeconds);
@@ -81,7 +74,7 @@ platform::RenameResult replaceByCopy(const std::string& tempName, const std::str
   auto in = platform::DosFile::open(tempName, "rb");
   if (!in) return platform::RenameResult::Refused;
   std::string sibling;
-  auto out = platform::DosFile::createUnique(dosDirectoryPart(dataFile), "wb", sibling);
+  auto out = platform::DosFile::createUnique(platform::dosFolderPart(dataFile), "wb", sibling);
   if (!out) return platform::RenameResult::Refused;
 
   bool ok = true;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "support/testPlatform.h"
 #include "support/tmuxSession.h"
 
 namespace rw::test {
@@ -152,6 +153,43 @@ TEST_F(FirstRunPrinting, CtrlSPausesUntilTheNextKey) {
   EXPECT_EQ(out.back(), '\f');
   EXPECT_EQ(out.find("Read the instructions"), std::string::npos);
   EXPECT_NE(out.find("Welcome to ROOTWEAVE."), std::string::npos);
+}
+
+// A destination the printer refuses: "Cannot open" with the reason at
+// once, before anything is printed, then the menu; every file as it was.
+TEST_F(FirstRunPrinting, ARefusedDestinationIsToldAndLeavesEveryFileAlone) {
+  const std::string share = platform::shareDirectory();
+  for (const char* f : {"SAMPLE.NAM", "SAMPLE.GEN"}) fs::copy_file(share + "/" + f, dir / f);
+  fs::create_directories(dir / "away");
+  std::ofstream(dir / "away" / "outside.txt", std::ios::binary) << "9 bytes\r\n";
+  fs::create_symlink(dir / "away" / "outside.txt", dir / "TWOSIDE2.TMP");
+  struct Case {
+    const char* device;
+    const char* shownName;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"SAMPLE.NAM", "SAMPLE.NAM", "the name index of the data file set SAMPLE"},
+      {"TWOSIDE.TMP", "TWOSIDE2.TMP", "it is a link"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.device);
+    configure("0", c.device);
+    TmuxSession t(firstRunCommand(), dir.string());
+    startPrinting(t);
+    ASSERT_TRUE(t.waitFor(std::string("Cannot open '") + c.shownName + "'")) << t.capture();
+    EXPECT_TRUE(t.waitFor(c.says)) << t.capture();
+    EXPECT_EQ(t.capture().find("Printing instructions"), std::string::npos);
+    t.sendKeys({"Enter"});
+    ASSERT_TRUE(t.waitFor("ENTER SELECTION:")) << t.capture();
+    t.sendText("Q");
+    t.sendKeys({"Enter"});
+    EXPECT_EQ(t.waitForExit(10000), 0);
+  }
+  EXPECT_EQ(output("SAMPLE.NAM"), readFile(share + "/SAMPLE.NAM")) << "the name index is whole";
+  EXPECT_EQ(output("away/outside.txt"), "9 bytes\r\n");
+  EXPECT_TRUE(fs::is_symlink(dir / "TWOSIDE2.TMP")) << "the link is left alone";
+  EXPECT_FALSE(fs::exists(dir / "TWOSIDE.TMP"));
 }
 
 }  // namespace

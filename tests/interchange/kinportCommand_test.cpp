@@ -62,6 +62,23 @@ TEST(KinportCommand, ExitStatusesAndMessages) {
   EXPECT_NE(run(tp, "check").out.find("8 DUB\xC3\x89 JEAN-BAPTISTE"), std::string::npos);
 }
 
+TEST(KinportCommand, AnExportOverAnotherSetsFileOrTheInstructionsExitsOneAndWritesNothing) {
+  rw::test::TestPlatform tp;
+  test::copySample(tp);
+  tp.writeFile("OTHER.NAM", "SMITH, JOHN|1|1900|\r\n");
+  tp.writeFile("OTHER.GEN", "1|||||||||||||||||||||||\r\n");
+  tp.writeFile("INSTRUCT.DOC", "~BWelcome~b\r\n");
+  for (const char* target : {"OTHER.GEN", "OTHER.NAM", "INSTRUCT.DOC", "SAMPLE.LCK", "TMPFILES.LCK"}) {
+    const std::string before = tp.readFile(target);
+    const bool existed = tp.fileExists(target);
+    const Outcome r = run(tp, std::string("export --set SAMPLE ") + target);
+    EXPECT_EQ(r.status, 1) << target;
+    EXPECT_NE(r.err.find("nothing was written"), std::string::npos) << target << ": " << r.err;
+    EXPECT_EQ(tp.readFile(target), before) << target;
+    EXPECT_EQ(tp.fileExists(target), existed) << target;
+  }
+}
+
 TEST(KinportCommand, AnUnwritableOutputLeavesNothingBehind) {
   rw::test::TestPlatform tp;
   test::copySample(tp);

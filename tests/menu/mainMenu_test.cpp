@@ -340,6 +340,21 @@ TEST_F(FirstRunTest, YesPrintsThenShowsTheSetup) {
             (std::vector<std::string>{"pages", "open", "print INSTRUCT.DOC", "flush", "close"}));
 }
 
+TEST_F(FirstRunTest, APrintoutStoppedWithEscIsToldWithTheClosingPrompt) {
+  writeFile("INSTRUCT.DOC", "Read me\r\n");
+  printer.note = "Printing was stopped: OUT.PRN keeps what was printed until then";
+  std::string closing;
+  keys.beforeRead = [&](std::size_t n) {
+    if (n == 3) closing = video.screenText();
+  };
+  keys.ch('Y').enter().enter().enter().esc();
+  typeLine("Q");
+  EXPECT_EQ(menu::mainMenu({"START"}, printer), 0);
+  const std::size_t note = closing.find(printer.note);
+  EXPECT_NE(note, std::string::npos) << closing;
+  EXPECT_LT(note, closing.find("Read the instructions before you continue")) << closing;
+}
+
 TEST_F(FirstRunTest, DeviceThatDoesNotOpenEndsTheFirstRun) {
   writeFile("INSTRUCT.DOC", "Read me\r\n");
   printer.opens = false;

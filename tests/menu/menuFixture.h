@@ -36,7 +36,9 @@ class RecordingPrinter : public menu::InstructionPrinter {
     calls.push_back("close");
     screen = true;
   }
+  std::string stoppedNote() const override { return note; }
   bool opens = true;   // what openOutputDevice answers
+  std::string note;    // what stoppedNote answers
   bool screen = true;  // the output is the screen until a device opens
   std::vector<std::string> calls;
 };

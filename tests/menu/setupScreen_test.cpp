@@ -517,3 +517,74 @@ TEST_F(SetupTest, ConfigurationFilesOfAnyContent) {
 
 }  // namespace
 }  // namespace rw::testing
+
+namespace rw::testing {
+namespace {
+
+// The PRINTOUT DESTINATION is judged as it is typed: what the printer would
+// refuse is said at once, and what was there before goes back.
+TEST_F(SetupTest, ADestinationThePrinterWouldRefuseIsSaidAtOnceAndNotKept) {
+  struct Case {
+    const char* typed;
+    const char* says;  // empty: kept without a word
+    const char* saved;
+  };
+  const Case cases[] = {
+      {"SAMPLE.NAM", "the name index of the data file set", "LPT1"},
+      {"kincfg.dat", "the configuration", "LPT1"},
+      {"FOLDER", "it is a folder", "LPT1"},
+      {"NUL.TXT", "NUL is a DOS device", "LPT1"},
+      {"MY OUT.PRN", "not a DOS file name", "LPT1"},
+      {"LPT9", "LPT9 is no printer here", "LPT1"},
+      {"NUL", "", "NUL"},
+      {"OUT.PRN", "", "OUT.PRN"},
+      {"LPT2:OFFICE", "", "LPT2:OFFICE"},
+  };
+  std::filesystem::create_directories(tp.path("FOLDER"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    for (const char* f : {"KINCFG.DAT", "SAMPLE.DAT"}) std::filesystem::remove(tp.path(f));
+    writeFile("SAMPLE.NAM", "SMITH, JOHN|1||\r\n");
+    test::useFreshSettings();
+    std::string alert;
+    keys.beforeRead = [&](std::size_t) {
+      const std::string screen = video.screenText();
+      if (screen.find("PRINTOUT DESTINATION REFUSED:") != std::string::npos) alert = screen;
+    };
+    keys.enter().enter().enter();
+    keys.type(c.typed).enter();
+    if (*c.says) keys.enter().enter();  // the alert's answer, then the destination again
+    acceptAll(5);
+    menu::setupScreen();
+    if (*c.says) {
+      EXPECT_NE(alert.find(c.says), std::string::npos) << alert;
+    } else {
+      EXPECT_EQ(alert, "");
+    }
+    EXPECT_EQ(settings().outputDevice, c.saved);
+    EXPECT_EQ(readFile("KINCFG.DAT"), configBytes({"SAMPLE", "0", "CAUSE OF DEATH", "OCCUPATION",
+                                                   "CHURCH AFFILIATION", "", "", "N", "Y", "N", c.saved}));
+    EXPECT_EQ(readFile("SAMPLE.NAM"), "SMITH, JOHN|1||\r\n");
+    EXPECT_EQ(keys.pending(), 0u);
+  }
+}
+
+TEST_F(SetupTest, ARefusedDestinationFromTheFileBecomesLpt1WhenPassed) {
+  writeFile("SAMPLE.NAM", "SMITH, JOHN|1||\r\n");
+  writeFile("KINCFG.DAT", configBytes({"SAMPLE", "0", "", "", "", "", "", "N", "Y", "N", "SAMPLE.NAM"}));
+  std::string alert;
+  keys.beforeRead = [&](std::size_t) {
+    const std::string screen = video.screenText();
+    if (screen.find("PRINTOUT DESTINATION REFUSED:") != std::string::npos) alert = screen;
+  };
+  keys.enter().enter().enter().enter();  // through the destination as it stands
+  keys.enter();                          // the alert's answer
+  acceptAll(4);
+  menu::setupScreen();
+  EXPECT_NE(alert.find("SAMPLE.NAM"), std::string::npos) << alert;
+  EXPECT_EQ(settings().outputDevice, "LPT1");
+  EXPECT_EQ(readFile("SAMPLE.NAM"), "SMITH, JOHN|1||\r\n");
+}
+
+}  // namespace
+}  // namespace rw::testing

@@ -35,6 +35,20 @@ class SpoolerTest : public PrinterTest {
     tp.writeFile("bin/lp", script);
     ::chmod(tp.path("bin/lp").c_str(), 0755);
     ::setenv("PATH", (tp.path("bin") + ":" + oldPath_).c_str(), 1);
+    if (!tp.fileExists("bin/lpstat")) standInLpstat("RAW", "ANY");
+  }
+  // An lpstat that knows the queues given (blank-separated, ANY for any)
+  // and the default queue (empty: none), as the spooler answers them.
+  void standInLpstat(const std::string& defaultQueue, const std::string& queues) {
+    const std::string script =
+        "#!/bin/sh\nif [ \"$1\" = -d ]; then\n" +
+        (defaultQueue.empty() ? std::string("  echo 'no system default destination'\n")
+                              : "  echo 'system default destination: " + defaultQueue + "'\n") +
+        "  exit 0\nfi\nfor q in " + queues +
+        "; do [ \"$q\" = ANY ] || [ \"$q\" = \"$2\" ] && exit 0; done\n"
+        "echo \"lpstat: Invalid destination name in list \\\"$2\\\".\"\nexit 1\n";
+    tp.writeFile("bin/lpstat", script);
+    ::chmod(tp.path("bin/lpstat").c_str(), 0755);
   }
   void noLp() { ::setenv("PATH", tp.path("bin").c_str(), 1); }
 
@@ -117,6 +131,39 @@ TEST_F(SpoolerTest, RefusedJobIsReportedWithWhatTheSpoolerSaid) {
       prompts.screens[0].find("The print job was not accepted: lp: The printer or class does not exist."),
       std::string::npos)
       << prompts.screens[0];
+}
+
+TEST_F(SpoolerTest, AQueueTheSpoolerDoesNotHaveIsToldAtOpeningBeforeAnythingIsPrinted) {
+  struct Case {
+    const char* device;
+    const char* defaultQueue;
+    const char* queues;
+    const char* says;  // empty: the printer opens
+  };
+  const Case cases[] = {
+      {"LPT1", "", "OFFICE", "the print spooler has no default queue"},
+      {"PRN", "", "OFFICE", "the print spooler has no default queue"},
+      {"LPT2:HOME", "OFFICE", "OFFICE", "the print spooler has no queue HOME"},
+      {"LPT1", "OFFICE", "OFFICE", ""},
+      {"LPT3:OFFICE", "", "OFFICE", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.device);
+    standInLpstat(c.defaultQueue, c.queues);
+    standInLp();
+    prompts.screens.clear();
+    if (*c.says) {
+      const std::string shown = failedOpen(c.device);
+      EXPECT_NE(shown.find("Cannot open '" + std::string(c.device) + "'"), std::string::npos) << shown;
+      EXPECT_NE(shown.find(c.says), std::string::npos) << shown;
+    } else {
+      platform::installKeyboard(&prompts);
+      settings().outputDevice = c.device;
+      printing::DocumentPrinter printer;
+      EXPECT_EQ(printer.openOutputDevice(), 1);
+      EXPECT_TRUE(prompts.screens.empty());
+    }
+  }
 }
 
 TEST_F(SpoolerTest, QueueNameThatIsNoNameIsRefused) {
