@@ -1,0 +1,10 @@
+// kinbook's command line: export, import, labels and lists of the address
+// book of a data file set.
+#pragma once
+
+namespace rw::addresses {
+
+// 0 success, 1 failure (told on standard error), 2 a wrong command line.
+int kinbookMain(int argc, char** argv);
+
+}  // namespace rw::addresses
