@@ -10,7 +10,7 @@ jobs=$(nproc 2>/dev/null || echo 2)
 
 packages=(g++ cmake make pkg-config libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev tmux locales netpbm)
 # Only the tests need a second genealogy program, as a GEDCOM peer.
-test_packages=(gramps)
+test_packages=(gramps python3-vobject)
 
 install_missing() {  # extra packages...
   local missing=()

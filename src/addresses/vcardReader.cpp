@@ -120,9 +120,11 @@ std::string firstLine(const std::string& s) {
 std::string joined(std::initializer_list<std::string> parts, const char* between) {
   std::string out;
   for (const std::string& p : parts) {
-    std::string v = p;
-    for (char& c : v)
-      if (c == '\n') c = ' ';
+    std::string v;
+    for (char c : p) {
+      if (c == '\n') v += ' ';
+      if (c != '\n' && c != '\r') v += c;
+    }
     if (v.empty()) continue;
     if (!out.empty()) out += between;
     out += v;
