@@ -157,6 +157,9 @@ JobOutcome importVcardFile(LoadedBook& loaded, NameIndex& names, const std::stri
   r.ok = !got.nameIndexFailed;
   r.message = std::to_string(got.cards) + " cards: " + std::to_string(got.linesAdded) + " addresses added";
   if (got.linesAlreadyThere) r.message += ", " + std::to_string(got.linesAlreadyThere) + " already there";
+  if (got.emptyCards)
+    r.message += ", " + std::to_string(got.emptyCards) + (got.emptyCards == 1 ? " card" : " cards") +
+                 " without an address";
   if (!got.addedPeople.empty()) {
     r.message += "\nadded by name:";
     for (const std::string& n : got.addedPeople) r.message += "\n  " + n;

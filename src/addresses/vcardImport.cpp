@@ -72,6 +72,7 @@ std::string storedName(const Vcard& card) {
 std::vector<AddressLine> cardLines(const Vcard& card, const std::string& number) {
   std::vector<AddressLine> out;
   std::vector<VcardAddress> addresses = card.addresses;
+  if (addresses.empty() && card.homePhone.empty() && card.workPhone.empty() && card.note.empty()) return out;
   if (addresses.empty()) addresses.emplace_back();
   for (const VcardAddress& v : addresses) {
     AddressLine a;
@@ -97,6 +98,10 @@ ImportResult mergeVcards(const std::vector<Vcard>& cards, PeopleFacts& people, N
   ImportResult r;
   for (const Vcard& card : cards) {
     ++r.cards;
+    if (cardLines(card, "").empty()) {
+      ++r.emptyCards;
+      continue;
+    }
     std::string number = findPerson(card, people);
     if (number.empty()) {
       const std::string name = storedName(card);

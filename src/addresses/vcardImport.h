@@ -14,6 +14,7 @@ namespace rw::addresses {
 
 struct ImportResult {
   int cards = 0, linesAdded = 0, linesAlreadyThere = 0;
+  int emptyCards = 0;                    // no address, phone or note: nothing to keep, nobody asked about
   std::vector<std::string> skipped;      // names of cards whose person was not found (code page 437)
   std::vector<std::string> addedPeople;  // "NAME #number" of people added by name
   bool nameIndexFailed = false;          // adding a person to the name index failed (told)
@@ -28,8 +29,9 @@ using AddUnknownPerson = std::function<bool(const std::string& name)>;
 std::string storedName(const Vcard& card);
 
 // The lines the card gives for person number: one per address (a card
-// without one gives its phones and note alone), the phones on each, the
-// note on the first; values in code page 437, cut to their fields.
+// without one gives its phones and note alone; one with none of them gives
+// nothing), the phones on each, the note on the first; values in code page
+// 437, cut to their fields.
 std::vector<AddressLine> cardLines(const Vcard& card, const std::string& number);
 
 // Adds the lines of every card to book (an address already there exactly
