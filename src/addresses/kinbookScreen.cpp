@@ -183,7 +183,6 @@ class BookScreen {
     const std::size_t at = rowStartingWith(loaded_.rows, loaded_.book, typed_);
     if (at < loaded_.rows.size()) {
       chosen_ = at;
-      top_ = at;
     } else {
       ringBell();
       typed_.pop_back();
