@@ -52,7 +52,7 @@ FieldTable formTable() {
   const std::int16_t c = kValueCol;
   return {
       {c, kPairRow, kNameFieldSize, 0, 2},
-      {58, kPairRow, kNumberFieldSize, 1, 1},
+      {59, kPairRow, kNumberFieldSize, 1, 1},
       {c, kFirstLineRow + 0, kAddressLabelChars + 1, 2, 1},
       {c, kFirstLineRow + 1, kAddressLabelChars + 1, 1, 1},
       {c, kFirstLineRow + 2, kAddressLabelChars + 1, 1, 1},
