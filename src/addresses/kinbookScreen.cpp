@@ -14,7 +14,6 @@
 #include "addresses/addressJobs.h"
 #include "entry/dataSearch.h"
 #include "entry/namesWindow.h"
-#include "platform/console.h"
 #include "store/settings.h"
 #include "toolkit/boxes.h"
 #include "toolkit/colours.h"
@@ -48,22 +47,10 @@ ScreenImage listImage() {
   return img;
 }
 
-void printAt(int col, int row, std::uint8_t attr, const std::string& cp437, int width) {
-  gotoXY(col, row);
-  setTextAttribute(attr);
-  std::string text = cp437.substr(0, static_cast<std::size_t>(width));
-  text.resize(static_cast<std::size_t>(width), ' ');
-  consolePrint(text);
-}
-
 std::string column(const std::string& s, std::size_t width) {
   std::string out = s.substr(0, width);
   out.resize(width, ' ');
   return out;
-}
-
-void refreshTerminal() {
-  if (platform::TerminalSession::active()) platform::TerminalSession::refresh();
 }
 
 // A message of several lines in a box over the list, until a key.
@@ -78,16 +65,15 @@ void showMessage(const std::string& title, const std::string& text) {
   constexpr int kLeft = 6, kTop = 7, kWidth = 68, kMaxLines = 11;
   const ScreenImage frame = blockFrame(kWidth + 4, kMaxLines + 4);
   paintPanel(kLeft, kTop, kLeft + kWidth + 3, kTop + kMaxLines + 3, frame.bytes);
-  printAt(kLeft + 2, kTop + 1, kTitle, title, kWidth);
+  printPadded(kLeft + 2, kTop + 1, kTitle, title, kWidth);
   const int shown = std::min<int>(kMaxLines, static_cast<int>(lines.size()));
   for (int k = 0; k < kMaxLines; ++k) {
     std::string l = k < shown ? lines[static_cast<std::size_t>(k)] : std::string();
     if (k == kMaxLines - 1 && static_cast<int>(lines.size()) > kMaxLines)
       l = "... and " + std::to_string(lines.size() - kMaxLines + 1) + " lines more";
-    printAt(kLeft + 2, kTop + 2 + k, kScreen, l, kWidth);
+    printPadded(kLeft + 2, kTop + 2 + k, kScreen, l, kWidth);
   }
-  printAt(kLeft + 2, kTop + kMaxLines + 2, kText, "Press any key", kWidth);
-  refreshTerminal();
+  printPadded(kLeft + 2, kTop + kMaxLines + 2, kText, "Press any key", kWidth);
   readKey();
 }
 
@@ -112,7 +98,7 @@ class BookScreen {
 
   void draw() {
     paintFullScreen(listImage().bytes);
-    printAt(3, 5, kText,
+    printPadded(3, 5, kText,
             "Data file set: [" + settings().baseName + "]   " + std::to_string(loaded_.rows.size()) + " addresses",
             60);
     if (chosen_ < top_) top_ = chosen_;
@@ -126,9 +112,9 @@ class BookScreen {
         text = " " + column(a.labelName, 30) + " " + column(row.personName, 25) + " " + column(a.number, 6) +
                column(a.city, row.died ? 9 : 16) + (row.died ? std::string(" ") + kDiedFlag : "");
       }
-      printAt(1, kFirstListRow + r, k == chosen_ && k < loaded_.rows.size() ? kChosen : kScreen, text, 80);
+      printPadded(1, kFirstListRow + r, k == chosen_ && k < loaded_.rows.size() ? kChosen : kScreen, text, 80);
     }
-    printAt(2, kStatusRow, kText,
+    printPadded(2, kStatusRow, kText,
             typed_.empty() ? std::string("PgUp, PgDn: page   Esc: back to the menu") : "FIND: " + typed_, 78);
     showKeyBar({"HELP", "NAMES", "SEARCH", "ADD", "EDIT", "DELETE", "PRINT", "IMPORT", "EXPORT", ""});
   }
