@@ -10,6 +10,7 @@
 #include "addresses/labelSheet.h"
 #include "interchange/gedcomText.h"
 #include "platform/console.h"
+#include "platform/dos.h"
 #include "store/dataSetLock.h"
 #include "store/nameIndex.h"
 #include "store/settings.h"
@@ -147,6 +148,9 @@ int kinbookMain(int argc, char** argv) {
   if (command != "import" && o.addUnknown) return usage("--add-unknown is for import");
 
   useSet(o.base);
+  // Without its name index there is no set here (a mistyped --set).
+  if (!platform::dos().exists(settings().nameFile))
+    return fail("cannot open the name index " + settings().nameFile);
   // The book is written only by an import; it holds the set's lock (or the
   // one the driver handed over) while it reads and writes.
   DataSetLock lock;

@@ -47,6 +47,7 @@ TEST(KinbookCommand, ExitStatusesAndMessages) {
       {"--version", 0, "kinbook (ROOTWEAVE) ", ""},
       {"export OUT.VCF", 0, "OUT.VCF: 7 addresses", ""},
       {"export --set SAMPLE OUT.csv", 0, "OUT.csv: 7 addresses", ""},
+      {"export --set NOSUCH X.VCF", 1, "", "kinbook: cannot open the name index NOSUCH.NAM"},
       {"export OUT.TXT", 1, "", "must end in .vcf"},
       {"export SAMPLE.ADR", 1, "", "must end in .vcf"},
       {"export", 2, "", "export needs one output file"},
@@ -69,6 +70,7 @@ TEST(KinbookCommand, ExitStatusesAndMessages) {
     EXPECT_NE(r.err.find(c.inErr), std::string::npos) << c.args << ": " << r.err;
   }
   EXPECT_FALSE(tp.fileExists("LABELS.PDF"));
+  EXPECT_FALSE(tp.fileExists("X.VCF"));
   EXPECT_FALSE(tp.fileExists("OUT.TXT"));
   EXPECT_FALSE(tp.fileExists("KINBOOK.TMP"));
   // Label 4 is the first of the second row: the text form's columns.
@@ -93,8 +95,13 @@ TEST(KinbookCommand, AnImportIsRefusedWhileAnotherProgramHasTheSet) {
   // The child is another process: it meets our lock.
   const rw::test::ChildRun r = run(tp, "import IN.VCF");
   EXPECT_EQ(r.status, 1) << r.out;
-  EXPECT_NE(r.err.find("kinbook: "), std::string::npos);
+  EXPECT_NE(r.err.find("kinbook: The data file set SAMPLE is in use by another program"), std::string::npos)
+      << r.err;
   EXPECT_EQ(tp.readFile("SAMPLE.ADR"), before);
+  // The screen, which writes too, does not start either.
+  const rw::test::ChildRun screen = rw::test::runInFolder({kinbook()}, tp.dir());
+  EXPECT_EQ(screen.status, 1);
+  EXPECT_NE(screen.err.find("is in use by another program"), std::string::npos) << screen.err;
 }
 
 TEST(KinbookPeers, TheVcardExportReadsBackInVobjectWithEveryField) {

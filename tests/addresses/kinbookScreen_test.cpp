@@ -101,6 +101,35 @@ TEST_F(KinbookScreenTest, ANewAddresseeJoinsTheNameIndexByName) {
   EXPECT_EQ(tp.readFile("SAMPLE.ADR"), adr + "61|ALICE NEWMAN|1 NEW ROW|||||MET AT THE FAIR\r\n");
 }
 
+// F2 on the form: the names window, whose SELECT fills the pair.
+TEST_F(KinbookScreenTest, TheNamesWindowFillsTheFormsPair) {
+  keys.fkey(4).fkey(2).fkey(3).type("PRIOR HANNAH").enter().fkey(10);
+  keys.ext(kDown).type("MRS H. PRIOR").fkey(8).esc();
+  EXPECT_EQ(runKinbookScreen(), 1);
+  EXPECT_EQ(tp.readFile("SAMPLE.ADR"), adr + "4|MRS H. PRIOR|||||\r\n");
+}
+
+// F8: vCards read in; the screen asks about each person the set lacks.
+TEST_F(KinbookScreenTest, AnImportAsksWhetherToAddThoseNotFound) {
+  tp.writeFile("IN.VCF",
+               "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Prior;Hannah\r\nFN:Hannah Prior\r\nTEL;TYPE=HOME:555-1\r\nEND:VCARD\r\n"
+               "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Stranger;Sam\r\nFN:Sam Stranger\r\nTEL:555-2\r\nEND:VCARD\r\n"
+               "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Other;Olive\r\nFN:Olive Other\r\nTEL:555-3\r\nEND:VCARD\r\n");
+  keys.fkey(8).type("IN.VCF").enter();
+  keys.ch('Y').enter();  // SAM STRANGER: added
+  keys.ch('N').enter();  // OLIVE OTHER: skipped
+  keys.ch(' ').esc();
+  EXPECT_EQ(runKinbookScreen(), 1);
+  bool asked = false;
+  for (const std::string& sh : shots) asked = asked || sh.find("STRANGER SAM") != std::string::npos;
+  EXPECT_TRUE(asked);
+  EXPECT_TRUE(shown(shots.size() - 2, "3 cards: 2 addresses added")) << shots[shots.size() - 2];
+  EXPECT_TRUE(shown(shots.size() - 2, "OTHER OLIVE"));
+  EXPECT_EQ(tp.readFile("SAMPLE.NAM"), nam + "STRANGER SAM|61||\r\n");
+  EXPECT_EQ(tp.readFile("SAMPLE.ADR"), adr + "4|Hannah Prior||||555-1|\r\n61|Sam Stranger||||555-2|\r\n");
+  EXPECT_TRUE(shown(shots.size() - 1, "9 addresses"));
+}
+
 TEST_F(KinbookScreenTest, EditChangesTheLineInPlaceAndEscLeavesItAsItWas) {
   // The third line of the list is line 6 of the file (58, DR & MRS D.).
   keys.ext(kDown).ext(kDown).enter();
