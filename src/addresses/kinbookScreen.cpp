@@ -134,10 +134,14 @@ class BookScreen {
         move(-kListRows);
         top_ = top_ > static_cast<std::size_t>(kListRows) ? top_ - kListRows : 0;
         return;
-      case key::PgDn:
+      case key::PgDn: {
+        // The last page is a full one: PgDn there moves the bar only.
+        const std::size_t n = loaded_.rows.size();
+        const std::size_t lastTop = n > static_cast<std::size_t>(kListRows) ? n - kListRows : 0;
         move(kListRows);
-        top_ = chosen_;
+        top_ = std::min(top_ + kListRows, lastTop);
         return;
+      }
       case key::Home: move(-static_cast<long>(loaded_.rows.size())); return;
       case key::End: move(static_cast<long>(loaded_.rows.size())); return;
       case key::F1: showHelp("KINBOOK.HLP"); return;

@@ -73,6 +73,30 @@ TEST_F(KinbookScreenTest, TheListIsSortedAndTypingFindsAName) {
   EXPECT_EQ(tp.readFile("SAMPLE.ADR"), adr + "1|JONAS ASHWORTH|THE MILL|OLD MILL|KV3|||\r\n") << "nothing written";
 }
 
+TEST_F(KinbookScreenTest, PgDnAndPgUpTurnThePages) {
+  std::string book;
+  for (int k = 10; k < 50; ++k) book += "1|LABEL " + std::to_string(k) + "|||||\r\n";
+  tp.writeFile("SAMPLE.ADR", book);
+  keys.ext(platform::scan::kPgDn).ext(platform::scan::kPgDn).ext(platform::scan::kPgDn);
+  keys.ext(platform::scan::kPgUp).esc();
+  EXPECT_EQ(runKinbookScreen(), 0);
+  ASSERT_EQ(shots.size(), 5u);
+  // The first listed row and the chosen one after each key.
+  const struct {
+    const char* top;
+    const char* notShown;
+  } pages[] = {{" LABEL 10 ", " LABEL 25 "}, {" LABEL 25 ", " LABEL 24 "}, {" LABEL 35 ", " LABEL 34 "},
+               {" LABEL 35 ", " LABEL 34 "}, {" LABEL 20 ", " LABEL 35 "}};
+  for (std::size_t k = 0; k < 5; ++k) {
+    SCOPED_TRACE(k);
+    std::size_t row7 = 0;
+    for (int r = 1; r < 7; ++r) row7 = shots[k].find('\n', row7) + 1;
+    EXPECT_EQ(shots[k].substr(row7, 10), pages[k].top);
+    EXPECT_EQ(shots[k].find(pages[k].notShown), std::string::npos);
+  }
+  EXPECT_EQ(tp.video.cell(2, 7 + 14).attr, 0x70) << "PgUp took the bar up a page, to the last row shown";
+}
+
 // A known name gets its number from the name index; the line goes to the
 // end of the file, and one without a memo ends after the work phone.
 TEST_F(KinbookScreenTest, AnAddressAddedForAKnownPersonIsWrittenWhole) {
