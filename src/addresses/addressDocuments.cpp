@@ -10,12 +10,6 @@
 namespace rw::addresses {
 namespace {
 
-std::string fit(const std::string& s, std::size_t width) {
-  std::string out = s.substr(0, width);
-  out.resize(width, ' ');
-  return out;
-}
-
 // A line of a document; one that would begin with "[" (a picture line to the
 // printer) begins with a blank instead.
 void addLine(std::string& doc, std::string line) {
@@ -36,6 +30,12 @@ std::string personPart(const AddressRow& r, const AddressLine& a) {
 }
 
 }  // namespace
+
+std::string fitted(const std::string& s, std::size_t width) {
+  std::string out = s.substr(0, width);
+  out.resize(width, ' ');
+  return out;
+}
 
 std::string documentText(const std::string& value) {
   std::string out;
@@ -60,8 +60,9 @@ std::string labelsDocument(const BookView& view, int start) {
   for (;;) {
     // One sheet: every label's text lines, then the lines laid side by side.
     const LabelPlace first = labelPlace(sheet, start, n);
-    std::vector<std::string> lines(static_cast<std::size_t>(sheet.rows * kTextLabelLines),
-                                   std::string(static_cast<std::size_t>(kTextLabelPitchChars * sheet.columns), ' '));
+    std::vector<std::string> lines(
+        static_cast<std::size_t>(sheet.rows * kTextLabelLines),
+        std::string(static_cast<std::size_t>(kTextLabelPitchChars * sheet.columns), ' '));
     for (; n < static_cast<int>(homes.size()); ++n) {
       const LabelPlace p = labelPlace(sheet, start, n);
       if (p.sheet != first.sheet) break;
@@ -70,7 +71,7 @@ std::string labelsDocument(const BookView& view, int start) {
       for (int l = 0; l < kTextLabelTextLines; ++l) {
         std::string& line = lines[static_cast<std::size_t>(p.row * kTextLabelLines + l)];
         line.replace(static_cast<std::size_t>(p.column * kTextLabelPitchChars), kTextLabelChars,
-                     fit(documentText(text[l]), kTextLabelChars));
+                     fitted(documentText(text[l]), kTextLabelChars));
       }
     }
     // The document printer opens with a line end: later sheets begin with
@@ -104,11 +105,11 @@ std::string addressListDocument(const BookView& view) {
 
 std::string phoneListDocument(const BookView& view) {
   std::string doc = heading("PHONE LIST");
-  addLine(doc, "~U" + fit("LABEL NAME", 31) + fit("HOME PHONE", 25) + fit("WORK PHONE", 24) + "~u");
+  addLine(doc, "~U" + fitted("LABEL NAME", 31) + fitted("HOME PHONE", 25) + fitted("WORK PHONE", 24) + "~u");
   for (const AddressRow& r : view.rows) {
     const AddressLine& a = view.book[r.line];
     if (a.homePhone.empty() && a.workPhone.empty()) continue;
-    addLine(doc, fit(documentText(a.labelName), 31) + fit(documentText(a.homePhone), 25) +
+    addLine(doc, fitted(documentText(a.labelName), 31) + fitted(documentText(a.homePhone), 25) +
                      documentText(a.workPhone) + (r.died ? std::string(" ") + kDiedFlag : ""));
   }
   return doc;
@@ -127,7 +128,7 @@ std::string birthdayListDocument(const BookView& view) {
     const PersonFacts* p = view.people.find(number);
     if (!p || p->birthDate.empty() || !seen.insert(number).second) continue;
     const BirthDate d = birthDate(p->birthDate, usa);
-    std::string text = fit(documentText(p->birthDate), 13) + documentText(p->name) + " #" + number;
+    std::string text = fitted(documentText(p->birthDate), 13) + documentText(p->name) + " #" + number;
     if (p->died()) text += std::string(" ") + kDiedFlag;
     if (d.month > 0 && d.day > 0) {
       known.push_back({d.month, d.day, std::move(text)});
@@ -150,10 +151,14 @@ std::string birthdayListDocument(const BookView& view) {
 
 std::string outputDocument(AddressOutput what, const BookView& view, int start) {
   switch (what) {
-    case AddressOutput::labels: return labelsDocument(view, start);
-    case AddressOutput::addressList: return addressListDocument(view);
-    case AddressOutput::phoneList: return phoneListDocument(view);
-    case AddressOutput::birthdayList: return birthdayListDocument(view);
+    case AddressOutput::labels:
+      return labelsDocument(view, start);
+    case AddressOutput::addressList:
+      return addressListDocument(view);
+    case AddressOutput::phoneList:
+      return phoneListDocument(view);
+    case AddressOutput::birthdayList:
+      return birthdayListDocument(view);
   }
   return {};
 }

@@ -33,6 +33,9 @@ std::string outputDocument(AddressOutput what, const BookView& view, int start =
 // "@" (which would drop the word after it) as "(at)".
 std::string documentText(const std::string& value);
 
+// s cut to width or filled with blanks up to it: a column of a list.
+std::string fitted(const std::string& s, std::size_t width);
+
 // The words the lists put after an address whose person has died.
 inline constexpr const char* kDiedFlag = "(DIED)";
 

@@ -80,8 +80,8 @@ FormEnd editAddress(const FormContext& context, AddressLine& address) {
     if (number != a.number) name.clear();
   }
   const FieldTable table = formTable();
-  const FieldBuffers buffers = {&name,   &a.number,    &a.labelName, &a.street, &a.city,
-                                &a.zip,  &a.homePhone, &a.workPhone, &a.memo};
+  const FieldBuffers buffers = {&name,  &a.number,    &a.labelName, &a.street, &a.city,
+                                &a.zip, &a.homePhone, &a.workPhone, &a.memo};
   int current = 0, start = 0;
   paintForm();
   for (;;) {

@@ -21,10 +21,14 @@ std::string upperEnding(const std::string& file) {
 
 const char* outputName(AddressOutput what) {
   switch (what) {
-    case AddressOutput::labels: return "labels";
-    case AddressOutput::addressList: return "address list";
-    case AddressOutput::phoneList: return "phone list";
-    case AddressOutput::birthdayList: return "birthday list";
+    case AddressOutput::labels:
+      return "labels";
+    case AddressOutput::addressList:
+      return "address list";
+    case AddressOutput::phoneList:
+      return "phone list";
+    case AddressOutput::birthdayList:
+      return "birthday list";
   }
   return "";
 }
@@ -58,13 +62,18 @@ bool loadBook(LoadedBook& loaded, std::string& problem) {
 std::string bookWriteProblem(WriteStatus status) {
   const std::string& f = settings().addressFile;
   switch (status) {
-    case WriteStatus::done: return {};
-    case WriteStatus::refused: return f + " has data after an end mark (Ctrl+Z); it was left as it is";
-    case WriteStatus::noSpace: return "not enough disk space to rewrite " + f + "; nothing was changed";
-    case WriteStatus::notCreated: return "cannot create " + std::string(kAddressTempName) + "; nothing was changed";
+    case WriteStatus::done:
+      return {};
+    case WriteStatus::refused:
+      return f + " has data after an end mark (Ctrl+Z); it was left as it is";
+    case WriteStatus::noSpace:
+      return "not enough disk space to rewrite " + f + "; nothing was changed";
+    case WriteStatus::notCreated:
+      return "cannot create " + std::string(kAddressTempName) + "; nothing was changed";
     case WriteStatus::notReplaced:
       return "cannot put the new " + f + " in place; it is as it was, the new text is in " + kAddressTempName;
-    default: return "cannot write the address book (disk full?); " + f + " is as it was";
+    default:
+      return "cannot write the address book (disk full?); " + f + " is as it was";
   }
 }
 
@@ -88,7 +97,8 @@ JobOutcome printOutput(const LoadedBook& loaded, AddressOutput what, int start, 
   work.reset();
   if (!written) {
     platform::dos().remove(kPrintWorkFile);
-    r.message = std::string("cannot write the printer's work file ") + kPrintWorkFile + "; nothing was printed";
+    r.message =
+        std::string("cannot write the printer's work file ") + kPrintWorkFile + "; nothing was printed";
     return r;
   }
   printing::DocumentPrinter printer;
@@ -147,8 +157,7 @@ JobOutcome importVcardFile(LoadedBook& loaded, NameIndex& names, const std::stri
     const WriteStatus status = writeAddressBook(book);
     if (status != WriteStatus::done) {
       r.message = bookWriteProblem(status);
-      if (!got.addedPeople.empty())
-        r.message += "; the people added by name stay in the name index";
+      if (!got.addedPeople.empty()) r.message += "; the people added by name stay in the name index";
       return r;
     }
     loaded.book = std::move(book);

@@ -43,7 +43,8 @@ BirthDate birthDate(std::string_view stored, bool usaFormat) {
     d.plain = false;
     k = 1;
   }
-  const std::vector<std::string> rest(words.begin() + static_cast<long>(std::min(k, words.size())), words.end());
+  const std::vector<std::string> rest(words.begin() + static_cast<long>(std::min(k, words.size())),
+                                      words.end());
   if (rest.size() == 3 && allDigits(rest[0]) && monthNumber(rest[1]) && allDigits(rest[2])) {
     d.day = std::atoi(rest[0].c_str());
     d.month = monthNumber(rest[1]);

@@ -30,12 +30,12 @@ void addRecord(std::string& out, const std::vector<std::string>& fields) {
 
 std::string csvExport(const BookView& view) {
   std::string out;
-  addRecord(out, {"NUMBER", "PERSON", "LABEL NAME", "STREET", "CITY", "ZIP", "HOME PHONE", "WORK PHONE", "MEMO",
-                  "DIED"});
+  addRecord(out, {"NUMBER", "PERSON", "LABEL NAME", "STREET", "CITY", "ZIP", "HOME PHONE", "WORK PHONE",
+                  "MEMO", "DIED"});
   for (const AddressRow& r : view.rows) {
     const AddressLine& a = view.book[r.line];
-    addRecord(out, {a.number, r.personName, a.labelName, a.street, a.city, a.zip, a.homePhone, a.workPhone, a.memo,
-                    r.died ? "Y" : ""});
+    addRecord(out, {a.number, r.personName, a.labelName, a.street, a.city, a.zip, a.homePhone, a.workPhone,
+                    a.memo, r.died ? "Y" : ""});
   }
   return out;
 }

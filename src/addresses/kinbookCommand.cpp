@@ -165,7 +165,8 @@ int kinbookMain(int argc, char** argv) {
   if (command == "import") {
     NameIndex names;
     const bool addUnknown = o.addUnknown;
-    return finish(importVcardFile(loaded, names, o.rest[0], [addUnknown](const std::string&) { return addUnknown; }));
+    return finish(
+        importVcardFile(loaded, names, o.rest[0], [addUnknown](const std::string&) { return addUnknown; }));
   }
   UnattendedKeyboard unattended;
   platform::installKeyboard(&unattended);

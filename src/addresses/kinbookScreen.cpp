@@ -40,17 +40,12 @@ ScreenImage listImage() {
   rows[2] = "║       Type the start of a name to find it; Enter or F5 edits the address     ║";
   rows[3] = "╚══════════════════════════════════════════════════════════════════════════════╝";
   rows[kFirstListRow - 2] = " LABEL NAME                     PERSON                    NUMBER CITY";
-  rows[kFirstListRow + kListRows] = " ──────────────────────────────────────────────────────────────────────────────";
+  rows[kFirstListRow + kListRows] =
+      " ──────────────────────────────────────────────────────────────────────────────";
   ScreenImage img = ScreenImage::fromText(80, rows, kScreen);
   img.setAttr(2, 2, 79, 3, kTitle);
   img.setAttr(1, kFirstListRow - 1, 80, kFirstListRow - 1, kTitle);
   return img;
-}
-
-std::string column(const std::string& s, std::size_t width) {
-  std::string out = s.substr(0, width);
-  out.resize(width, ' ');
-  return out;
 }
 
 // A message of several lines in a box over the list, until a key.
@@ -99,8 +94,9 @@ class BookScreen {
   void draw() {
     paintFullScreen(listImage().bytes);
     printPadded(3, 5, kText,
-            "Data file set: [" + settings().baseName + "]   " + std::to_string(loaded_.rows.size()) + " addresses",
-            60);
+                "Data file set: [" + settings().baseName + "]   " + std::to_string(loaded_.rows.size()) +
+                    " addresses",
+                60);
     if (chosen_ < top_) top_ = chosen_;
     if (chosen_ >= top_ + kListRows) top_ = chosen_ - kListRows + 1;
     for (int r = 0; r < kListRows; ++r) {
@@ -109,13 +105,15 @@ class BookScreen {
       if (k < loaded_.rows.size()) {
         const AddressRow& row = loaded_.rows[k];
         const AddressLine& a = loaded_.book[row.line];
-        text = " " + column(a.labelName, 30) + " " + column(row.personName, 25) + " " + column(a.number, 6) +
-               column(a.city, row.died ? 9 : 16) + (row.died ? std::string(" ") + kDiedFlag : "");
+        text = " " + fitted(a.labelName, 30) + " " + fitted(row.personName, 25) + " " + fitted(a.number, 6) +
+               fitted(a.city, row.died ? 9 : 16) + (row.died ? std::string(" ") + kDiedFlag : "");
       }
-      printPadded(1, kFirstListRow + r, k == chosen_ && k < loaded_.rows.size() ? kChosen : kScreen, text, 80);
+      printPadded(1, kFirstListRow + r, k == chosen_ && k < loaded_.rows.size() ? kChosen : kScreen, text,
+                  80);
     }
     printPadded(2, kStatusRow, kText,
-            typed_.empty() ? std::string("PgUp, PgDn: page   Esc: back to the menu") : "FIND: " + typed_, 78);
+                typed_.empty() ? std::string("PgUp, PgDn: page   Esc: back to the menu") : "FIND: " + typed_,
+                78);
     showKeyBar({"HELP", "NAMES", "SEARCH", "ADD", "EDIT", "DELETE", "PRINT", "IMPORT", "EXPORT", ""});
   }
 
@@ -128,8 +126,12 @@ class BookScreen {
 
   void handle(KeyCode k) {
     switch (k) {
-      case key::Up: move(-1); return;
-      case key::Down: move(1); return;
+      case key::Up:
+        move(-1);
+        return;
+      case key::Down:
+        move(1);
+        return;
       case key::PgUp:
         move(-kListRows);
         top_ = top_ > static_cast<std::size_t>(kListRows) ? top_ - kListRows : 0;
@@ -142,20 +144,40 @@ class BookScreen {
         top_ = std::min(top_ + kListRows, lastTop);
         return;
       }
-      case key::Home: move(-static_cast<long>(loaded_.rows.size())); return;
-      case key::End: move(static_cast<long>(loaded_.rows.size())); return;
-      case key::F1: showHelp("KINBOOK.HLP"); return;
-      case key::F2: names(); return;
+      case key::Home:
+        move(-static_cast<long>(loaded_.rows.size()));
+        return;
+      case key::End:
+        move(static_cast<long>(loaded_.rows.size()));
+        return;
+      case key::F1:
+        showHelp("KINBOOK.HLP");
+        return;
+      case key::F2:
+        names();
+        return;
       case key::F3:
         searchDataFiles(names_);
         return;
-      case key::F4: add(AddressLine{}); return;
+      case key::F4:
+        add(AddressLine{});
+        return;
       case key::Enter:
-      case key::F5: edit(); return;
-      case key::F6: remove(); return;
-      case key::F7: print(); return;
-      case key::F8: importCards(); return;
-      case key::F9: exportBook(); return;
+      case key::F5:
+        edit();
+        return;
+      case key::F6:
+        remove();
+        return;
+      case key::F7:
+        print();
+        return;
+      case key::F8:
+        importCards();
+        return;
+      case key::F9:
+        exportBook();
+        return;
       case key::Backspace:
         if (!typed_.empty()) typed_.pop_back();
         find();
@@ -223,7 +245,8 @@ class BookScreen {
     typed_.clear();
     if (loaded_.rows.empty()) return;
     const std::size_t line = loaded_.rows[chosen_].line;
-    const int answer = alertBox("DELETE THE ADDRESS OF", loaded_.book[line].labelName, "", "(Y/N)", AlertWait::Answer);
+    const int answer =
+        alertBox("DELETE THE ADDRESS OF", loaded_.book[line].labelName, "", "(Y/N)", AlertWait::Answer);
     if (answer != 'Y' && answer != 'y') return;
     std::vector<AddressLine> book = loaded_.book;
     book.erase(book.begin() + static_cast<long>(line));
@@ -257,18 +280,27 @@ class BookScreen {
                                 "TO " + settings().outputDevice, "(1-4, Esc: back)", AlertWait::Answer);
     AddressOutput what;
     switch (answer) {
-      case '1': what = AddressOutput::labels; break;
-      case '2': what = AddressOutput::addressList; break;
-      case '3': what = AddressOutput::phoneList; break;
-      case '4': what = AddressOutput::birthdayList; break;
-      default: return;
+      case '1':
+        what = AddressOutput::labels;
+        break;
+      case '2':
+        what = AddressOutput::addressList;
+        break;
+      case '3':
+        what = AddressOutput::phoneList;
+        break;
+      case '4':
+        what = AddressOutput::birthdayList;
+        break;
+      default:
+        return;
     }
     int start = 1;
     if (what == AddressOutput::labels) {
       std::string text = "1";
       for (;;) {
-        const KeyCode k = promptBox("MAILING LABELS", "START AT LABEL (1 TO 30, ACROSS THEN DOWN):",
-                                    "(Esc: back)", text, 3);
+        const KeyCode k = promptBox("MAILING LABELS",
+                                    "START AT LABEL (1 TO 30, ACROSS THEN DOWN):", "(Esc: back)", text, 3);
         if (k == key::Esc) return;
         if (k != 0 && k != key::Enter) continue;
         start = std::atoi(text.c_str());
@@ -287,8 +319,8 @@ class BookScreen {
     const KeyCode k = promptBox("IMPORT VCARDS", "NAME OF THE VCARD FILE TO READ:", "(Esc: back)", file, 41);
     if (k == key::Esc || file.empty()) return;
     const JobOutcome r = importVcardFile(loaded_, names_, file, [](const std::string& name) {
-      const int a = alertBox(name, "IS NOT IN THE DATA FILE SET.", "ADD AS A PERSON KNOWN BY NAME ONLY?", "(Y/N)",
-                             AlertWait::Answer);
+      const int a = alertBox(name, "IS NOT IN THE DATA FILE SET.", "ADD AS A PERSON KNOWN BY NAME ONLY?",
+                             "(Y/N)", AlertWait::Answer);
       return a == 'Y' || a == 'y';
     });
     if (r.ok) ++changes_;
@@ -300,8 +332,7 @@ class BookScreen {
   void exportBook() {
     typed_.clear();
     std::string file = settings().baseName + ".VCF";
-    const KeyCode k =
-        promptBox("EXPORT", "FILE TO WRITE (.VCF VCARD, .CSV TABLE):", "(Esc: back)", file, 41);
+    const KeyCode k = promptBox("EXPORT", "FILE TO WRITE (.VCF VCARD, .CSV TABLE):", "(Esc: back)", file, 41);
     if (k == key::Esc || file.empty()) return;
     const JobOutcome r = addresses::exportBook(loaded_, file);
     showMessage(r.ok ? "EXPORTED" : "NOT EXPORTED", r.message);

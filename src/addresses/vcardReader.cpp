@@ -28,7 +28,8 @@ std::size_t valueColon(const std::string& line) {
 
 bool isQuotedPrintable(const std::string& line) {
   const std::size_t colon = valueColon(line);
-  return colon != std::string::npos && upper(line.substr(0, colon)).find("QUOTED-PRINTABLE") != std::string::npos;
+  return colon != std::string::npos &&
+         upper(line.substr(0, colon)).find("QUOTED-PRINTABLE") != std::string::npos;
 }
 
 std::vector<std::string> logicalLines(std::string_view bytes) {
@@ -133,10 +134,10 @@ std::string joined(std::initializer_list<std::string> parts, const char* between
 }
 
 struct Property {
-  std::string name;                 // upper case, without its group
-  std::vector<std::string> types;   // upper case: TYPE values and 2.1's bare parameters
-  std::string label;                // the LABEL parameter
-  std::string value;                // decoded from quoted-printable, escapes kept
+  std::string name;                // upper case, without its group
+  std::vector<std::string> types;  // upper case: TYPE values and 2.1's bare parameters
+  std::string label;               // the LABEL parameter
+  std::string value;               // decoded from quoted-printable, escapes kept
 };
 
 bool parseProperty(const std::string& line, Property& p) {
@@ -223,7 +224,8 @@ std::vector<Vcard> readVcards(std::string_view bytes) {
     } else if (p.name == "N") {
       const auto parts = splitUnescaped(p.value, ';');
       c.surname = unescape(parts[0]);
-      if (parts.size() > 1) c.given = joined({unescape(parts[1]), parts.size() > 2 ? unescape(parts[2]) : ""}, " ");
+      if (parts.size() > 1)
+        c.given = joined({unescape(parts[1]), parts.size() > 2 ? unescape(parts[2]) : ""}, " ");
     } else if (p.name == "ADR") {
       auto parts = splitUnescaped(p.value, ';');
       parts.resize(7);

@@ -20,7 +20,8 @@ class AddressDocumentsTest : public ::testing::Test {
   void SetUp() override {
     test::useFreshSettings("FAM");
     tp.writeFile("FAM.NAM",
-                 "PRIOR HANNAH|1|8 AUG 1824|\r\nPRIOR ISAAC|2|ABT 1790|\r\nSMITH ANN|3||\r\nSMITH JOHN|4|3/2/1950|\r\n");
+                 "PRIOR HANNAH|1|8 AUG 1824|\r\nPRIOR ISAAC|2|ABT 1790|\r\nSMITH ANN|3||\r\nSMITH "
+                 "JOHN|4|3/2/1950|\r\n");
     tp.writeFile("FAM.GEN", "2|ABT 1790|||BRAMBLE FORD||||||||||||||||||||\r\n");
     people.load();
     book = {
@@ -116,8 +117,9 @@ TEST(LabelPlaces, CountAcrossThenDownAndOnToNewSheets) {
     const LabelSheet* sheet;
     int start, n;
     LabelPlace want;
-  } cases[] = {{&kTextLabels, 1, 0, {0, 0, 0}}, {&kTextLabels, 1, 4, {0, 1, 1}}, {&kTextLabels, 30, 0, {0, 2, 9}},
-               {&kTextLabels, 30, 1, {1, 0, 0}}, {&kA4Labels, 1, 21, {1, 0, 0}}, {&kA4Labels, 5, 16, {0, 2, 6}}};
+  } cases[] = {{&kTextLabels, 1, 0, {0, 0, 0}},  {&kTextLabels, 1, 4, {0, 1, 1}},
+               {&kTextLabels, 30, 0, {0, 2, 9}}, {&kTextLabels, 30, 1, {1, 0, 0}},
+               {&kA4Labels, 1, 21, {1, 0, 0}},   {&kA4Labels, 5, 16, {0, 2, 6}}};
   for (const Case& c : cases) {
     const LabelPlace p = labelPlace(*c.sheet, c.start, c.n);
     EXPECT_EQ(p.sheet, c.want.sheet) << c.start << " " << c.n;

@@ -79,7 +79,8 @@ TEST(KinbookCommand, ExitStatusesAndMessages) {
   EXPECT_NE(labels.find("\r\nDAVID ASHWORTH             DAVID ASHWORTH (OFFICE)    DR & MRS D. ASHWORTH\r\n"),
             std::string::npos)
       << labels;
-  EXPECT_NE(labels.find("\r\nLOWER DENBY                KESTON VALE                PORT ALDER\r\n"), std::string::npos);
+  EXPECT_NE(labels.find("\r\nLOWER DENBY                KESTON VALE                PORT ALDER\r\n"),
+            std::string::npos);
   EXPECT_NE(tp.readFile("PHONES.TXT").find("MISS JEAN ASHWORTH             0421 30977"), std::string::npos);
 }
 
@@ -120,19 +121,23 @@ for c in vobject.readComponents(open('OUT.VCF', encoding='utf-8', newline='').re
 )");
   ASSERT_EQ(r.status, 0) << r.err;
   const std::vector<std::string> want = {
-      "4.0|DAVID ASHWORTH|ASHWORTH|DAVID|DAVID ASHWORTH|27 ORCHARD RISE|LOWER DENBY|LD4 9QS|0433 61205|0433 60011|"
+      "4.0|DAVID ASHWORTH|ASHWORTH|DAVID|DAVID ASHWORTH|27 ORCHARD RISE|LOWER DENBY|LD4 9QS|0433 61205|0433 "
+      "60011|"
       "BIRTHDAY 9 JAN|19480109",
       "4.0|DAVID ASHWORTH|ASHWORTH|DAVID|DAVID ASHWORTH (OFFICE)|COUNTY SURVEY OFFICE|KESTON VALE|KV1 1AA||"
       "0421 30555||19480109",
       "4.0|DANIEL ASHWORTH|ASHWORTH|DANIEL|DR & MRS D. ASHWORTH|118 HARBOUR STREET|PORT ALDER|40127|555-0143|"
       "555-0199|CHRISTMAS CARD LIST|19380422",
-      "4.0|JEAN ASHWORTH|ASHWORTH|JEAN|MISS JEAN ASHWORTH|4 CHURCH LANE|KESTON VALE|KV1 2DP|0421 30977|0421 30100||"
+      "4.0|JEAN ASHWORTH|ASHWORTH|JEAN|MISS JEAN ASHWORTH|4 CHURCH LANE|KESTON VALE|KV1 2DP|0421 30977|0421 "
+      "30100||"
       "19320224",
       "4.0|SIMONE ASHWORTH|ASHWORTH|SIMONE|MME SIMONE ASHWORTH|12 RUE DES TISSERANDS|VAL-SAINT-MARC|41290|"
-      "54 87 21 03||WRITES IN FRENCH; KEEPS REN\xC3\x89" "E'S LACE PILLOW|19260303",
+      "54 87 21 03||WRITES IN FRENCH; KEEPS REN\xC3\x89"
+      "E'S LACE PILLOW|19260303",
       "4.0|PETER ASHWORTH|ASHWORTH|PETER|MR & MRS P. ASHWORTH|THE MILL HOUSE|OLD MILL|KV3 7AH|0421 55812||"
       "HAS THE MILL LEDGERS 1843-1963|19280811",
-      "4.0|SUSAN ASHWORTH|ASHWORTH|SUSAN|SUSAN ASHWORTH|PORT ALDER HISTORICAL SOCIETY|PORT ALDER|40122|555-0168|"
+      "4.0|SUSAN ASHWORTH|ASHWORTH|SUSAN|SUSAN ASHWORTH|PORT ALDER HISTORICAL SOCIETY|PORT "
+      "ALDER|40122|555-0168|"
       "555-0100||19410616",
   };
   std::vector<std::string> got;
@@ -179,10 +184,14 @@ open('IN.VCF', 'w', encoding='utf-8', newline='').write(''.join(out))
   const rw::test::ChildRun r = run(tp, "import IN.VCF");
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("4 cards: 3 addresses added, 1 card without an address"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("not found, skipped:\n  NEWCOMER REN\xC3\xA9" "E\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("not found, skipped:\n  NEWCOMER REN\xC3\xA9"
+                       "E\n"),
+            std::string::npos)
+      << r.out;
   EXPECT_EQ(r.out.find("KNOWN"), std::string::npos) << r.out;
   const std::string added =
-      "1|Jonas Ashworth|1 Mill Row|Old Mill|KV3 1AA|0421 1111|0421 2222|A note; with a semicolon, a comma and more "
+      "1|Jonas Ashworth|1 Mill Row|Old Mill|KV3 1AA|0421 1111|0421 2222|A note; with a semicolon, a comma "
+      "and more "
       "than seventy-five octets on\r\n"
       "1|Jonas Ashworth|The Wharf, Unit 4|Port Alder PA|40100|0421 1111|0421 2222\r\n"
       "4|Hannah Prior||||555-0100|\r\n";
@@ -193,8 +202,13 @@ open('IN.VCF', 'w', encoding='utf-8', newline='').write(''.join(out))
   const rw::test::ChildRun r2 = run(tp, "import IN.VCF --add-unknown");
   EXPECT_EQ(r2.status, 0) << r2.err;
   EXPECT_NE(r2.out.find("3 already there"), std::string::npos) << r2.out;
-  EXPECT_EQ(tp.readFile("SAMPLE.NAM"), names + "NEWCOMER REN\x82" "E|61||\r\n") << "a card without an address adds nobody";
-  EXPECT_EQ(tp.readFile("SAMPLE.ADR"), before + added + "61|Ren\x82" "e Newcomer|2 Rue Neuve|Val-Saint-Marc|41290||\r\n");
+  EXPECT_EQ(tp.readFile("SAMPLE.NAM"), names +
+                                           "NEWCOMER REN\x82"
+                                           "E|61||\r\n")
+      << "a card without an address adds nobody";
+  EXPECT_EQ(tp.readFile("SAMPLE.ADR"), before + added +
+                                           "61|Ren\x82"
+                                           "e Newcomer|2 Rue Neuve|Val-Saint-Marc|41290||\r\n");
 }
 
 TEST(KinbookPeers, TheCsvExportReadsBackInPythonsCsvModule) {
@@ -221,7 +235,8 @@ for row in rows:
             "9\n"
             "1|ASHWORTH JONAS|\"THE MILL\", OLD MILL|1 ROW|OLD MILL|KV3|||SAYS \"HELLO\"|Y\n"
             "57|ASHWORTH SIMONE|MME SIMONE ASHWORTH|12 RUE DES TISSERANDS|VAL-SAINT-MARC|41290|54 87 21 03||"
-            "WRITES IN FRENCH; KEEPS REN\xC3\x89" "E'S LACE PILLOW|\n");
+            "WRITES IN FRENCH; KEEPS REN\xC3\x89"
+            "E'S LACE PILLOW|\n");
 }
 
 }  // namespace

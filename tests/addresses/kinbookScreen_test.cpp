@@ -70,7 +70,8 @@ TEST_F(KinbookScreenTest, TheListIsSortedAndTypingFindsAName) {
   EXPECT_EQ(tp.video.cell(2, 11).attr, 0x70) << "\"MI\" chose MISS JEAN ASHWORTH";
   EXPECT_EQ(tp.video.cell(2, 7).attr, 0x1F);
   EXPECT_TRUE(shown(2, "FIND: MI"));
-  EXPECT_EQ(tp.readFile("SAMPLE.ADR"), adr + "1|JONAS ASHWORTH|THE MILL|OLD MILL|KV3|||\r\n") << "nothing written";
+  EXPECT_EQ(tp.readFile("SAMPLE.ADR"), adr + "1|JONAS ASHWORTH|THE MILL|OLD MILL|KV3|||\r\n")
+      << "nothing written";
 }
 
 TEST_F(KinbookScreenTest, PgDnAndPgUpTurnThePages) {
@@ -85,8 +86,11 @@ TEST_F(KinbookScreenTest, PgDnAndPgUpTurnThePages) {
   const struct {
     const char* top;
     const char* notShown;
-  } pages[] = {{" LABEL 10 ", " LABEL 25 "}, {" LABEL 25 ", " LABEL 24 "}, {" LABEL 35 ", " LABEL 34 "},
-               {" LABEL 35 ", " LABEL 34 "}, {" LABEL 20 ", " LABEL 35 "}};
+  } pages[] = {{" LABEL 10 ", " LABEL 25 "},
+               {" LABEL 25 ", " LABEL 24 "},
+               {" LABEL 35 ", " LABEL 34 "},
+               {" LABEL 35 ", " LABEL 34 "},
+               {" LABEL 20 ", " LABEL 35 "}};
   for (std::size_t k = 0; k < 5; ++k) {
     SCOPED_TRACE(k);
     std::size_t row7 = 0;
@@ -136,7 +140,8 @@ TEST_F(KinbookScreenTest, TheNamesWindowFillsTheFormsPair) {
 // F8: vCards read in; the screen asks about each person the set lacks.
 TEST_F(KinbookScreenTest, AnImportAsksWhetherToAddThoseNotFound) {
   tp.writeFile("IN.VCF",
-               "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Prior;Hannah\r\nFN:Hannah Prior\r\nTEL;TYPE=HOME:555-1\r\nEND:VCARD\r\n"
+               "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Prior;Hannah\r\nFN:Hannah "
+               "Prior\r\nTEL;TYPE=HOME:555-1\r\nEND:VCARD\r\n"
                "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Stranger;Sam\r\nFN:Sam Stranger\r\nTEL:555-2\r\nEND:VCARD\r\n"
                "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Other;Olive\r\nFN:Olive Other\r\nTEL:555-3\r\nEND:VCARD\r\n");
   keys.fkey(8).type("IN.VCF").enter();
@@ -157,8 +162,8 @@ TEST_F(KinbookScreenTest, AnImportAsksWhetherToAddThoseNotFound) {
 TEST_F(KinbookScreenTest, EditChangesTheLineInPlaceAndEscLeavesItAsItWas) {
   // The third line of the list is line 6 of the file (58, DR & MRS D.).
   keys.ext(kDown).ext(kDown).enter();
-  keys.ext(kDown).ext(kDown).ext(kDown);  // from the pair to LABEL NAME, STREET, CITY
-  keys.type("X").fkey(8);  // the first key typed replaces the value
+  keys.ext(kDown).ext(kDown).ext(kDown);       // from the pair to LABEL NAME, STREET, CITY
+  keys.type("X").fkey(8);                      // the first key typed replaces the value
   keys.fkey(5).ext(kDown).type("LOST").esc();  // Esc: no change
   keys.esc();
   EXPECT_EQ(runKinbookScreen(), 1);
@@ -177,7 +182,8 @@ TEST_F(KinbookScreenTest, DeleteAsksFirst) {
   for (const std::string& s : shots) asked = asked || s.find("DELETE THE ADDRESS OF") != std::string::npos;
   EXPECT_TRUE(asked);
   std::string want = adr;
-  const std::string line = "56|DAVID ASHWORTH|27 ORCHARD RISE|LOWER DENBY|LD4 9QS|0433 61205|0433 60011|BIRTHDAY 9 JAN\r\n";
+  const std::string line =
+      "56|DAVID ASHWORTH|27 ORCHARD RISE|LOWER DENBY|LD4 9QS|0433 61205|0433 60011|BIRTHDAY 9 JAN\r\n";
   ASSERT_NE(want.find(line), std::string::npos);
   want.erase(want.find(line), line.size());
   EXPECT_EQ(tp.readFile("SAMPLE.ADR"), want);

@@ -29,8 +29,11 @@ const char* const kCards =
     "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Prior;Hannah;;;\r\nFN:Hannah Prior\r\n"
     "ADR;TYPE=HOME:;;Rose Cottage;Bramble Ford;;BF1;\r\nADR;TYPE=WORK:;;The Mill;Old Mill;;KV3;\r\n"
     "TEL;TYPE=HOME:555-0100\r\nNOTE:Sends a card\r\nEND:VCARD\r\n"
-    "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Anna van der Berg\r\nN:van der Berg;Anna;;;\r\nTEL:06 1234\r\nEND:VCARD\r\n"
-    "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Ren\xC3\xA9" "e Stranger\r\nN:Stranger;Ren\xC3\xA9" "e;;;\r\n"
+    "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Anna van der Berg\r\nN:van der Berg;Anna;;;\r\nTEL:06 "
+    "1234\r\nEND:VCARD\r\n"
+    "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Ren\xC3\xA9"
+    "e Stranger\r\nN:Stranger;Ren\xC3\xA9"
+    "e;;;\r\n"
     "ADR:;;1 Far Away;Elsewhere;;99;\r\nEND:VCARD\r\n";
 
 TEST_F(VcardImportTest, PeopleFoundByNameGetTheirAddressesAndOthersAreSkipped) {
@@ -41,10 +44,13 @@ TEST_F(VcardImportTest, PeopleFoundByNameGetTheirAddressesAndOthersAreSkipped) {
     return false;
   });
   EXPECT_EQ(r.cards, 3);
-  EXPECT_EQ(asked, std::vector<std::string>{"STRANGER REN\x82" "E"}) << "upper case a to z, code page 437";
+  EXPECT_EQ(asked, std::vector<std::string>{"STRANGER REN\x82"
+                                            "E"})
+      << "upper case a to z, code page 437";
   EXPECT_EQ(r.skipped, asked);
   ASSERT_EQ(book.size(), 3u);
-  EXPECT_EQ(formatAddressLine(book[0]), "1|Hannah Prior|Rose Cottage|Bramble Ford|BF1|555-0100||Sends a card");
+  EXPECT_EQ(formatAddressLine(book[0]),
+            "1|Hannah Prior|Rose Cottage|Bramble Ford|BF1|555-0100||Sends a card");
   EXPECT_EQ(formatAddressLine(book[1]), "1|Hannah Prior|The Mill|Old Mill|KV3|555-0100|") << "the note once";
   EXPECT_EQ(formatAddressLine(book[2]), "2|Anna van der Berg||||06 1234|")
       << "a surname of several words is found in its comma form";
@@ -59,12 +65,18 @@ TEST_F(VcardImportTest, PeopleFoundByNameGetTheirAddressesAndOthersAreSkipped) {
 
 TEST_F(VcardImportTest, AnUnknownPersonAddedIsKnownByNameOnly) {
   std::vector<AddressLine> book;
-  const ImportResult r = mergeVcards(readVcards(kCards), people, names, book, [](const std::string&) { return true; });
-  EXPECT_EQ(r.addedPeople, std::vector<std::string>{"STRANGER REN\x82" "E #3"});
+  const ImportResult r =
+      mergeVcards(readVcards(kCards), people, names, book, [](const std::string&) { return true; });
+  EXPECT_EQ(r.addedPeople, std::vector<std::string>{"STRANGER REN\x82"
+                                                    "E #3"});
   EXPECT_TRUE(r.skipped.empty());
-  EXPECT_EQ(tp.readFile("FAM.NAM"), std::string(kNames) + "STRANGER REN\x82" "E|3||\r\n");
+  EXPECT_EQ(tp.readFile("FAM.NAM"), std::string(kNames) +
+                                        "STRANGER REN\x82"
+                                        "E|3||\r\n");
   ASSERT_EQ(book.size(), 4u);
-  EXPECT_EQ(formatAddressLine(book[3]), "3|Ren\x82" "e Stranger|1 Far Away|Elsewhere|99||");
+  EXPECT_EQ(formatAddressLine(book[3]),
+            "3|Ren\x82"
+            "e Stranger|1 Far Away|Elsewhere|99||");
   EXPECT_NE(people.find("3"), nullptr);
 }
 

@@ -18,28 +18,48 @@ TEST(VcardReader, ReadsTheFormsOfThreeVersions) {
   };
   const Case cases[] = {
       {"4.0, folded inside a value and inside a UTF-8 character",
-       "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Ren\xC3\r\n \xA9" "e Prior\r\nN:Prior;Ren\xC3\xA9" "e;;;\r\n"
-       "ADR;TYPE=home;LABEL=\"Mrs R. Prior\\nThe Lodge\":;;The Lodge\\, Mill Lane;Old\r\n\t Mill;;KV3 7AH;UK\r\n"
-       "TEL;TYPE=home:0421 1\r\nTEL;TYPE=\"work,voice\":0421 2\r\nNOTE:Line one\\nline two\\; more\r\nEND:VCARD\r\n",
-       {"Ren\xC3\xA9" "e Prior", "Prior", "Ren\xC3\xA9" "e", "Line one\nline two; more",
-        {{"Mrs R. Prior", "The Lodge, Mill Lane", "Old Mill", "KV3 7AH", false}}, "0421 1", "0421 2"},
+       "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Ren\xC3\r\n \xA9"
+       "e Prior\r\nN:Prior;Ren\xC3\xA9"
+       "e;;;\r\n"
+       "ADR;TYPE=home;LABEL=\"Mrs R. Prior\\nThe Lodge\":;;The Lodge\\, Mill Lane;Old\r\n\t Mill;;KV3 "
+       "7AH;UK\r\n"
+       "TEL;TYPE=home:0421 1\r\nTEL;TYPE=\"work,voice\":0421 2\r\nNOTE:Line one\\nline two\\; "
+       "more\r\nEND:VCARD\r\n",
+       {"Ren\xC3\xA9"
+        "e Prior",
+        "Prior",
+        "Ren\xC3\xA9"
+        "e",
+        "Line one\nline two; more",
+        {{"Mrs R. Prior", "The Lodge, Mill Lane", "Old Mill", "KV3 7AH", false}},
+        "0421 1",
+        "0421 2"},
        1},
       {"3.0 with upper-case types, a group and LF line ends",
        "BEGIN:VCARD\nVERSION:3.0\nFN:Jonas Ashworth\nN:Ashworth;Jonas;;;\n"
        "item1.ADR;TYPE=WORK:;;1 High St;Keston Vale;Kent;KV1 1AA;\nitem1.X-ABLabel:Office\n"
        "ADR;TYPE=HOME,PREF:;;2 Low St;Old Mill;;KV3;\nTEL;TYPE=CELL:07700 1\nTEL;TYPE=WORK:0421 9\n"
        "TEL;TYPE=FAX:0421 8\nEND:VCARD\n",
-       {"Jonas Ashworth", "Ashworth", "Jonas", "",
+       {"Jonas Ashworth",
+        "Ashworth",
+        "Jonas",
+        "",
         {{"", "1 High St", "Keston Vale Kent", "KV1 1AA", true}, {"", "2 Low St", "Old Mill", "KV3", false}},
-        "07700 1", "0421 9"},
+        "07700 1",
+        "0421 9"},
        2},
       {"2.1 with bare types and quoted-printable over two lines",
        "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Prior;Hannah\r\nFN:Hannah Prior\r\n"
        "ADR;HOME;ENCODING=QUOTED-PRINTABLE:;;Rose Cottage=0D=0A=\r\nBramble Ford;Bramble=20Ford;;BF1;\r\n"
        "LABEL;HOME:Hannah Prior\r\nTEL;WORK;VOICE:555-0101\r\nTEL;HOME:555-0100\r\n"
        "NOTE;QUOTED-PRINTABLE:Caf=C3=A9 owner\r\nEND:VCARD\r\n",
-       {"Hannah Prior", "Prior", "Hannah", "Caf\xC3\xA9 owner",
-        {{"Hannah Prior", "Rose Cottage Bramble Ford", "Bramble Ford", "BF1", false}}, "555-0100", "555-0101"},
+       {"Hannah Prior",
+        "Prior",
+        "Hannah",
+        "Caf\xC3\xA9 owner",
+        {{"Hannah Prior", "Rose Cottage Bramble Ford", "Bramble Ford", "BF1", false}},
+        "555-0100",
+        "555-0101"},
        1},
   };
   for (const Case& c : cases) {
@@ -67,7 +87,8 @@ TEST(VcardReader, ReadsTheFormsOfThreeVersions) {
 
 TEST(VcardReader, TextOutsideCardsAndACutOffCardAreNotTaken) {
   const std::vector<Vcard> got = readVcards(
-      "junk line\r\nFN:Nobody\r\nBEGIN:VCARD\r\nFN:One\r\nEND:VCARD\r\n\r\nbegin:vcard\r\nfn:Two\r\nend:vcard\r\n"
+      "junk "
+      "line\r\nFN:Nobody\r\nBEGIN:VCARD\r\nFN:One\r\nEND:VCARD\r\n\r\nbegin:vcard\r\nfn:Two\r\nend:vcard\r\n"
       "BEGIN:VCARD\r\nFN:Cut off\r\n");
   ASSERT_EQ(got.size(), 2u);
   EXPECT_EQ(got[0].fullName, "One");

@@ -72,9 +72,7 @@ TEST(KinbookTerminal, TheDriverRunsItForMenuItemFour) {
   t.sendKeys({"Enter"});
   ASSERT_TRUE(t.waitFor("the labels went to LABELS.TXT")) << t.capture();
   const std::string labels = folder.readFile("LABELS.TXT");
-  EXPECT_NE(labels.find("\nMR J. ASHWORTH             SUSAN ASHWORTH\r\n"),
-            std::string::npos)
-      << labels;
+  EXPECT_NE(labels.find("\nMR J. ASHWORTH             SUSAN ASHWORTH\r\n"), std::string::npos) << labels;
   EXPECT_NE(labels.find("\nNEW MILL                   PORT ALDER\r\n"), std::string::npos) << labels;
   t.sendKeys({"Space", "Escape"});
   ASSERT_TRUE(t.waitFor("ENTER SELECTION:")) << t.capture();

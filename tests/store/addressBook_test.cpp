@@ -83,7 +83,10 @@ TEST_F(AddressBookTest, AFailedRewriteLeavesTheOldBookWhole) {
   };
   for (const Fault& f : {Fault{"rename fails", 1, -1, old, WriteStatus::notReplaced},
                          Fault{"disk full while writing", 0, 10, old, WriteStatus::notWritten},
-                         Fault{"data after a Ctrl+Z", 0, -1, old + "\x1a" "56|KEPT\r\n", WriteStatus::refused}}) {
+                         Fault{"data after a Ctrl+Z", 0, -1,
+                               old + "\x1a"
+                                     "56|KEPT\r\n",
+                               WriteStatus::refused}}) {
     SCOPED_TRACE(f.what);
     tp.writeFile("SAMPLE.ADR", f.oldFile);
     tp.dos.failRenameAt = f.failRenameAt;
@@ -108,7 +111,8 @@ TEST(AddressLineOwner, TheFirstFieldMustBeTheNumberExactly) {
   struct Case {
     const char* line;
     bool belongs;
-  } cases[] = {{"12|A|B", true}, {"121|A|B", false}, {"1|A", false}, {"12", true}, {"", false}, {" 12|A", false}};
+  } cases[] = {{"12|A|B", true}, {"121|A|B", false}, {"1|A", false},
+               {"12", true},     {"", false},        {" 12|A", false}};
   for (const Case& c : cases) EXPECT_EQ(addressLineBelongsTo(c.line, "12"), c.belongs) << c.line;
 }
 
