@@ -70,7 +70,11 @@ bool readAddressBook(std::vector<AddressLine>& lines) {
   auto file = platform::DosFile::open(name, "r");
   if (!file) return !platform::dos().exists(name);
   AddressLine a;
-  while (readAddressLine(*file, a)) lines.push_back(a);
+  while (readAddressLine(*file, a)) {
+    // A blank line is no address: kept, it would come back as "||||||".
+    if (formatAddressLine(a) == formatAddressLine(AddressLine{}) && !a.hasMemo) continue;
+    lines.push_back(a);
+  }
   return true;
 }
 

@@ -35,8 +35,9 @@ bool addressLineBelongsTo(std::string_view line, std::string_view number);
 // The temporary file of the address book's own rewrites.
 inline constexpr const char* kAddressTempName = "ADDRESS.TMP";
 
-// Every line of settings().addressFile, in file order. A missing file is an
-// empty book (true); false when it exists and cannot be read.
+// Every address of settings().addressFile, in file order; blank lines are
+// none. A missing file is an empty book (true); false when it exists and
+// cannot be read.
 bool readAddressBook(std::vector<AddressLine>& lines);
 // settings().addressFile made exactly these lines (CR LF each), through
 // ADDRESS.TMP and one replacement: whole or not at all. Refused for a file

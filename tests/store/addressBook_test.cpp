@@ -51,6 +51,16 @@ TEST_F(AddressBookTest, WritesEachLineWithCrLfAndNoMemoFieldWhenThereIsNone) {
   }
 }
 
+TEST_F(AddressBookTest, BlankLinesAreNoAddresses) {
+  tp.writeFile("SAMPLE.ADR", "\r\n12|A|B|C|D|E|F\r\n\r\n|NOBODY'S|||||\r\n\r\n");
+  std::vector<AddressLine> back;
+  ASSERT_TRUE(readAddressBook(back));
+  ASSERT_EQ(back.size(), 2u);
+  EXPECT_EQ(back[1].labelName, "NOBODY'S") << "a line without a number is still an address";
+  ASSERT_EQ(writeAddressBook(back), WriteStatus::done);
+  EXPECT_EQ(tp.readFile("SAMPLE.ADR"), "12|A|B|C|D|E|F\r\n|NOBODY'S|||||\r\n");
+}
+
 // A value that does not fit its field would shift every later field or be
 // cut by the reader somewhere else: the writer keeps it inside.
 TEST_F(AddressBookTest, ValuesAreKeptInsideTheirFields) {
