@@ -48,9 +48,12 @@ struct KinbookScreenTest : ::testing::Test {
 
 TEST_F(KinbookScreenTest, TheListIsSortedAndTypingFindsAName) {
   tp.writeFile("SAMPLE.ADR", adr + "1|JONAS ASHWORTH|THE MILL|OLD MILL|KV3|||\r\n");
+  keys.fkey(1).esc();  // the help, and back
   keys.type("MI").esc();
   EXPECT_EQ(runKinbookScreen(), 0);
-  ASSERT_EQ(shots.size(), 3u);
+  ASSERT_EQ(shots.size(), 5u);
+  EXPECT_TRUE(shown(1, "KINBOOK: THE ADDRESS BOOK")) << shots[1];
+  shots.erase(shots.begin(), shots.begin() + 2);
   const std::string& first = shots[0];
   EXPECT_NE(first.find("Data file set: [SAMPLE]   8 addresses"), std::string::npos) << first;
   for (const char* text : {"HELP", "NAMES", "SEARCH", "ADD", "EDIT", "DELETE", "PRINT", "IMPORT", "EXPORT"})
