@@ -15,7 +15,7 @@ packages=(g++ cmake make pkg-config libncurses-dev libgtest-dev libgmock-dev lib
 deb_packages=(dpkg-dev file)
 # Only the tests need a second genealogy program, as a GEDCOM peer, and the
 # tools that check the man pages and the package.
-test_packages=(gramps man-db mandoc lintian "${deb_packages[@]}")
+test_packages=(gramps python3-vobject man-db mandoc lintian "${deb_packages[@]}")
 
 install_missing() {  # extra packages...
   local missing=()

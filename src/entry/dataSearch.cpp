@@ -13,6 +13,7 @@
 
 #include "platform/console.h"
 #include "platform/video.h"
+#include "store/addressBook.h"
 #include "store/entryFiles.h"
 #include "store/nameLine.h"
 #include "store/personFields.h"

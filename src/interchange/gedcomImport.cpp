@@ -16,6 +16,7 @@
 #include "interchange/gedcomExport.h"
 #include "interchange/gedcomNames.h"
 #include "interchange/gedcomReader.h"
+#include "store/addressBook.h"
 #include "store/entryFiles.h"
 #include "store/personEntries.h"
 #include "store/personRecord.h"

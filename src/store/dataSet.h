@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "store/addressBook.h"
 #include "store/entryFiles.h"
 #include "store/nameIndex.h"
 #include "store/personFile.h"

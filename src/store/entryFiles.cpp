@@ -1,5 +1,4 @@
-// Entry blocks of the biography and reference files, and the address book's
-// lines.
+// Entry blocks of the biography and reference files.
 //
 // A block is "|", the number up to the end of its line, text lines, and a
 // closing "|". The two programs that write blocks differ only in an empty
@@ -24,8 +23,6 @@ constexpr int kNumberSize = 6;
 // the editor's reading limit so that it can split it, the rest is skipped.
 constexpr int kLineSize = 142;
 
-constexpr int kLabelSize = kAddressLabelChars + 1, kPhoneSize = kPhoneChars + 1,
-              kMemoSize = kAddressMemoChars + 1;
 
 // True when a writer may put the line into a block: a bar would close the
 // block early and a line end would shift every later line.
@@ -126,42 +123,6 @@ bool writeEditorBlock(platform::DosFile& file, const std::string& number,
   ok = writeLines(file, lines) && ok;
   ok = file.puts("|\n") && ok;
   return ok;
-}
-
-bool readAddressLine(platform::DosFile& file, AddressLine& line) {
-  line = AddressLine{};
-  int d = readField(line.number, kNumberSize, file);
-  if (d == kFieldEnd && line.number.empty()) return false;
-
-  std::string* const fields[] = {&line.labelName, &line.street,    &line.city,
-                                 &line.zip,       &line.homePhone, &line.workPhone};
-  const int sizes[] = {kLabelSize, kLabelSize, kLabelSize, kLabelSize, kPhoneSize, kPhoneSize};
-  for (int k = 0; k < 6 && d == kFieldBar; ++k) d = readField(*fields[k], sizes[k], file);
-  if (d == kFieldBar) {
-    line.hasMemo = true;
-    d = readField(line.memo, kMemoSize, file);
-  }
-  // Fields beyond the memo are the address book's own business.
-  std::string rest;
-  while (d == kFieldBar) d = readField(rest, 1, file);
-  return true;
-}
-
-std::string formatAddressLine(const AddressLine& line) {
-  std::string out;
-  appendFieldValue(out, line.number, kNumberSize - 1);
-  const std::string* const fields[] = {&line.labelName, &line.street,    &line.city,
-                                       &line.zip,       &line.homePhone, &line.workPhone};
-  const int sizes[] = {kLabelSize, kLabelSize, kLabelSize, kLabelSize, kPhoneSize, kPhoneSize};
-  for (int k = 0; k < 6; ++k) {
-    out.push_back('|');
-    appendFieldValue(out, *fields[k], sizes[k] - 1);
-  }
-  if (line.hasMemo) {
-    out.push_back('|');
-    appendFieldValue(out, line.memo, kMemoSize - 1);
-  }
-  return out;
 }
 
 }  // namespace rw

@@ -1,4 +1,4 @@
-// Biography and reference entry blocks (.BIO, .REF), address lines (.ADR).
+// Biography and reference entry blocks (.BIO, .REF).
 #pragma once
 #include <cstddef>
 #include <string>
@@ -41,20 +41,5 @@ bool writeDeskBlock(platform::DosFile& file, const std::string& number,
 // that blocks read back can be written out again byte for byte.
 bool writeEditorBlock(platform::DosFile& file, const std::string& number,
                       const std::vector<std::string>& lines);
-
-// The characters an address field keeps: the label lines, the phone
-// numbers and the memo.
-inline constexpr std::size_t kAddressLabelChars = 30, kPhoneChars = 24, kAddressMemoChars = 70;
-
-struct AddressLine {
-  std::string number, labelName, street, city, zip, homePhone, workPhone, memo;
-  bool hasMemo = false;
-};
-// Reads one .ADR line; false at end of file.
-bool readAddressLine(platform::DosFile& file, AddressLine& line);
-// The line of an address, without its line end; each field kept inside what
-// the reader takes of it. The address book writes .ADR; this is for a set
-// made whole elsewhere (an import).
-std::string formatAddressLine(const AddressLine& line);
 
 }  // namespace rw

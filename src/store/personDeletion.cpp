@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/dosFile.h"
+#include "store/addressBook.h"
 #include "store/dataText.h"
 #include "store/entryFiles.h"
 #include "store/personFields.h"
@@ -59,8 +60,6 @@ std::vector<std::string_view> splitFields(std::string_view line) {
     pos = bar + 1;
   }
 }
-
-std::string_view firstField(std::string_view line) { return line.substr(0, line.find('|')); }
 
 // .GEN: the person's own lines go; as father, mother or spouse the number
 // is cut from every other line, a spouse slot losing its place and date too.
@@ -134,7 +133,7 @@ std::string cutAddressLines(const std::string& bytes, const std::string& number)
   out.reserve(bytes.size());
   std::size_t end = textEnd(bytes);
   forEachLine(bytes, end, [&](std::string_view body, std::string_view ending) {
-    if (firstField(body) == number) return;
+    if (addressLineBelongsTo(body, number)) return;
     out.append(body);
     out.append(ending);
   });

@@ -2,6 +2,7 @@
 #include "toolkit/consoleOutput.h"
 
 #include <algorithm>
+#include <string>
 
 #include "platform/console.h"
 #include "toolkit/colours.h"
@@ -35,6 +36,14 @@ void printUpTo(std::string_view text, int lastCol) {
   const int room = lastCol - platform::video().cursorCol() + 1;
   if (room <= 0) return;
   consolePrint(text.substr(0, std::min<std::size_t>(text.size(), static_cast<std::size_t>(room))));
+}
+
+void printPadded(int col, int row, std::uint8_t attr, std::string_view cp437, int width) {
+  gotoXY(col, row);
+  setTextAttribute(attr);
+  std::string text(cp437.substr(0, static_cast<std::size_t>(std::max(width, 0))));
+  text.resize(static_cast<std::size_t>(std::max(width, 0)), ' ');
+  consolePrint(text);
 }
 
 }  // namespace rw

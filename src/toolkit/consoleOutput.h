@@ -18,5 +18,8 @@ void clearToLineEnd();
 // Prints at the cursor, but never past lastCol, so that nothing lands outside
 // an area a box will restore (or wraps and scrolls the screen).
 void printUpTo(std::string_view text, int lastCol);
+// text at col, row in attr, cut to width or filled with blanks up to it:
+// one line of a list or a result area, whatever stood there before.
+void printPadded(int col, int row, std::uint8_t attr, std::string_view cp437, int width);
 
 }  // namespace rw

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/dosFile.h"
+#include "store/addressBook.h"
 #include "support/testPlatform.h"
 
 namespace rw {

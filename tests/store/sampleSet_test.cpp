@@ -17,6 +17,7 @@
 
 #include "platform/dosFile.h"
 #include "platform/fieldReader.h"
+#include "store/addressBook.h"
 #include "store/entryFiles.h"
 #include "store/nameIndex.h"
 #include "store/personFile.h"

@@ -1,0 +1,183 @@
+#include "addresses/addressJobs.h"
+
+#include "addresses/csvExport.h"
+#include "addresses/vcardWriter.h"
+#include "platform/dos.h"
+#include "printing/documentPrinter.h"
+#include "store/dataSet.h"
+#include "store/settings.h"
+#include "store/tempFiles.h"
+
+namespace rw::addresses {
+namespace {
+
+std::string upperEnding(const std::string& file) {
+  const auto dot = file.rfind('.');
+  std::string e = dot == std::string::npos ? std::string() : file.substr(dot + 1);
+  for (char& c : e)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return e;
+}
+
+const char* outputName(AddressOutput what) {
+  switch (what) {
+    case AddressOutput::labels:
+      return "labels";
+    case AddressOutput::addressList:
+      return "address list";
+    case AddressOutput::phoneList:
+      return "phone list";
+    case AddressOutput::birthdayList:
+      return "birthday list";
+  }
+  return "";
+}
+
+// The setting changed for one job and put back after it.
+class DeviceFor {
+ public:
+  explicit DeviceFor(const std::string& device) : saved_(settings().outputDevice) {
+    if (!device.empty()) settings().outputDevice = device;
+  }
+  ~DeviceFor() { settings().outputDevice = saved_; }
+  DeviceFor(const DeviceFor&) = delete;
+  DeviceFor& operator=(const DeviceFor&) = delete;
+
+ private:
+  std::string saved_;
+};
+
+}  // namespace
+
+bool loadBook(LoadedBook& loaded, std::string& problem) {
+  loaded.people.load();
+  if (!readAddressBook(loaded.book)) {
+    problem = "cannot read the address book " + settings().addressFile;
+    return false;
+  }
+  loaded.sort();
+  return true;
+}
+
+std::string bookWriteProblem(WriteStatus status) {
+  const std::string& f = settings().addressFile;
+  switch (status) {
+    case WriteStatus::done:
+      return {};
+    case WriteStatus::refused:
+      return f + " has data after an end mark (Ctrl+Z); it was left as it is";
+    case WriteStatus::noSpace:
+      return "not enough disk space to rewrite " + f + "; nothing was changed";
+    case WriteStatus::notCreated:
+      return "cannot create " + std::string(kAddressTempName) + "; nothing was changed";
+    case WriteStatus::notReplaced:
+      return "cannot put the new " + f + " in place; it is as it was, the new text is in " + kAddressTempName;
+    default:
+      return "cannot write the address book (disk full?); " + f + " is as it was";
+  }
+}
+
+JobOutcome printOutput(const LoadedBook& loaded, AddressOutput what, int start, const std::string& device) {
+  JobOutcome r;
+  const DeviceFor chosen(device);
+  const std::string target = settings().outputDevice;
+  if (upperEnding(target) == "PDF") {
+    r.message = "the PDF form of the " + std::string(outputName(what)) +
+                " needs the PDF printer type, which this version does not have; nothing was printed";
+    return r;
+  }
+  if (loaded.rows.empty()) {
+    r.message = "the address book is empty; nothing was printed";
+    return r;
+  }
+  const std::string doc = outputDocument(what, loaded.view(), start);
+  auto work = createFreshFile(kPrintWorkFile);
+  bool written = work && work->write(doc.data(), doc.size()) == doc.size();
+  written = work && work->close() && written;
+  work.reset();
+  if (!written) {
+    platform::dos().remove(kPrintWorkFile);
+    r.message =
+        std::string("cannot write the printer's work file ") + kPrintWorkFile + "; nothing was printed";
+    return r;
+  }
+  printing::DocumentPrinter printer;
+  // Labels fill whole sheets: a page number would push them off their places.
+  printer.pageNumber = what == AddressOutput::labels ? 0 : 1;
+  if (printer.openOutputDevice() != 1) {
+    platform::dos().remove(kPrintWorkFile);
+    r.message = "cannot open " + target + "; nothing was printed";
+    return r;
+  }
+  printer.printDocument(kPrintWorkFile);
+  printer.closeOutput();
+  platform::dos().remove(kPrintWorkFile);
+  r.ok = true;
+  r.message = "the " + std::string(outputName(what)) + " went to " + target;
+  return r;
+}
+
+JobOutcome exportBook(const LoadedBook& loaded, const std::string& file) {
+  JobOutcome r;
+  const std::string ending = upperEnding(file);
+  if (ending != "VCF" && ending != "CSV") {
+    r.message = "the export file must end in .vcf (vCard) or .csv: " + file;
+    return r;
+  }
+  const auto& d = platform::dos();
+  for (const std::string* own : {&settings().addressFile, &settings().nameFile, &settings().personFile}) {
+    if (d.hostPath(*own) == d.hostPath(file)) {
+      r.message = file + " is one of the set's own files; nothing was written";
+      return r;
+    }
+  }
+  const std::string text = ending == "VCF" ? vcardExport(loaded.view()) : csvExport(loaded.view());
+  if (!writeWholeFile(file, text, r.message)) return r;
+  r.ok = true;
+  r.message = file + ": " + std::to_string(loaded.rows.size()) + " addresses";
+  return r;
+}
+
+JobOutcome importVcardFile(LoadedBook& loaded, NameIndex& names, const std::string& file,
+                           const AddUnknownPerson& addUnknown) {
+  JobOutcome r;
+  std::string bytes;
+  if (!readWholeFile(file, bytes)) {
+    r.message = "cannot read " + file;
+    return r;
+  }
+  const std::vector<Vcard> cards = readVcards(bytes);
+  if (cards.empty()) {
+    r.message = file + " holds no vCard; nothing was changed";
+    return r;
+  }
+  std::vector<AddressLine> book = loaded.book;
+  const ImportResult got = mergeVcards(cards, loaded.people, names, book, addUnknown);
+  if (got.linesAdded > 0) {
+    const WriteStatus status = writeAddressBook(book);
+    if (status != WriteStatus::done) {
+      r.message = bookWriteProblem(status);
+      if (!got.addedPeople.empty()) r.message += "; the people added by name stay in the name index";
+      return r;
+    }
+    loaded.book = std::move(book);
+    loaded.sort();
+  }
+  r.ok = !got.nameIndexFailed;
+  r.message = std::to_string(got.cards) + " cards: " + std::to_string(got.linesAdded) + " addresses added";
+  if (got.linesAlreadyThere) r.message += ", " + std::to_string(got.linesAlreadyThere) + " already there";
+  if (got.emptyCards)
+    r.message += ", " + std::to_string(got.emptyCards) + (got.emptyCards == 1 ? " card" : " cards") +
+                 " without an address";
+  if (!got.addedPeople.empty()) {
+    r.message += "\nadded by name:";
+    for (const std::string& n : got.addedPeople) r.message += "\n  " + n;
+  }
+  if (!got.skipped.empty()) {
+    r.message += "\nnot found, skipped:";
+    for (const std::string& n : got.skipped) r.message += "\n  " + n;
+  }
+  return r;
+}
+
+}  // namespace rw::addresses
