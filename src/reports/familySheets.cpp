@@ -9,7 +9,7 @@ constexpr std::size_t kBlank = 30;
 
 // "LABEL:" and the value, or a fill-in blank when there is none.
 std::string factLine(const std::string& label, const std::string& value) {
-  return "  " + fitted(label + ":", 16) + (value.empty() ? blankField(kBlank) : plainText(value)) + '\n';
+  return "  " + fitted(label + ":", 20) + (value.empty() ? blankField(kBlank) : plainText(value)) + '\n';
 }
 
 std::string datePlace(const std::string& date, const std::string& place) {

@@ -70,6 +70,13 @@ Sex sexOf(const Family& family, int n) {
   return p ? p->sex : Sex::unknown;
 }
 
+// The parent of child who is not parent, 0 when none is known.
+int otherParent(const Family& family, int child, int parent) {
+  for (int p : family.parentsOf(child))
+    if (p != parent) return p;
+  return 0;
+}
+
 std::string spouseWord(const Family& family, int n) { return bySex(sexOf(family, n), "husband", "wife", "spouse"); }
 
 Relationship byBlood(const Family& family, int a, int b) {
@@ -92,14 +99,22 @@ Relationship byBlood(const Family& family, int a, int b) {
     if (line.ancestors.empty()) {
       line.upFromA = fromA.distance;
       line.upFromB = fromB.distance;
-      line.pathA = pathDown(upA, c);
-      line.pathB = pathDown(upB, c);
     }
     line.ancestors.push_back(c);
   }
   for (auto& [children, line] : byChildren) {
     std::sort(line.ancestors.begin(), line.ancestors.end());
-    line.half = line.upFromA > 0 && line.upFromB > 0 && line.ancestors.size() == 1;
+    line.pathA = pathDown(upA, line.ancestors[0]);
+    line.pathB = pathDown(upB, line.ancestors[0]);
+    // Half kin: one common ancestor, and the two children below him have
+    // other parents who are known and not the same. An unknown parent
+    // tells nothing, so the kinship is not called half for it.
+    if (line.upFromA > 0 && line.upFromB > 0 && line.ancestors.size() == 1) {
+      const int c = line.ancestors[0];
+      const int otherA = otherParent(family, line.pathA[line.pathA.size() - 2], c);
+      const int otherB = otherParent(family, line.pathB[line.pathB.size() - 2], c);
+      line.half = otherA && otherB && otherA != otherB;
+    }
     line.words = kinshipWords(line.upFromA, line.upFromB, sexOf(family, a), line.half);
     r.lines.push_back(line);
   }
@@ -126,7 +141,7 @@ std::string kinshipWords(int a, int b, Sex s, bool half) {
   if (a == 1 && b == 1) return h + bySex(s, "brother", "sister", "sibling");
   if (a == 1) return h + greats(b - 2) + bySex(s, "uncle", "aunt", "uncle or aunt");
   if (b == 1) return h + greats(a - 2) + bySex(s, "nephew", "niece", "nephew or niece");
-  return h + ordinal(std::min(a, b) - 1) + " cousin" + times(std::abs(a - b));
+  return (half ? "half " : "") + ordinal(std::min(a, b) - 1) + " cousin" + times(std::abs(a - b));
 }
 
 Relationship relationshipOf(const Family& family, int a, int b) {
