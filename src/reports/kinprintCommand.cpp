@@ -67,7 +67,7 @@ bool generationsFrom(const char* text, int& out) {
 }  // namespace
 
 int kinprintMain(int argc, char** argv) {
-  if (argc < 2) return usage("no report named (the menu needs a terminal)");
+  if (argc < 2) return usage("no report named");
   const std::string word = argv[1];
   if (word == "--help" || word == "-h" || word == "help") {
     std::fputs(kUsage, stdout);
