@@ -158,24 +158,40 @@ class Checker {
     }
   }
 
+  // The same name; the same surname and first given name with the same
+  // birth year makes a stronger case (also for "SMITH JOHN" and "SMITH JOHN W").
   void duplicates() {
-    std::map<std::string, std::vector<int>> byName;
-    std::map<std::string, std::vector<int>> byYear;
+    std::map<std::string, std::vector<int>> byName, byYear;
     for (const Person& p : family_.people()) {
       if (p.name.empty()) continue;
       byName[p.name].push_back(p.number);
-      if (p.birth) byYear[p.name + '|' + std::to_string(p.birth->date.year)].push_back(p.number);
+      if (!p.birth) continue;
+      const auto first = p.name.find(' ');
+      const auto second = first == std::string::npos ? first : p.name.find(' ', first + 1);
+      byYear[p.name.substr(0, second) + '|' + std::to_string(p.birth->date.year)].push_back(p.number);
     }
+    std::unordered_map<int, bool> sameYear;
+    for (const auto& [key, numbers] : byYear)
+      if (numbers.size() > 1)
+        for (int n : numbers) sameYear[n] = true;
+    auto list = [](const std::vector<int>& numbers) {
+      std::string out;
+      for (int n : numbers) out += (out.empty() ? "#" : ", #") + std::to_string(n);
+      return out;
+    };
     for (const auto& [name, numbers] : byName) {
       if (numbers.size() < 2) continue;
-      std::string list;
-      for (int n : numbers) list += (list.empty() ? "#" : ", #") + std::to_string(n);
-      // The same birth year makes a stronger case: said so.
-      bool sameYear = false;
-      for (const auto& [key, ns] : byYear)
-        if (ns.size() > 1 && key.compare(0, name.size() + 1, name + '|') == 0) sameYear = true;
+      const bool year = std::any_of(numbers.begin(), numbers.end(), [&](int n) { return sameYear.count(n) > 0; });
       add(LooseEndRule::possibleDuplicate, numbers[0],
-          "the name " + name + ": " + list + (sameYear ? ", born in the same year" : ""));
+          "the name " + name + ": " + list(numbers) + (year ? ", born in the same year" : ""));
+    }
+    for (const auto& [key, numbers] : byYear) {
+      if (numbers.size() < 2) continue;
+      // Told above when they all share one name.
+      const std::string& name = family_.find(numbers[0])->name;
+      if (std::all_of(numbers.begin(), numbers.end(), [&](int n) { return family_.find(n)->name == name; })) continue;
+      add(LooseEndRule::possibleDuplicate, numbers[0],
+          "born in " + key.substr(key.find('|') + 1) + ", " + key.substr(0, key.find('|')) + ": " + list(numbers));
     }
   }
 

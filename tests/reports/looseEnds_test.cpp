@@ -95,7 +95,8 @@ TEST(LooseEnds, ChildrenApartAndTheOtherLists) {
   f.add({1, "SMITH JOHN", "", "", 2})
       .add({2, "SMITH OLD", "SPRING 1850"})
       .add({3, "SMITH JOHN", "1 JAN 1900"})
-      .nameOnly(4, "JONES NOBODY");
+      .nameOnly(4, "JONES NOBODY")
+      .add({5, "SMITH JOHN WILLIAM", "1900", "", 2});
   const Family family = f.family();
   EXPECT_TRUE(told(family, LooseEndRule::noBirthDate, 1));
   EXPECT_FALSE(told(family, LooseEndRule::noBirthDate, 3));
@@ -104,6 +105,7 @@ TEST(LooseEnds, ChildrenApartAndTheOtherLists) {
   EXPECT_TRUE(told(family, LooseEndRule::noRecord, 4));
   EXPECT_TRUE(told(family, LooseEndRule::unreadableDate, 2));
   EXPECT_TRUE(told(family, LooseEndRule::possibleDuplicate, 1));
+  EXPECT_TRUE(told(family, LooseEndRule::possibleDuplicate, 3)) << "SMITH JOHN and SMITH JOHN WILLIAM, both of 1900";
   // End-of-line ancestors are those of the chosen person, by ancestor number.
   ReportOptions o = optionsFor(ReportKind::looseEnds, 1);
   const std::vector<LooseEnd> all = looseEnds(family, o);
