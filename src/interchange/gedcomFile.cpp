@@ -40,28 +40,13 @@ bool plainBaseName(const std::string& name, std::string& upperName) {
   return true;
 }
 
-// Whether dosName is a file the package keeps: one of the set's, its
-// bibliography or the configuration. Compared as files, so that another
-// spelling or a link to one of them is caught too.
-bool namesAPackageFile(const DataSetNames& files, const std::string& dosName) {
-  const platform::FileStatus target = platform::fileStatus(platform::dos().hostPath(dosName));
-  if (!target.exists) return false;
-  for (const std::string& f :
-       {files.personFile, files.nameFile, files.biographyFile, files.referenceFile, files.addressFile,
-        files.settingsFile, files.logFile, files.base + ".BBL", configFileName()}) {
-    const platform::FileStatus s = platform::fileStatus(platform::dos().hostPath(f));
-    if (s.exists && s.device == target.device && s.inode == target.inode) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 JobResult exportDataSet(const std::string& base, const std::string& gedName, const Progress& progress) {
   JobResult result;
   DataSet set;
   const DataSetNames files = dataSetNames(base);
-  if (namesAPackageFile(files, gedName)) {
+  if (isPackageFile(files, gedName)) {
     result.message =
         gedName +
         " is one of ROOTWEAVE's own files; nothing was written. Give the GEDCOM file a name of its own";

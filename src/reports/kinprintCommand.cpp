@@ -9,6 +9,7 @@
 #include "reports/dateReckoning.h"
 #include "reports/reportDocument.h"
 #include "reports/reportPrinting.h"
+#include "store/dataSet.h"
 #include "store/dataSetLock.h"
 #include "store/settings.h"
 
@@ -156,6 +157,8 @@ int kinprintMain(int argc, char** argv) {
     return failure("no person " + other + " in the data file set " + settings().baseName);
 
   if (!output.empty()) {
+    if (isPackageFile(dataSetNames(settings().baseName), output))
+      return failure(output + " is one of ROOTWEAVE's own files; nothing was written. Give the report a name of its own");
     settings().outputDevice = output;
     settings().printerType = "0";
   }

@@ -9,6 +9,7 @@
 #include "platform/dos.h"
 #include "platform/dosFile.h"
 #include "platform/fieldReader.h"
+#include "platform/fileSystem.h"
 #include "store/dataText.h"
 #include "store/lineFields.h"
 #include "store/nameLine.h"
@@ -185,6 +186,18 @@ void removeDataSetFiles(const DataSetNames& files) {
 
 bool writeWholeFile(const std::string& dosName, const std::string& text, std::string& error) {
   return writeThroughTemp(dosName, text, error);
+}
+
+bool isPackageFile(const DataSetNames& files, const std::string& dosName) {
+  const platform::FileStatus target = platform::fileStatus(platform::dos().hostPath(dosName));
+  if (!target.exists) return false;
+  for (const std::string& f :
+       {files.personFile, files.nameFile, files.biographyFile, files.referenceFile, files.addressFile,
+        files.settingsFile, files.logFile, files.base + ".BBL", configFileName()}) {
+    const platform::FileStatus s = platform::fileStatus(platform::dos().hostPath(f));
+    if (s.exists && s.device == target.device && s.inode == target.inode) return true;
+  }
+  return false;
 }
 
 bool lineFieldCounts(const std::string& dosName, std::vector<int>& counts) {

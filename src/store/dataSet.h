@@ -34,6 +34,12 @@ DataSetNames dataSetNames(const std::string& base);
 // be opened.
 bool readDataSet(const DataSetNames& files, DataSet& set, std::string& error);
 
+// Whether dosName is a file the package keeps: one of the set's, its log,
+// its bibliography or the configuration. Compared as files, so that another
+// spelling or a link to one of them is caught too. A writer of a file that
+// the user names (an export, a report) refuses such a name.
+bool isPackageFile(const DataSetNames& files, const std::string& dosName);
+
 // Whether any file of the set already exists (a new set must not replace one).
 bool dataSetExists(const DataSetNames& files);
 

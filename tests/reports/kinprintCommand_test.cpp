@@ -44,6 +44,8 @@ TEST(KinprintCommand, ExitStatusesAndMessages) {
       {"pedigree --person 1 --living some", 2, "full, names or omit"},
       {"frobnicate", 2, "unknown report frobnicate"},
       {"names --colour", 2, "unknown option --colour"},
+      {"names --output sample.nam", 1, "one of ROOTWEAVE's own files"},
+      {"names --output KINCFG.DAT", 1, "one of ROOTWEAVE's own files"},
   };
   for (const auto& c : cases) {
     const rw::test::ChildRun r = run(tp, c.args);
@@ -51,6 +53,7 @@ TEST(KinprintCommand, ExitStatusesAndMessages) {
     EXPECT_NE(r.err.find(c.inErr), std::string::npos) << c.args << "\n" << r.err;
   }
   EXPECT_FALSE(tp.fileExists("X.TXT")) << "nothing is written for a report that fails";
+  EXPECT_EQ(tp.readFile("SAMPLE.NAM"), rw::test::readFile(rw::test::shareFolder() + "/SAMPLE.NAM"));
   EXPECT_FALSE(tp.fileExists("KINPRINT.TMP"));
   EXPECT_EQ(run(tp, "--help").status, 0);
   EXPECT_NE(run(tp, "--version").out.find("kinprint"), std::string::npos);
