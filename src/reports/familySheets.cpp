@@ -17,10 +17,27 @@ std::string datePlace(const std::string& date, const std::string& place) {
   return place.empty() ? date : date + ", " + place;
 }
 
+// Entries are written in the printer's markup ("~B PLACE OF BIRTH: ~b"),
+// so they go as they stand; the indent keeps a line from starting with
+// "[", which would be taken for a picture.
 std::string entryText(const EntryBlock& block) {
   std::string out;
-  for (const std::string& line : block.lines) out += "    " + plainText(line) + '\n';
+  for (const std::string& line : block.lines) out += "    " + line + '\n';
   return out;
+}
+
+std::string addressLines(const Person& p, const char* indent) {
+  std::string doc;
+  for (const AddressLine* a : p.addresses) {
+    std::string line = indent + a->labelName;
+    for (const std::string* f : {&a->street, &a->city, &a->zip})
+      if (!f->empty()) line += ", " + *f;
+    doc += plainText(line) + '\n';
+    if (!a->homePhone.empty() || !a->workPhone.empty())
+      doc += plainText(std::string(indent) + "    home " + a->homePhone + "   work " + a->workPhone) + '\n';
+    if (a->hasMemo && !a->memo.empty()) doc += std::string(indent) + "    " + plainText(a->memo) + '\n';
+  }
+  return doc;
 }
 
 const char* roleOf(const Person* p, bool first) {
@@ -55,6 +72,7 @@ std::string partner(const Family& family, int n, bool first, const ReportOptions
     for (const EntryBlock* b : p->biographies) doc += "  ~IBIOGRAPHY~i\n" + entryText(*b);
   if (options.references)
     for (const EntryBlock* b : p->references) doc += "  ~IREFERENCES~i\n" + entryText(*b);
+  if (options.addresses && !p->addresses.empty()) doc += "  ~IADDRESSES~i\n" + addressLines(*p, "    ");
   return doc;
 }
 
@@ -70,9 +88,12 @@ std::string childLines(const Family& family, const std::vector<int>& children, c
            (r && !r->birthDate.empty() ? plainText(datePlace(r->birthDate, r->birthPlace)) : blankField(kBlank)) + '\n';
     doc += "      " + fitted("died:", 8) +
            (r && !r->deathDate.empty() ? plainText(datePlace(r->deathDate, r->deathPlace)) : blankField(kBlank)) + '\n';
-    for (const Marriage& m : p->marriages)
+    for (const Marriage& m : p->marriages) {
+      const Person* s = family.find(m.spouse);
+      const bool dated = !m.date.empty() && (!s || shownOf(family, *s, options) == Shown::everything);
       doc += "      " + fitted("spouse:", 8) + personLabel(family, m.spouse, options) +
-             (m.date.empty() ? "" : "  m. " + plainText(m.date)) + '\n';
+             (dated ? "  m. " + plainText(m.date) : "") + '\n';
+    }
   }
   if (children.empty()) doc += "  (none known)\n";
   return doc;
@@ -153,15 +174,7 @@ std::string personSheetDocument(const Family& family, const ReportOptions& optio
   for (const EntryBlock* b : p->references) doc += entryText(*b);
   if (p->references.empty()) doc += "  (none)\n";
   doc += "\n~BADDRESSES~b\n";
-  for (const AddressLine* a : p->addresses) {
-    std::string line = "  " + a->labelName;
-    for (const std::string* f : {&a->street, &a->city, &a->zip})
-      if (!f->empty()) line += ", " + *f;
-    doc += plainText(line) + '\n';
-    if (!a->homePhone.empty() || !a->workPhone.empty())
-      doc += plainText("      home " + a->homePhone + "   work " + a->workPhone) + '\n';
-    if (a->hasMemo && !a->memo.empty()) doc += "      " + plainText(a->memo) + '\n';
-  }
+  doc += addressLines(*p, "  ");
   if (p->addresses.empty()) doc += "  (none)\n";
   return doc;
 }

@@ -112,10 +112,13 @@ std::string descendantDocument(const Family& family, const ReportOptions& option
     const std::string more = "   " + indent + std::string(e.number.size() + 2, ' ');
     if (const std::string f = facts(family, e.person, options); !f.empty()) doc += (more + f).substr(0, 80) + '\n';
     const Person* p = family.find(e.person);
-    if (!p) continue;
+    if (!p || shownOf(family, *p, options) == Shown::nothing) continue;
     for (const Marriage& m : p->marriages) {
       std::string sp = more + "sp. " + personLabel(family, m.spouse, options);
-      if (!m.date.empty()) sp += "  m. " + plainText(m.date);
+      const Person* s = family.find(m.spouse);
+      const bool dated = shownOf(family, *p, options) == Shown::everything &&
+                         (!s || shownOf(family, *s, options) == Shown::everything);
+      if (!m.date.empty() && dated) sp += "  m. " + plainText(m.date);
       doc += sp.substr(0, 80) + '\n';
     }
   }

@@ -71,6 +71,7 @@ class Panel {
       add({biographiesRow, "INCLUDE BIOGRAPHIES (Y/N)", 2}, biographies_);
       add({referencesRow, "INCLUDE REFERENCES (Y/N)", 2}, references_);
       add({itemsRow, "INCLUDE ITEMS (Y/N)", 2}, items_);
+      add({addressesRow, "INCLUDE ADDRESSES (Y/N)", 2}, addresses_);
     }
     add({livingRow, "LIVING PEOPLE (F/N/O)", 2}, living_);
     if (usesDeaths(k)) add({deathsRow, "DEATH ANNIVERSARIES (Y/N)", 2}, deaths_);
@@ -82,6 +83,7 @@ class Panel {
     biographies_ = yesNo(options.biographies);
     references_ = yesNo(options.references);
     items_ = yesNo(options.items);
+    addresses_ = yesNo(options.addresses);
     living_ = std::string(1, livingLetter(options.living));
     deaths_ = yesNo(options.deathAnniversaries);
   }
@@ -188,6 +190,7 @@ class Panel {
     o.biographies = isYes(biographies_);
     o.references = isYes(references_);
     o.items = isYes(items_);
+    o.addresses = isYes(addresses_);
     o.deathAnniversaries = isYes(deaths_);
     const char l = living_.empty() ? 'F' : living_[0];
     o.living = l == 'N' || l == 'n' ? LivingRule::namesOnly : l == 'O' || l == 'o' ? LivingRule::omit : LivingRule::full;
@@ -202,7 +205,7 @@ class Panel {
   std::vector<Line> lines_;
   FieldTable table_;
   FieldBuffers buffers_;
-  std::string person_, other_, generations_, biographies_, references_, items_, living_, deaths_;
+  std::string person_, other_, generations_, biographies_, references_, items_, addresses_, living_, deaths_;
 };
 
 }  // namespace
