@@ -12,6 +12,7 @@
 #include "platform/console.h"
 #include "store/settings.h"
 #include "toolkit/boxes.h"
+#include "toolkit/choiceMenu.h"
 #include "toolkit/colours.h"
 #include "toolkit/consoleOutput.h"
 #include "toolkit/helpViewer.h"
@@ -51,19 +52,11 @@ ScreenImage menuImage() {
   return img;
 }
 
-void printAt(int col, int row, std::uint8_t attr, const std::string& cp437, int width) {
-  gotoXY(col, row);
-  setTextAttribute(attr);
-  std::string text = cp437.substr(0, static_cast<std::size_t>(width));
-  text.resize(static_cast<std::size_t>(width), ' ');
-  consolePrint(text);
-}
-
 void drawMenu(int chosen) {
   paintFullScreen(menuImage().bytes);
-  printAt(7, 5, kText, "Data file set: [" + settings().baseName + "]", 60);
+  printFitted(7, 5, kText, "Data file set: [" + settings().baseName + "]", 60);
   for (int k = 0; k < kChoices; ++k)
-    printAt(kChoiceCol, kFirstChoiceRow + k * kChoiceGap, k == chosen ? kChosen : kScreen,
+    printFitted(kChoiceCol, kFirstChoiceRow + k * kChoiceGap, k == chosen ? kChosen : kScreen,
             std::string(" ") + kChoiceText[k], kChoiceWidth);
   showKeyBar({"HELP", "", "", "", "", "", "", "", "", "QUIT"});
 }
@@ -77,7 +70,7 @@ void showProgress(const char* stage, int done, int total) {
   const int width = 30;
   const int filled = total > 0 ? done * width / total : 0;
   for (int k = 0; k < width; ++k) bar.push_back(k < filled ? '\xDB' : '\xB0');
-  printAt(kResultCol, kProgressRow, kText, bar + "  " + stage + (done < total ? "..." : ""), kResultWidth);
+  printFitted(kResultCol, kProgressRow, kText, bar + "  " + stage + (done < total ? "..." : ""), kResultWidth);
   refreshTerminal();
 }
 
@@ -106,11 +99,11 @@ void showResult(const std::string& text, bool ok) {
   for (;;) {
     for (int r = 0; r < page; ++r) {
       const std::size_t k = static_cast<std::size_t>(top + r);
-      printAt(kResultCol, kResultTop + r, r == 0 && top == 0 && !ok ? kTitle : kScreen,
+      printFitted(kResultCol, kResultTop + r, r == 0 && top == 0 && !ok ? kTitle : kScreen,
               k < lines.size() ? lines[k] : std::string(), kResultWidth);
     }
     const bool more = top + page < static_cast<int>(lines.size());
-    printAt(kResultCol, kProgressRow, kText,
+    printFitted(kResultCol, kProgressRow, kText,
             more || top > 0 ? "PgUp, PgDn: more of the report;  any other key: back to the menu"
                             : "Press any key to go back to the menu",
             kResultWidth);
@@ -155,25 +148,8 @@ void runChoice(int choice) {
 }  // namespace
 
 int runKinportMenu() {
-  int chosen = 0;
-  for (;;) {
-    drawMenu(chosen);
-    const KeyCode k = readKey();
-    if (k == key::Esc || k == key::F10) return 0;
-    if (k == key::F1) {
-      showHelp("KINPORT.HLP");
-    } else if (k == key::Up) {
-      chosen = (chosen + kChoices - 1) % kChoices;
-    } else if (k == key::Down) {
-      chosen = (chosen + 1) % kChoices;
-    } else if (k == key::Enter) {
-      runChoice(chosen);
-    } else if (k >= '1' && k < '1' + kChoices) {
-      chosen = k - '1';
-      drawMenu(chosen);
-      runChoice(chosen);
-    }
-  }
+  runChoiceMenu({kChoices, "KINPORT.HLP", drawMenu, runChoice});
+  return 0;
 }
 
 }  // namespace rw::interchange

@@ -14,11 +14,10 @@
 #include "store/dataSetLock.h"
 #include "store/settings.h"
 #include "toolkit/boxes.h"
+#include "toolkit/choiceMenu.h"
 #include "toolkit/colours.h"
 #include "toolkit/consoleOutput.h"
-#include "toolkit/helpViewer.h"
 #include "toolkit/keyBar.h"
-#include "toolkit/keyReader.h"
 #include "toolkit/screenImage.h"
 
 namespace rw::reports {
@@ -56,22 +55,14 @@ ScreenImage menuImage() {
   return img;
 }
 
-void printAt(int col, int row, std::uint8_t attr, const std::string& cp437, int width) {
-  gotoXY(col, row);
-  setTextAttribute(attr);
-  std::string text = cp437.substr(0, static_cast<std::size_t>(width));
-  text.resize(static_cast<std::size_t>(width), ' ');
-  consolePrint(text);
-}
-
 void drawMenu(int chosen) {
   paintFullScreen(menuImage().bytes);
-  printAt(7, 5, kText, "Data file set: [" + settings().baseName + "]   Printout destination: " +
+  printFitted(7, 5, kText, "Data file set: [" + settings().baseName + "]   Printout destination: " +
                            settings().outputDevice, 72);
   for (int k = 0; k < kChoices; ++k)
-    printAt(kChoiceCol, kFirstChoiceRow + k, k == chosen ? kChosen : kScreen, std::string(" ") + kChoiceText[k],
+    printFitted(kChoiceCol, kFirstChoiceRow + k, k == chosen ? kChosen : kScreen, std::string(" ") + kChoiceText[k],
             kChoiceWidth);
-  printAt(7, 19, kText, "Esc stops a report while it prints.", 60);
+  printFitted(7, 19, kText, "Esc stops a report while it prints.", 60);
   showKeyBar({"HELP", "", "", "", "", "", "", "", "", "QUIT"});
 }
 
@@ -117,25 +108,9 @@ int runKinprintMenu() {
     return 1;
   }
   ReportOptions kept;
-  int chosen = 0;
-  for (;;) {
-    drawMenu(chosen);
-    const KeyCode k = readKey();
-    if (k == key::Esc || k == key::F10) return 0;
-    if (k == key::F1) {
-      showHelp("KINPRINT.HLP");
-    } else if (k == key::Up) {
-      chosen = (chosen + kChoices - 1) % kChoices;
-    } else if (k == key::Down) {
-      chosen = (chosen + 1) % kChoices;
-    } else if (k == key::Enter) {
-      runReport(family, kReportNames[chosen].kind, kept);
-    } else if (k >= '1' && k < '1' + kChoices) {
-      chosen = k - '1';
-      drawMenu(chosen);
-      runReport(family, kReportNames[chosen].kind, kept);
-    }
-  }
+  runChoiceMenu({kChoices, "KINPRINT.HLP", drawMenu,
+                 [&](int chosen) { runReport(family, kReportNames[chosen].kind, kept); }});
+  return 0;
 }
 
 }  // namespace rw::reports

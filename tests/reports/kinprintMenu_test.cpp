@@ -8,22 +8,17 @@
 #include "platform/keyboard.h"
 #include "support/sampleSet.h"
 #include "support/settingsFixture.h"
+#include "support/shotKeyboard.h"
 
 namespace rw::reports {
 namespace {
-
-std::string screenOf(const platform::VideoBuffer& v) {
-  std::string screen;
-  for (int r = 1; r <= 25; ++r) screen += v.rowText(r) + "\n";
-  return screen;
-}
 
 // Photographs the screen at each pause of an alert box.
 class ShotClock : public platform::TestClock {
  public:
   explicit ShotClock(const platform::VideoBuffer& v) : video_(v) {}
   void sleepMilliseconds(int ms) override {
-    shots.push_back(screenOf(video_));
+    shots.push_back(rw::test::screenText(video_));
     TestClock::sleepMilliseconds(ms);
   }
   std::vector<std::string> shots;
@@ -32,27 +27,14 @@ class ShotClock : public platform::TestClock {
   const platform::VideoBuffer& video_;
 };
 
-// Photographs the screen at each key read. No key is ever waiting, so the
-// printer's polls for Esc find none and the script's keys wait their turn.
-class ShotKeyboard : public platform::ScriptedKeyboard {
- public:
-  explicit ShotKeyboard(const platform::VideoBuffer& v) : video_(v) {}
-  bool keyWaiting() override { return false; }
-  platform::KeyEvent readEvent() override {
-    shots.push_back(screenOf(video_));
-    return ScriptedKeyboard::readEvent();
-  }
-  std::vector<std::string> shots;
-
- private:
-  const platform::VideoBuffer& video_;
-};
+using rw::test::ShotKeyboard;
 
 struct MenuFixture : ::testing::Test {
   rw::test::TestPlatform tp;
   ShotKeyboard keys{tp.video};
   ShotClock pauses{tp.video};
   void SetUp() override {
+    keys.reportWaitingKeys = false;
     platform::installClock(&pauses);
     Settings& s = rw::test::useFreshSettings("SAMPLE");
     s.outputDevice = "OUT.TXT";
