@@ -71,7 +71,7 @@ std::string calendarDocument(const Family& family, const ReportOptions& options)
         what = "died       " + plainText(family.label(e.person)) + ", " + std::to_string(e.since);
         break;
     }
-    doc += (fitted("  " + std::to_string(e.day), 5) + what + " (" + std::to_string(years) + ")").substr(0, 80) + '\n';
+    doc += wrapped(fitted("  " + std::to_string(e.day), 5) + what + " (" + std::to_string(years) + ")", 16);
   }
   return doc;
 }

@@ -22,7 +22,7 @@ std::string datePlace(const std::string& date, const std::string& place) {
 // "[", which would be taken for a picture.
 std::string entryText(const EntryBlock& block) {
   std::string out;
-  for (const std::string& line : block.lines) out += "    " + line + '\n';
+  for (const std::string& line : block.lines) out += wrapped("    " + line, 4);
   return out;
 }
 
@@ -32,10 +32,10 @@ std::string addressLines(const Person& p, const char* indent) {
     std::string line = indent + a->labelName;
     for (const std::string* f : {&a->street, &a->city, &a->zip})
       if (!f->empty()) line += ", " + *f;
-    doc += plainText(line) + '\n';
+    doc += wrapped(plainText(line), std::string(indent).size() + 4);
     if (!a->homePhone.empty() || !a->workPhone.empty())
       doc += plainText(std::string(indent) + "    home " + a->homePhone + "   work " + a->workPhone) + '\n';
-    if (a->hasMemo && !a->memo.empty()) doc += std::string(indent) + "    " + plainText(a->memo) + '\n';
+    if (a->hasMemo && !a->memo.empty()) doc += wrapped(std::string(indent) + "    " + plainText(a->memo), std::string(indent).size() + 4);
   }
   return doc;
 }

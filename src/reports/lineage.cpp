@@ -90,7 +90,7 @@ std::string ancestorDocument(const Family& family, const ReportOptions& options)
     } else if (const std::string f = facts(family, e.person, options); !f.empty()) {
       line += "  " + f;
     }
-    doc += line.substr(0, 80) + '\n';
+    doc += wrapped(line, 10);
   }
   return doc + unfollowed.section();
 }
@@ -105,12 +105,12 @@ std::string descendantDocument(const Family& family, const ReportOptions& option
     std::string line = fitted(std::to_string(e.generation), 3) + indent + e.number + "  " +
                        personLabel(family, e.person, options);
     if (!e.see.empty()) {
-      doc += line + "  see " + e.see + '\n';
+      doc += wrapped(line + "  see " + e.see, indent.size() + 5);
       continue;
     }
-    doc += line + '\n';
+    doc += wrapped(line, indent.size() + 5);
     const std::string more = "   " + indent + std::string(e.number.size() + 2, ' ');
-    if (const std::string f = facts(family, e.person, options); !f.empty()) doc += (more + f).substr(0, 80) + '\n';
+    if (const std::string f = facts(family, e.person, options); !f.empty()) doc += wrapped(more + f, more.size() + 2);
     const Person* p = family.find(e.person);
     if (!p || shownOf(family, *p, options) == Shown::nothing) continue;
     for (const Marriage& m : p->marriages) {
@@ -119,7 +119,7 @@ std::string descendantDocument(const Family& family, const ReportOptions& option
       const bool dated = shownOf(family, *p, options) == Shown::everything &&
                          (!s || shownOf(family, *s, options) == Shown::everything);
       if (!m.date.empty() && dated) sp += "  m. " + plainText(m.date);
-      doc += sp.substr(0, 80) + '\n';
+      doc += wrapped(sp, more.size() + 4);
     }
   }
   return doc + unfollowed.section();

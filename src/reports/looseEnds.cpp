@@ -218,7 +218,7 @@ std::string looseEndsDocument(const Family& family, const ReportOptions& options
     }
     std::string line = "  " + fitted("#" + std::to_string(e.person), 7) + plainText(family.nameOf(e.person));
     if (!e.what.empty()) line += "  " + plainText(e.what);
-    doc += line.substr(0, 80) + '\n';
+    doc += wrapped(line, 9);
   }
   if (doc.empty()) doc = "Nothing to report.\n";
   for (const std::string& u : family.unreadableNumbers())

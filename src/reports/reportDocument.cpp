@@ -38,8 +38,13 @@ std::string dayText(long day) {
 std::string pageHeading(const Family& family, const ReportOptions& options, unsigned page) {
   const ReportName& name = reportName(options.kind);
   std::string left = family.base() + "  " + name.title;
-  if (const Person* p = family.find(options.person); name.needsPerson && p)
-    left += "  " + (shownOf(family, *p, options) == Shown::nothing ? std::string("(living)") : family.label(p->number));
+  auto who = [&](int number) {
+    const Person* p = family.find(number);
+    if (!p) return std::string();
+    return "  " + (shownOf(family, *p, options) == Shown::nothing ? std::string("(living)") : family.label(number));
+  };
+  if (name.needsPerson) left += who(options.person);
+  if (options.kind == ReportKind::relationship) left += " TO" + who(options.other);
   const std::string right = dayText(options.today) + "  PAGE " + std::to_string(page);
   constexpr std::size_t kWidth = 79;
   if (left.size() + right.size() + 2 > kWidth) left.resize(kWidth - right.size() - 2);

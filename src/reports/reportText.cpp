@@ -36,6 +36,19 @@ std::string fitted(const std::string& text, std::size_t width) {
   return out;
 }
 
+std::string wrapped(const std::string& line, std::size_t indent) {
+  std::string out, rest = line;
+  const std::size_t lead = std::min(indent, kPageWidth / 2);
+  while (rest.size() > kPageWidth) {
+    std::size_t cut = rest.rfind(' ', kPageWidth);
+    if (cut == std::string::npos || cut <= lead) cut = kPageWidth;
+    out += rest.substr(0, cut) + '\n';
+    const std::size_t next = rest.find_first_not_of(' ', cut);
+    rest = std::string(lead, ' ') + (next == std::string::npos ? std::string() : rest.substr(next));
+  }
+  return out + rest + '\n';
+}
+
 std::string blankField(std::size_t width) { return "~X " + std::string(width > 1 ? width - 1 : 0, ' ') + "~x"; }
 
 bool isLiving(const Family& family, const Person& person, long today) {

@@ -15,6 +15,12 @@ namespace rw::reports {
 std::string plainText(const std::string& text);
 // text cut or padded with blanks to width.
 std::string fitted(const std::string& text, std::size_t width);
+// A line for an 80-column page: as it is when it fits, else broken at blanks
+// (or hard at 80 when a word is longer), each further piece indented by
+// indent blanks; every piece ends with a newline. Markup pairs count as
+// characters here, so a line with them breaks a little early.
+inline constexpr std::size_t kPageWidth = 80;
+std::string wrapped(const std::string& line, std::size_t indent);
 // A fill-in blank of width characters: the printer draws it as a line.
 std::string blankField(std::size_t width);
 
