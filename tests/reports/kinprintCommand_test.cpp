@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/fileLock.h"
 #include "support/childRun.h"
 #include "support/sampleSet.h"
 #include "support/tmuxSession.h"
@@ -85,6 +86,18 @@ TEST(KinprintCommand, PlainTextPagesWithHeadings) {
   // Every line within 80 columns.
   for (std::size_t at = 0, nl; (nl = text.find('\n', at)) != std::string::npos; at = nl + 1)
     EXPECT_LE(nl - at, 81u) << text.substr(at, nl - at);
+}
+
+// Another program has the set: the report is refused, and says who has it.
+TEST(KinprintCommand, ASetInUseIsRefused) {
+  rw::test::TestPlatform tp;
+  rw::test::copySampleSet(tp);
+  const auto other = platform::FileLock::acquire(tp.path("SAMPLE.LCK"));
+  ASSERT_EQ(other.status, platform::FileLock::Status::Held);
+  const rw::test::ChildRun r = run(tp, "names --output N.TXT");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("kinprint: "), std::string::npos) << r.err;
+  EXPECT_FALSE(tp.fileExists("N.TXT"));
 }
 
 }  // namespace
