@@ -25,8 +25,8 @@ std::vector<CalendarEvent> calendarEvents(const Family& family, const ReportOpti
   std::vector<CalendarEvent> out;
   auto add = [&](const DayDate& d, CalendarKind kind, int person, int spouse) {
     if (d.year > year) return;
-    const int day = d.month == 2 && d.day == 29 && !isLeapYear(year) ? 28 : d.day;
-    out.push_back({d.month, day, kind, person, spouse, d.year});
+    const DayDate on = anniversaryIn(d, year);
+    out.push_back({on.month, on.day, kind, person, spouse, d.year});
   };
   for (const Person& p : family.people()) {
     if (!p.record) continue;

@@ -71,11 +71,16 @@ DaySpan daySpan(const StoredDate& date) {
   return s;
 }
 
+DayDate anniversaryIn(const DayDate& date, int year) {
+  DayDate d{year, date.month, date.day};
+  if (d.month == 2 && d.day == 29 && !isLeapYear(year)) d.day = 28;
+  return d;
+}
+
 long anniversary(long birth, int years) {
   if (birth <= kFarPast || birth >= kFarFuture) return birth;
-  DayDate d = dayDate(birth);
-  d.year += years;
-  if (d.month == 2 && d.day == 29 && !isLeapYear(d.year)) d.day = 28;
+  const DayDate born = dayDate(birth);
+  const DayDate d = anniversaryIn(born, born.year + years);
   return dayNumber(d.year, d.month, d.day);
 }
 

@@ -25,6 +25,9 @@ inline constexpr long kFarPast = -100000000L, kFarFuture = 100000000L;
 inline constexpr int kAboutYears = 2;
 DaySpan daySpan(const StoredDate& date);
 
+// The day of date's anniversary in year: 29 February falls on 28 February
+// in a year that has none.
+DayDate anniversaryIn(const DayDate& date, int year);
 // The day a person born on birth has the given birthday (years after).
 long anniversary(long birth, int years);
 
