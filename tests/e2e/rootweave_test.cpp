@@ -55,6 +55,18 @@ class RootweaveTerminal : public ::testing::Test {
     return -1;
   }
   std::filesystem::path data() const { return dir / "data"; }
+  // The driver and the menu in a folder of their own, with data entry but
+  // without the print utilities: a package where item 2 has no program.
+  std::vector<std::string> programWithoutPrintUtilities() const {
+    const std::filesystem::path bin = dir / "bin";
+    std::filesystem::create_directories(bin);
+    for (const char* name : {"rootweave", "kinmenu", "kindesk"})
+      std::filesystem::copy_file(std::filesystem::path(TmuxSession::binDirectory()) / name, bin / name,
+                                 std::filesystem::copy_options::overwrite_existing);
+    return {"ROOTWEAVE_SHARE=" + (dir / "share").string(),
+            TmuxSession::binDirectory() + "/exitStatusRecorder", (dir / "status").string(),
+            (bin / "rootweave").string()};
+  }
 
   std::filesystem::path dir;
 };
@@ -119,7 +131,7 @@ TEST_F(RootweaveTerminal, FirstRunToDataEntryAndBack) {
 TEST_F(RootweaveTerminal, ItemWithoutAProgramAndADyingProgram) {
   std::ofstream(data() / "KINCFG.DAT", std::ios::binary)
       << "FAMILY\r\n0\r\n\r\n\r\n\r\n\r\n\r\nN\r\nN\r\nN\r\nLPT1\r\n";
-  TmuxSession t(program(), data().string());
+  TmuxSession t(programWithoutPrintUtilities(), data().string());
   ASSERT_TRUE(t.waitFor("ENTER SELECTION:")) << t.capture();
   ASSERT_TRUE(t.waitFor("[FAMILY]")) << t.capture();
   t.sendText("2");
