@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/dos.h"
+#include "store/dataSetLock.h"
 #include "toolkit/boxes.h"
 #include "toolkit/consoleOutput.h"
 #include "toolkit/fieldEditor.h"
@@ -135,6 +136,13 @@ int checkDiskSpace(const std::string& dataFile) {
 }
 
 std::unique_ptr<platform::DosFile> createTempFile(const std::string& tempName, const std::string& dataFile) {
+  // A lock file deleted behind our back is put back before we write; one
+  // that another program took meanwhile means the set is no longer ours.
+  if (!keepDataSetLocks()) {
+    alertBox("THE DATA FILE SET'S LOCK FILE", "IS NOW HELD BY ANOTHER PROGRAM:", dataFile + " IS UNCHANGED",
+             "LEAVE AND START AGAIN", AlertWait::Answer);
+    return nullptr;
+  }
   if (checkDiskSpace(dataFile) == -1) return nullptr;
   return createFreshFile(tempName);
 }
