@@ -13,6 +13,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "platform/console.h"
@@ -120,8 +121,19 @@ std::string stripDeviceColon(std::string_view name) {
   return n;
 }
 
-Dos hostDos;
 Dos* currentDos = nullptr;
+
+Dos& hostDos() {
+  static Dos host = [] {
+    Dos d;
+    d.setUnmappedDrivesAreCurrent(true);
+    // Entries that cannot be read map nothing; their letter stays the
+    // current folder.
+    if (const char* setting = std::getenv(kDrivesVariable)) d.mapDrives(setting);
+    return d;
+  }();
+  return host;
+}
 
 }  // namespace
 
@@ -151,9 +163,35 @@ void Dos::setCurrentDrive(char letter) { drive_ = upper(letter); }
 
 void Dos::mapDrive(char letter, std::string hostDir) { drives_[upper(letter)] = std::move(hostDir); }
 
+std::vector<std::string> Dos::mapDrives(std::string_view setting) {
+  std::vector<std::string> unread;
+  std::size_t from = 0;
+  while (from < setting.size()) {
+    std::size_t comma = setting.find(',', from);
+    if (comma == std::string_view::npos) comma = setting.size();
+    const std::string_view entry = setting.substr(from, comma - from);
+    from = comma + 1;
+    if (entry.empty()) continue;
+    if (entry.size() < 3 || entry[1] != '=' || !std::isalpha(static_cast<unsigned char>(entry[0]))) {
+      unread.emplace_back(entry);
+      continue;
+    }
+    std::error_code ec;
+    const auto folder = std::filesystem::absolute(std::filesystem::path(std::string(entry.substr(2))), ec);
+    if (ec) {
+      unread.emplace_back(entry);
+      continue;
+    }
+    mapDrive(entry[0], folder.lexically_normal().string());
+  }
+  return unread;
+}
+
 std::optional<std::string> Dos::driveDirectory(char letter) const {
   letter = upper(letter);
   if (auto it = drives_.find(letter); it != drives_.end()) return it->second;
+  if (letter != drive_ && unmappedAreCurrent_ && std::isalpha(static_cast<unsigned char>(letter)))
+    return driveDirectory(drive_);
   if (letter == drive_) {
     std::error_code ec;
     auto cwd = std::filesystem::current_path(ec);
@@ -177,6 +215,13 @@ std::string Dos::hostPath(std::string_view dosName) const {
     base = "/";
   } else if (mapped != drives_.end()) {
     base = mapped->second;
+  } else if (letter != drive_ && unmappedAreCurrent_) {
+    // The current drive's folder; "B:\X" is X in that folder, as on the
+    // floppy whose root it stands for.
+    if (auto current = drives_.find(drive_); current != drives_.end())
+      base = current->second;
+    else
+      base = "";
   } else if (letter == drive_) {
     // The unmapped current drive is the host file system seen from the
     // current directory: relative names stay relative, "\X" is "/X".
@@ -391,6 +436,18 @@ int Dos::spawn(std::string_view program, const std::vector<std::string>& args) {
   return -1;
 }
 
+ChildExit Dos::runInstalledChild(std::string_view program, const std::vector<std::string>& args) {
+  std::string name(program);
+  if (endsWithExe(name)) name.resize(name.size() - 4);
+  const std::string exeDir = detail::executableDirectory();
+  if (exeDir.empty() || name.empty() || name.find_first_of("/\\:") != std::string::npos) return {};
+  const auto found = findEntry(exeDir, name);
+  if (!found) return {};
+  const std::string path = joinPath(exeDir, *found);
+  if (!isRegularFile(path) || ::access(path.c_str(), X_OK) != 0) return {};
+  return runChild(path, args);
+}
+
 std::string installedProgram(std::string_view name) {
   const std::string dir = detail::executableDirectory();
   if (dir.empty() || name.empty() || name.find('/') != std::string_view::npos) return {};
@@ -475,7 +532,7 @@ ChildExit Dos::runChild(std::string_view program, const std::vector<std::string>
   return result;
 }
 
-Dos& dos() { return currentDos ? *currentDos : hostDos; }
+Dos& dos() { return currentDos ? *currentDos : hostDos(); }
 void installDos(Dos* d) { currentDos = d; }
 
 // ---- TestDos ----
@@ -554,6 +611,10 @@ ChildExit TestDos::runChild(std::string_view program, const std::vector<std::str
   spawns.push_back({std::string(program), args});
   if (duringSpawn) duringSpawn(spawns.back());
   return {ChildExit::End::Exited, spawnExitStatus};
+}
+
+ChildExit TestDos::runInstalledChild(std::string_view program, const std::vector<std::string>& args) {
+  return runChild(program, args);
 }
 
 }  // namespace rw::platform
