@@ -10,17 +10,16 @@
 #include "entry/kindeskLoop.h"
 #include "platform/console.h"
 #include "platform/memoryBlock.h"
-#include "store/dataSetLock.h"
+#include "store/dataSetStart.h"
 #include "store/settings.h"
 
 int main() {
   rw::platform::keepFreedMemory();
-  rw::loadSettings();
-  // Held for the whole run: no other program writes the set meanwhile.
-  const rw::DataSetLock lock = rw::lockDataSet(rw::settings());
-  if (!lock.held()) {
-    std::fprintf(stderr, "KINDESK: %s\n", lock.refusal().c_str());
-    return 0;  // nothing was changed
+  // The lock is held for the whole run: no other program writes the set meanwhile.
+  const rw::DataSetStart start = rw::startOnDataSet(rw::loadSettings());
+  if (start.refused()) {
+    std::fprintf(stderr, "KINDESK: %s\n", start.refusal.c_str());
+    return rw::kRefusedStartStatus;
   }
   rw::platform::TerminalSession session;
   rw::Desk desk;
@@ -29,5 +28,5 @@ int main() {
   screens.entryPanel = rw::enterEntry;
   screens.groupEntry = rw::groupEntry;
   screens.familyView = rw::showFamily;
-  return rw::runKindesk(desk, screens);
+  return rw::changesExitStatus(rw::runKindesk(desk, screens));
 }

@@ -3,12 +3,19 @@
 // menu in the terminal; with a command it works on the command line.
 #include "interchange/kinportCommand.h"
 #include "interchange/kinportMenu.h"
+#include <cstdio>
+
 #include "platform/console.h"
+#include "store/dataSetStart.h"
+#include "store/setName.h"
 #include "store/settings.h"
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    rw::loadSettings();
+    if (const rw::SettingsLoad loaded = rw::loadSettings(); loaded.refused()) {
+      std::fprintf(stderr, "kinport: %s\n", rw::setNameRefusal(loaded.refusedBaseName).c_str());
+      return rw::kRefusedStartStatus;
+    }
     rw::platform::TerminalSession session;
     return rw::interchange::runKinportMenu();
   }

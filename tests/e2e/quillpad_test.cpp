@@ -127,7 +127,7 @@ TEST_F(QuillpadTerminal, OnItsOwnWhileKindeskHasTheSetItDoesNotStart) {
                    dir.string());
   ASSERT_TRUE(desk.waitFor("REF")) << desk.capture();
   TmuxSession editor(program("quillpad", {"SAMPLE.BBL"}), dir.string());
-  EXPECT_EQ(exitStatus(), 0) << editor.capture();
+  EXPECT_EQ(exitStatus(), 255) << "refused, not \"no changes\"" << editor.capture();
   const std::string shown = editor.captureWithHistory();
   EXPECT_NE(shown.find("QUILLPAD: The data file set SAMPLE is in use by another program"), std::string::npos)
       << shown;
