@@ -99,6 +99,31 @@ TEST_F(QuillpadTerminal, ReferenceTypedThenBiographyEditedInTheEditorAndBack) {
   EXPECT_EQ(exitStatus(), 2) << "one reference block and QUILLPAD's one change";
 }
 
+// A data folder received from someone else holds programs named like the
+// editor: F9 then F4 runs the installed QUILLPAD, never one of them.
+TEST_F(QuillpadTerminal, AnEditorInTheDataFolderIsNeverRun) {
+  for (const char* name : {"quillpad", "quillpad.exe", "QUILLPAD.EXE"}) {
+    std::ofstream(dir / name) << "#!/bin/sh\necho ran > " << (dir / "RAN.TXT").string() << "\n";
+    std::filesystem::permissions(dir / name, std::filesystem::perms::owner_all);
+  }
+  TmuxSession t(program("kindesk"), dir.string());
+  ASSERT_TRUE(t.waitFor("REF")) << t.capture();
+  t.sendText("1");
+  t.sendKeys({"Enter"});
+  ASSERT_TRUE(t.waitFor("NAME ASHWORTH JONAS")) << t.capture();
+  t.sendKeys({"F9"});
+  ASSERT_TRUE(t.waitFor("Add biographical data for ASHWORTH JONAS (#1)")) << t.capture();
+  t.sendKeys({"F4"});
+  ASSERT_TRUE(t.waitFor("Edit biography of ASHWORTH JONAS (#1)")) << t.capture();
+  t.sendKeys({"Escape"});
+  ASSERT_TRUE(t.waitFor("Add biographical data for ASHWORTH JONAS (#1)")) << t.capture();
+  t.sendKeys({"Escape"});
+  ASSERT_TRUE(t.waitFor("BIO    │REF")) << t.capture();
+  t.sendKeys({"Escape"});
+  EXPECT_EQ(exitStatus(), 0);
+  EXPECT_FALSE(std::filesystem::exists(dir / "RAN.TXT"));
+}
+
 TEST_F(QuillpadTerminal, AMissingEditorIsToldAndTheChangeCountStays) {
   // A KINDESK with no QUILLPAD beside it, started where there is none either.
   std::filesystem::create_directories(dir / "alone");
