@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/wait.h>
@@ -436,6 +437,17 @@ int Dos::spawn(std::string_view program, const std::vector<std::string>& args) {
   return -1;
 }
 
+ChildExit Dos::runChildTellingErrors(std::string_view program, const std::vector<std::string>& args,
+                                     std::string& errors) {
+  keepChildErrors_ = true;
+  childErrors_.clear();
+  const ChildExit e = runChild(program, args);
+  keepChildErrors_ = false;
+  errors = std::move(childErrors_);
+  childErrors_.clear();
+  return e;
+}
+
 ChildExit Dos::runInstalledChild(std::string_view program, const std::vector<std::string>& args) {
   std::string name(program);
   if (endsWithExe(name)) name.resize(name.size() - 4);
@@ -509,9 +521,17 @@ ChildExit Dos::runChild(std::string_view program, const std::vector<std::string>
   for (auto& e : envStore) envp.push_back(e.data());
   envp.push_back(nullptr);
 
+  // Standard error into a file of no name, read back when the child is done:
+  // a pipe could fill and stall a child that writes much.
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  const int errorFile = keepChildErrors_ ? ::memfd_create("child-stderr", MFD_CLOEXEC) : -1;
+  if (errorFile >= 0) posix_spawn_file_actions_adddup2(&actions, errorFile, 2);
+
   pid_t pid = 0;
-  int rc = searchPath ? posix_spawnp(&pid, path.c_str(), nullptr, &attr, argv.data(), envp.data())
-                      : posix_spawn(&pid, path.c_str(), nullptr, &attr, argv.data(), envp.data());
+  int rc = searchPath ? posix_spawnp(&pid, path.c_str(), &actions, &attr, argv.data(), envp.data())
+                      : posix_spawn(&pid, path.c_str(), &actions, &attr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attr);
   for (int fd : handed) ::close(fd);
   ChildExit result;
@@ -525,6 +545,12 @@ ChildExit Dos::runChild(std::string_view program, const std::vector<std::string>
       result = {ChildExit::End::Killed, WTERMSIG(status)};
   } else {
     errno = rc;
+  }
+  if (errorFile >= 0) {
+    char text[4096];
+    const ssize_t n = ::pread(errorFile, text, sizeof text, 0);
+    if (n > 0) childErrors_.assign(text, static_cast<std::size_t>(n));
+    ::close(errorFile);
   }
   sigaction(SIGINT, &oldInt, nullptr);
   sigaction(SIGQUIT, &oldQuit, nullptr);

@@ -101,6 +101,11 @@ class Dos {
   // and wait for it. The terminal is handed to the child while it runs and
   // taken back, redrawn, afterwards, however the child ended.
   virtual ChildExit runChild(std::string_view program, const std::vector<std::string>& args);
+  // runChild with what the child writes to standard error (its first few
+  // KiB) kept in errors instead of going to the terminal, where the screen
+  // redrawn afterwards would hide it.
+  ChildExit runChildTellingErrors(std::string_view program, const std::vector<std::string>& args,
+                                  std::string& errors);
   // A program of the package by its DOS name ("quillpad.exe"), run only
   // from beside the running executable, never from the current folder: a
   // data folder received from someone else must not run code. NotStarted
@@ -112,6 +117,10 @@ class Dos {
 
  protected:
   SystemError lastError_;
+  // Set by runChild while runChildTellingErrors asks for it: what the child
+  // wrote to standard error (a double may fill it too).
+  bool keepChildErrors_ = false;
+  std::string childErrors_;
 
  private:
   char drive_ = 'C';
