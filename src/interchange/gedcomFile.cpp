@@ -6,6 +6,7 @@
 #include "platform/calendar.h"
 #include "platform/dos.h"
 #include "platform/fileSystem.h"
+#include "store/caseTwins.h"
 #include "store/dataSet.h"
 #include "store/dataSetLock.h"
 #include "store/dataText.h"
@@ -150,7 +151,9 @@ JobResult checkDataSetFiles(const std::string& base, const Progress& progress) {
   std::vector<int> fields;
   lineFieldCounts(files.personFile, fields);
   if (progress) progress("Checking", 1, 2);
-  const std::vector<CheckFinding> findings = checkDataSet(set, fields);
+  std::vector<CheckFinding> findings = checkDataSet(set, fields);
+  for (const CaseTwin& twin : findCaseTwins(base))
+    findings.push_back({"files that differ only in case (one is used, the others are not)", caseTwinText(twin)});
   if (progress) progress("Done", 2, 2);
   int faults = 0;
   for (const auto& f : findings) faults += f.fault ? 1 : 0;

@@ -254,6 +254,24 @@ std::string Dos::hostPath(std::string_view dosName) const {
   return path;
 }
 
+std::vector<std::string> Dos::caseTwins(std::string_view dosName) const {
+  std::vector<std::string> twins;
+  const std::string used = hostPath(dosName);
+  if (used.empty() || !pathExists(used)) return twins;
+  const std::size_t slash = used.find_last_of('/');
+  const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : used.substr(0, slash);
+  const std::string name = slash == std::string::npos ? used : used.substr(slash + 1);
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return twins;
+  while (dirent* e = ::readdir(d)) {
+    const std::string_view n(e->d_name);
+    if (n != name && sameName(n, name)) twins.emplace_back(n);
+  }
+  ::closedir(d);
+  std::sort(twins.begin(), twins.end());
+  return twins;
+}
+
 std::optional<std::string> Dos::devicePath(std::string_view dosName) const {
   auto it = devices_.find(stripDeviceColon(dosName));
   if (it == devices_.end()) return std::nullopt;

@@ -64,6 +64,10 @@ class Dos {
   // rest keeps the case as given (new files are created as named). An
   // unmapped drive gives an empty string.
   std::string hostPath(std::string_view dosName) const;
+  // The other names in its folder that differ from dosName's file only in
+  // case (family.nam beside FAMILY.NAM): hostPath uses one of them, by its
+  // rule, and these are the rest, as on disk. Empty when there is none.
+  std::vector<std::string> caseTwins(std::string_view dosName) const;
   // A device name (CON, PRN, LPT1..3, COM1..4, with or without ':') gives
   // its mapped host path; anything else gives nothing.
   std::optional<std::string> devicePath(std::string_view dosName) const;

@@ -62,6 +62,18 @@ TEST(KinportCommand, ExitStatusesAndMessages) {
   EXPECT_NE(run(tp, "check").out.find("8 DUB\xC3\x89 JEAN-BAPTISTE"), std::string::npos);
 }
 
+// Two files of the set that differ only in case: the check names the one
+// not used, and counts it as a problem.
+TEST(KinportCommand, CheckNamesAFileThatDiffersOnlyInCase) {
+  rw::test::TestPlatform tp;
+  test::copySample(tp);
+  tp.writeFile("sample.nam", tp.readFile("SAMPLE.NAM"));
+  const Outcome r = run(tp, "check");
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_NE(r.err.find("files that differ only in case"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("sample.nam is not used (SAMPLE.NAM is)"), std::string::npos) << r.err;
+}
+
 TEST(KinportCommand, AnUnwritableOutputLeavesNothingBehind) {
   rw::test::TestPlatform tp;
   test::copySample(tp);
