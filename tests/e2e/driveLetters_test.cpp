@@ -8,11 +8,11 @@
 
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "support/childRun.h"
+#include "support/testPlatform.h"
 #include "support/tmuxSession.h"
 
 namespace rw::test {
@@ -20,12 +20,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string fileBytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeBytes(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
+std::string fileBytes(const fs::path& p) { return readFile(p.string()); }
+void writeBytes(const fs::path& p, const std::string& bytes) { writeFile(p.string(), bytes); }
 
 std::string config(const std::string& base) {
   return base + "\r\n0\r\n\r\n\r\n\r\n\r\n\r\nN\r\nN\r\nN\r\nLPT1\r\n";

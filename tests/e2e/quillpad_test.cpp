@@ -47,6 +47,15 @@ class QuillpadTerminal : public ::testing::Test {
   }
   std::filesystem::path statusFile() const { return dir / "exit.status"; }
   int exitStatus() const { return TmuxSession::recordedStatus(statusFile().string()); }
+  // From KINDESK's start to the biography panel of person 1.
+  static void toBiographyPanel(TmuxSession& t) {
+    ASSERT_TRUE(t.waitFor("REF")) << t.capture();
+    t.sendText("1");
+    t.sendKeys({"Enter"});
+    ASSERT_TRUE(t.waitFor("NAME ASHWORTH JONAS")) << t.capture();
+    t.sendKeys({"F9"});
+    ASSERT_TRUE(t.waitFor("Add biographical data for ASHWORTH JONAS (#1)")) << t.capture();
+  }
 
   std::filesystem::path dir;
 };
@@ -107,12 +116,7 @@ TEST_F(QuillpadTerminal, AnEditorInTheDataFolderIsNeverRun) {
     std::filesystem::permissions(dir / name, std::filesystem::perms::owner_all);
   }
   TmuxSession t(program("kindesk"), dir.string());
-  ASSERT_TRUE(t.waitFor("REF")) << t.capture();
-  t.sendText("1");
-  t.sendKeys({"Enter"});
-  ASSERT_TRUE(t.waitFor("NAME ASHWORTH JONAS")) << t.capture();
-  t.sendKeys({"F9"});
-  ASSERT_TRUE(t.waitFor("Add biographical data for ASHWORTH JONAS (#1)")) << t.capture();
+  ASSERT_NO_FATAL_FAILURE(toBiographyPanel(t));
   t.sendKeys({"F4"});
   ASSERT_TRUE(t.waitFor("Edit biography of ASHWORTH JONAS (#1)")) << t.capture();
   t.sendKeys({"Escape"});
@@ -130,12 +134,7 @@ TEST_F(QuillpadTerminal, AMissingEditorIsToldAndTheChangeCountStays) {
   std::filesystem::copy_file(TmuxSession::binDirectory() + "/kindesk", dir / "alone" / "kindesk");
   TmuxSession t(TmuxSession::recordingStatus(statusFile().string(), {(dir / "alone" / "kindesk").string()}),
                 dir.string());
-  ASSERT_TRUE(t.waitFor("REF")) << t.capture();
-  t.sendText("1");
-  t.sendKeys({"Enter"});
-  ASSERT_TRUE(t.waitFor("NAME ASHWORTH JONAS")) << t.capture();
-  t.sendKeys({"F9"});
-  ASSERT_TRUE(t.waitFor("Add biographical data for ASHWORTH JONAS (#1)")) << t.capture();
+  ASSERT_NO_FATAL_FAILURE(toBiographyPanel(t));
   t.sendKeys({"F4"});
   ASSERT_TRUE(t.waitFor("THE EDITOR COULD NOT BE STARTED")) << t.capture();
   ASSERT_TRUE(t.waitFor("Add biographical data for ASHWORTH JONAS (#1)", 8000)) << t.capture();
