@@ -209,7 +209,16 @@ bool FileLock::keep() {
   if (folder_ || inherited_ || stillNamed(fd_, path_)) return true;
   int fd = -1;
   long holder = 0;
-  if (lockFileAt(path_, fd, holder) != Status::Held) return false;
+  switch (lockFileAt(path_, fd, holder)) {
+    case Status::InUse:
+      return false;  // another program has the file at our name now
+    case Status::Unavailable:
+      // Nothing can be made there (a link or a folder in its place, a full
+      // disk): our other locks still hold, so the writes go on.
+      return true;
+    case Status::Held:
+      break;
+  }
   writeHolder(fd);
   auto& fds = heldDescriptors();
   std::replace(fds.begin(), fds.end(), fd_, fd);

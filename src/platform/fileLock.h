@@ -54,9 +54,8 @@ class FileLock {
   static bool heldElsewhere(std::string_view dosName, long& holder);
   // The process id noted in the lock file dosName, 0 when none.
   static long notedHolder(std::string_view dosName);
-  // Every lock file this program locked itself is still the file at its
-  // name, put back when it was deleted or replaced. False when one could not
-  // be put back because another program now holds the file at that name.
+  // keep() for every lock this program holds: false when another program
+  // now holds the file at one of their names.
   static bool keepAll();
 
   ~FileLock();
@@ -66,9 +65,10 @@ class FileLock {
   // True when the parent program handed this lock over.
   bool inherited() const { return inherited_; }
   // The file at the lock's name is the one locked, or is made so again (a
-  // new file, locked and noted). False when that is not possible. Folder
-  // locks and handed-over locks are left as they are: the first cannot be
-  // undone, the second is the parent's to keep.
+  // new file, locked and noted). False only when another program holds the
+  // file now at the name; a name where nothing can be made is left as it
+  // is. Folder locks and handed-over locks are left as they are: the first
+  // cannot be undone, the second is the parent's to keep.
   bool keep();
 
  private:

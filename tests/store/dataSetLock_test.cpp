@@ -147,6 +147,14 @@ TEST(DataSetLock, HolderPutsItsLockFilesBack) {
   EXPECT_TRUE(keepDataSetLocks());
   EXPECT_EQ(tp.readFile("SAMPLE.LCK"), note);
   EXPECT_EQ(tp.readFile(kFolderLockName), note);
+  // A link planted in its place cannot be locked through: it stays, and the
+  // writes go on under the folder's lock.
+  walkAround(tp, "SAMPLE.LCK", WalkAround::ReplacedByALink);
+  EXPECT_TRUE(keepDataSetLocks());
+  EXPECT_EQ(tp.readFile("ELSEWHERE.TXT"), "");
+  walkAround(tp, "SAMPLE.LCK", WalkAround::Deleted);
+  EXPECT_TRUE(keepDataSetLocks());
+  EXPECT_EQ(tp.readFile("SAMPLE.LCK"), note);
   const DataSetLock second = lockDataSet(s);
   EXPECT_FALSE(second.held());
   EXPECT_EQ(second.holder(), platform::currentProcessId());
