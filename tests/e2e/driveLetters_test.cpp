@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <string>
@@ -188,6 +189,11 @@ TEST_F(DriveLetterSet, AMappedDriveIsItsFolder) {
     EXPECT_FALSE(fs::exists(dir / name)) << name << " is not made in the current folder";
   EXPECT_TRUE(fs::exists(dir / "TMPFILES.LCK")) << "the temporary files' lock is the current folder's";
   EXPECT_TRUE(fs::exists(floppy / "FAMILY.LCK"));
+  std::vector<std::string> onFloppy;
+  for (const auto& e : fs::directory_iterator(floppy)) onFloppy.push_back(e.path().filename().string());
+  std::sort(onFloppy.begin(), onFloppy.end());
+  EXPECT_EQ(onFloppy, (std::vector<std::string>{"FAMILY.BIO", "FAMILY.GEN", "FAMILY.LCK", "FAMILY.NAM"}))
+      << "no copy or temporary file is left there";
 
   const ChildRun check = runInFolder({TmuxSession::binDirectory() + "/kinport", "check"}, dir.string(),
                                      {"ROOTWEAVE_DRIVES=B=" + floppy.string()});
