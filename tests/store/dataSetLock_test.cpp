@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/console.h"
+#include "store/dataText.h"
 #include "store/tempFiles.h"
 #include "support/settingsFixture.h"
 #include "support/watchingKeyboard.h"
@@ -178,11 +179,15 @@ TEST(DataSetLock, ALockFileThatAnotherProgramTookStopsTheWrites) {
   test::WatchingKeyboard keys;
   platform::installKeyboard(&keys);
   keys.beforeRead = [&](std::size_t) { alert += tp.video.screenText(); };
-  keys.enter();  // the alert's answer
+  keys.enter().enter();  // the alerts' answers
   tp.writeFile("SAMPLE.GEN", "1||\r\n");
   EXPECT_EQ(createTempFile("GEN.TMP", "SAMPLE.GEN"), nullptr);
   EXPECT_FALSE(tp.fileExists("GEN.TMP"));
   EXPECT_NE(alert.find("IS NOW HELD BY ANOTHER PROGRAM"), std::string::npos) << alert;
+  tp.writeFile("SAMPLE.NAM", "A|1||\r\n");
+  EXPECT_EQ(appendDataLine("SAMPLE.NAM", "B|2||"), WriteStatus::refused) << "appends are writes too";
+  EXPECT_EQ(tp.readFile("SAMPLE.NAM"), "A|1||\r\n");
+  EXPECT_FALSE(keys.pending());
   platform::installKeyboard(&tp.keys);
 }
 
