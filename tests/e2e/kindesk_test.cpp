@@ -303,6 +303,8 @@ TEST_F(KindeskTerminal, DeletedOrReplacedLockFilesDoNotLetASecondKindeskIn) {
   TmuxSession first(program(), dir.string());
   ASSERT_TRUE(first.waitFor("REF")) << first.capture();
   const std::string kindesk = TmuxSession::binDirectory() + "/kindesk";
+  const std::string holder = folder.readFile("FAMILY.LCK");
+  ASSERT_GE(holder.size(), 3u);
 
   std::filesystem::remove(dir / "FAMILY.LCK");
   std::filesystem::remove(dir / "TMPFILES.LCK");
@@ -322,6 +324,11 @@ TEST_F(KindeskTerminal, DeletedOrReplacedLockFilesDoNotLetASecondKindeskIn) {
   first.sendText("NEWMAN ED");
   first.sendKeys({"Enter"});
   first.sendKeys({"Enter"});
+  ASSERT_TRUE(first.waitFor("NUMBER 5")) << first.capture();
+  // Before that write it put its lock file back, with its own number.
+  for (int k = 0; k < 250 && folder.readFile("FAMILY.LCK") != holder; ++k)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(folder.readFile("FAMILY.LCK"), holder);
   first.sendKeys({"PageDown"});
   first.sendKeys({"Escape"});
   EXPECT_EQ(exitStatus(), 1) << first.capture();
