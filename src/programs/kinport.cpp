@@ -1,10 +1,10 @@
 // kinport: a data file set to and from GEDCOM, and a check of its files.
 // With no arguments (as the driver starts it for menu item 3) it shows its
 // menu in the terminal; with a command it works on the command line.
-#include "interchange/kinportCommand.h"
-#include "interchange/kinportMenu.h"
 #include <cstdio>
 
+#include "interchange/kinportCommand.h"
+#include "interchange/kinportMenu.h"
 #include "platform/console.h"
 #include "store/dataSetStart.h"
 #include "store/setName.h"

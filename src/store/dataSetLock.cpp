@@ -34,7 +34,9 @@ void refuseBusyFolder(const Settings& s, std::string& refusal, long& holder) {
     refusal = inUse(s, holder);
     return;
   }
-  holder = FileLock::notedHolder(kFolderLockName);
+  // TMPFILES.LCK names the holder only when it is of the set's own folder.
+  holder = platform::inSameFolder(dataSetLockName(s), kFolderLockName) ? FileLock::notedHolder(kFolderLockName)
+                                                                         : 0;
   refusal = folderInUse(holder);
 }
 
