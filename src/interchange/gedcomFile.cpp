@@ -153,7 +153,8 @@ JobResult checkDataSetFiles(const std::string& base, const Progress& progress) {
   if (progress) progress("Checking", 1, 2);
   std::vector<CheckFinding> findings = checkDataSet(set, fields);
   for (const CaseTwin& twin : findCaseTwins(base))
-    findings.push_back({"files that differ only in case (one is used, the others are not)", caseTwinText(twin)});
+    findings.push_back(
+        {"files that differ only in case (one is used, the others are not)", caseTwinText(twin)});
   if (progress) progress("Done", 2, 2);
   int faults = 0;
   for (const auto& f : findings) faults += f.fault ? 1 : 0;

@@ -42,8 +42,8 @@ std::string howItEnded(const platform::ChildExit& e) {
 std::string refusalWords(const std::string& errors) {
   std::string words;
   for (char c : errors) words += (c == '\n' || c == '\r' || c == '\t') ? ' ' : c;
-  if (const std::size_t colon = words.find(": "); colon != std::string::npos && colon < 12 &&
-                                                  words.find(' ') > colon)
+  if (const std::size_t colon = words.find(": ");
+      colon != std::string::npos && colon < 12 && words.find(' ') > colon)
     words.erase(0, colon + 2);
   while (!words.empty() && words.back() == ' ') words.pop_back();
   return words.empty() ? std::string("It did not start.") : words;

@@ -16,7 +16,8 @@ std::vector<CaseTwin> findCaseTwins(const std::string& base) {
   std::vector<CaseTwin> twins;
   auto& d = platform::dos();
   std::vector<std::string> names;
-  for (const char* ext : {".NAM", ".GEN", ".BIO", ".REF", ".ADR", ".BBL", ".DAT"}) names.push_back(base + ext);
+  for (const char* ext : {".NAM", ".GEN", ".BIO", ".REF", ".ADR", ".BBL", ".DAT"})
+    names.push_back(base + ext);
   names.push_back(configFileName());
   for (const std::string& name : names) {
     std::vector<std::string> others = d.caseTwins(name);

@@ -35,8 +35,9 @@ void refuseBusyFolder(const Settings& s, std::string& refusal, long& holder) {
     return;
   }
   // TMPFILES.LCK names the holder only when it is of the set's own folder.
-  holder = platform::inSameFolder(dataSetLockName(s), kFolderLockName) ? FileLock::notedHolder(kFolderLockName)
-                                                                         : 0;
+  holder = platform::inSameFolder(dataSetLockName(s), kFolderLockName)
+               ? FileLock::notedHolder(kFolderLockName)
+               : 0;
   refusal = folderInUse(holder);
 }
 

@@ -57,8 +57,8 @@ class DriveLetterSet : public ::testing::TestWithParam<DriveCase> {
  protected:
   void SetUp() override {
     static int counter = 0;
-    dir = fs::temp_directory_path() / ("rw-drives-e2e-" + std::to_string(::getpid()) + "-" +
-                                       std::to_string(++counter));
+    dir = fs::temp_directory_path() /
+          ("rw-drives-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
     fs::create_directories(dir);
   }
   void TearDown() override {
@@ -119,7 +119,7 @@ class DriveLetterSet : public ::testing::TestWithParam<DriveCase> {
   // The saved files, found in folder whatever their case.
   void expectSaved(const fs::path& folder, bool lower) {
     const std::string gen = fileBytes(folder / fileName("FAMILY.GEN", lower));
-    EXPECT_EQ(gen, genLine("1", "1 JAN 1800", "OLD MILL", "M\x9A" "NCHEN")) << "code page 437, CR LF";
+    EXPECT_EQ(gen, genLine("1", "1 JAN 1800", "OLD MILL", "M\x9ANCHEN")) << "code page 437, CR LF";
     const std::string bio = fileBytes(folder / fileName("FAMILY.BIO", lower));
     EXPECT_NE(bio.find("|1\r\nFr\x81h: Miller at the old mill.\r\n"), std::string::npos) << bio;
     EXPECT_TRUE(allCrLf(bio)) << bio;

@@ -362,7 +362,7 @@ TEST_F(SetupTest, ANameWithAFolderIsRefused) {
     std::string alert;
     keys.beforeRead = [&](std::size_t) { alert += video.screenText(); };
     keys.type(name);
-    acceptAll();  // leaves the screen: the name is refused,
+    acceptAll();   // leaves the screen: the name is refused,
     keys.enter();  // told,
     keys.esc();    // and the screen comes back with the name it had
     menu::setupScreen();

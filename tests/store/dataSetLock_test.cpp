@@ -9,8 +9,8 @@
 #include "store/dataText.h"
 #include "store/tempFiles.h"
 #include "support/settingsFixture.h"
-#include "support/watchingKeyboard.h"
 #include "support/testPlatform.h"
+#include "support/watchingKeyboard.h"
 
 namespace rw {
 namespace {
@@ -118,7 +118,8 @@ void walkAround(const test::TestPlatform& tp, const std::string& name, WalkAroun
 }
 
 TEST(DataSetLock, DeletedOrReplacedLockFilesDoNotLetASecondProgramIn) {
-  for (WalkAround how : {WalkAround::Deleted, WalkAround::ReplacedByAFreshFile, WalkAround::ReplacedByALink}) {
+  for (WalkAround how :
+       {WalkAround::Deleted, WalkAround::ReplacedByAFreshFile, WalkAround::ReplacedByALink}) {
     test::TestPlatform tp;
     Settings& s = test::useFreshSettings("SAMPLE");
     const DataSetLock first = lockDataSet(s);

@@ -16,7 +16,8 @@ TEST(DataSetStart, ARefusedNameOrASetInUseIsNoStart) {
   tp.writeFile("KINCFG.DAT", "\\TMP\\EVIL\r\n");
   const DataSetStart refused = startOnDataSet(loadSettings());
   EXPECT_TRUE(refused.refused());
-  EXPECT_NE(refused.refusal.find("KINCFG.DAT names the set \\TMP\\EVIL"), std::string::npos) << refused.refusal;
+  EXPECT_NE(refused.refusal.find("KINCFG.DAT names the set \\TMP\\EVIL"), std::string::npos)
+      << refused.refusal;
   EXPECT_FALSE(refused.lock.held());
   EXPECT_FALSE(tp.fileExists("SAMPLE.LCK")) << "no lock of the fallback set either";
 
@@ -33,7 +34,7 @@ TEST(DataSetStart, ARefusedNameOrASetInUseIsNoStart) {
 // No count of changes leaves as the refusal's status, nor wraps round to
 // "no changes".
 TEST(DataSetStart, ChangesAsAnExitStatus) {
-  const std::pair<unsigned, int> cases[] = {{0, 0}, {1, 1}, {253, 253}, {254, 254},
+  const std::pair<unsigned, int> cases[] = {{0, 0},     {1, 1},     {253, 253}, {254, 254},
                                             {255, 254}, {256, 254}, {511, 254}, {65535, 254}};
   for (const auto& [count, status] : cases) {
     EXPECT_EQ(changesExitStatus(count), status) << count;

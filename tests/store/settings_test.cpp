@@ -203,6 +203,7 @@ struct SetNameCase {
 };
 
 TEST(SetNames, ANameWithAtMostADriveLetter) {
+  // clang-format off
   const SetNameCase cases[] = {
       {"FAMILY", true},        {"B:FAMILY", true},      {"a:family", true},     {"MY_TREE", true},
       {"SMITH.OLD", true},     {"X", true},             {"\\TMP\\EVIL", false}, {"/tmp/evil", false},
@@ -211,6 +212,7 @@ TEST(SetNames, ANameWithAtMostADriveLetter) {
       {"D:GEN\\FAMILY", false}, {"B:", false},           {"", false},            {"AB:FAMILY", false},
       {"1:FAMILY", false},     {"FAM\tILY", false},
   };
+  // clang-format on
   for (const auto& c : cases) EXPECT_EQ(isSetName(c.name), c.isName) << c.name;
 }
 
