@@ -166,6 +166,7 @@ void Dos::mapDrive(char letter, std::string hostDir) { drives_[upper(letter)] = 
 
 std::vector<std::string> Dos::mapDrives(std::string_view setting) {
   std::vector<std::string> unread;
+  bool namedCurrent = false;
   std::size_t from = 0;
   while (from < setting.size()) {
     std::size_t comma = setting.find(',', from);
@@ -184,6 +185,10 @@ std::vector<std::string> Dos::mapDrives(std::string_view setting) {
       continue;
     }
     mapDrive(entry[0], folder.lexically_normal().string());
+    if (!namedCurrent && std::filesystem::equivalent(folder, std::filesystem::current_path(ec), ec)) {
+      namedCurrent = true;
+      setCurrentDrive(entry[0]);
+    }
   }
   return unread;
 }

@@ -56,7 +56,9 @@ class Dos {
   void setUnmappedDrivesAreCurrent(bool on) { unmappedAreCurrent_ = on; }
   // Maps the drives named by a setting such as "A=/mnt/a,B=../floppy":
   // letter, '=', folder (relative to the current directory now), entries
-  // separated by ','. Returns the entries that could not be read.
+  // separated by ','. A letter given the current directory itself ("A=.")
+  // becomes the current drive, as when a program was started from A:; the
+  // first such letter wins. Returns the entries that could not be read.
   std::vector<std::string> mapDrives(std::string_view setting);
 
   // A DOS name (optional "X:", '\' or '/' separators) as a host path. Each

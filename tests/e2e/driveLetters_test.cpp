@@ -201,6 +201,15 @@ TEST_F(DriveLetterSet, AMappedDriveIsItsFolder) {
   EXPECT_NE(check.out.find("B:FAMILY: 1 names, 1 records"), std::string::npos) << check.out;
   const ChildRun unmapped = runInFolder({TmuxSession::binDirectory() + "/kinport", "check"}, dir.string());
   EXPECT_NE(unmapped.status, 0) << "without the mapping B: is the current folder, which has no set";
+
+  // The two-floppy machine: started from A: (the current folder), the
+  // configuration is the one on B:.
+  fs::copy_file(dir / "KINCFG.DAT", floppy / "KINCFG.DAT");
+  fs::remove(dir / "KINCFG.DAT");
+  const ChildRun fromA = runInFolder({TmuxSession::binDirectory() + "/kinport", "check"}, dir.string(),
+                                     {"ROOTWEAVE_DRIVES=A=.,B=" + floppy.string()});
+  EXPECT_EQ(fromA.status, 0) << fromA.err;
+  EXPECT_NE(fromA.out.find("B:FAMILY: 1 names, 1 records"), std::string::npos) << fromA.out;
   if (otherFileSystem) fs::remove_all(floppy);
 }
 

@@ -241,6 +241,21 @@ TEST(DosDrives, UnmappedLettersAreTheCurrentFolder) {
   EXPECT_EQ(host.hostPath("Z:FAMILY.NAM"), "/nowhere/FAMILY.NAM");
   EXPECT_EQ(host.findFiles("B:*.GEN"), std::vector<std::string>{"FAMILY.GEN"});
   EXPECT_EQ(host.findFiles("A:*.NAM"), std::vector<std::string>{"family.nam"});
+  EXPECT_EQ(host.currentDrive(), 'C') << "no letter was given the current folder";
+}
+
+// A letter given the current folder is the current drive, as a program
+// started from A: had it; the others keep their folders.
+TEST(DosDrives, ALetterForTheCurrentFolderIsTheCurrentDrive) {
+  test::TestPlatform tp;
+  std::filesystem::create_directories(tp.path("b"));
+  tp.writeFile("b/KINCFG.DAT", "");
+  Dos host;
+  host.setUnmappedDrivesAreCurrent(true);
+  EXPECT_TRUE(host.mapDrives("B=b,A=.,C=.").empty());
+  EXPECT_EQ(host.currentDrive(), 'A');
+  EXPECT_EQ(host.hostPath("B:KINCFG.DAT"), tp.path("b/KINCFG.DAT"));
+  EXPECT_EQ(host.hostPath("GEN.TMP"), tp.path("GEN.TMP"));
 }
 
 // A program of the package runs from beside our executable only: one of
