@@ -168,6 +168,26 @@ INSTANTIATE_TEST_SUITE_P(Table, DriveLetterSet,
                                            DriveCase{"FirstFloppyLowerCase", "A:FAMILY", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The files of a floppy copied onto a folder that had them already, in the
+// other case: KINDESK uses one and says at start which it leaves; so does
+// kinport check.
+TEST_F(DriveLetterSet, TwinsInCaseAreNamed) {
+  writeBytes(dir / "KINCFG.DAT", config("B:FAMILY"));
+  makeSet(dir, false);
+  writeBytes(dir / "family.nam", "OTHER ONE|1||\r\n");
+  TmuxSession t(program("kindesk"), dir.string());
+  ASSERT_TRUE(t.waitFor("NOT USED: family.nam is not used (FAMILY.NAM is)")) << t.capture();
+  t.sendText("1");
+  t.sendKeys({"Enter"});
+  ASSERT_TRUE(t.waitFor("NAME ASHWORTH JONAS")) << "the exact name is the one used" << t.capture();
+  t.sendKeys({"Escape"});
+  EXPECT_EQ(exitStatus(), 0) << t.capture();
+
+  const ChildRun check = runInFolder({TmuxSession::binDirectory() + "/kinport", "check"}, dir.string());
+  EXPECT_EQ(check.status, 1);
+  EXPECT_NE(check.err.find("family.nam is not used (FAMILY.NAM is)"), std::string::npos) << check.err;
+}
+
 // ROOTWEAVE_DRIVES sends B: to a folder of its own: the set's files are read
 // and written there, the temporary files stay in the current folder, and the
 // replacement copies across (on a file system of its own when /dev/shm is
