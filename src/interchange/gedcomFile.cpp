@@ -8,6 +8,7 @@
 #include "platform/dosFile.h"
 #include "platform/fileSystem.h"
 #include "platform/programStart.h"
+#include "store/caseTwins.h"
 #include "store/dataSet.h"
 #include "store/dataSetLock.h"
 #include "store/dataText.h"
@@ -165,7 +166,10 @@ JobResult checkDataSetFiles(const std::string& base, const Progress& progress) {
   std::vector<int> fields;
   lineFieldCounts(files.personFile, fields);
   if (progress) progress("Checking", 1, 2);
-  const std::vector<CheckFinding> findings = checkDataSet(set, fields);
+  std::vector<CheckFinding> findings = checkDataSet(set, fields);
+  for (const CaseTwin& twin : findCaseTwins(base))
+    findings.push_back(
+        {"files that differ only in case (one is used, the others are not)", caseTwinText(twin)});
   if (progress) progress("Done", 2, 2);
   int faults = 0;
   for (const auto& f : findings) faults += f.fault ? 1 : 0;

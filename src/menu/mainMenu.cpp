@@ -4,10 +4,12 @@
 
 #include <cstdlib>
 
+#include "menu/lockRefusal.h"
 #include "menu/screenDrawing.h"
 #include "menu/setupScreen.h"
 #include "platform/console.h"
 #include "platform/dosFile.h"
+#include "store/setName.h"
 #include "store/settings.h"
 #include "toolkit/banner.h"
 #include "toolkit/consoleOutput.h"
@@ -89,7 +91,10 @@ const ScreenImage& menuImage() {
 
 int mainMenu(const std::vector<std::string>& args, InstructionPrinter& printer) {
   setCursorShape(CursorShape::Hidden);
-  loadSettings();
+  if (const SettingsLoad loaded = loadSettings(); loaded.refused()) {
+    showBanner(menuImage().bytes, settings().baseName, settings().outputDevice);
+    tellLockRefused("THE SET NAME IS NOT USED", setNameRefusal(loaded.refusedBaseName));
+  }
   if (args.size() == 1 && args[0] == "START") {
     firstRun(printer);
     loadSettings();  // the first run may have saved a new setup

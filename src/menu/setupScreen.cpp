@@ -12,6 +12,7 @@
 #include "menu/screenDrawing.h"
 #include "printing/outputDestination.h"
 #include "store/dataSetLock.h"
+#include "store/setName.h"
 #include "toolkit/boxes.h"
 #include "toolkit/consoleOutput.h"
 #include "toolkit/displayMode.h"
@@ -235,6 +236,14 @@ void setupScreen() {
       k = navigate(table, answer, std::exchange(start, 0), &s.outputDevice);
       cleanBaseName(s.baseName);
       if (s.baseName.empty()) continue;  // the next pass puts SAMPLE back
+      if (!isSetName(s.baseName)) {
+        // A folder in the name would put the set's files outside the data
+        // folder: the name goes back to what it was.
+        alertBox("A DATA FILE SET IS NAMED, NOT PLACED:", s.baseName, "HAS A FOLDER IN IT (A DRIVE LETTER IS",
+                 "ALLOWED): IT IS NOT TAKEN", AlertWait::Answer);
+        s.baseName = startName;
+        continue;
+      }
       // Switching to a set that exists brings its own headings; line 7, the
       // date format, stays as on the screen.
       if (s.baseName != startName) readDataSetFile(s.baseName + ".DAT", s, false);

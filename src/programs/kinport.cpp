@@ -1,12 +1,16 @@
 // kinport: a data file set to and from GEDCOM, and a check of its files.
 // With no arguments (as the driver starts it for menu item 3) it shows its
 // menu in the terminal; with a command it works on the command line.
+#include <cstdio>
+
 #include "interchange/kinportCommand.h"
 #include "interchange/kinportMenu.h"
 #include "platform/console.h"
 #include "platform/programGuard.h"
 #include "platform/programStart.h"
 #include "platform/terminalCheck.h"
+#include "store/dataSetStart.h"
+#include "store/setName.h"
 #include "store/settings.h"
 
 namespace {
@@ -20,7 +24,10 @@ int main(int argc, char** argv) {
   return rw::platform::runGuarded("kinport", [&] {
     if (argc < 2) {
       rw::platform::requireTerminal();
-      rw::loadSettings();
+      if (const rw::SettingsLoad loaded = rw::loadSettings(); loaded.refused()) {
+        std::fprintf(stderr, "kinport: %s\n", rw::setNameRefusal(loaded.refusedBaseName).c_str());
+        return rw::kRefusedStartStatus;
+      }
       rw::platform::TerminalSession session;
       return rw::interchange::runKinportMenu();
     }

@@ -11,7 +11,7 @@
 #include "platform/programGuard.h"
 #include "platform/programStart.h"
 #include "platform/terminalCheck.h"
-#include "store/dataSetLock.h"
+#include "store/dataSetStart.h"
 #include "store/settings.h"
 
 namespace {
@@ -29,15 +29,14 @@ int main(int argc, char** argv) {
   return rw::platform::runGuarded("QUILLPAD", [&]() -> int {
     rw::platform::requireTerminal();
     rw::platform::keepFreedMemory();
-    rw::loadSettings();
-    // Held for the whole run; started by KINDESK, it shares KINDESK's.
-    const rw::DataSetLock lock = rw::lockDataSet(rw::settings());
-    if (!lock.held()) {
-      std::fprintf(stderr, "QUILLPAD: %s\n", lock.refusal().c_str());
-      return 0;  // nothing was changed
+    // The lock is held for the whole run; started by KINDESK, it shares KINDESK's.
+    const rw::DataSetStart start = rw::startOnDataSet(rw::loadSettings());
+    if (start.refused()) {
+      std::fprintf(stderr, "QUILLPAD: %s\n", start.refusal.c_str());
+      return rw::kRefusedStartStatus;
     }
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     rw::platform::TerminalSession session;
-    return rw::editor::runQuillpad(args);
+    return rw::changesExitStatus(rw::editor::runQuillpad(args));
   });
 }

@@ -55,6 +55,7 @@ void tellEmbeddedEndMark(const std::string& dosName, long offset) {
 }
 
 bool mayRewrite(const std::string& dosName) {
+  if (!lockStillOurs(dosName)) return false;
   const long mark = embeddedEndMark(dosName);
   if (mark < 0) return true;
   tellEmbeddedEndMark(dosName, mark);

@@ -23,7 +23,8 @@ enum class WriteStatus {
 long embeddedEndMark(const std::string& dosName);
 // Says that dosName was left as it is because of the Ctrl+Z at offset.
 void tellEmbeddedEndMark(const std::string& dosName, long offset);
-// embeddedEndMark, told when found: true when the file may be written.
+// embeddedEndMark, told when found, and lockStillOurs: true when the file
+// may be written.
 bool mayRewrite(const std::string& dosName);
 
 // The file as the text-mode reader sees it, NUL bytes left out, then the 0

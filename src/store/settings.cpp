@@ -6,6 +6,7 @@
 #include "platform/dos.h"
 #include "platform/dosFile.h"
 #include "platform/fieldReader.h"
+#include "store/setName.h"
 #include "store/tempFiles.h"
 #include "toolkit/displayMode.h"
 
@@ -79,8 +80,9 @@ std::string configFileName() {
   }
 }
 
-void loadSettings() {
+SettingsLoad loadSettings() {
   Settings& s = settings();
+  SettingsLoad loaded;
   s.dataSetFlag.clear();
 
   if (auto f = platform::DosFile::open(configFileName(), "r")) {
@@ -96,6 +98,10 @@ void loadSettings() {
     readField(s.outputDevice, kNameSize, *f);
     if (f->error()) s = before;
     f->close();
+    if (!isSetName(s.baseName)) {
+      loaded.refusedBaseName = s.baseName;
+      s.baseName = Settings{}.baseName;
+    }
   }
 
   // Older configurations stored a yes/no answer for the printer.
@@ -110,6 +116,7 @@ void loadSettings() {
   deriveFileNames(s);
   if (s.monochrome != "Y") s.monochrome = "N";
   setMonochrome(s.monochrome == "Y");
+  return loaded;
 }
 
 bool readDataSetFile(const std::string& datFile, Settings& s, bool withDateFormat) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "support/childRun.h"
 #include "support/paneCells.h"
 #include "support/personFormText.h"
 #include "support/testPlatform.h"
@@ -325,6 +326,49 @@ TEST_F(KindeskTerminal, SearchTheSampleSetFromThePersonForm) {
   EXPECT_EQ(folder.readFile("SAMPLE.NAM") + folder.readFile("SAMPLE.GEN"), sampleFiles);
 }
 
+// The lock files deleted, or replaced by fresh files, while a KINDESK runs:
+// a second and a third KINDESK on the set are still refused (and would
+// otherwise both have offered the same next person number).
+TEST_F(KindeskTerminal, DeletedOrReplacedLockFilesDoNotLetASecondKindeskIn) {
+  TmuxSession first(program(), dir.string());
+  ASSERT_TRUE(first.waitFor("REF")) << first.capture();
+  const std::string kindesk = TmuxSession::binDirectory() + "/kindesk";
+  const std::string holder = folder.readFile("FAMILY.LCK");
+  ASSERT_GE(holder.size(), 3u);
+
+  std::filesystem::remove(dir / "FAMILY.LCK");
+  std::filesystem::remove(dir / "TMPFILES.LCK");
+  const ChildRun second = runInFolder({kindesk}, dir.string());
+  EXPECT_EQ(second.status, 255) << second.err;
+  EXPECT_NE(second.err.find("KINDESK: "), std::string::npos) << second.err;
+
+  for (const char* name : {"FAMILY.LCK", "TMPFILES.LCK"}) {
+    write("FRESH.TMP", "1\r\n");
+    std::filesystem::rename(dir / "FRESH.TMP", dir / name);
+  }
+  const ChildRun third = runInFolder({kindesk}, dir.string());
+  EXPECT_EQ(third.status, 255) << third.err;
+
+  // The first is unharmed: it gives out the next number (one change), and
+  // the set is free once it has ended.
+  first.sendText("NEWMAN ED");
+  first.sendKeys({"Enter"});
+  first.sendKeys({"Enter"});
+  ASSERT_TRUE(first.waitFor("NUMBER 5")) << first.capture();
+  // Before that write it put its lock file back, with its own number.
+  for (int k = 0; k < 250 && folder.readFile("FAMILY.LCK") != holder; ++k)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(folder.readFile("FAMILY.LCK"), holder);
+  first.sendKeys({"PageDown"});
+  first.sendKeys({"Escape"});
+  EXPECT_EQ(exitStatus(), 1) << first.capture();
+  EXPECT_EQ(folder.readFile("FAMILY.NAM"), "SMITH TOM|3|5 MAY 1870|A\r\nBROWN ANN|4||\r\nNEWMAN ED|5||\r\n");
+  TmuxSession fourth(program("fourth.status"), dir.string());
+  ASSERT_TRUE(fourth.waitFor("REF")) << fourth.capture();
+  fourth.sendKeys({"Escape"});
+  EXPECT_EQ(exitStatus(10000, "fourth.status"), 0) << fourth.capture();
+}
+
 // Two KINDESK on one data file set: the second says who has the set and
 // does not start; the first goes on unharmed, and once it has ended the set
 // is free again.
@@ -337,7 +381,7 @@ TEST_F(KindeskTerminal, SecondKindeskOnTheSameSetDoesNotStart) {
   holder.resize(holder.size() - 2);
 
   TmuxSession second(program("second.status"), dir.string());
-  EXPECT_EQ(exitStatus(10000, "second.status"), 0) << second.capture();
+  EXPECT_EQ(exitStatus(10000, "second.status"), 255) << "refused, not \"no changes\"" << second.capture();
   const std::string shown = second.captureWithHistory();
   EXPECT_NE(shown.find("KINDESK: The data file set FAMILY is in use by another program (process " + holder +
                        "). Try again when it has finished."),

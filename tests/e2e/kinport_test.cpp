@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "support/childRun.h"
 #include "support/testPlatform.h"
 #include "support/tmuxSession.h"
 
@@ -57,6 +58,17 @@ TEST(KinportTerminal, MenuExportCheckAndLeave) {
 
 // Menu item 3 of the package's main menu starts kinport from beside the
 // driver, and Esc in kinport goes back to the main menu.
+// The menu's start on a configuration whose set name holds a folder: a
+// refusal (255) with its reason, before the terminal is taken.
+TEST(KinportTerminal, TheMenuRefusesASetNameWithAFolder) {
+  TestPlatform folder;
+  folder.writeFile("KINCFG.DAT", "\\TMP\\EVIL\r\n");
+  const ChildRun r = runInFolder({TmuxSession::binDirectory() + "/kinport"}, folder.dir());
+  EXPECT_EQ(r.status, 255) << r.err;
+  EXPECT_NE(r.err.find("kinport: KINCFG.DAT names the set \\TMP\\EVIL:"), std::string::npos) << r.err;
+  EXPECT_FALSE(folder.fileExists("SAMPLE.LCK"));
+}
+
 TEST(KinportTerminal, TheDriverRunsItForMenuItemThree) {
   TestPlatform folder;
   for (const char* f :

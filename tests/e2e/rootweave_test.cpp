@@ -160,6 +160,33 @@ TEST_F(RootweaveTerminal, ItemWithoutAProgramAndADyingProgram) {
   EXPECT_EQ(exitStatus(), 0) << t.capture();
 }
 
+// A configuration that names a set with a folder: the menu says so at its
+// start, data entry refuses to start (status 255) and the menu shows its
+// words until a key, and nothing is made outside the data folder.
+TEST_F(RootweaveTerminal, ARefusedDataEntryIsToldOnTheMenu) {
+  std::ofstream(data() / "KINCFG.DAT", std::ios::binary)
+      << "..\\EVIL\r\n0\r\n\r\n\r\n\r\n\r\n\r\nN\r\nN\r\nN\r\nLPT1\r\n";
+  TmuxSession t(program(), data().string());
+  ASSERT_TRUE(t.waitFor("THE SET NAME IS NOT USED")) << t.capture();
+  EXPECT_NE(t.capture().find("KINCFG.DAT names the set ..\\EVIL:"), std::string::npos) << t.capture();
+  t.sendKeys({"Enter"});
+  ASSERT_TRUE(t.waitFor("ENTER SELECTION: __")) << t.capture();
+  t.sendText("1");
+  t.sendKeys({"Enter"});
+  ASSERT_TRUE(t.waitFor("DATA ENTRY")) << t.capture();
+  ASSERT_TRUE(t.waitFor("KINCFG.DAT names the set ..\\EVIL:")) << t.capture();
+  EXPECT_NE(t.capture().find("MAIN MENU"), std::string::npos) << t.capture();
+  t.sendKeys({"Enter"});
+  ASSERT_TRUE(t.waitFor("THE SET NAME IS NOT USED")) << "the menu again tells of its start" << t.capture();
+  t.sendKeys({"Enter"});
+  ASSERT_TRUE(t.waitFor("ENTER SELECTION: __")) << t.capture();
+  t.sendText("Q");
+  t.sendKeys({"Enter"});
+  EXPECT_EQ(exitStatus(), 0) << t.capture();
+  for (const char* name : {"EVIL.GEN", "EVIL.NAM", "EVIL.LCK", "EVIL.DAT"})
+    EXPECT_FALSE(std::filesystem::exists(dir / name)) << name;
+}
+
 // Another program has the set: data entry does not start, the menu says
 // why, and the menu goes on.
 TEST_F(RootweaveTerminal, SetInUseIsToldOnTheMenu) {
