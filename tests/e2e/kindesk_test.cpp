@@ -336,18 +336,25 @@ TEST_F(KindeskTerminal, DeletedOrReplacedLockFilesDoNotLetASecondKindeskIn) {
   const std::string holder = folder.readFile("FAMILY.LCK");
   ASSERT_GE(holder.size(), 3u);
 
+  // Each later KINDESK in a terminal of its own, as a second user starts it.
+  const auto refusedStart = [&](const std::string& statusName) {
+    const std::string statusFile = (dir / statusName).string();
+    TmuxSession other(TmuxSession::recordingStatus(statusFile, {kindesk}), dir.string());
+    const int status = TmuxSession::recordedStatus(statusFile);
+    return std::make_pair(status, other.captureWithHistory());
+  };
   std::filesystem::remove(dir / "FAMILY.LCK");
   std::filesystem::remove(dir / "TMPFILES.LCK");
-  const ChildRun second = runInFolder({kindesk}, dir.string());
-  EXPECT_EQ(second.status, 255) << second.err;
-  EXPECT_NE(second.err.find("KINDESK: "), std::string::npos) << second.err;
+  const auto [secondStatus, secondPane] = refusedStart("SECOND.STA");
+  EXPECT_EQ(secondStatus, 255) << secondPane;
+  EXPECT_NE(secondPane.find("KINDESK: "), std::string::npos) << secondPane;
 
   for (const char* name : {"FAMILY.LCK", "TMPFILES.LCK"}) {
     write("FRESH.TMP", "1\r\n");
     std::filesystem::rename(dir / "FRESH.TMP", dir / name);
   }
-  const ChildRun third = runInFolder({kindesk}, dir.string());
-  EXPECT_EQ(third.status, 255) << third.err;
+  const auto [thirdStatus, thirdPane] = refusedStart("THIRD.STA");
+  EXPECT_EQ(thirdStatus, 255) << thirdPane;
 
   // The first is unharmed: it gives out the next number (one change), and
   // the set is free once it has ended.

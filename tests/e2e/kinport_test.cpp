@@ -63,9 +63,11 @@ TEST(KinportTerminal, MenuExportCheckAndLeave) {
 TEST(KinportTerminal, TheMenuRefusesASetNameWithAFolder) {
   TestPlatform folder;
   folder.writeFile("KINCFG.DAT", "\\TMP\\EVIL\r\n");
-  const ChildRun r = runInFolder({TmuxSession::binDirectory() + "/kinport"}, folder.dir());
-  EXPECT_EQ(r.status, 255) << r.err;
-  EXPECT_NE(r.err.find("kinport: KINCFG.DAT names the set \\TMP\\EVIL:"), std::string::npos) << r.err;
+  const std::string status = folder.path("kinport.status");
+  TmuxSession t(TmuxSession::recordingStatus(status, {TmuxSession::binDirectory() + "/kinport"}), folder.dir());
+  EXPECT_EQ(TmuxSession::recordedStatus(status), 255);
+  const std::string pane = t.captureWithHistory();
+  EXPECT_NE(pane.find("kinport: KINCFG.DAT names the set \\TMP\\EVIL:"), std::string::npos) << pane;
   EXPECT_FALSE(folder.fileExists("SAMPLE.LCK"));
 }
 
