@@ -1,0 +1,187 @@
+// The journal file: written whole, read back, and acted on at a start.
+#include "store/changeJournal.h"
+
+#include <memory>
+
+#include "platform/dos.h"
+#include "platform/dosFile.h"
+#include "platform/fieldReader.h"
+#include "platform/fileLock.h"
+#include "store/dataSetLock.h"
+#include "store/nameIndex.h"
+#include "store/personDeletion.h"
+#include "store/tempFiles.h"
+
+namespace rw {
+namespace {
+
+constexpr const char* kHeader = "ROOTWEAVE CHANGE";
+constexpr int kFieldSize = 128;  // a DOS path and a title fit with room to spare
+
+// The name with its extension's last letter (or a new one) made '$'.
+std::string withDollar(const std::string& name) {
+  const std::size_t dot = name.rfind('.');
+  const std::size_t sep = name.find_last_of(":\\/");
+  if (dot == std::string::npos || (sep != std::string::npos && dot < sep)) return name + ".$";
+  if (dot + 1 == name.size()) return name + "$";
+  std::string out = name;
+  out.back() = '$';
+  return out;
+}
+
+// The temporary files of the package's writers in the current folder, each
+// made anew by its writer: a copy found at a start was left by a run that
+// was killed (or kept after a failed replacement, which its run told).
+// QUILLPAD's work files are its own to handle; the sort has its own marker.
+constexpr const char* kFolderTempFiles[] = {"GEN.TMP", "NAME.TMP", "GEN1.TMP", "DELETE1.TMP", "KINPORT.TMP"};
+
+void removeIfThere(const std::string& name) {
+  auto& d = platform::dos();
+  if (d.exists(name)) d.remove(name);
+}
+
+bool doDeletion(const Settings& s, const std::string& number) {
+  bool ok = true;
+  const auto fine = [&](WriteStatus w) { ok = (w == WriteStatus::done || w == WriteStatus::noFile) && ok; };
+  fine(removePersonRecords(number, s.personFile));
+  fine(removeEntryBlocks(s.biographyFile, number));
+  fine(removeEntryBlocks(s.referenceFile, number));
+  fine(removeAddressLines(number, s.addressFile));
+  fine(rewriteNameIndex(s.nameFile, [&](NameEntry& entry, const NameLineRead& read) {
+    return read.kind == NameLine::entry && entry.number == number ? LineEdit::drop : LineEdit::keep;
+  }));
+  return ok;
+}
+
+}  // namespace
+
+std::string preparedName(const std::string& target) { return withDollar(target); }
+
+std::string setJournalName(const std::string& baseName) { return baseName + ".JNL"; }
+
+std::string setupJournalName() {
+  const std::string config = configFileName();
+  return config.substr(0, config.rfind('.')) + ".JNL";
+}
+
+WriteStatus writeChangeJournal(const std::string& journalName, const ChangeJournal& journal) {
+  std::string text = std::string(kHeader) + '|' + journal.title + '\n';
+  for (const JournalStep& step : journal.steps) {
+    if (step.kind == JournalStep::Kind::replace)
+      text += "REPLACE|" + step.temp + '|' + step.target + '\n';
+    else
+      text += "DELETE|" + step.number + '\n';
+  }
+  text += "END\n";
+  // replaceContent flushes the file before it takes the journal's name.
+  return replaceContent(withDollar(journalName), journalName, text);
+}
+
+bool readChangeJournal(const std::string& journalName, ChangeJournal& journal) {
+  journal = ChangeJournal{};
+  auto f = platform::DosFile::open(journalName, "r");
+  if (!f) return false;
+  std::string field;
+  if (readField(field, kFieldSize, *f) != kFieldBar || field != kHeader) return false;
+  if (readField(journal.title, kFieldSize, *f) != kFieldNewline) return false;
+  for (;;) {
+    const int d = readField(field, kFieldSize, *f);
+    if (field == "END") return true;
+    if (d != kFieldBar) return false;
+    JournalStep step;
+    if (field == "REPLACE") {
+      if (readField(step.temp, kFieldSize, *f) != kFieldBar) return false;
+      if (readField(step.target, kFieldSize, *f) != kFieldNewline) return false;
+    } else if (field == "DELETE") {
+      step.kind = JournalStep::Kind::deletePerson;
+      if (readField(step.number, kFieldSize, *f) != kFieldNewline || step.number.empty()) return false;
+    } else {
+      return false;
+    }
+    journal.steps.push_back(step);
+  }
+}
+
+void removeChangeJournal(const std::string& journalName) { removeIfThere(journalName); }
+
+WriteStatus replaceTogether(const std::string& journalName, const std::string& title,
+                            const std::vector<Replacement>& replacements) {
+  ChangeJournal journal;
+  journal.title = title;
+  for (const Replacement& r : replacements) {
+    JournalStep step;
+    step.temp = r.temp;
+    step.target = r.target;
+    journal.steps.push_back(step);
+  }
+  if (const WriteStatus w = writeChangeJournal(journalName, journal); w != WriteStatus::done) {
+    for (const Replacement& r : replacements) removeIfThere(r.temp);
+    return w;
+  }
+  for (const Replacement& r : replacements)
+    if (replaceFile(r.temp, r.target) != 1) return WriteStatus::notReplaced;
+  removeChangeJournal(journalName);
+  return WriteStatus::done;
+}
+
+std::string FinishedChange::message() const {
+  switch (result) {
+    case Result::finished:
+      return "FINISHED THE INTERRUPTED " + title;
+    case Result::notFinished:
+      return "COULD NOT FINISH THE INTERRUPTED " + title;
+    default:
+      return {};
+  }
+}
+
+FinishedChange finishChange(const std::string& journalName, const Settings& s) {
+  FinishedChange done;
+  ChangeJournal journal;
+  auto& d = platform::dos();
+  if (!readChangeJournal(journalName, journal)) {
+    // Cut short while it was written: no replacement had begun.
+    if (d.exists(journalName)) d.remove(journalName);
+    return done;
+  }
+  done.title = journal.title;
+  done.result = FinishedChange::Result::finished;
+  for (const JournalStep& step : journal.steps) {
+    bool ok = true;
+    if (step.kind == JournalStep::Kind::deletePerson)
+      ok = doDeletion(s, step.number);
+    else if (d.exists(step.temp))  // gone: that replacement was done
+      ok = replaceFile(step.temp, step.target) == 1;
+    if (!ok) {
+      done.result = FinishedChange::Result::notFinished;
+      return done;
+    }
+  }
+  removeChangeJournal(journalName);
+  return done;
+}
+
+FinishedChange finishInterruptedChange(const Settings& s) {
+  const std::string journal = setJournalName(s.baseName);
+  const FinishedChange done = finishChange(journal, s);
+  if (done.result == FinishedChange::Result::notFinished) return done;
+  for (const char* name : kFolderTempFiles) removeIfThere(name);
+  removeIfThere(withDollar(journal));
+  // What a killed import of this set prepared and never put in place.
+  for (const std::string& f : {s.personFile, s.nameFile, s.biographyFile, s.referenceFile, s.addressFile,
+                               s.baseName + ".DAT", s.baseName + ".LOG"})
+    removeIfThere(preparedName(f));
+  return done;
+}
+
+FinishedChange finishInterruptedSetup() {
+  const std::string journal = setupJournalName();
+  if (!platform::dos().exists(journal)) return {};
+  const platform::FileLock::Attempt folder = platform::FileLock::acquire(kFolderLockName);
+  if (folder.status != platform::FileLock::Status::Held) return {};
+  FinishedChange done = finishChange(journal, settings());
+  if (done.result != FinishedChange::Result::notFinished) removeIfThere(withDollar(journal));
+  return done;
+}
+
+}  // namespace rw
