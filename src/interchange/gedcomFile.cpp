@@ -6,6 +6,7 @@
 #include "platform/calendar.h"
 #include "platform/dos.h"
 #include "platform/fileSystem.h"
+#include "store/changeJournal.h"
 #include "store/dataSet.h"
 #include "store/dataSetLock.h"
 #include "store/dataText.h"
@@ -55,6 +56,31 @@ bool namesAPackageFile(const DataSetNames& files, const std::string& dosName) {
   return false;
 }
 
+// The set's lock and what a start does under it: a change a killed run
+// left half done is finished, and the user is told in one line.
+struct SetLockAtStart {
+  DataSetLock lock;
+  bool held = false;
+  std::string refusal;
+  std::string finished;  // the line, with its line end, or empty
+};
+
+SetLockAtStart lockSetAtStart(const std::string& base) {
+  SetLockAtStart result;
+  Settings s;
+  s.baseName = base;
+  deriveFileNames(s);
+  result.lock = lockDataSet(s);
+  result.held = result.lock.held();
+  if (!result.held) {
+    result.refusal = result.lock.refusal();
+    return result;
+  }
+  const std::string line = finishInterruptedChange(s).message();
+  if (!line.empty()) result.finished = line + "\n";
+  return result;
+}
+
 }  // namespace
 
 JobResult exportDataSet(const std::string& base, const std::string& gedName, const Progress& progress) {
@@ -67,6 +93,13 @@ JobResult exportDataSet(const std::string& base, const std::string& gedName, con
         " is one of ROOTWEAVE's own files; nothing was written. Give the GEDCOM file a name of its own";
     return result;
   }
+  // Read under the set's lock, so that no KINDESK writes the set meanwhile;
+  // the lock holds the folder's temporary files too, KINPORT.TMP with them.
+  const SetLockAtStart lock = lockSetAtStart(base);
+  if (!lock.held) {
+    result.message = lock.refusal;
+    return result;
+  }
   if (progress) progress("Reading the data files", 0, 3);
   if (!readDataSet(files, set, result.message)) return result;
   if (progress) progress("Writing GEDCOM", 1, 3);
@@ -76,7 +109,7 @@ JobResult exportDataSet(const std::string& base, const std::string& gedName, con
   if (!writeWholeFile(gedName, text, result.message)) return result;
   if (progress) progress("Done", 3, 3);
   result.ok = true;
-  result.message = gedName + ": " + std::to_string(counts.people) + " people, " +
+  result.message = lock.finished + gedName + ": " + std::to_string(counts.people) + " people, " +
                    std::to_string(counts.families) + " families, " + std::to_string(counts.notes) +
                    " notes, " + std::to_string(counts.sources) + " sources, " +
                    std::to_string(counts.addresses) + " addresses";
@@ -96,16 +129,19 @@ JobResult importGedcomFile(const std::string& gedName, const std::string& newBas
     return result;
   }
   const DataSetNames files = dataSetNames(base);
-  if (dataSetExists(files)) {
-    result.message = "a data file set " + base + " is already here; choose another name";
-    return result;
-  }
   // Held while the new set is written, so that no program opens it half made.
   Settings lockFor;
   lockFor.baseName = base;
   const DataSetLock lock = lockDataSet(lockFor);
   if (!lock.held()) {
     result.message = lock.refusal();
+    return result;
+  }
+  // What a killed import of this name left is no set: it goes, and this
+  // import makes the set anew.
+  removeUnfinishedImport(files);
+  if (dataSetExists(files)) {
+    result.message = "a data file set " + base + " is already here; choose another name";
     return result;
   }
   if (progress) progress("Reading the GEDCOM file", 0, 3);
@@ -123,16 +159,9 @@ JobResult importGedcomFile(const std::string& gedName, const std::string& newBas
     return result;
   }
   if (progress) progress("Writing the data files", 2, 3);
-  if (!writeNewDataSet(files, set, result.message)) {
-    // None of these files was here before: a half-made set goes again.
-    removeDataSetFiles(files);
-    result.message += "; no data file set " + base + " was made";
-    return result;
-  }
   const std::string summary = base + " from " + gedName + ":\n" + report.summary();
-  std::string logError;
-  if (!writeWholeFile(files.logFile, summary, logError)) {
-    result.message = summary + "the log could not be written: " + logError;
+  if (!writeNewDataSet(files, set, summary, result.message)) {
+    result.message += "; no data file set " + base + " was made";
     return result;
   }
   if (progress) progress("Done", 3, 3);
@@ -144,6 +173,19 @@ JobResult importGedcomFile(const std::string& gedName, const std::string& newBas
 JobResult checkDataSetFiles(const std::string& base, const Progress& progress) {
   JobResult result;
   const DataSetNames files = dataSetNames(base);
+  // A killed import's leftover is no set, however much of it is there.
+  if (const std::vector<std::string> left = unfinishedImportFiles(files); !left.empty()) {
+    result.message = base + ": an import of " + base + " did not finish; it left";
+    for (const std::string& f : left) result.message += " " + f;
+    result.message += ". Import it again: that removes them first";
+    return result;
+  }
+  ChangeJournal pending;
+  if (readChangeJournal(setJournalName(base), pending)) {
+    result.message = base + ": the " + pending.title + " was interrupted (" + setJournalName(base) +
+                     "); KINDESK or kinport export finishes it when it opens the set";
+    return result;
+  }
   DataSet set;
   if (progress) progress("Reading the data files", 0, 2);
   if (!readDataSet(files, set, result.message)) return result;

@@ -6,6 +6,9 @@
 
 #include "interchange/gedcomFile.h"
 #include "interchangeSupport.h"
+#include "store/changeJournal.h"
+#include "store/dataSet.h"
+#include "store/dataSetLock.h"
 #include "support/settingsFixture.h"
 
 namespace rw::interchange {
@@ -78,6 +81,148 @@ TEST_F(WriteFaults, ADiskThatFillsHalfwayThroughAnImportLeavesNoHalfSet) {
   }
   tp.dos.writeBudget = -1;
   EXPECT_TRUE(importGedcomFile("OUT.GED", "NEW").ok);
+}
+
+// Export reads the set under its lock and writes KINPORT.TMP under the
+// folder's: with KINDESK on the set, or an import writing another set here
+// (and so KINPORT.TMP), it is refused and writes nothing.
+TEST_F(WriteFaults, ExportWaitsForNoOneAndWritesNothingWhileTheSetOrFolderIsBusy) {
+  tp.writeFile("OUT.GED", "old\r\n");
+  for (const char* holder : {"SAMPLE", "NEW"}) {
+    Settings busy;
+    busy.baseName = holder;
+    const DataSetLock other = lockDataSet(busy);
+    ASSERT_TRUE(other.held()) << holder;
+    const JobResult r = exportDataSet("SAMPLE", "OUT.GED");
+    EXPECT_FALSE(r.ok) << holder;
+    EXPECT_NE(r.message.find(holder == std::string("SAMPLE") ? "in use by another program" : "temporary files"),
+              std::string::npos)
+        << r.message;
+    EXPECT_EQ(tp.readFile("OUT.GED"), "old\r\n") << holder;
+    EXPECT_FALSE(tp.fileExists("KINPORT.TMP")) << holder;
+  }
+  EXPECT_TRUE(exportDataSet("SAMPLE", "OUT.GED").ok);
+}
+
+// A kill -9 at every write and rename of an import: after each the folder
+// holds no file of the new set that a program would take for one (only
+// leftovers that check names), or, once the journal is down, the whole set
+// as soon as a program starts on it; and the next import of the name
+// succeeds with the set a clean import makes.
+struct KilledImport : WriteFaults {
+  const std::vector<std::string> setFiles = {"NEW.GEN", "NEW.NAM", "NEW.BIO", "NEW.REF",
+                                             "NEW.ADR", "NEW.DAT", "NEW.LOG"};
+  std::vector<std::string> whole;  // the files of a clean import
+  void SetUp() override {
+    WriteFaults::SetUp();
+    ASSERT_TRUE(exportDataSet("SAMPLE", "OUT.GED").ok);
+    ASSERT_TRUE(importGedcomFile("OUT.GED", "NEW").ok);
+    for (const auto& f : setFiles) whole.push_back(tp.readFile(f));
+    clearNew();
+  }
+  void clearNew() {
+    for (const std::string& name : platform::dos().findFiles("NEW.*")) platform::dos().remove(name);
+    platform::dos().remove("KINPORT.TMP");
+  }
+  // Runs the import with a kill at step n; false when it ran to its end.
+  bool killedAt(int n) {
+    tp.dos.killAtStep = n;
+    tp.dos.killed = false;
+    bool killed = false;
+    try {
+      importGedcomFile("OUT.GED", "NEW");
+    } catch (const platform::KilledByTest&) {
+      killed = true;
+    }
+    tp.dos.killAtStep = 0;
+    tp.dos.killed = false;
+    return killed;
+  }
+  bool isWhole() {
+    for (std::size_t k = 0; k < setFiles.size(); ++k)
+      if (!tp.fileExists(setFiles[k]) || tp.readFile(setFiles[k]) != whole[k]) return false;
+    return true;
+  }
+  // The files of the new set's name, but its lock file.
+  std::vector<std::string> leftovers() {
+    std::vector<std::string> out;
+    for (const std::string& f : platform::dos().findFiles("NEW.*"))
+      if (f != "NEW.LCK") out.push_back(f);
+    return out;
+  }
+  bool noneThere() {
+    for (const auto& f : setFiles)
+      if (tp.fileExists(f)) return false;
+    return true;
+  }
+};
+
+TEST_F(KilledImport, EveryStepLeavesNoSetOrTheWholeOneAndARetrySucceeds) {
+  int n = 1;
+  int journalled = 0;
+  for (; killedAt(n); ++n) {
+    SCOPED_TRACE("killed at step " + std::to_string(n));
+    const bool journal = tp.fileExists("NEW.JNL");
+    if (!journal) EXPECT_TRUE(noneThere());
+    // Whatever is there is no set: check names it and fails.
+    if (!leftovers().empty()) {
+      const JobResult c = checkDataSetFiles("NEW");
+      EXPECT_FALSE(c.ok);
+      EXPECT_NE(c.message.find("did not finish"), std::string::npos) << c.message;
+    }
+    // The retry removes the leftover and makes the set anew.
+    const JobResult again = importGedcomFile("OUT.GED", "NEW");
+    EXPECT_TRUE(again.ok) << again.message;
+    EXPECT_TRUE(isWhole());
+    EXPECT_FALSE(tp.fileExists("NEW.JNL"));
+    clearNew();
+
+    // A program that starts on the set instead finds nothing, or the whole set.
+    ASSERT_TRUE(killedAt(n));
+    Settings s;
+    s.baseName = "NEW";
+    deriveFileNames(s);
+    const FinishedChange f = finishInterruptedChange(s);
+    if (journal) {
+      ++journalled;
+      EXPECT_EQ(f.result, FinishedChange::Result::finished);
+      EXPECT_EQ(f.message(), "FINISHED THE INTERRUPTED IMPORT OF NEW");
+      EXPECT_TRUE(isWhole());
+    } else {
+      EXPECT_EQ(f.result, FinishedChange::Result::none);
+      EXPECT_TRUE(leftovers().empty());
+    }
+    EXPECT_FALSE(tp.fileExists("KINPORT.TMP"));
+    clearNew();
+  }
+  EXPECT_GT(n, 10);  // the import has that many writes and renames at least
+  EXPECT_GT(journalled, 0);
+  EXPECT_TRUE(isWhole());
+}
+
+// The same for an export: the GEDCOM file is the old one or the whole new one.
+TEST_F(WriteFaults, AKilledExportLeavesTheOldFileOrTheWholeNewOne) {
+  ASSERT_TRUE(exportDataSet("SAMPLE", "OUT.GED").ok);
+  const std::string fresh = test::withoutHeaderDate(tp.readFile("OUT.GED"));
+  tp.writeFile("OUT.GED", "old\r\n");
+  int n = 1;
+  for (;; ++n) {
+    tp.dos.killAtStep = n;
+    tp.dos.killed = false;
+    bool killed = false;
+    try {
+      exportDataSet("SAMPLE", "OUT.GED");
+    } catch (const platform::KilledByTest&) {
+      killed = true;
+    }
+    tp.dos.killAtStep = 0;
+    tp.dos.killed = false;
+    if (!killed) break;
+    const std::string now = tp.readFile("OUT.GED");
+    EXPECT_TRUE(now == "old\r\n" || test::withoutHeaderDate(now) == fresh) << n;
+  }
+  EXPECT_GT(n, 1);
+  EXPECT_EQ(test::withoutHeaderDate(tp.readFile("OUT.GED")), fresh);
 }
 
 }  // namespace
