@@ -6,6 +6,7 @@
 
 #include "interchange/gedcomFile.h"
 #include "interchange/gedcomText.h"
+#include "store/changeJournal.h"
 #include "store/settings.h"
 
 namespace rw::interchange {
@@ -36,6 +37,8 @@ int finish(const JobResult& r) {
 }
 
 std::string currentBase() {
+  // A setup save that a killed run left half done decides the current set.
+  if (const std::string line = finishInterruptedSetup().message(); !line.empty()) std::printf("%s\n", line.c_str());
   loadSettings();
   return settings().baseName;
 }

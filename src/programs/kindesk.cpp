@@ -8,6 +8,7 @@
 #include "entry/familyView.h"
 #include "entry/groupEntry.h"
 #include "entry/kindeskLoop.h"
+#include "entry/interruptedChange.h"
 #include "platform/console.h"
 #include "platform/memoryBlock.h"
 #include "store/dataSetLock.h"
@@ -15,6 +16,9 @@
 
 int main() {
   rw::platform::keepFreedMemory();
+  // Before the settings are read: a setup save a killed run left half done
+  // decides which set is current.
+  const rw::FinishedChange setup = rw::finishInterruptedSetup();
   rw::loadSettings();
   // Held for the whole run: no other program writes the set meanwhile.
   const rw::DataSetLock lock = rw::lockDataSet(rw::settings());
@@ -23,6 +27,7 @@ int main() {
     return 0;  // nothing was changed
   }
   rw::platform::TerminalSession session;
+  rw::finishChangesAtStart(setup);
   rw::Desk desk;
   rw::DeskScreens screens;
   screens.search = [](rw::Desk& d) { rw::searchDataFiles(d.names); };

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "editor/quillpad.h"
+#include "entry/interruptedChange.h"
 #include "platform/console.h"
 #include "platform/memoryBlock.h"
 #include "store/dataSetLock.h"
@@ -12,6 +13,9 @@
 
 int main(int argc, char** argv) {
   rw::platform::keepFreedMemory();
+  // Before the settings are read: a setup save a killed run left half done
+  // decides which set is current.
+  const rw::FinishedChange setup = rw::finishInterruptedSetup();
   rw::loadSettings();
   // Held for the whole run; started by KINDESK, it shares KINDESK's.
   const rw::DataSetLock lock = rw::lockDataSet(rw::settings());
@@ -21,5 +25,6 @@ int main(int argc, char** argv) {
   }
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   rw::platform::TerminalSession session;
+  rw::finishChangesAtStart(setup);
   return rw::editor::runQuillpad(args);
 }

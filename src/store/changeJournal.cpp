@@ -64,6 +64,27 @@ std::string setupJournalName() {
   return config.substr(0, config.rfind('.')) + ".JNL";
 }
 
+// The journal's text written into name, flushed to the disk with the
+// folder that holds it. The file is made anew, exclusively.
+WriteStatus writeJournalFile(const std::string& name, const std::string& text) {
+  auto f = createFreshFile(name);
+  if (!f) {
+    tellFileNotWritten(name);
+    return WriteStatus::notCreated;
+  }
+  bool ok = f->write(text.data(), text.size()) == text.size();
+  ok = f->sync() && ok;
+  ok = f->close() && ok;
+  f.reset();
+  ok = ok && platform::dos().syncFolder(name);
+  if (!ok) {
+    platform::dos().remove(name);
+    tellFileNotWritten(name);
+    return WriteStatus::notWritten;
+  }
+  return WriteStatus::done;
+}
+
 WriteStatus writeChangeJournal(const std::string& journalName, const ChangeJournal& journal) {
   std::string text = std::string(kHeader) + '|' + journal.title + '\n';
   for (const JournalStep& step : journal.steps) {
@@ -73,8 +94,13 @@ WriteStatus writeChangeJournal(const std::string& journalName, const ChangeJourn
       text += "DELETE|" + step.number + '\n';
   }
   text += "END\n";
-  // replaceContent flushes the file before it takes the journal's name.
-  return replaceContent(withDollar(journalName), journalName, text);
+  // A first journal is written in place: until its END line is on the disk
+  // it is nothing. One that replaces a journal in force goes through a file
+  // of its own, so that the old one stays whole until the new one is.
+  if (!platform::dos().exists(journalName)) return writeJournalFile(journalName, text);
+  const std::string temp = withDollar(journalName);
+  if (const WriteStatus w = writeJournalFile(temp, text); w != WriteStatus::done) return w;
+  return replaceFile(temp, journalName) == 1 ? WriteStatus::done : WriteStatus::notReplaced;
 }
 
 bool readChangeJournal(const std::string& journalName, ChangeJournal& journal) {
@@ -118,18 +144,25 @@ WriteStatus replaceTogether(const std::string& journalName, const std::string& t
     for (const Replacement& r : replacements) removeIfThere(r.temp);
     return w;
   }
-  for (const Replacement& r : replacements)
-    if (replaceFile(r.temp, r.target) != 1) return WriteStatus::notReplaced;
+  WriteStatus result = WriteStatus::done;
+  for (const Replacement& r : replacements) {
+    if (replaceFile(r.temp, r.target) != 1) {
+      result = WriteStatus::notReplaced;
+      break;
+    }
+  }
+  // A failed replacement was told, and its caller acts on it: no start may
+  // finish later what the user was told did not happen.
   removeChangeJournal(journalName);
-  return WriteStatus::done;
+  return result;
 }
 
 std::string FinishedChange::message() const {
   switch (result) {
     case Result::finished:
-      return "FINISHED THE INTERRUPTED " + title;
+      return "INTERRUPTED " + title + " FINISHED";
     case Result::notFinished:
-      return "COULD NOT FINISH THE INTERRUPTED " + title;
+      return "INTERRUPTED " + title + " NOT FINISHED";
     default:
       return {};
   }
@@ -182,6 +215,37 @@ FinishedChange finishInterruptedSetup() {
   FinishedChange done = finishChange(journal, settings());
   if (done.result != FinishedChange::Result::notFinished) removeIfThere(withDollar(journal));
   return done;
+}
+
+PendingDeletions::PendingDeletions(const std::string& baseName) : journalName_(setJournalName(baseName)) {
+  // Deletions that an earlier save of this run could not finish stay recorded.
+  ChangeJournal earlier;
+  if (!readChangeJournal(journalName_, earlier)) return;
+  for (const JournalStep& step : earlier.steps)
+    if (step.kind != JournalStep::Kind::deletePerson) return;
+  for (const JournalStep& step : earlier.steps) numbers_.push_back(step.number);
+  whole_ = false;
+}
+
+bool PendingDeletions::add(const std::string& number) {
+  numbers_.push_back(number);
+  ChangeJournal journal;
+  // Short enough for one line of an alert box.
+  journal.title = numbers_.size() == 1 ? "DELETION OF PERSON " + numbers_[0]
+                                       : "DELETION OF " + std::to_string(numbers_.size()) + " PERSONS";
+  for (std::size_t k = 0; k < numbers_.size(); ++k) {
+    JournalStep step;
+    step.kind = JournalStep::Kind::deletePerson;
+    step.number = numbers_[k];
+    journal.steps.push_back(step);
+  }
+  if (writeChangeJournal(journalName_, journal) == WriteStatus::done) return true;
+  numbers_.pop_back();
+  return false;
+}
+
+void PendingDeletions::end(bool whole) {
+  if (whole && whole_ && !numbers_.empty()) removeChangeJournal(journalName_);
 }
 
 }  // namespace rw

@@ -61,11 +61,30 @@ struct Replacement {
 };
 // Puts the prepared files in place as one change under the journal
 // journalName: journal, replacements in order, journal removed. On a
-// failure before the journal the temporary files are removed and nothing
-// changed; a failed replacement after it (told by replaceFile) keeps the
-// journal, so that the next start finishes the change.
+// failure to write the journal the temporary files are removed and nothing
+// changed. A replacement that fails (told by replaceFile) ends the change
+// there, journal removed: the files after it keep their temporary files
+// for the caller to deal with. Only a killed run leaves the journal.
 WriteStatus replaceTogether(const std::string& journalName, const std::string& title,
                             const std::vector<Replacement>& replacements);
+
+// The journal of the deletions of one save in the names window. Each
+// number is recorded before any file of its person changes; the journal
+// goes when the save is whole (every file cut and the name index written),
+// and stays otherwise, for the next start to finish.
+class PendingDeletions {
+ public:
+  explicit PendingDeletions(const std::string& baseName);
+  // False when the journal could not be written (the user was told): then
+  // nothing of that person may be changed.
+  bool add(const std::string& number);
+  void end(bool whole);
+
+ private:
+  std::string journalName_;
+  std::vector<std::string> numbers_;
+  bool whole_ = true;  // no earlier save left deletions undone
+};
 
 // What a start found and did.
 struct FinishedChange {

@@ -6,6 +6,7 @@
 #include "platform/dos.h"
 #include "platform/dosFile.h"
 #include "platform/fieldReader.h"
+#include "store/changeJournal.h"
 #include "store/tempFiles.h"
 #include "toolkit/displayMode.h"
 
@@ -151,11 +152,30 @@ SavedSettings saveSettings() {
     writeLine(f, s.monochrome);
     writeLine(f, s.outputDevice);
   });
+  // The two replacements are one change: recorded first, so that a run
+  // killed between them is finished at the next start.
+  const std::string journal = setupJournalName();
+  bool recorded = false;
   if (setWritten && configWritten) {
+    ChangeJournal change;
+    change.title = "SETUP SAVE";
+    for (const auto& [temp, target] : {std::pair{configTemp, configFile}, std::pair{dataSetTemp, dataSetFile}}) {
+      JournalStep step;
+      step.temp = temp;
+      step.target = target;
+      change.steps.push_back(step);
+    }
+    recorded = writeChangeJournal(journal, change) == WriteStatus::done;
+  }
+  if (recorded) {
     // KINCFG.DAT first: without it nothing of the new setup is in force,
     // and a set whose own file then fails reads its headings from it.
     saved.configFile = replaceFile(configTemp, configFile) == 1;
     if (saved.configFile) saved.dataSetFile = replaceFile(dataSetTemp, dataSetFile) == 1;
+    // A failure was told: the next start must not finish what did not happen.
+    removeChangeJournal(journal);
+  } else if (setWritten && configWritten) {
+    platform::dos().remove(configTemp);
   }
   // A temporary file that will replace nothing is of no use; one whose
   // replacement failed stays, as the replacement's message says.
