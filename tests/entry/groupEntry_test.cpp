@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "entry/interruptedChange.h"
 #include "entry/kindeskLoop.h"
 #include "entry/personForm.h"
 #include "familyScreenTest.h"
@@ -229,6 +230,63 @@ TEST_F(GroupEntryTest, NewNameTypedAcceptedAndSaved) {
   EXPECT_EQ(readFile("SAMPLE.GEN"), groupGen() + "51|||||12|15|||||||||||||||||\r\n");
   EXPECT_EQ(desk.changeCount, 2) << "the new name and the new record";
   EXPECT_EQ(desk.names.lastAssignedNumber, 0) << "the form loads 51 from its record";
+}
+
+// A kill -9 at every write and rename of a SAVE that gives a new child its
+// record, then KINDESK's start: the person file is as before the SAVE (the
+// kill came before it was recorded) or as after it, and then the user is
+// told in one line.
+TEST_F(GroupEntryTest, AKillAtAnyStepOfASaveWithNewRecordsIsFinishedAtTheNextStart) {
+  const std::string genAfter = groupGen() + "51|||||12|15|||||||||||||||||\r\n";
+  std::string told;
+  clock.duringPause = [&](int) { told += video.screenText(); };
+  int recorded = 0;
+  for (int n = 1;; ++n) {
+    SCOPED_TRACE("killed at step " + std::to_string(n));
+    writeFile("SAMPLE.GEN", groupGen());
+    writeFile("SAMPLE.NAM", groupNam());
+    // A program that starts again: nothing of the last run in memory.
+    Desk fresh;
+    fresh.groupFatherNumber = "12";
+    fresh.groupMotherNumber = "15";
+    std::string father = "12", mother = "15";
+    fresh.names.matchNameNumber(fresh.groupFatherName, father);
+    fresh.names.matchNameNumber(fresh.groupMotherName, mother);
+    typeIntoSlot(4, "NEWBORN");
+    press(kEnter);  // takes the offered number, 51
+    press(fkey(8));
+    press(kEsc);
+    dos.killAtStep = n;
+    bool killed = false;
+    try {
+      groupEntry(fresh);
+    } catch (const platform::KilledByTest&) {
+      killed = true;
+    }
+    dos.killAtStep = 0;
+    dos.killed = false;
+    while (keyboard.pending() > 0) keyboard.readEvent();
+    if (!killed) {
+      EXPECT_EQ(readFile("SAMPLE.GEN"), genAfter);
+      break;
+    }
+    ChangeJournal journal;
+    const bool wasRecorded = readChangeJournal("SAMPLE.JNL", journal);
+    told.clear();
+    finishChangesAtStart(FinishedChange{});
+    if (wasRecorded) {
+      ++recorded;
+      EXPECT_EQ(readFile("SAMPLE.GEN"), genAfter);
+      EXPECT_EQ(readFile("SAMPLE.NAM"), groupNam() + "NEWBORN|51||\r\n");
+      EXPECT_NE(told.find("INTERRUPTED GROUP ENTRY SAVE FINISHED"), std::string::npos) << told;
+    } else {
+      EXPECT_EQ(readFile("SAMPLE.GEN"), groupGen());
+      EXPECT_EQ(told, "");
+    }
+    EXPECT_FALSE(exists("SAMPLE.JNL"));
+    EXPECT_FALSE(exists("GEN1.TMP"));
+  }
+  EXPECT_EQ(recorded, 1) << "one replacement, recorded before it";
 }
 
 TEST_F(GroupEntryTest, TenChildrenClearedAfterPagingChangesOnlyThatChild) {

@@ -162,8 +162,15 @@ TEST_F(KilledImport, EveryStepLeavesNoSetOrTheWholeOneAndARetrySucceeds) {
   int journalled = 0;
   for (; killedAt(n); ++n) {
     SCOPED_TRACE("killed at step " + std::to_string(n));
-    const bool journal = tp.fileExists("NEW.JNL");
-    if (!journal) EXPECT_TRUE(noneThere());
+    ChangeJournal written;  // a journal cut short while written is nothing yet
+    const bool journal = readChangeJournal("NEW.JNL", written);
+    if (!journal) {
+      EXPECT_TRUE(noneThere());
+    }
+    // The menu and the setup list a set by its name index: it comes last.
+    if (tp.fileExists("NEW.NAM")) {
+      EXPECT_TRUE(isWhole());
+    }
     // Whatever is there is no set: check names it and fails.
     if (!leftovers().empty()) {
       const JobResult c = checkDataSetFiles("NEW");
@@ -186,7 +193,7 @@ TEST_F(KilledImport, EveryStepLeavesNoSetOrTheWholeOneAndARetrySucceeds) {
     if (journal) {
       ++journalled;
       EXPECT_EQ(f.result, FinishedChange::Result::finished);
-      EXPECT_EQ(f.message(), "FINISHED THE INTERRUPTED IMPORT OF NEW");
+      EXPECT_EQ(f.message(), "INTERRUPTED IMPORT OF NEW FINISHED");
       EXPECT_TRUE(isWhole());
     } else {
       EXPECT_EQ(f.result, FinishedChange::Result::none);
