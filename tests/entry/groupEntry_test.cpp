@@ -256,15 +256,7 @@ TEST_F(GroupEntryTest, AKillAtAnyStepOfASaveWithNewRecordsIsFinishedAtTheNextSta
     press(kEnter);  // takes the offered number, 51
     press(fkey(8));
     press(kEsc);
-    dos.killAtStep = n;
-    bool killed = false;
-    try {
-      groupEntry(fresh);
-    } catch (const platform::KilledByTest&) {
-      killed = true;
-    }
-    dos.killAtStep = 0;
-    dos.killed = false;
+    const bool killed = test::killedAtStep(dos, n, [&] { groupEntry(fresh); });
     while (keyboard.pending() > 0) keyboard.readEvent();
     if (!killed) {
       EXPECT_EQ(readFile("SAMPLE.GEN"), genAfter);

@@ -575,15 +575,8 @@ TEST_F(NamesFixture, AKillAtAnyStepOfADeletionIsFinishedAtTheNextStart) {
     desk.names.releaseNameCache();
     desk.personFile.releasePersonCache();
     keys.type(" ").enter().fkey(8).esc();
-    platform.dos.killAtStep = n;
-    bool killed = false;
-    try {
-      namesWindow(desk.namesWindowContext(), "12");
-    } catch (const platform::KilledByTest&) {
-      killed = true;
-    }
-    platform.dos.killAtStep = 0;
-    platform.dos.killed = false;
+    const bool killed =
+        test::killedAtStep(platform.dos, n, [&] { namesWindow(desk.namesWindowContext(), "12"); });
     while (keys.pending() > 0) keys.readEvent();
     if (!killed) {
       EXPECT_TRUE(holds(after));

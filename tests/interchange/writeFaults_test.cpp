@@ -126,17 +126,7 @@ struct KilledImport : WriteFaults {
   }
   // Runs the import with a kill at step n; false when it ran to its end.
   bool killedAt(int n) {
-    tp.dos.killAtStep = n;
-    tp.dos.killed = false;
-    bool killed = false;
-    try {
-      importGedcomFile("OUT.GED", "NEW");
-    } catch (const platform::KilledByTest&) {
-      killed = true;
-    }
-    tp.dos.killAtStep = 0;
-    tp.dos.killed = false;
-    return killed;
+    return rw::test::killedAtStep(tp.dos, n, [] { importGedcomFile("OUT.GED", "NEW"); });
   }
   bool isWhole() {
     for (std::size_t k = 0; k < setFiles.size(); ++k)
@@ -214,17 +204,7 @@ TEST_F(WriteFaults, AKilledExportLeavesTheOldFileOrTheWholeNewOne) {
   tp.writeFile("OUT.GED", "old\r\n");
   int n = 1;
   for (;; ++n) {
-    tp.dos.killAtStep = n;
-    tp.dos.killed = false;
-    bool killed = false;
-    try {
-      exportDataSet("SAMPLE", "OUT.GED");
-    } catch (const platform::KilledByTest&) {
-      killed = true;
-    }
-    tp.dos.killAtStep = 0;
-    tp.dos.killed = false;
-    if (!killed) break;
+    if (!rw::test::killedAtStep(tp.dos, n, [] { exportDataSet("SAMPLE", "OUT.GED"); })) break;
     const std::string now = tp.readFile("OUT.GED");
     EXPECT_TRUE(now == "old\r\n" || test::withoutHeaderDate(now) == fresh) << n;
   }

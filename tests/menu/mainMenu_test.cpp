@@ -237,16 +237,7 @@ TEST_F(MainMenuTest, AKillAtAnyStepOfTheSetupSaveIsFinishedAtTheNextStart) {
   for (int n = 1;; ++n) {
     SCOPED_TRACE("killed at step " + std::to_string(n));
     prepare();
-    tp.dos.killAtStep = n;
-    bool killed = false;
-    try {
-      menu::setupScreen();
-    } catch (const platform::KilledByTest&) {
-      killed = true;
-    }
-    tp.dos.killAtStep = 0;
-    tp.dos.killed = false;
-    if (!killed) break;
+    if (!test::killedAtStep(tp.dos, n, [] { menu::setupScreen(); })) break;
     ChangeJournal journal;
     const bool wasRecorded = readChangeJournal("KINCFG.JNL", journal);
     while (keys.pending() > 0) keys.readEvent();
