@@ -5,11 +5,11 @@
 #include <utility>
 #include <vector>
 
-#include "entry/interruptedChange.h"
 #include "entry/kindeskLoop.h"
 #include "entry/personForm.h"
 #include "familyScreenTest.h"
 #include "kindeskFixture.h"
+#include "startAfterKill.h"
 
 namespace rw::testing {
 namespace {
@@ -262,11 +262,8 @@ TEST_F(GroupEntryTest, AKillAtAnyStepOfASaveWithNewRecordsIsFinishedAtTheNextSta
       EXPECT_EQ(readFile("SAMPLE.GEN"), genAfter);
       break;
     }
-    ChangeJournal journal;
-    const bool wasRecorded = readChangeJournal("SAMPLE.JNL", journal);
     told.clear();
-    finishChangesAtStart(FinishedChange{});
-    if (wasRecorded) {
+    if (test::startAfterKill("SAMPLE.JNL")) {
       ++recorded;
       EXPECT_EQ(readFile("SAMPLE.GEN"), genAfter);
       EXPECT_EQ(readFile("SAMPLE.NAM"), groupNam() + "NEWBORN|51||\r\n");

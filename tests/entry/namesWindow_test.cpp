@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "entry/desk.h"
-#include "entry/interruptedChange.h"
 #include "entry/namesWindowParts.h"
 #include "platform/console.h"
+#include "startAfterKill.h"
 #include "store/fileCache.h"
 #include "store/settings.h"
 #include "support/nameIndexSets.h"
@@ -583,11 +583,8 @@ TEST_F(NamesFixture, AKillAtAnyStepOfADeletionIsFinishedAtTheNextStart) {
       EXPECT_FALSE(platform.fileExists("SAMPLE.JNL"));
       break;
     }
-    ChangeJournal journal;
-    const bool wasRecorded = readChangeJournal("SAMPLE.JNL", journal);
     told.clear();
-    finishChangesAtStart(FinishedChange{});
-    if (wasRecorded) {
+    if (test::startAfterKill("SAMPLE.JNL")) {
       ++recorded;
       EXPECT_TRUE(holds(after));
       EXPECT_NE(told.find("INTERRUPTED DELETION OF PERSON 12 FINISHED"), std::string::npos) << told;
