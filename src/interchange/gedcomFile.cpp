@@ -56,6 +56,13 @@ bool namesAPackageFile(const DataSetNames& files, const std::string& dosName) {
   return false;
 }
 
+// A change that a killed run left half done on the set s, finished: the
+// line that tells so, with its line end, or empty.
+std::string finishLeftChange(const Settings& s) {
+  const std::string line = finishInterruptedChange(s).message();
+  return line.empty() ? line : line + "\n";
+}
+
 // The set's lock and what a start does under it: a change a killed run
 // left half done is finished, and the user is told in one line.
 struct SetLockAtStart {
@@ -76,8 +83,7 @@ SetLockAtStart lockSetAtStart(const std::string& base) {
     result.refusal = result.lock.refusal();
     return result;
   }
-  const std::string line = finishInterruptedChange(s).message();
-  if (!line.empty()) result.finished = line + "\n";
+  result.finished = finishLeftChange(s);
   return result;
 }
 
@@ -132,16 +138,19 @@ JobResult importGedcomFile(const std::string& gedName, const std::string& newBas
   // Held while the new set is written, so that no program opens it half made.
   Settings lockFor;
   lockFor.baseName = base;
+  deriveFileNames(lockFor);
   const DataSetLock lock = lockDataSet(lockFor);
   if (!lock.held()) {
     result.message = lock.refusal();
     return result;
   }
   // What a killed import of this name left is no set: it goes, and this
-  // import makes the set anew.
+  // import makes the set anew. The folder's temporary files that a killed
+  // run left go too, as at any start under the locks.
   removeUnfinishedImport(files);
+  const std::string finished = finishLeftChange(lockFor);
   if (dataSetExists(files)) {
-    result.message = "a data file set " + base + " is already here; choose another name";
+    result.message = finished + "a data file set " + base + " is already here; choose another name";
     return result;
   }
   if (progress) progress("Reading the GEDCOM file", 0, 3);
