@@ -1,7 +1,8 @@
 // The journal file: written whole, read back, and acted on at a start.
 #include "store/changeJournal.h"
 
-#include <memory>
+#include <cctype>
+#include <functional>
 
 #include "platform/dos.h"
 #include "platform/dosFile.h"
@@ -53,17 +54,6 @@ bool doDeletion(const Settings& s, const std::string& number) {
   return ok;
 }
 
-}  // namespace
-
-std::string preparedName(const std::string& target) { return withDollar(target); }
-
-std::string setJournalName(const std::string& baseName) { return baseName + ".JNL"; }
-
-std::string setupJournalName() {
-  const std::string config = configFileName();
-  return config.substr(0, config.rfind('.')) + ".JNL";
-}
-
 // The journal's text written into name, flushed to the disk with the
 // folder that holds it. The file is made anew, exclusively.
 WriteStatus writeJournalFile(const std::string& name, const std::string& text) {
@@ -83,6 +73,50 @@ WriteStatus writeJournalFile(const std::string& name, const std::string& text) {
     return WriteStatus::notWritten;
   }
   return WriteStatus::done;
+}
+
+// A journal is a file in the data folder, so what it names is outside
+// input: only the replacements our writers make are acted on, each a
+// temporary file of a known name put over a file of the set (or, for the
+// setup, a settings file), and a deletion only of a person number.
+bool isPersonNumber(const std::string& n) {
+  if (n.empty() || n.size() > 5) return false;
+  for (char c : n)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+bool sameName(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t k = 0; k < a.size(); ++k)
+    if (std::toupper(static_cast<unsigned char>(a[k])) != std::toupper(static_cast<unsigned char>(b[k]))) return false;
+  return true;
+}
+
+bool setStepIsOurs(const JournalStep& step, const Settings& s) {
+  if (step.kind == JournalStep::Kind::deletePerson) return isPersonNumber(step.number);
+  bool target = false;
+  for (const std::string& f : {s.personFile, s.nameFile, s.biographyFile, s.referenceFile, s.addressFile,
+                               s.baseName + ".DAT", s.baseName + ".LOG"})
+    target = target || sameName(step.target, f);
+  return target && (sameName(step.temp, preparedName(step.target)) || sameName(step.temp, "GEN1.TMP"));
+}
+
+bool setupStepIsOurs(const JournalStep& step) {
+  const std::size_t dot = step.target.rfind('.');
+  return step.kind == JournalStep::Kind::replace && dot != std::string::npos &&
+         sameName(step.target.substr(dot), ".DAT") && sameName(step.temp, settingsTempName(step.target));
+}
+
+}  // namespace
+
+std::string preparedName(const std::string& target) { return withDollar(target); }
+
+std::string setJournalName(const std::string& baseName) { return baseName + ".JNL"; }
+
+std::string setupJournalName() {
+  const std::string config = configFileName();
+  return config.substr(0, config.rfind('.')) + ".JNL";
 }
 
 WriteStatus writeChangeJournal(const std::string& journalName, const ChangeJournal& journal) {
@@ -168,12 +202,16 @@ std::string FinishedChange::message() const {
   }
 }
 
-FinishedChange finishChange(const std::string& journalName, const Settings& s) {
+FinishedChange finishChange(const std::string& journalName, const Settings& s,
+                            const std::function<bool(const JournalStep&)>& isOurs) {
   FinishedChange done;
   ChangeJournal journal;
   auto& d = platform::dos();
-  if (!readChangeJournal(journalName, journal)) {
-    // Cut short while it was written: no replacement had begun.
+  bool ours = readChangeJournal(journalName, journal);
+  for (const JournalStep& step : journal.steps) ours = ours && isOurs(step);
+  if (!ours) {
+    // Cut short while it was written (no replacement had begun), or
+    // nothing our writers make.
     if (d.exists(journalName)) d.remove(journalName);
     return done;
   }
@@ -196,7 +234,8 @@ FinishedChange finishChange(const std::string& journalName, const Settings& s) {
 
 FinishedChange finishInterruptedChange(const Settings& s) {
   const std::string journal = setJournalName(s.baseName);
-  const FinishedChange done = finishChange(journal, s);
+  const FinishedChange done =
+      finishChange(journal, s, [&](const JournalStep& step) { return setStepIsOurs(step, s); });
   if (done.result == FinishedChange::Result::notFinished) return done;
   for (const char* name : kFolderTempFiles) removeIfThere(name);
   removeIfThere(withDollar(journal));
@@ -212,7 +251,7 @@ FinishedChange finishInterruptedSetup() {
   if (!platform::dos().exists(journal)) return {};
   const platform::FileLock::Attempt folder = platform::FileLock::acquire(kFolderLockName);
   if (folder.status != platform::FileLock::Status::Held) return {};
-  FinishedChange done = finishChange(journal, settings());
+  FinishedChange done = finishChange(journal, settings(), setupStepIsOurs);
   if (done.result != FinishedChange::Result::notFinished) removeIfThere(withDollar(journal));
   return done;
 }

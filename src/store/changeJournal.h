@@ -18,6 +18,7 @@
 // seen half made) -> the replacements -> removed. A journal without its END
 // line is not ours to act on and is dropped.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -99,9 +100,11 @@ struct FinishedChange {
   std::string message() const;
 };
 
-// Finishes the change recorded in journalName, if any. A deletion is cut
-// from the files of the set s.
-FinishedChange finishChange(const std::string& journalName, const Settings& s);
+// Finishes the change recorded in journalName, if any, when isOurs accepts
+// each of its steps (a journal with any other step is dropped, untouched).
+// A deletion is cut from the files of the set s.
+FinishedChange finishChange(const std::string& journalName, const Settings& s,
+                            const std::function<bool(const JournalStep&)>& isOurs);
 
 // What a program that holds the set's locks does at its start: finishes
 // the set's change left by a killed run, then removes the temporary files

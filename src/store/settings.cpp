@@ -25,10 +25,6 @@ void toUpper(std::string& s) {
 
 void writeLine(platform::DosFile& f, const std::string& value) { f.printf("%s\n", value.c_str()); }
 
-// A settings file's temporary file: beside it, its name with .$$$. Not .TMP:
-// a set may be named like a temporary file that another program of the
-// package is writing here at that moment (GEN.TMP, NAME.TMP, SORT.TMP).
-std::string settingsTempName(const std::string& name) { return name.substr(0, name.rfind('.')) + ".$$$"; }
 
 // Writes a settings file whole into its temporary file. False when that
 // failed: the user has been told (a file that cannot even be created is
@@ -125,6 +121,10 @@ bool readDataSetFile(const std::string& datFile, Settings& s, bool withDateForma
   if (failed) s = before;
   return !failed;
 }
+
+// Not .TMP: a set may be named like a temporary file that another program
+// of the package is writing here at that moment (GEN.TMP, NAME.TMP, SORT.TMP).
+std::string settingsTempName(const std::string& name) { return name.substr(0, name.rfind('.')) + ".$$$"; }
 
 SavedSettings saveSettings() {
   Settings& s = settings();
