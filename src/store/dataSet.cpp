@@ -152,10 +152,7 @@ struct NewFile {
 // KINPORT.TMP and replaceFile (which flushes it first).
 bool prepareFile(const NewFile& file, std::string& error) {
   const std::string prepared = preparedName(*file.name);
-  if (!file.blocks) {
-    if (written(replaceContent(kTempName, prepared, file.text), *file.name, error)) return true;
-    return false;
-  }
+  if (!file.blocks) return written(replaceContent(kTempName, prepared, file.text), *file.name, error);
   auto f = createTempFile(kTempName, prepared);
   if (!f) {
     error = "cannot create a temporary file for " + *file.name;
@@ -221,6 +218,9 @@ bool writeNewDataSet(const DataSetNames& files, const DataSet& set, const std::s
   if (w == WriteStatus::done) return true;
   error = w == WriteStatus::notReplaced ? "cannot put the new files in place"
                                         : "cannot write the journal " + setJournalName(files.base);
+  // None of the set's files was here before this import (it holds the lock
+  // and found none): those already in place go again.
+  for (const std::string* name : newSetFiles(files)) removeIfThere(*name);
   removeUnfinishedImport(files);
   return false;
 }

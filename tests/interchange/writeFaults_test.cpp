@@ -83,6 +83,24 @@ TEST_F(WriteFaults, ADiskThatFillsHalfwayThroughAnImportLeavesNoHalfSet) {
   EXPECT_TRUE(importGedcomFile("OUT.GED", "NEW").ok);
 }
 
+// The files are all written before the first is put in place: a rename
+// that fails while they are put in place takes back those already there.
+TEST_F(WriteFaults, AFailedRenameWhileTheSetIsPutInPlaceLeavesNoHalfSet) {
+  ASSERT_TRUE(exportDataSet("SAMPLE", "OUT.GED").ok);
+  // Seven files prepared (a rename each), the journal, then seven renames.
+  for (int rename : {8, 11, 14}) {
+    tp.dos.failRenameAt = rename;
+    const JobResult r = importGedcomFile("OUT.GED", "NEW");
+    tp.dos.failRenameAt = 0;
+    EXPECT_FALSE(r.ok) << rename;
+    EXPECT_NE(r.message.find("no data file set NEW was made"), std::string::npos) << r.message;
+    EXPECT_FALSE(anyFileOf("NEW")) << rename;
+    EXPECT_FALSE(tp.fileExists("NEW.JNL")) << rename;
+    EXPECT_TRUE(checkDataSetFiles("NEW").message.find("did not finish") == std::string::npos) << rename;
+  }
+  EXPECT_TRUE(importGedcomFile("OUT.GED", "NEW").ok);
+}
+
 // Export reads the set under its lock and writes KINPORT.TMP under the
 // folder's: with KINDESK on the set, or an import writing another set here
 // (and so KINPORT.TMP), it is refused and writes nothing.
