@@ -141,7 +141,6 @@ bool killedByTest() {
 void countWriteStep() {
   auto* t = dynamic_cast<TestDos*>(&dos());
   if (!t) return;
-  ++t->steps;
   if (t->killAtStep > 0 && --t->killAtStep == 0) {
     t->killed = true;
     throw KilledByTest{};

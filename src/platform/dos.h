@@ -152,7 +152,6 @@ class TestDos : public Dos {
   // the process is gone. killed says whether it came.
   int killAtStep = 0;
   bool killed = false;
-  int steps = 0;  // writes and renames counted so far
 
   std::vector<Spawn> spawns;
   int spawnExitStatus = 0;

@@ -193,11 +193,13 @@ WriteStatus rewriteChildrenParents(PersonFile& persons, const ParentRewrite& rw,
   }
   // New records complete people whose names are in the index already: the
   // rewrite is recorded first, so that a start after a kill puts it in place.
-  WriteStatus status = WriteStatus::done;
+  WriteStatus status;
   if (!newOnes) {
     status = replaceContent(kTempName, dataFile, out);
-  } else if (status = prepareContent(kTempName, dataFile, out); status == WriteStatus::done) {
-    status = replaceTogether(setJournalName(settings().baseName), "GROUP ENTRY SAVE", {{kTempName, dataFile}});
+  } else {
+    status = prepareContent(kTempName, dataFile, out);
+    if (status == WriteStatus::done)
+      status = replaceTogether(setJournalName(settings().baseName), "GROUP ENTRY SAVE", {{kTempName, dataFile}});
   }
   if (status == WriteStatus::done) changes = counted;
   return status;
