@@ -122,6 +122,20 @@ TEST_F(WriteFaults, ExportWaitsForNoOneAndWritesNothingWhileTheSetOrFolderIsBusy
   EXPECT_TRUE(exportDataSet("SAMPLE", "OUT.GED").ok);
 }
 
+// Export opens the set as KINDESK does: a deletion that a killed run left
+// half done is finished first, told in the first line, and not exported.
+TEST_F(WriteFaults, ExportFinishesAnInterruptedDeletionFirst) {
+  tp.writeFile("SAMPLE.JNL", "ROOTWEAVE CHANGE|DELETION OF PERSON 2\r\nDELETE|2\r\nEND\r\n");
+  const JobResult r = exportDataSet("SAMPLE", "OUT.GED");
+  ASSERT_TRUE(r.ok) << r.message;
+  EXPECT_EQ(r.message.rfind("INTERRUPTED DELETION OF PERSON 2 FINISHED\n", 0), 0u) << r.message;
+  EXPECT_FALSE(tp.fileExists("SAMPLE.JNL"));
+  EXPECT_EQ(tp.readFile("SAMPLE.NAM").find("|2|"), std::string::npos);
+  const std::string ged = tp.readFile("OUT.GED");
+  EXPECT_EQ(ged.find("NAME SAMUEL /ASHWORTH/"), std::string::npos);
+  EXPECT_NE(ged.find("NAME JONAS /ASHWORTH/"), std::string::npos);
+}
+
 // A kill -9 at every write and rename of an import: after each the folder
 // holds no file of the new set that a program would take for one (only
 // leftovers that check names), or, once the journal is down, the whole set
