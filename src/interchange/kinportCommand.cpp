@@ -6,6 +6,7 @@
 
 #include "interchange/gedcomFile.h"
 #include "interchange/gedcomText.h"
+#include "store/changeJournal.h"
 #include "store/setName.h"
 #include "store/settings.h"
 
@@ -38,6 +39,8 @@ int finish(const JobResult& r) {
 
 // The set KINCFG.DAT names; empty (and the user told) when that is refused.
 std::string currentBase() {
+  // A setup save that a killed run left half done decides the current set.
+  if (const std::string line = finishInterruptedSetup().message(); !line.empty()) std::printf("%s\n", line.c_str());
   const SettingsLoad loaded = loadSettings();
   if (loaded.refused()) {
     std::fprintf(stderr, "kinport: %s\n", setNameRefusal(loaded.refusedBaseName).c_str());

@@ -141,6 +141,20 @@ long long* activeWriteBudget() {
   return &t->writeBudget;
 }
 
+bool killedByTest() {
+  auto* t = dynamic_cast<TestDos*>(&dos());
+  return t && t->killed;
+}
+
+void countWriteStep() {
+  auto* t = dynamic_cast<TestDos*>(&dos());
+  if (!t) return;
+  if (t->killAtStep > 0 && --t->killAtStep == 0) {
+    t->killed = true;
+    throw KilledByTest{};
+  }
+}
+
 std::string executableDirectory() {
   std::error_code ec;
   auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
@@ -619,6 +633,8 @@ bool failsNow(int& countdown) {
 }  // namespace
 
 RenameResult TestDos::renameOver(std::string_view from, std::string_view to) {
+  if (killed) return RenameResult::Refused;
+  detail::countWriteStep();
   ++renameCalls_;
   renames.push_back(std::string(from) + " -> " + std::string(to));
   if (failsNow(failRenameAt)) {
@@ -633,6 +649,7 @@ RenameResult TestDos::renameOver(std::string_view from, std::string_view to) {
 }
 
 bool TestDos::syncFolder(std::string_view name) {
+  if (killed) return false;
   folderSyncs.emplace_back(name);
   if (failsNow(failFolderSyncAt)) {
     lastError_ = SystemError(EIO);
@@ -642,6 +659,7 @@ bool TestDos::syncFolder(std::string_view name) {
 }
 
 bool TestDos::syncFile(std::string_view name) {
+  if (killed) return false;
   ++syncCalls_;
   if (failsNow(failSyncAt)) {
     lastError_ = SystemError(EIO);
@@ -651,6 +669,7 @@ bool TestDos::syncFile(std::string_view name) {
 }
 
 bool TestDos::remove(std::string_view name) {
+  if (killed) return false;
   ++removeCalls_;
   removes.emplace_back(name);
   if (failsNow(failRemoveAt)) {

@@ -153,6 +153,9 @@ Dos& dos();
 inline constexpr const char* kDrivesVariable = "ROOTWEAVE_DRIVES";
 void installDos(Dos* d);  // null restores the host Dos
 
+// Thrown by TestDos when its planned kill comes (see killAtStep).
+struct KilledByTest {};
+
 class TestDos : public Dos {
  public:
   struct Spawn {
@@ -183,6 +186,13 @@ class TestDos : public Dos {
   // Host paths opened for writing through DosFile fail once this many more
   // bytes are written in total (simulates a full disk mid-copy); -1 = never.
   long long writeBudget = -1;
+  // A kill -9 at the n-th step from now (1 = the next one; 0 = never),
+  // where a step is a write to a file or a rename. The step does not
+  // happen: KilledByTest is thrown from it, and from then on nothing
+  // reaches the disk (no write, flush, rename, removal or sync), as when
+  // the process is gone. killed says whether it came.
+  int killAtStep = 0;
+  bool killed = false;
 
   std::vector<Spawn> spawns;
   int spawnExitStatus = 0;

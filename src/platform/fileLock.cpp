@@ -245,8 +245,9 @@ FileLock::~FileLock() {
   auto& locks = heldLocks();
   locks.erase(std::remove(locks.begin(), locks.end(), this), locks.end());
   // Closing is enough: the lock goes with the last descriptor of its open
-  // file, and a handed-over lock must stay with the parent.
-  ::close(fd_);
+  // file. A handed-over descriptor stays open: the lock is the parent's,
+  // and a later acquire in this program (kinport's next job) finds it again.
+  if (!inherited_) ::close(fd_);
 }
 
 std::vector<int> detail::heldLockDescriptors() { return heldDescriptors(); }

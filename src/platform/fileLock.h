@@ -14,8 +14,8 @@
 // child takes a handed-over descriptor only when it refers to the very lock
 // file asked for (same device and inode) and flock on it succeeds, so a
 // stale or forged variable gives nothing; otherwise it locks as usual. A
-// child never unlocks a handed-over lock (that would free the parent's): it
-// only closes its descriptor.
+// child never unlocks a handed-over lock (that would free the parent's), nor
+// closes its descriptor: a later acquire of the same lock takes it again.
 //
 // A lock on a file can be walked around: delete or replace the file and the
 // next program locks a new file under the old name. So the lock is taken

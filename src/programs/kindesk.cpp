@@ -7,6 +7,7 @@
 #include "entry/entryPanel.h"
 #include "entry/familyView.h"
 #include "entry/groupEntry.h"
+#include "entry/interruptedChange.h"
 #include "entry/kindeskLoop.h"
 #include "platform/console.h"
 #include "platform/memoryBlock.h"
@@ -30,6 +31,9 @@ int main(int argc, char** argv) {
   return rw::platform::runGuarded("KINDESK", [] {
     rw::platform::requireTerminal();
     rw::platform::keepFreedMemory();
+    // Before the settings are read: a setup save a killed run left half done
+    // decides which set is current.
+    const rw::FinishedChange setup = rw::finishInterruptedSetup();
     // The lock is held for the whole run: no other program writes the set meanwhile.
     const rw::DataSetStart start = rw::startOnDataSet(rw::loadSettings());
     if (start.refused()) {
@@ -37,6 +41,7 @@ int main(int argc, char** argv) {
       return rw::kRefusedStartStatus;
     }
     rw::platform::TerminalSession session;
+    rw::finishChangesAtStart(setup);
     rw::Desk desk;
     rw::DeskScreens screens;
     screens.search = [](rw::Desk& d) { rw::searchDataFiles(d.names); };

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "entry/interruptedChange.h"
 #include "platform/console.h"
 #include "platform/memoryBlock.h"
 #include "platform/programGuard.h"
@@ -29,6 +30,9 @@ int main(int argc, char** argv) {
   return rw::platform::runGuarded("QUILLPAD", [&]() -> int {
     rw::platform::requireTerminal();
     rw::platform::keepFreedMemory();
+    // Before the settings are read: a setup save a killed run left half done
+    // decides which set is current.
+    const rw::FinishedChange setup = rw::finishInterruptedSetup();
     // The lock is held for the whole run; started by KINDESK, it shares KINDESK's.
     const rw::DataSetStart start = rw::startOnDataSet(rw::loadSettings());
     if (start.refused()) {
@@ -37,6 +41,7 @@ int main(int argc, char** argv) {
     }
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     rw::platform::TerminalSession session;
+    rw::finishChangesAtStart(setup);
     return rw::changesExitStatus(rw::editor::runQuillpad(args));
   });
 }

@@ -53,5 +53,10 @@ WriteStatus appendDataLine(const std::string& dosName, const std::string& line);
 // was and the temporary file is gone.
 WriteStatus replaceContent(const std::string& tempName, const std::string& dataFile,
                            const std::string& content, bool binary = false);
+// replaceContent's first half: the space check and tempName written whole
+// and closed, for a change that puts several files in place together
+// (replaceTogether). On failure no temporary file is left.
+WriteStatus prepareContent(const std::string& tempName, const std::string& dataFile,
+                           const std::string& content, bool binary = false);
 
 }  // namespace rw

@@ -46,6 +46,8 @@ struct SavedSettings {
   bool all() const { return dataSetFile && configFile; }
 };
 SavedSettings saveSettings();
+// A settings file's temporary file for saveSettings: beside it, its name with .$$$.
+std::string settingsTempName(const std::string& name);
 
 // Reads a data file set's own settings file (<base>.DAT) into s: the five
 // item headings and the data set flag, and with withDateFormat the

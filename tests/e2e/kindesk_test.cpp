@@ -405,5 +405,25 @@ TEST_F(KindeskTerminal, SecondKindeskOnTheSameSetDoesNotStart) {
   EXPECT_EQ(folder.readFile("FAMILY.NAM"), "SMITH TOM|3|5 MAY 1870|A\r\nBROWN ANN|4||\r\n");
 }
 
+// A deletion of 5 killed after the person file was cut but before the name
+// index was: KINDESK's start finishes it and says so in one line.
+TEST_F(KindeskTerminal, StartFinishesADeletionAKilledRunLeftHalfDone) {
+  write("FAMILY.GEN", "3|5 MAY 1870||||||||||||||||||||||\r\n");
+  write("FAMILY.NAM", "SMITH TOM|3|5 MAY 1870|A\r\nBROWN ANN|4||\r\nWHITE ROSE|5||\r\n");
+  write("FAMILY.BIO", "\r\n|5\r\nBorn in York.\r\n\r\n|\r\n");
+  write("FAMILY.JNL", "ROOTWEAVE CHANGE|DELETION OF PERSON 5\r\nDELETE|5\r\nEND\r\n");
+  write("DELETE1.TMP", "half written");
+  TmuxSession t(program(), dir.string());
+  ASSERT_TRUE(t.waitFor("INTERRUPTED DELETION OF PERSON 5 FINISHED")) << t.capture();
+  ASSERT_TRUE(t.waitFor("REF")) << t.capture();
+  t.sendKeys({"Escape"});
+  EXPECT_EQ(exitStatus(), 0) << t.capture();
+  EXPECT_EQ(folder.readFile("FAMILY.NAM"), "SMITH TOM|3|5 MAY 1870|A\r\nBROWN ANN|4||\r\n");
+  EXPECT_EQ(folder.readFile("FAMILY.BIO"), "\r\n");
+  EXPECT_EQ(folder.readFile("FAMILY.GEN"), "3|5 MAY 1870||||||||||||||||||||||\r\n");
+  EXPECT_FALSE(folder.fileExists("FAMILY.JNL"));
+  EXPECT_FALSE(folder.fileExists("DELETE1.TMP"));
+}
+
 }  // namespace
 }  // namespace rw::test

@@ -240,5 +240,27 @@ TEST_F(RootweaveTerminal, SetupThatCannotBeSavedSaysSo) {
   EXPECT_EQ(exitStatus(), 0) << t.capture();
 }
 
+// KINMENU alone after a setup save that was killed between KINCFG.DAT and
+// SMITH.DAT: the menu's start finishes it, says so, and shows SMITH.
+TEST_F(RootweaveTerminal, MenuFinishesASetupSaveAKilledRunLeftHalfDone) {
+  const std::string config = "SMITH\r\n0\r\nCAUSE OF DEATH\r\n\r\n\r\n\r\n\r\nN\r\nY\r\nN\r\nLPT1\r\n";
+  std::ofstream(data() / "KINCFG.DAT", std::ios::binary) << config;
+  std::ofstream(data() / "SMITH.$$$", std::ios::binary) << "CAUSE OF DEATH\r\n\r\n\r\n\r\n\r\n\r\nY\r\n";
+  std::ofstream(data() / "KINCFG.JNL", std::ios::binary)
+      << "ROOTWEAVE CHANGE|SETUP SAVE\r\nREPLACE|KINCFG.$$$|KINCFG.DAT\r\nREPLACE|SMITH.$$$|SMITH.DAT\r\nEND\r\n";
+  TmuxSession t({TmuxSession::binDirectory() + "/exitStatusRecorder", (dir / "status").string(),
+                 TmuxSession::binDirectory() + "/kinmenu"},
+                data().string());
+  ASSERT_TRUE(t.waitFor("INTERRUPTED SETUP SAVE FINISHED")) << t.capture();
+  ASSERT_TRUE(t.waitFor("ENTER SELECTION:")) << t.capture();
+  ASSERT_TRUE(t.waitFor("[SMITH]")) << t.capture();
+  t.sendText("Q");
+  t.sendKeys({"Enter"});
+  EXPECT_EQ(exitStatus(), 0) << t.capture();
+  EXPECT_EQ(fileBytes(data() / "SMITH.DAT"), "CAUSE OF DEATH\r\n\r\n\r\n\r\n\r\n\r\nY\r\n");
+  EXPECT_FALSE(std::filesystem::exists(data() / "SMITH.$$$"));
+  EXPECT_FALSE(std::filesystem::exists(data() / "KINCFG.JNL"));
+}
+
 }  // namespace
 }  // namespace rw::test
