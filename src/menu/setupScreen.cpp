@@ -88,25 +88,13 @@ void showField(const SetupField& f) {
   showFieldValue(*f.value, f.size);
 }
 
-// Up to two lines of at most width characters, broken between words.
-std::pair<std::string, std::string> twoLines(const std::string& text, std::size_t width) {
-  if (text.size() <= width) return {text, {}};
-  std::size_t cut = text.rfind(' ', width);
-  if (cut == std::string::npos || cut == 0) cut = width;
-  std::string rest = text.substr(cut);
-  while (!rest.empty() && rest[0] == ' ') rest.erase(0, 1);
-  if (rest.size() > width) rest.resize(width);
-  return {text.substr(0, cut), rest};
-}
-
 // A destination that the printer would refuse is said so as soon as it is
 // typed, and what was there before (or LPT1) goes back. True when refused.
 bool refuseDestination(std::string& destination, const std::string& before) {
   const printing::OutputDestination where = printing::classifyDestination(destination);
   if (where.kind != printing::OutputDestination::Kind::Refused) return false;
-  constexpr std::size_t kAlertWidth = 44;
-  const auto [first, second] = twoLines(where.refusal, kAlertWidth);
-  alertBox("PRINTOUT DESTINATION REFUSED:", destination, first, second, AlertWait::Answer);
+  const auto reason = alertLines(where.refusal, 2);
+  alertBox("PRINTOUT DESTINATION REFUSED:", destination, reason[0], reason[1], AlertWait::Answer);
   const bool beforeFits =
       printing::classifyDestination(before).kind != printing::OutputDestination::Kind::Refused;
   destination = beforeFits ? before : "LPT1";

@@ -85,7 +85,8 @@ void runReport(const Family& family, ReportKind kind, ReportOptions& kept) {
   clearScreen();
   const PrintOutcome out = printReport(family, options);
   if (!out.ok) {
-    alertBox("THE REPORT WAS NOT PRINTED", out.problem.substr(0, 60), "", "", AlertWait::ThreeSeconds);
+    const auto why = alertLines(out.problem);
+    alertBox("THE REPORT WAS NOT PRINTED", why[0], why[1], why[2], AlertWait::ThreeSeconds);
   } else if (out.stopped) {
     alertBox(reportName(kind).title, "STOPPED", "", "", AlertWait::ThreeSeconds);
   }
@@ -98,13 +99,15 @@ int runKinprintMenu() {
   // driver) no other program changes it while a report is made.
   const DataSetLock lock = lockDataSet(settings());
   if (!lock.held()) {
-    alertBox("THE DATA FILE SET IS IN USE", lock.refusal().substr(0, 60), "", "", AlertWait::ThreeSeconds);
+    const auto why = alertLines(lock.refusal());
+    alertBox("THE DATA FILE SET IS IN USE", why[0], why[1], why[2], AlertWait::ThreeSeconds);
     return 1;
   }
   Family family;
   std::string error;
   if (!readFamily(settings().baseName, family, error)) {
-    alertBox("THE DATA FILE SET CANNOT BE READ", error.substr(0, 60), "", "", AlertWait::ThreeSeconds);
+    const auto why = alertLines(error);
+    alertBox("THE DATA FILE SET CANNOT BE READ", why[0], why[1], why[2], AlertWait::ThreeSeconds);
     return 1;
   }
   ReportOptions kept;
