@@ -164,6 +164,22 @@ TEST(DataSetLock, HolderPutsItsLockFilesBack) {
       << second.refusal();
 }
 
+// A lock file written over in place is still the locked file; its note is
+// put right, so that the next program is not sent to a stranger's number.
+TEST(DataSetLock, ALockFileWrittenOverInPlaceGetsItsHolderBack) {
+  test::TestPlatform tp;
+  Settings& s = test::useFreshSettings("SAMPLE");
+  const DataSetLock first = lockDataSet(s);
+  ASSERT_TRUE(first.held()) << first.refusal();
+  for (const std::string& name : {std::string("SAMPLE.LCK"), std::string(kFolderLockName)})
+    tp.writeFile(name, "99999\r\n");
+  EXPECT_TRUE(keepDataSetLocks());
+  const std::string note = std::to_string(platform::currentProcessId()) + "\r\n";
+  EXPECT_EQ(tp.readFile("SAMPLE.LCK"), note);
+  EXPECT_EQ(tp.readFile(kFolderLockName), note);
+  EXPECT_EQ(lockDataSet(s).holder(), platform::currentProcessId());
+}
+
 // A whole-file rewrite (a saved person, the name index) is a write like any
 // other: it puts the deleted or replaced lock files back first, and writes
 // nothing once another program has taken one.
