@@ -14,6 +14,7 @@
 #include "store/dataSetLock.h"
 #include "platform/programStart.h"
 #include "store/nameIndex.h"
+#include "store/setName.h"
 #include "store/settings.h"
 
 namespace rw::addresses {
@@ -94,12 +95,14 @@ class UnattendedKeyboard : public platform::Keyboard {
   platform::KeyEvent readEvent() override { return {13, 0x1C}; }
 };
 
-// The settings of the set named with --set (its file names), or of KINCFG.DAT.
-void useSet(const std::string& base) {
-  loadSettings();
-  if (base.empty()) return;
+// The settings of the set named with --set (its file names), or of
+// KINCFG.DAT; why not, when KINCFG.DAT's set name is refused.
+std::string useSet(const std::string& base) {
+  const SettingsLoad loaded = loadSettings();
+  if (base.empty()) return loaded.refused() ? setNameRefusal(loaded.refusedBaseName) : std::string();
   settings().baseName = base;
   deriveFileNames(settings());
+  return {};
 }
 
 }  // namespace
@@ -150,7 +153,7 @@ int kinbookMain(int argc, char** argv) {
     return usage("--start and --output are for labels and lists");
   if (command != "import" && o.addUnknown) return usage("--add-unknown is for import");
 
-  useSet(o.base);
+  if (const std::string refusal = useSet(o.base); !refusal.empty()) return fail(refusal);
   // Without its name index there is no set here (a mistyped --set).
   if (!platform::dos().exists(settings().nameFile))
     return fail("cannot open the name index " + settings().nameFile);

@@ -72,6 +72,9 @@ std::string exportTargetRefusal(const DataSetNames& files, const std::string& ge
   if (const PackageFile own = packageFileAt(host, {setFolder}))
     return gedName + " is one of ROOTWEAVE's own files, " + own.what + nothing;
   if (target.directory) return gedName + " is a folder" + nothing;
+  // Reading a pipe's first line to see whether it is GEDCOM would wait for
+  // a writer that may never come.
+  if (!target.regular) return gedName + " is not a plain file (a pipe or a device)" + nothing;
   if (!beginsAsGedcom(gedName))
     return gedName + " is not a GEDCOM file (it does not begin with 0 HEAD)" + nothing;
   return {};

@@ -222,12 +222,17 @@ void setupScreen() {
       if (failed) showLeaveUnsaved();
 
       k = navigate(table, answer, std::exchange(start, 0), &s.outputDevice);
+      // Judged as typed, less an extension: the cleaner cuts at the first
+      // dot, which would make "..\X" an empty name and SAMPLE without a word.
+      const std::string typed = s.baseName;
+      const std::string stem = typed.substr(0, typed.rfind('.'));
+      const bool placed = !stem.empty() && !isSetName(stem);
       cleanBaseName(s.baseName);
-      if (s.baseName.empty()) continue;  // the next pass puts SAMPLE back
-      if (!isSetName(s.baseName)) {
+      if (s.baseName.empty() && !placed) continue;  // the next pass puts SAMPLE back
+      if (placed || !isSetName(s.baseName)) {
         // A folder in the name would put the set's files outside the data
         // folder: the name goes back to what it was.
-        alertBox("A DATA FILE SET IS NAMED, NOT PLACED:", s.baseName, "HAS A FOLDER IN IT (A DRIVE LETTER IS",
+        alertBox("A DATA FILE SET IS NAMED, NOT PLACED:", typed, "HAS A FOLDER IN IT (A DRIVE LETTER IS",
                  "ALLOWED): IT IS NOT TAKEN", AlertWait::Answer);
         s.baseName = startName;
         continue;

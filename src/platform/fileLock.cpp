@@ -206,7 +206,12 @@ long FileLock::notedHolder(std::string_view dosName) {
 }
 
 bool FileLock::keep() {
-  if (folder_ || inherited_ || stillNamed(fd_, path_)) return true;
+  if (folder_ || inherited_) return true;
+  if (stillNamed(fd_, path_)) {
+    // Written over in place: the file is still ours, its note put right.
+    if (readHolder(fd_) != currentProcessId()) writeHolder(fd_);
+    return true;
+  }
   int fd = -1;
   long holder = 0;
   switch (lockFileAt(path_, fd, holder)) {

@@ -10,6 +10,8 @@
 #include "platform/programStart.h"
 #include "platform/terminalCheck.h"
 #include "store/dataSetLock.h"
+#include "store/dataSetStart.h"
+#include "store/setName.h"
 #include "store/settings.h"
 
 namespace {
@@ -23,7 +25,10 @@ int main(int argc, char** argv) {
   return rw::platform::runGuarded("kinbook", [&] {
     if (argc < 2) {
       rw::platform::requireTerminal();
-      rw::loadSettings();
+      if (const rw::SettingsLoad loaded = rw::loadSettings(); loaded.refused()) {
+        std::fprintf(stderr, "kinbook: %s\n", rw::setNameRefusal(loaded.refusedBaseName).c_str());
+        return rw::kRefusedStartStatus;
+      }
       // Held for the whole run; started by the driver, it shares the driver's.
       const rw::DataSetLock lock = rw::lockDataSet(rw::settings());
       if (!lock.held()) {

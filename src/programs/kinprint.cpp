@@ -1,12 +1,16 @@
 // kinprint: the reports of a data file set. With no arguments (as the
 // driver starts it for menu item 2) it shows its menu in the terminal; with
 // a report named it prints that one from the command line.
+#include <cstdio>
+
 #include "platform/console.h"
 #include "platform/programGuard.h"
 #include "platform/programStart.h"
 #include "platform/terminalCheck.h"
 #include "reports/kinprintCommand.h"
 #include "reports/kinprintMenu.h"
+#include "store/dataSetStart.h"
+#include "store/setName.h"
 #include "store/settings.h"
 
 namespace {
@@ -20,7 +24,10 @@ int main(int argc, char** argv) {
   return rw::platform::runGuarded("kinprint", [&] {
     if (argc < 2) {
       rw::platform::requireTerminal();
-      rw::loadSettings();
+      if (const rw::SettingsLoad loaded = rw::loadSettings(); loaded.refused()) {
+        std::fprintf(stderr, "kinprint: %s\n", rw::setNameRefusal(loaded.refusedBaseName).c_str());
+        return rw::kRefusedStartStatus;
+      }
       rw::platform::TerminalSession session;
       return rw::reports::runKinprintMenu();
     }

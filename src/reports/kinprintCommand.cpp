@@ -13,6 +13,7 @@
 #include "reports/reportPrinting.h"
 #include "store/dataSet.h"
 #include "store/dataSetLock.h"
+#include "store/setName.h"
 #include "store/settings.h"
 
 namespace rw::reports {
@@ -139,10 +140,12 @@ int kinprintMain(int argc, char** argv) {
   if (report->needsPerson && person.empty()) return usage(std::string(report->word) + " needs --person");
   if (options.kind == ReportKind::relationship && other.empty()) return usage("relationship needs --other");
 
-  loadSettings();
+  const SettingsLoad loaded = loadSettings();
   if (!base.empty()) {
     settings().baseName = base;
     deriveFileNames(settings());
+  } else if (loaded.refused()) {
+    return failure(setNameRefusal(loaded.refusedBaseName));
   }
   const DataSetLock lock = lockDataSet(settings());
   if (!lock.held()) return failure(lock.refusal());

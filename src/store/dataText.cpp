@@ -121,6 +121,7 @@ WriteStatus prepareContent(const std::string& tempName, const std::string& dataF
   // The space is checked here and the file opened directly (createTempFile
   // would check a second time and, on a full disk, say so twice), so that
   // a refusal that was told can be told apart from one that was not.
+  if (!lockStillOurs(dataFile)) return WriteStatus::refused;
   if (checkDiskSpace(dataFile) != 0) return WriteStatus::noSpace;
   auto out = createFreshFile(tempName, binary ? "wb" : "w");
   if (!out) return WriteStatus::notCreated;

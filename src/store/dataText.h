@@ -11,7 +11,8 @@ namespace rw {
 enum class WriteStatus {
   done,
   noFile,      // the data file could not be opened (nothing was changed)
-  refused,     // a Ctrl+Z inside the file: rewriting it would lose what follows (told)
+  refused,     // told: a Ctrl+Z inside the file (rewriting it would lose
+               // what follows), or the set's lock file is another program's now
   noSpace,     // the disk cannot hold a second copy (told)
   notCreated,  // the temporary file could not be made
   notWritten,  // a write failed (for example the disk is full)

@@ -30,12 +30,14 @@ constexpr SetFileKind kSetFiles[] = {
     {"BBL", PackageFileKind::DataFile, "the bibliography"},
     {"DAT", PackageFileKind::SetSettings, "the item headings"},
     {"LCK", PackageFileKind::Lock, "the lock"},
+    {"JNL", PackageFileKind::Journal, "the journal of an unfinished change"},
 };
 
 // The package's fixed work files: each may hold a new text that could not
 // be put in place, which the user was told to look for there.
-constexpr const char* kTemporaryFiles[] = {"GEN.TMP",  "NAME.TMP",  "GEN1.TMP",    "DELETE1.TMP",
-                                           "EDIT.TMP", "EDIT1.TMP", "KINPORT.TMP", "SORT.TMP"};
+constexpr const char* kTemporaryFiles[] = {"GEN.TMP",     "NAME.TMP",     "GEN1.TMP",    "DELETE1.TMP",
+                                           "EDIT.TMP",    "EDIT1.TMP",    "KINPORT.TMP", "SORT.TMP",
+                                           "KINPRINT.TMP", "KINBOOK.TMP", "ADDRESS.TMP"};
 constexpr const char* kPictures[] = {"FAMTREE.PCX", "PERSFORM.PCX"};
 
 PackageFile made(PackageFileKind kind, std::string name, std::string what) {
@@ -56,6 +58,9 @@ PackageFile classifyName(const std::string& fileName, const std::set<std::string
   const std::string name = upperDosName(fileName);
   if (name == "KINCFG.DAT")
     return made(PackageFileKind::Configuration, fileName, "the configuration (KINCFG.DAT)");
+  if (name == "KINCFG.JNL") return made(PackageFileKind::Journal, fileName, "the journal of an unfinished setup save");
+  if (name == "KINCFG.DA$")
+    return made(PackageFileKind::PreparedFile, fileName, "a file prepared to replace the configuration");
   if (name == kFolderLockName)
     return made(PackageFileKind::Lock, fileName, "the lock of the folder's temporary files");
   if (name == "SORT.LCK") return made(PackageFileKind::Lock, fileName, "the lock of the sort's work files");
@@ -73,6 +78,12 @@ PackageFile classifyName(const std::string& fileName, const std::set<std::string
   for (const SetFileKind& k : kSetFiles)
     if (extension == k.extension)
       return made(k.kind, fileName, std::string(k.what) + " of the data file set " + base);
+  // A file made to take a set file's place (SAMPLE.GE$), which an
+  // unfinished change may still need.
+  for (const SetFileKind& k : kSetFiles)
+    if (extension.size() == 3 && extension[2] == '$' && extension.compare(0, 2, k.extension, 2) == 0)
+      return made(PackageFileKind::PreparedFile, fileName,
+                  "a file prepared to replace " + std::string(k.what) + " of the data file set " + base);
   if (extension == "LOG" && setsHere.count(base))
     return made(PackageFileKind::ImportLog, fileName, "the import log of the data file set " + base);
   return {};

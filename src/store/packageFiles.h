@@ -19,6 +19,8 @@ enum class PackageFileKind {
   SetSettings,      // <base>.DAT
   ImportLog,        // <base>.LOG beside a set
   Lock,             // <base>.LCK, TMPFILES.LCK, SORT.LCK
+  Journal,          // <base>.JNL, KINCFG.JNL
+  PreparedFile,     // SAMPLE.GE$, KINCFG.DA$: a replacement not yet in place
   Configuration,    // KINCFG.DAT
   TemporaryFile,    // GEN.TMP, NAME.TMP, ...
   HelpFile,         // *.HLP

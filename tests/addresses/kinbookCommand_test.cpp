@@ -86,6 +86,29 @@ TEST(KinbookCommand, ExitStatusesAndMessages) {
 
 // A second program that has the set: an import, which writes, is refused
 // and changes nothing.
+// KINCFG.DAT's set name with a folder in it is told and not used: the
+// commands work on no other set unless --set names one, and the screen does
+// not start (with the status of a refused start, which the driver shows).
+TEST(KinbookCommand, AConfigurationSetNameWithAFolderIsNotUsed) {
+  rw::test::TestPlatform tp;
+  interchange::test::copySample(tp);
+  tp.writeFile("KINCFG.DAT", "..\\EVIL\r\n0\r\n\r\n\r\n\r\n\r\n\r\nN\r\nN\r\nN\r\nLPT1\r\n");
+  const rw::test::ChildRun refused = run(tp, "export OUT.CSV");
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.err.find("kinbook: KINCFG.DAT names the set ..\\EVIL: a set name with a folder in it is not used"),
+            std::string::npos)
+      << refused.err;
+  EXPECT_FALSE(tp.fileExists("OUT.CSV"));
+  EXPECT_EQ(run(tp, "export --set SAMPLE OUT.CSV").status, 0);
+  EXPECT_TRUE(tp.fileExists("OUT.CSV"));
+
+  const std::string status = tp.path("kinbook.status");
+  rw::test::TmuxSession screen(rw::test::TmuxSession::recordingStatus(status, {kinbook()}), tp.dir());
+  EXPECT_EQ(rw::test::TmuxSession::recordedStatus(status), 255);
+  const std::string pane = screen.captureWithHistory();
+  EXPECT_NE(pane.find("a set name with a folder in it is not used"), std::string::npos) << pane;
+}
+
 TEST(KinbookCommand, AnImportIsRefusedWhileAnotherProgramHasTheSet) {
   rw::test::TestPlatform tp;
   interchange::test::copySample(tp);

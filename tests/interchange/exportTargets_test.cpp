@@ -37,6 +37,7 @@ class ExportTargets : public ::testing::Test {
     tp.dos.mapDrive('D', tp.path("sub"));
     ::symlink(tp.path("SAMPLE.NAM").c_str(), tp.path("LINK.GED").c_str());
     ::link(tp.path("OTHER.BBL").c_str(), tp.path("HARD.GED").c_str());
+    ::mkfifo(tp.path("PIPE.GED").c_str(), 0644);
     tp.writeFile("OLD.GED", "0 HEAD\r\n1 SOUR OLD\r\n0 TRLR\r\n");
     tp.writeFile("BOM.GED",
                  "\xEF\xBB\xBF"
@@ -69,9 +70,14 @@ TEST_F(ExportTargets, OnlyANewNameOrAnEarlierExportIsWritten) {
       {"sub/outside.ged", "sub/outside.ged", "is not a GEDCOM file"},
       {"sub/inner/../outside.ged", "sub/outside.ged", "is not a GEDCOM file"},
       {"sub", "sub/D.NAM", "is a folder"},
+      {"PIPE.GED", "sub/D.NAM", "is not a plain file (a pipe or a device)"},
       {"OTHER.LCK", "OTHER.LCK",
        "is named as one of ROOTWEAVE's own files, the lock of the data file set OTHER"},
       {"NEW.NAM", "NEW.NAM", "the name index of the data file set NEW"},
+      {"OTHER.JNL", "OTHER.JNL", "the journal of an unfinished change of the data file set OTHER"},
+      {"KINCFG.JNL", "KINCFG.JNL", "the journal of an unfinished setup save"},
+      {"SAMPLE.NA$", "SAMPLE.NA$", "a file prepared to replace the name index of the data file set SAMPLE"},
+      {"KINPRINT.TMP", "KINPRINT.TMP", "a temporary file"},
       {"OLD.GED", "OLD.GED", ""},
       {"BOM.GED", "BOM.GED", ""},
       {"NEW.GED", "NEW.GED", ""},

@@ -356,7 +356,7 @@ TEST_F(SetupTest, NameWithADriveListsThatDrive) {
 // A name typed with a folder in it is told and not taken: the screen comes
 // back with the name it had, and nothing is written outside the folder.
 TEST_F(SetupTest, ANameWithAFolderIsRefused) {
-  const char* typed[] = {"\\TMP\\EVIL", "SUB/EVIL", "B:\\EVIL", "C:SUB\\EVIL"};
+  const char* typed[] = {"\\TMP\\EVIL", "SUB/EVIL", "B:\\EVIL", "C:SUB\\EVIL", "..\\EVIL", "B:..\\EVIL.GEN"};
   for (const char* name : typed) {
     test::useFreshSettings();
     std::string alert;
@@ -368,6 +368,7 @@ TEST_F(SetupTest, ANameWithAFolderIsRefused) {
     menu::setupScreen();
     while (keys.pending()) keys.readEvent();
     EXPECT_NE(alert.find("A DATA FILE SET IS NAMED, NOT PLACED:"), std::string::npos) << name << alert;
+    EXPECT_NE(alert.find(name), std::string::npos) << "the name as typed is told: " << name << alert;
     EXPECT_EQ(readFile("KINCFG.DAT").substr(0, 8), "SAMPLE\r\n") << name;
     EXPECT_EQ(settings().baseName, "SAMPLE") << name;
   }

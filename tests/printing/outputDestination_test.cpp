@@ -36,7 +36,7 @@ class DestinationTest : public PrinterTest {
   void SetUp() override {
     PrinterTest::SetUp();
     for (const char* f : {"SAMPLE.NAM", "SAMPLE.GEN", "OTHER.GEN", "KINCFG.DAT", "SAMPLE.LCK", "TMPFILES.LCK",
-                          "INSTRUCT.DOC", "GEN.TMP"})
+                          "INSTRUCT.DOC", "GEN.TMP", "SAMPLE.JNL", "SAMPLE.GE$"})
       tp.writeFile(f, std::string("content of ") + f + "\r\n");
     ::mkdir(tp.path("FOLDER").c_str(), 0755);
     ::mkdir(tp.path("away").c_str(), 0755);
@@ -68,6 +68,11 @@ TEST_F(DestinationTest, RefusedDestinationsSayWhyAndLeaveEveryFileAsItWas) {
       {"TMPFILES.LCK", "the lock of the folder's temporary files"},
       {"INSTRUCT.DOC", "the instructions"},
       {"GEN.TMP", "a temporary file of ROOTWEAVE"},
+      {"KINPRINT.TMP", "it is named as a temporary file of ROOTWEAVE"},
+      {"SAMPLE.JNL", "it is the journal of an unfinished change of the data file set SAMPLE"},
+      {"KINCFG.JNL", "it is named as the journal of an unfinished setup save"},
+      {"SAMPLE.GE$", "it is a file prepared to replace the person file of the data file set SAMPLE"},
+      {"KINCFG.DA$", "it is named as a file prepared to replace the configuration"},
       {"NEW.NAM", "it is named as the name index of the data file set NEW"},
       {"FOLDER", "it is a folder"},
       {"LINK.PRN", "it is a link"},
@@ -83,8 +88,8 @@ TEST_F(DestinationTest, RefusedDestinationsSayWhyAndLeaveEveryFileAsItWas) {
       {"OUT.PRINT", "not a DOS file name"},
       {"OUT*.PRN", "not a DOS file name"},
   };
-  const char* kept[] = {"SAMPLE.NAM", "SAMPLE.GEN",   "OTHER.GEN",    "KINCFG.DAT",
-                        "SAMPLE.LCK", "TMPFILES.LCK", "INSTRUCT.DOC", "GEN.TMP"};
+  const char* kept[] = {"SAMPLE.NAM", "SAMPLE.GEN",   "OTHER.GEN",    "KINCFG.DAT", "SAMPLE.LCK",
+                        "TMPFILES.LCK", "INSTRUCT.DOC", "GEN.TMP", "SAMPLE.JNL", "SAMPLE.GE$"};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.device);
     prompts.screens.clear();
@@ -95,7 +100,7 @@ TEST_F(DestinationTest, RefusedDestinationsSayWhyAndLeaveEveryFileAsItWas) {
   for (const char* f : kept) EXPECT_EQ(tp.readFile(f), std::string("content of ") + f + "\r\n") << f;
   EXPECT_EQ(tp.readFile("away/outside.txt"), "9 bytes\r\n");
   for (const char* none :
-       {"NEW.NAM", "AUX", "COM1", "COM2", "LPT9", "NUL.TXT", "MY OUT.PRN", "FOLDER/CON.PRN", "OUT.PRINT"})
+       {"NEW.NAM", "KINPRINT.TMP", "KINCFG.JNL", "KINCFG.DA$", "AUX", "COM1", "COM2", "LPT9", "NUL.TXT", "MY OUT.PRN", "FOLDER/CON.PRN", "OUT.PRINT"})
     EXPECT_FALSE(tp.fileExists(none)) << none;
   EXPECT_EQ(workFilesLeft(tp), 0);
 }

@@ -100,5 +100,30 @@ TEST(KinprintCommand, ASetInUseIsRefused) {
   EXPECT_FALSE(tp.fileExists("N.TXT"));
 }
 
+// KINCFG.DAT's set name with a folder in it is told and not used: the
+// command line prints no report of another set unless --set names one, and
+// the menu does not start (with the status of a refused start, which the
+// driver shows on its screen).
+TEST(KinprintCommand, AConfigurationSetNameWithAFolderIsNotUsed) {
+  rw::test::TestPlatform tp;
+  rw::test::copySampleSet(tp);
+  tp.writeFile("KINCFG.DAT", "..\\EVIL\r\n0\r\n\r\n\r\n\r\n\r\n\r\nN\r\nN\r\nN\r\nLPT1\r\n");
+  const rw::test::ChildRun refused = run(tp, "names --output N.TXT");
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.err.find("kinprint: KINCFG.DAT names the set ..\\EVIL: a set name with a folder in it is not used"),
+            std::string::npos)
+      << refused.err;
+  EXPECT_FALSE(tp.fileExists("N.TXT"));
+  EXPECT_EQ(run(tp, "names --set SAMPLE --output N.TXT").status, 0);
+  EXPECT_TRUE(tp.fileExists("N.TXT"));
+
+  const std::string status = tp.path("kinprint.status");
+  rw::test::TmuxSession screen(
+      rw::test::TmuxSession::recordingStatus(status, {rw::test::TmuxSession::binDirectory() + "/kinprint"}), tp.dir());
+  EXPECT_EQ(rw::test::TmuxSession::recordedStatus(status), 255);
+  const std::string pane = screen.captureWithHistory();
+  EXPECT_NE(pane.find("a set name with a folder in it is not used"), std::string::npos) << pane;
+}
+
 }  // namespace
 }  // namespace rw::reports

@@ -164,6 +164,52 @@ TEST(DataSetLock, HolderPutsItsLockFilesBack) {
       << second.refusal();
 }
 
+// A lock file written over in place is still the locked file; its note is
+// put right, so that the next program is not sent to a stranger's number.
+TEST(DataSetLock, ALockFileWrittenOverInPlaceGetsItsHolderBack) {
+  test::TestPlatform tp;
+  Settings& s = test::useFreshSettings("SAMPLE");
+  const DataSetLock first = lockDataSet(s);
+  ASSERT_TRUE(first.held()) << first.refusal();
+  for (const std::string& name : {std::string("SAMPLE.LCK"), std::string(kFolderLockName)})
+    tp.writeFile(name, "99999\r\n");
+  EXPECT_TRUE(keepDataSetLocks());
+  const std::string note = std::to_string(platform::currentProcessId()) + "\r\n";
+  EXPECT_EQ(tp.readFile("SAMPLE.LCK"), note);
+  EXPECT_EQ(tp.readFile(kFolderLockName), note);
+  EXPECT_EQ(lockDataSet(s).holder(), platform::currentProcessId());
+}
+
+// A whole-file rewrite (a saved person, the name index) is a write like any
+// other: it puts the deleted or replaced lock files back first, and writes
+// nothing once another program has taken one.
+TEST(DataSetLock, RewritesKeepTheLockFilesAsAppendsDo) {
+  test::TestPlatform tp;
+  Settings& s = test::useFreshSettings("SAMPLE");
+  const DataSetLock first = lockDataSet(s);
+  ASSERT_TRUE(first.held()) << first.refusal();
+  const std::string note = std::to_string(platform::currentProcessId()) + "\r\n";
+  tp.writeFile("SAMPLE.NAM", "A|1||\r\n");
+  walkAround(tp, "SAMPLE.LCK", WalkAround::Deleted);
+  walkAround(tp, kFolderLockName, WalkAround::ReplacedByAFreshFile);
+  EXPECT_EQ(replaceContent("NAME.TMP", "SAMPLE.NAM", "B|2||\n"), WriteStatus::done);
+  EXPECT_EQ(tp.readFile("SAMPLE.NAM"), "B|2||\r\n");
+  EXPECT_EQ(tp.readFile("SAMPLE.LCK"), note);
+  EXPECT_EQ(tp.readFile(kFolderLockName), note);
+
+  walkAround(tp, "SAMPLE.LCK", WalkAround::Deleted);
+  auto other = platform::FileLock::acquire("SAMPLE.LCK");
+  ASSERT_EQ(other.status, platform::FileLock::Status::Held);
+  test::WatchingKeyboard keys;
+  platform::installKeyboard(&keys);
+  keys.enter();  // the alert's answer
+  EXPECT_EQ(replaceContent("NAME.TMP", "SAMPLE.NAM", "C|3||\n"), WriteStatus::refused);
+  EXPECT_EQ(tp.readFile("SAMPLE.NAM"), "B|2||\r\n");
+  EXPECT_FALSE(tp.fileExists("NAME.TMP"));
+  EXPECT_FALSE(keys.pending()) << "the user was told";
+  platform::installKeyboard(&tp.keys);
+}
+
 // A program that knows only the lock files took the new one: the holder
 // cannot put its own back, and nothing is written.
 TEST(DataSetLock, ALockFileThatAnotherProgramTookStopsTheWrites) {
