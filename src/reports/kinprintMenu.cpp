@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/calendar.h"
+#include "entry/interruptedChange.h"
 #include "platform/console.h"
 #include "reports/dateReckoning.h"
 #include "reports/reportOptionsPanel.h"
@@ -93,7 +94,7 @@ void runReport(const Family& family, ReportKind kind, ReportOptions& kept) {
 
 }  // namespace
 
-int runKinprintMenu() {
+int runKinprintMenu(const FinishedChange& setup) {
   // Reports only read the set, but under its lock (handed over by the
   // driver) no other program changes it while a report is made.
   const DataSetLock lock = lockDataSet(settings());
@@ -101,6 +102,8 @@ int runKinprintMenu() {
     alertBox("THE DATA FILE SET IS IN USE", lock.refusal().substr(0, 60), "", "", AlertWait::ThreeSeconds);
     return 1;
   }
+  // A report of a half-deleted person would print what is no longer there.
+  finishChangesAtStart(setup);
   Family family;
   std::string error;
   if (!readFamily(settings().baseName, family, error)) {

@@ -90,6 +90,23 @@ TEST_F(MenuFixture, AnUnknownPersonIsToldAndNothingIsPrinted) {
   EXPECT_FALSE(tp.fileExists("OUT.TXT"));
 }
 
+// The menu opens the set as KINDESK does: a deletion a killed run left half
+// done is finished under the lock, told in one line, and gone from the
+// reports.
+TEST_F(MenuFixture, AnInterruptedDeletionIsFinishedAndToldFirst) {
+  tp.writeFile("SAMPLE.JNL", "ROOTWEAVE CHANGE|DELETION OF PERSON 12\r\nDELETE|12\r\nEND\r\n");
+  keys.ch('6').fkey(10);  // the name index, printed
+  keys.esc();
+  EXPECT_EQ(runKinprintMenu(), 0);
+  ASSERT_FALSE(pauses.shots.empty());
+  EXPECT_NE(pauses.shots[0].find("INTERRUPTED DELETION OF PERSON 12 FINISHED"), std::string::npos)
+      << pauses.shots[0];
+  EXPECT_FALSE(tp.fileExists("SAMPLE.JNL"));
+  const std::string out = tp.readFile("OUT.TXT");
+  EXPECT_EQ(out.find("ASHWORTH WILLIAM"), std::string::npos) << out;
+  EXPECT_NE(out.find("ASHWORTH ELIZA"), std::string::npos) << out;
+}
+
 TEST_F(MenuFixture, HelpOnTheMenuAndOnThePanel) {
   keys.fkey(1).esc();             // help on the menu
   keys.ch('6').fkey(1).esc();     // help on the panel of the name index
