@@ -107,6 +107,27 @@ TEST_F(MenuFixture, AnInterruptedDeletionIsFinishedAndToldFirst) {
   EXPECT_NE(out.find("ASHWORTH ELIZA"), std::string::npos) << out;
 }
 
+// A printout to a file that cannot take the file's name (the rename is
+// refused) is told as not printed, and the earlier file stays as it was.
+TEST_F(MenuFixture, APrintoutThatCannotTakeItsNameIsToldAsNotPrinted) {
+  keys.ch('6').fkey(10).esc();
+  ASSERT_EQ(runKinprintMenu(), 0);
+  ASSERT_FALSE(tp.dos.renames.empty());
+  ASSERT_NE(tp.dos.renames.back().find("-> OUT.TXT"), std::string::npos) << tp.dos.renames.back();
+  const int printoutRename = static_cast<int>(tp.dos.renames.size());
+
+  tp.writeFile("OUT.TXT", "earlier\r\n");
+  pauses.shots.clear();
+  tp.dos.failRenameAt = printoutRename;
+  keys.ch('6').fkey(10).enter().esc();  // Enter: past the printer's own word on it
+  ASSERT_EQ(runKinprintMenu(), 0);
+  bool told = false;
+  for (const std::string& shot : pauses.shots) told = told || shot.find("THE REPORT WAS NOT PRINTED") != std::string::npos;
+  EXPECT_TRUE(told);
+  EXPECT_EQ(tp.readFile("OUT.TXT"), "earlier\r\n");
+  EXPECT_TRUE(platform::dos().findFiles("RW*.TMP").empty());
+}
+
 TEST_F(MenuFixture, HelpOnTheMenuAndOnThePanel) {
   keys.fkey(1).esc();             // help on the menu
   keys.ch('6').fkey(1).esc();     // help on the panel of the name index
