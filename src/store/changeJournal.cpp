@@ -34,8 +34,8 @@ std::string withDollar(const std::string& name) {
 // made anew by its writer: a copy found at a start was left by a run that
 // was killed (or kept after a failed replacement, which its run told).
 // QUILLPAD's work files are its own to handle; the sort has its own marker.
-constexpr const char* kFolderTempFiles[] = {"GEN.TMP",     "NAME.TMP",    "GEN1.TMP",
-                                            "DELETE1.TMP", "KINPORT.TMP", "KINPRINT.TMP"};
+constexpr const char* kFolderTempFiles[] = {"GEN.TMP",     "NAME.TMP",     "GEN1.TMP",    "DELETE1.TMP",
+                                            "KINPORT.TMP", "KINPRINT.TMP", "ADDRESS.TMP", "KINBOOK.TMP"};
 
 void removeIfThere(const std::string& name) {
   auto& d = platform::dos();

@@ -97,6 +97,10 @@ TEST_F(ChangeJournalTest, AStartFinishesWhatAKilledRunLeft) {
        {{"KINPRINT.TMP", "x"}, {"RW00ABCD.TMP", "half a printout"}, {"RWNOTHEX.TMP", "mine\r\n"}},
        FinishedChange::Result::none,
        {{"KINPRINT.TMP", ""}, {"RW00ABCD.TMP", ""}, {"RWNOTHEX.TMP", "mine\r\n"}}},
+      {"no journal: the address book's temporary file and its printer's work file go", "",
+       {{"ADDRESS.TMP", "x"}, {"KINBOOK.TMP", "x"}},
+       FinishedChange::Result::none,
+       {{"ADDRESS.TMP", ""}, {"KINBOOK.TMP", ""}}},
   };
   for (const LeftCase& c : cases) {
     SCOPED_TRACE(c.what);
