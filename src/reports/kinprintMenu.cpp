@@ -87,6 +87,9 @@ void runReport(const Family& family, ReportKind kind, ReportOptions& kept) {
   const PrintOutcome out = printReport(family, options);
   if (!out.ok) {
     alertBox("THE REPORT WAS NOT PRINTED", out.problem.substr(0, 60), "", "", AlertWait::ThreeSeconds);
+  } else if (out.partKept) {
+    alertBox(reportName(kind).title, "STOPPED", settings().outputDevice + " KEEPS WHAT", "WAS PRINTED UNTIL THEN",
+             AlertWait::ThreeSeconds);
   } else if (out.stopped) {
     alertBox(reportName(kind).title, "STOPPED", "", "", AlertWait::ThreeSeconds);
   }

@@ -22,6 +22,7 @@ PrintOutcome printReport(const Family& family, const ReportOptions& options) {
   }
   const int printed = printer.printDocument(kReportDocumentFile);
   out.stopped = editorState().escapeCount != 0;
+  out.partKept = !printer.stoppedNote().empty();
   const std::string unfinished = printer.closeOutput();
   platform::dos().remove(kReportDocumentFile);
   editorState().escapeCount = 0;

@@ -128,6 +128,22 @@ TEST_F(MenuFixture, APrintoutThatCannotTakeItsNameIsToldAsNotPrinted) {
   EXPECT_TRUE(platform::dos().findFiles("RW*.TMP").empty());
 }
 
+// Esc while a report prints to a file stops it; the file keeps what was
+// printed, and the user is told so.
+TEST_F(MenuFixture, AReportStoppedWithEscSaysTheFileKeepsWhatWasPrinted) {
+  keys.reportWaitingKeys = true;  // so that the printer's poll finds the Esc
+  keys.ch('6').fkey(10).esc();
+  keys.esc();
+  EXPECT_EQ(runKinprintMenu(), 0);
+  bool told = false;
+  for (const std::string& shot : pauses.shots)
+    told = told || (shot.find("STOPPED") != std::string::npos &&
+                    shot.find("OUT.TXT KEEPS WHAT") != std::string::npos &&
+                    shot.find("WAS PRINTED UNTIL THEN") != std::string::npos);
+  EXPECT_TRUE(told);
+  EXPECT_TRUE(tp.fileExists("OUT.TXT"));
+}
+
 TEST_F(MenuFixture, HelpOnTheMenuAndOnThePanel) {
   keys.fkey(1).esc();             // help on the menu
   keys.ch('6').fkey(1).esc();     // help on the panel of the name index
