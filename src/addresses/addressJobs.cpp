@@ -110,8 +110,12 @@ JobOutcome printOutput(const LoadedBook& loaded, AddressOutput what, int start, 
     return r;
   }
   printer.printDocument(kPrintWorkFile);
-  printer.closeOutput();
+  const std::string unfinished = printer.closeOutput();
   platform::dos().remove(kPrintWorkFile);
+  if (!unfinished.empty()) {
+    r.message = unfinished;
+    return r;
+  }
   r.ok = true;
   r.message = "the " + std::string(outputName(what)) + " went to " + target;
   return r;

@@ -8,6 +8,7 @@
 
 #include "addresses/addressJobs.h"
 #include "addresses/labelSheet.h"
+#include "entry/interruptedChange.h"
 #include "interchange/gedcomText.h"
 #include "platform/console.h"
 #include "platform/dos.h"
@@ -163,6 +164,8 @@ int kinbookMain(int argc, char** argv) {
   if (command == "import") {
     lock = lockDataSet(settings());
     if (!lock.held()) return fail(lock.refusal());
+    // The book is written now: a change a killed run left half done goes first.
+    finishChangesAtCommandStart(FinishedChange{});
   }
   LoadedBook loaded;
   std::string problem;

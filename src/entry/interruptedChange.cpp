@@ -1,5 +1,7 @@
 #include "entry/interruptedChange.h"
 
+#include <cstdio>
+
 #include "store/settings.h"
 #include "toolkit/boxes.h"
 
@@ -11,11 +13,20 @@ void tell(const FinishedChange& change) {
   if (!line.empty()) alertBox(line, "", "", "", AlertWait::ThreeSeconds);
 }
 
+void print(const FinishedChange& change) {
+  if (const std::string line = change.message(); !line.empty()) std::printf("%s\n", line.c_str());
+}
+
 }  // namespace
 
 void finishChangesAtStart(const FinishedChange& setup) {
   tell(setup);
   tell(finishInterruptedChange(settings()));
+}
+
+void finishChangesAtCommandStart(const FinishedChange& setup) {
+  print(setup);
+  print(finishInterruptedChange(settings()));
 }
 
 }  // namespace rw

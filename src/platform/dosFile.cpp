@@ -1,10 +1,12 @@
 #include "platform/dosFile.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdarg>
 #include <cstring>
@@ -112,6 +114,35 @@ std::unique_ptr<DosFile> DosFile::openHost(std::string_view dosName, std::string
   return std::unique_ptr<DosFile>(new DosFile(fd, !binary, base == 'a', host));
 }
 
+namespace {
+
+constexpr const char* kUniquePattern = "RW%06X.TMP";
+
+// RW, six upper-case hex digits, .TMP: only what createUnique names.
+bool isUniqueName(std::string_view n) {
+  if (n.size() != 12 || n.substr(0, 2) != "RW" || n.substr(8) != ".TMP") return false;
+  for (char c : n.substr(2, 6))
+    if (!std::isdigit(static_cast<unsigned char>(c)) && (c < 'A' || c > 'F')) return false;
+  return true;
+}
+
+}  // namespace
+
+void DosFile::removeAbandonedUniqueFiles(std::string_view dosFolder) {
+  auto& d = dos();
+  for (const std::string& n : d.findFiles(std::string(dosFolder) + "RW??????.TMP")) {
+    if (!isUniqueName(n)) continue;
+    const std::string host = d.hostPath(std::string(dosFolder) + n);
+    if (host.empty()) continue;
+    const int fd = ::open(host.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat st {};
+    // Held: a printout of a running program is still being written.
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlink(host.c_str());
+    ::close(fd);
+  }
+}
+
 std::unique_ptr<DosFile> DosFile::createUnique(std::string_view dosFolder, std::string_view mode,
                                                std::string& dosName, SystemError* failure) {
   static unsigned counter = 0;
@@ -120,10 +151,12 @@ std::unique_ptr<DosFile> DosFile::createUnique(std::string_view dosFolder, std::
   if (exclusiveMode.find('x') == std::string::npos) exclusiveMode += 'x';
   for (int attempt = 0; attempt < 1000; ++attempt) {
     char name[16];
-    std::snprintf(name, sizeof name, "RW%06X.TMP", (pid * 131u + counter++) & 0xFFFFFFu);
+    std::snprintf(name, sizeof name, kUniquePattern, (pid * 131u + counter++) & 0xFFFFFFu);
     std::string candidate = std::string(dosFolder) + name;
     SystemError why;
     if (auto f = open(candidate, exclusiveMode, &why)) {
+      // Ours alone, so the lock is always had; it marks the file as in use.
+      ::flock(f->fd_, LOCK_EX | LOCK_NB);
       dosName = std::move(candidate);
       return f;
     }

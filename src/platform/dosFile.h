@@ -29,8 +29,15 @@ class DosFile {
   // prefix such as "B:\DATA\", or "" for the current one), created
   // exclusively; dosName receives its DOS name (an 8.3 name ending .TMP).
   // Null when none could be created, and failure (when given) says why.
+  // The file stays locked (flock) while this handle is open, so that a
+  // file of such a name that no one holds is known to be left by a run that
+  // was killed.
   static std::unique_ptr<DosFile> createUnique(std::string_view dosFolder, std::string_view mode,
                                                std::string& dosName, SystemError* failure = nullptr);
+  // Removes from dosFolder the files createUnique made whose handle is
+  // gone with the run that held it (killed before it renamed or removed
+  // its file); those still held are left alone.
+  static void removeAbandonedUniqueFiles(std::string_view dosFolder);
 
   ~DosFile();
   DosFile(const DosFile&) = delete;

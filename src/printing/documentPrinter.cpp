@@ -151,8 +151,10 @@ std::string DocumentPrinter::stoppedNote() const {
 
 void DocumentPrinter::flushOutput() { current_->flush(); }
 
-void DocumentPrinter::closeOutput() {
-  if (std::string problem = closeStreams(); !problem.empty()) reportOnScreen(problem);
+std::string DocumentPrinter::closeOutput() {
+  std::string problem = closeStreams();
+  if (!problem.empty()) reportOnScreen(problem);
+  return problem;
 }
 
 void DocumentPrinter::emphasis(Emphasis what, bool on) {

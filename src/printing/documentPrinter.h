@@ -44,8 +44,9 @@ class DocumentPrinter {
   // says the file keeps what was printed; empty otherwise.
   std::string stoppedNote() const;
   // Closes a device output (a spooler job is handed over now; a problem is
-  // shown with the continue prompt); the output is the screen again.
-  void closeOutput();
+  // shown with the continue prompt); the output is the screen again. The
+  // problem, or empty when the printout is whole where it went.
+  std::string closeOutput();
 
   // ---- what picture printing builds on ----
   OutputStream& output() { return *current_; }

@@ -5,10 +5,12 @@
 
 #include "addresses/kinbookCommand.h"
 #include "addresses/kinbookScreen.h"
+#include "entry/interruptedChange.h"
 #include "platform/console.h"
 #include "platform/programGuard.h"
 #include "platform/programStart.h"
 #include "platform/terminalCheck.h"
+#include "store/changeJournal.h"
 #include "store/dataSetLock.h"
 #include "store/dataSetStart.h"
 #include "store/setName.h"
@@ -25,6 +27,9 @@ int main(int argc, char** argv) {
   return rw::platform::runGuarded("kinbook", [&] {
     if (argc < 2) {
       rw::platform::requireTerminal();
+      // Before the settings are read: a setup save a killed run left half
+      // done decides which set is current.
+      const rw::FinishedChange setup = rw::finishInterruptedSetup();
       if (const rw::SettingsLoad loaded = rw::loadSettings(); loaded.refused()) {
         std::fprintf(stderr, "kinbook: %s\n", rw::setNameRefusal(loaded.refusedBaseName).c_str());
         return rw::kRefusedStartStatus;
@@ -36,6 +41,7 @@ int main(int argc, char** argv) {
         return 1;
       }
       rw::platform::TerminalSession session;
+      rw::finishChangesAtStart(setup);
       rw::addresses::runKinbookScreen();
       return 0;
     }

@@ -9,6 +9,7 @@
 #include "platform/terminalCheck.h"
 #include "reports/kinprintCommand.h"
 #include "reports/kinprintMenu.h"
+#include "store/changeJournal.h"
 #include "store/dataSetStart.h"
 #include "store/setName.h"
 #include "store/settings.h"
@@ -24,12 +25,15 @@ int main(int argc, char** argv) {
   return rw::platform::runGuarded("kinprint", [&] {
     if (argc < 2) {
       rw::platform::requireTerminal();
+      // Before the settings are read: a setup save a killed run left half
+      // done decides which set is current.
+      const rw::FinishedChange setup = rw::finishInterruptedSetup();
       if (const rw::SettingsLoad loaded = rw::loadSettings(); loaded.refused()) {
         std::fprintf(stderr, "kinprint: %s\n", rw::setNameRefusal(loaded.refusedBaseName).c_str());
         return rw::kRefusedStartStatus;
       }
       rw::platform::TerminalSession session;
-      return rw::reports::runKinprintMenu();
+      return rw::reports::runKinprintMenu(setup);
     }
     // Line mode: the screen destination and the printer's messages reach a shell.
     rw::platform::useLineConsole();

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "entry/interruptedChange.h"
 #include "platform/calendar.h"
 #include "platform/console.h"
 #include "platform/programStart.h"
@@ -140,6 +141,8 @@ int kinprintMain(int argc, char** argv) {
   if (report->needsPerson && person.empty()) return usage(std::string(report->word) + " needs --person");
   if (options.kind == ReportKind::relationship && other.empty()) return usage("relationship needs --other");
 
+  // A setup save a killed run left half done decides the current set.
+  const FinishedChange setup = finishInterruptedSetup();
   const SettingsLoad loaded = loadSettings();
   if (!base.empty()) {
     settings().baseName = base;
@@ -149,6 +152,7 @@ int kinprintMain(int argc, char** argv) {
   }
   const DataSetLock lock = lockDataSet(settings());
   if (!lock.held()) return failure(lock.refusal());
+  finishChangesAtCommandStart(setup);
   Family family;
   std::string error;
   if (!readFamily(settings().baseName, family, error)) return failure(error);

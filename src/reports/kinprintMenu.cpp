@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/calendar.h"
+#include "entry/interruptedChange.h"
 #include "platform/console.h"
 #include "reports/dateReckoning.h"
 #include "reports/reportOptionsPanel.h"
@@ -87,6 +88,9 @@ void runReport(const Family& family, ReportKind kind, ReportOptions& kept) {
   if (!out.ok) {
     const auto why = alertLines(out.problem);
     alertBox("THE REPORT WAS NOT PRINTED", why[0], why[1], why[2], AlertWait::ThreeSeconds);
+  } else if (out.partKept) {
+    alertBox(reportName(kind).title, "STOPPED", settings().outputDevice + " KEEPS WHAT", "WAS PRINTED UNTIL THEN",
+             AlertWait::ThreeSeconds);
   } else if (out.stopped) {
     alertBox(reportName(kind).title, "STOPPED", "", "", AlertWait::ThreeSeconds);
   }
@@ -94,7 +98,7 @@ void runReport(const Family& family, ReportKind kind, ReportOptions& kept) {
 
 }  // namespace
 
-int runKinprintMenu() {
+int runKinprintMenu(const FinishedChange& setup) {
   // Reports only read the set, but under its lock (handed over by the
   // driver) no other program changes it while a report is made.
   const DataSetLock lock = lockDataSet(settings());
@@ -103,6 +107,8 @@ int runKinprintMenu() {
     alertBox("THE DATA FILE SET IS IN USE", why[0], why[1], why[2], AlertWait::ThreeSeconds);
     return 1;
   }
+  // A report of a half-deleted person would print what is no longer there.
+  finishChangesAtStart(setup);
   Family family;
   std::string error;
   if (!readFamily(settings().baseName, family, error)) {

@@ -22,9 +22,15 @@ PrintOutcome printReport(const Family& family, const ReportOptions& options) {
   }
   const int printed = printer.printDocument(kReportDocumentFile);
   out.stopped = editorState().escapeCount != 0;
-  printer.closeOutput();
+  out.partKept = !printer.stoppedNote().empty();
+  const std::string unfinished = printer.closeOutput();
   platform::dos().remove(kReportDocumentFile);
   editorState().escapeCount = 0;
+  if (!unfinished.empty()) {
+    // The file could not take the printout (a full disk, a refused rename).
+    out.problem = unfinished;
+    return out;
+  }
   if (printed == 0) {
     out.problem = std::string("the report could not be read back from ") + kReportDocumentFile;
     return out;

@@ -15,6 +15,7 @@ inline constexpr const char* kReportDocumentFile = "KINPRINT.TMP";
 struct PrintOutcome {
   bool ok = false;
   bool stopped = false;  // Esc stopped it
+  bool partKept = false;  // stopped, and the destination file keeps what was printed
   std::string problem;   // why it was not printed
 };
 

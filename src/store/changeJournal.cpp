@@ -34,7 +34,8 @@ std::string withDollar(const std::string& name) {
 // made anew by its writer: a copy found at a start was left by a run that
 // was killed (or kept after a failed replacement, which its run told).
 // QUILLPAD's work files are its own to handle; the sort has its own marker.
-constexpr const char* kFolderTempFiles[] = {"GEN.TMP", "NAME.TMP", "GEN1.TMP", "DELETE1.TMP", "KINPORT.TMP"};
+constexpr const char* kFolderTempFiles[] = {"GEN.TMP",     "NAME.TMP",     "GEN1.TMP",    "DELETE1.TMP",
+                                            "KINPORT.TMP", "KINPRINT.TMP", "ADDRESS.TMP", "KINBOOK.TMP"};
 
 void removeIfThere(const std::string& name) {
   auto& d = platform::dos();
@@ -238,6 +239,8 @@ FinishedChange finishInterruptedChange(const Settings& s) {
       finishChange(journal, s, [&](const JournalStep& step) { return setStepIsOurs(step, s); });
   if (done.result == FinishedChange::Result::notFinished) return done;
   for (const char* name : kFolderTempFiles) removeIfThere(name);
+  // The work files of printouts to files, which take their names only when whole.
+  platform::DosFile::removeAbandonedUniqueFiles("");
   removeIfThere(withDollar(journal));
   // What a killed import of this set prepared and never put in place.
   for (const std::string& f : {s.personFile, s.nameFile, s.biographyFile, s.referenceFile, s.addressFile,

@@ -84,6 +84,22 @@ TEST(KinbookCommand, ExitStatusesAndMessages) {
   EXPECT_NE(tp.readFile("PHONES.TXT").find("MISS JEAN ASHWORTH             0421 30977"), std::string::npos);
 }
 
+// An import writes the book, so it first finishes the deletion of 55 that a
+// killed run left half done, and says so: her address does not come back.
+TEST(KinbookCommand, AnImportFinishesAnInterruptedDeletionFirst) {
+  rw::test::TestPlatform tp;
+  interchange::test::copySample(tp);
+  tp.writeFile("SAMPLE.JNL", "ROOTWEAVE CHANGE|DELETION OF PERSON 55\r\nDELETE|55\r\nEND\r\n");
+  tp.writeFile("IN.VCF", "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Jonas Ashworth\r\nTEL:1\r\nEND:VCARD\r\n");
+  const rw::test::ChildRun r = run(tp, "import IN.VCF");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out.rfind("INTERRUPTED DELETION OF PERSON 55 FINISHED\n", 0), 0u) << r.out;
+  EXPECT_FALSE(tp.fileExists("SAMPLE.JNL"));
+  const std::string adr = tp.readFile("SAMPLE.ADR");
+  EXPECT_EQ(adr.find("MISS JEAN ASHWORTH"), std::string::npos) << adr;
+  EXPECT_NE(adr.find("DAVID ASHWORTH"), std::string::npos) << adr;
+}
+
 // A second program that has the set: an import, which writes, is refused
 // and changes nothing.
 // KINCFG.DAT's set name with a folder in it is told and not used: the

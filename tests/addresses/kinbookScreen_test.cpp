@@ -2,6 +2,8 @@
 // the navigator's name/number pair, deleting, printing, and writes that fail.
 #include "addresses/kinbookScreen.h"
 
+#include "addresses/addressJobs.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -242,6 +244,34 @@ TEST_F(KinbookScreenTest, PrintsLabelsFromAStartPositionToTheSetupsDevice) {
   const std::string labels = tp.readFile("LABELS.TXT");
   EXPECT_EQ(labels.substr(0, labels.find("DAVID")), "\n" + std::string(54, ' ')) << labels;
   EXPECT_TRUE(shown(shots.size() - 2, "the labels went to LABELS.TXT"));
+  EXPECT_FALSE(tp.fileExists("KINBOOK.TMP"));
+}
+
+// A list whose file cannot take its name (the rename is refused) is not
+// told as gone to it: the printer says why, the job says so, and the
+// earlier file stays as it was.
+TEST_F(KinbookScreenTest, AListThatCannotTakeItsFilesNameIsNotToldAsPrinted) {
+  settings().printerType = "0";
+  LoadedBook loaded;
+  std::string problem;
+  ASSERT_TRUE(loadBook(loaded, problem)) << problem;
+  tp.dos.renames.clear();
+  ASSERT_TRUE(printOutput(loaded, AddressOutput::phoneList, 1, "PHONES.TXT").ok);
+  ASSERT_FALSE(tp.dos.renames.empty());
+  ASSERT_NE(tp.dos.renames.back().find("-> PHONES.TXT"), std::string::npos) << tp.dos.renames.back();
+  const int printoutRename = static_cast<int>(tp.dos.renames.size());
+
+  tp.writeFile("PHONES.TXT", "earlier\r\n");
+  tp.dos.failRenameAt = printoutRename;
+  // The printer polls for Esc while it prints; its word on the failure waits for Enter.
+  keys.beforeRead = [&](std::size_t) {
+    if (keys.pending() == 0) keys.enter();
+  };
+  const JobOutcome r = printOutput(loaded, AddressOutput::phoneList, 1, "PHONES.TXT");
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.message.find("Cannot write 'PHONES.TXT'"), std::string::npos) << r.message;
+  EXPECT_EQ(r.message.find("went to"), std::string::npos) << r.message;
+  EXPECT_EQ(tp.readFile("PHONES.TXT"), "earlier\r\n");
   EXPECT_FALSE(tp.fileExists("KINBOOK.TMP"));
 }
 

@@ -80,5 +80,25 @@ TEST(KinbookTerminal, TheDriverRunsItForMenuItemFour) {
   EXPECT_FALSE(folder.fileExists("ADDRESS.TMP"));
 }
 
+// kinbook opens the set as KINDESK does: the deletion of 55 that a killed
+// run left half done is finished at its start and told, so the book no
+// longer lists her address.
+TEST(KinbookTerminal, StartFinishesADeletionAKilledRunLeftHalfDone) {
+  TestPlatform folder;
+  for (const char* f :
+       {"SAMPLE.GEN", "SAMPLE.NAM", "SAMPLE.BIO", "SAMPLE.REF", "SAMPLE.ADR", "SAMPLE.DAT", "KINCFG.DAT"})
+    folder.writeFile(f, readFile(shareDir() + "/" + f));
+  folder.writeFile("SAMPLE.JNL", "ROOTWEAVE CHANGE|DELETION OF PERSON 55\r\nDELETE|55\r\nEND\r\n");
+  TmuxSession t({TmuxSession::binDirectory() + "/kinbook"}, folder.dir());
+  ASSERT_TRUE(t.waitFor("INTERRUPTED DELETION OF PERSON 55 FINISHED")) << t.capture();
+  ASSERT_TRUE(t.waitFor("Data file set: [SAMPLE]   6 addresses")) << t.capture();
+  EXPECT_EQ(t.capture().find("MISS JEAN ASHWORTH"), std::string::npos) << t.capture();
+  EXPECT_FALSE(folder.fileExists("SAMPLE.JNL"));
+  EXPECT_EQ(folder.readFile("SAMPLE.ADR").find("\n55|"), std::string::npos);
+  EXPECT_EQ(folder.readFile("SAMPLE.NAM").find("|55|"), std::string::npos);
+  t.sendKeys({"Escape"});
+  EXPECT_EQ(t.waitForExit(), 0) << t.capture();
+}
+
 }  // namespace
 }  // namespace rw::test

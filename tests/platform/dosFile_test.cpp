@@ -525,5 +525,32 @@ TEST(DosFileExclusive, UniqueNamesSkipFilesThatExist) {
   EXPECT_TRUE(none.empty());
 }
 
+// A printout's work file left by a killed run goes; one still being written
+// (its handle open) and a link of such a name stay, and so does the link's
+// target.
+TEST(DosFileExclusive, AbandonedUniqueFilesGoAndHeldOnesStay) {
+  test::TestPlatform tp;
+  std::string held, left;
+  auto writing = DosFile::createUnique("", "wb", held);
+  ASSERT_NE(writing, nullptr);
+  {
+    auto killed = DosFile::createUnique("", "wb", left);
+    ASSERT_NE(killed, nullptr);
+  }  // closed, never renamed: as a kill leaves it
+  tp.writeFile("TARGET.TXT", "keep");
+  std::filesystem::create_symlink(tp.path("TARGET.TXT"), tp.path("RW0000AA.TMP"));
+  ASSERT_TRUE(tp.fileExists(left));
+
+  DosFile::removeAbandonedUniqueFiles("");
+  EXPECT_FALSE(tp.fileExists(left));
+  EXPECT_TRUE(tp.fileExists(held));
+  EXPECT_TRUE(std::filesystem::is_symlink(tp.path("RW0000AA.TMP")));
+  EXPECT_EQ(tp.readFile("TARGET.TXT"), "keep");
+
+  writing.reset();
+  DosFile::removeAbandonedUniqueFiles("");
+  EXPECT_FALSE(tp.fileExists(held));
+}
+
 }  // namespace
 }  // namespace rw::platform

@@ -88,6 +88,29 @@ TEST(KinprintCommand, PlainTextPagesWithHeadings) {
     EXPECT_LE(nl - at, 81u) << text.substr(at, nl - at);
 }
 
+// A report opens the set as KINDESK does: a deletion or a setup save that a
+// killed run left half done is finished first and told, and the report
+// shows the set as after it.
+TEST(KinprintCommand, InterruptedChangesAreFinishedBeforeTheReport) {
+  rw::test::TestPlatform tp;
+  rw::test::copySampleSet(tp);
+  tp.writeFile("SAMPLE.JNL", "ROOTWEAVE CHANGE|DELETION OF PERSON 12\r\nDELETE|12\r\nEND\r\n");
+  // The setup's save put KINCFG.DAT in place; the set's headings are left.
+  tp.writeFile("KINCFG.JNL", "ROOTWEAVE CHANGE|SETUP SAVE\r\nREPLACE|SAMPLE.$$$|SAMPLE.DAT\r\nEND\r\n");
+  tp.writeFile("SAMPLE.$$$", "CAUSE OF DEATH\r\nTRADE\r\nCHURCH AFFILIATION\r\n\r\n\r\n\r\nN\r\n");
+  const rw::test::ChildRun r = run(tp, "names --output N.TXT");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out.find("INTERRUPTED SETUP SAVE FINISHED\nINTERRUPTED DELETION OF PERSON 12 FINISHED\n"), 0u)
+      << r.out;
+  EXPECT_FALSE(tp.fileExists("SAMPLE.JNL"));
+  EXPECT_FALSE(tp.fileExists("KINCFG.JNL"));
+  EXPECT_EQ(tp.readFile("SAMPLE.DAT"), "CAUSE OF DEATH\r\nTRADE\r\nCHURCH AFFILIATION\r\n\r\n\r\n\r\nN\r\n");
+  EXPECT_EQ(tp.readFile("SAMPLE.NAM").find("|12|"), std::string::npos);
+  const std::string names = tp.readFile("N.TXT");
+  EXPECT_EQ(names.find("ASHWORTH WILLIAM"), std::string::npos) << names;
+  EXPECT_NE(names.find("ASHWORTH ELIZA"), std::string::npos) << names;
+}
+
 // Another program has the set: the report is refused, and says who has it.
 TEST(KinprintCommand, ASetInUseIsRefused) {
   rw::test::TestPlatform tp;

@@ -90,6 +90,60 @@ TEST_F(MenuFixture, AnUnknownPersonIsToldAndNothingIsPrinted) {
   EXPECT_FALSE(tp.fileExists("OUT.TXT"));
 }
 
+// The menu opens the set as KINDESK does: a deletion a killed run left half
+// done is finished under the lock, told in one line, and gone from the
+// reports.
+TEST_F(MenuFixture, AnInterruptedDeletionIsFinishedAndToldFirst) {
+  tp.writeFile("SAMPLE.JNL", "ROOTWEAVE CHANGE|DELETION OF PERSON 12\r\nDELETE|12\r\nEND\r\n");
+  keys.ch('6').fkey(10);  // the name index, printed
+  keys.esc();
+  EXPECT_EQ(runKinprintMenu(), 0);
+  ASSERT_FALSE(pauses.shots.empty());
+  EXPECT_NE(pauses.shots[0].find("INTERRUPTED DELETION OF PERSON 12 FINISHED"), std::string::npos)
+      << pauses.shots[0];
+  EXPECT_FALSE(tp.fileExists("SAMPLE.JNL"));
+  const std::string out = tp.readFile("OUT.TXT");
+  EXPECT_EQ(out.find("ASHWORTH WILLIAM"), std::string::npos) << out;
+  EXPECT_NE(out.find("ASHWORTH ELIZA"), std::string::npos) << out;
+}
+
+// A printout to a file that cannot take the file's name (the rename is
+// refused) is told as not printed, and the earlier file stays as it was.
+TEST_F(MenuFixture, APrintoutThatCannotTakeItsNameIsToldAsNotPrinted) {
+  keys.ch('6').fkey(10).esc();
+  ASSERT_EQ(runKinprintMenu(), 0);
+  ASSERT_FALSE(tp.dos.renames.empty());
+  ASSERT_NE(tp.dos.renames.back().find("-> OUT.TXT"), std::string::npos) << tp.dos.renames.back();
+  const int printoutRename = static_cast<int>(tp.dos.renames.size());
+
+  tp.writeFile("OUT.TXT", "earlier\r\n");
+  pauses.shots.clear();
+  tp.dos.failRenameAt = printoutRename;
+  keys.ch('6').fkey(10).enter().esc();  // Enter: past the printer's own word on it
+  ASSERT_EQ(runKinprintMenu(), 0);
+  bool told = false;
+  for (const std::string& shot : pauses.shots) told = told || shot.find("THE REPORT WAS NOT PRINTED") != std::string::npos;
+  EXPECT_TRUE(told);
+  EXPECT_EQ(tp.readFile("OUT.TXT"), "earlier\r\n");
+  EXPECT_TRUE(platform::dos().findFiles("RW*.TMP").empty());
+}
+
+// Esc while a report prints to a file stops it; the file keeps what was
+// printed, and the user is told so.
+TEST_F(MenuFixture, AReportStoppedWithEscSaysTheFileKeepsWhatWasPrinted) {
+  keys.reportWaitingKeys = true;  // so that the printer's poll finds the Esc
+  keys.ch('6').fkey(10).esc();
+  keys.esc();
+  EXPECT_EQ(runKinprintMenu(), 0);
+  bool told = false;
+  for (const std::string& shot : pauses.shots)
+    told = told || (shot.find("STOPPED") != std::string::npos &&
+                    shot.find("OUT.TXT KEEPS WHAT") != std::string::npos &&
+                    shot.find("WAS PRINTED UNTIL THEN") != std::string::npos);
+  EXPECT_TRUE(told);
+  EXPECT_TRUE(tp.fileExists("OUT.TXT"));
+}
+
 TEST_F(MenuFixture, HelpOnTheMenuAndOnThePanel) {
   keys.fkey(1).esc();             // help on the menu
   keys.ch('6').fkey(1).esc();     // help on the panel of the name index

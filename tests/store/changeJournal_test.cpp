@@ -93,6 +93,14 @@ TEST_F(ChangeJournalTest, AStartFinishesWhatAKilledRunLeft) {
        {{"TEST.GE$", "x"}, {"TEST.NA$", "x"}, {"GEN.TMP", "x"}, {"KINPORT.TMP", "x"}, {"TEST.GEN", "kept\r\n"}},
        FinishedChange::Result::none,
        {{"TEST.GE$", ""}, {"TEST.NA$", ""}, {"GEN.TMP", ""}, {"KINPORT.TMP", ""}, {"TEST.GEN", "kept\r\n"}}},
+      {"no journal: a killed report's document and printout work file go, a file of the user stays", "",
+       {{"KINPRINT.TMP", "x"}, {"RW00ABCD.TMP", "half a printout"}, {"RWNOTHEX.TMP", "mine\r\n"}},
+       FinishedChange::Result::none,
+       {{"KINPRINT.TMP", ""}, {"RW00ABCD.TMP", ""}, {"RWNOTHEX.TMP", "mine\r\n"}}},
+      {"no journal: the address book's temporary file and its printer's work file go", "",
+       {{"ADDRESS.TMP", "x"}, {"KINBOOK.TMP", "x"}},
+       FinishedChange::Result::none,
+       {{"ADDRESS.TMP", ""}, {"KINBOOK.TMP", ""}}},
   };
   for (const LeftCase& c : cases) {
     SCOPED_TRACE(c.what);
