@@ -90,6 +90,36 @@ TEST_F(MenuFixture, AnUnknownPersonIsToldAndNothingIsPrinted) {
   EXPECT_FALSE(tp.fileExists("OUT.TXT"));
 }
 
+TEST_F(MenuFixture, LooseEndsTakeThePersonWhoseLinesEnd) {
+  keys.ch('8');                 // loose ends: the person is optional
+  keys.type("53").enter();      // Peter: his ancestors by number
+  keys.fkey(10);
+  keys.esc();
+  EXPECT_EQ(runKinprintMenu(), 0);
+  bool panel = false;
+  for (const std::string& s : keys.shots)
+    panel = panel || (s.find("LOOSE ENDS OPTIONS") != std::string::npos &&
+                      s.find("ANCESTORS OF (EMPTY: NONE)") != std::string::npos && s.find("NAMES") != std::string::npos);
+  EXPECT_TRUE(panel);
+  const std::string out = tp.readFile("OUT.TXT");
+  EXPECT_NE(out.find("END-OF-LINE ANCESTORS"), std::string::npos) << out;
+  EXPECT_NE(out.find("#48    WYATT GLADYS  ancestor 3"), std::string::npos) << out;
+}
+
+TEST_F(MenuFixture, APanelWithoutAPersonOffersNoNames) {
+  keys.ch('6');  // the name index: only the living rule
+  keys.esc().esc();
+  EXPECT_EQ(runKinprintMenu(), 0);
+  bool panel = false;
+  for (const std::string& s : keys.shots) {
+    if (s.find("NAME INDEX OPTIONS") == std::string::npos) continue;
+    panel = true;
+    EXPECT_EQ(s.find("Person: a name"), std::string::npos) << s;
+    EXPECT_EQ(s.find("NAMES"), std::string::npos) << s;
+  }
+  EXPECT_TRUE(panel);
+}
+
 TEST_F(MenuFixture, HelpOnTheMenuAndOnThePanel) {
   keys.fkey(1).esc();             // help on the menu
   keys.ch('6').fkey(1).esc();     // help on the panel of the name index
