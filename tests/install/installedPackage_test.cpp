@@ -169,6 +169,10 @@ TEST_F(InstalledPackage, DebianPackageUnpacksRunsAndPassesLintian) {
   EXPECT_NE(depends.out.find("Depends: "), std::string::npos) << depends.out;
   EXPECT_NE(depends.out.find("libncursesw6"), std::string::npos) << depends.out;
   EXPECT_NE(depends.out.find("Suggests: cups-client"), std::string::npos) << depends.out;
+  // The description tells of every program, the reports and the address book too.
+  const ChildRun about = runInFolder({"dpkg-deb", "--field", deb.string(), "Description"}, dir.string());
+  for (const char* what : {"data entry", "GEDCOM", "reports and charts", "address book"})
+    EXPECT_NE(about.out.find(what), std::string::npos) << what << "\n" << about.out;
 
   const ChildRun lintian = runInFolder({"lintian", deb.string()}, dir.string());
   EXPECT_EQ(lintian.status, 0) << lintian.out << lintian.err;
