@@ -149,7 +149,9 @@ class Panel {
       consolePrint("Person: a name, a number, or ? and parts of the name (?SMI JO).");
     }
     gotoXY(3, 20);
-    consolePrint("Living people: F in full, N names only, O left out.");
+    // On the calendar the rule chooses whose days are shown, not how.
+    consolePrint(options_.kind == ReportKind::calendar ? "Living people: N or O living people only, F everyone."
+                                                       : "Living people: F in full, N names only, O left out.");
     gotoXY(3, destinationRow);
     consolePrint("PRINTOUT DESTINATION: " + settings().outputDevice + "   (set on the setup screen)");
     setTextAttribute(kScreen);

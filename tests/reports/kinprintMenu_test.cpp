@@ -120,6 +120,23 @@ TEST_F(MenuFixture, APanelWithoutAPersonOffersNoNames) {
   EXPECT_TRUE(panel);
 }
 
+TEST_F(MenuFixture, TheCalendarsLivingRuleSaysWhomItShows) {
+  keys.ch('7');  // the calendar: living people only unless F
+  keys.fkey(10);
+  keys.esc();
+  EXPECT_EQ(runKinprintMenu(), 0);
+  bool panel = false;
+  for (const std::string& s : keys.shots) {
+    if (s.find("CALENDAR OPTIONS") == std::string::npos) continue;
+    panel = true;
+    EXPECT_NE(s.find("LIVING PEOPLE (F/N/O)........ O"), std::string::npos) << s;
+    EXPECT_NE(s.find("N or O living people only, F everyone"), std::string::npos) << s;
+    EXPECT_EQ(s.find("O left out"), std::string::npos) << s;
+  }
+  EXPECT_TRUE(panel);
+  EXPECT_NE(tp.readFile("OUT.TXT").find("living people only"), std::string::npos) << tp.readFile("OUT.TXT");
+}
+
 TEST_F(MenuFixture, HelpOnTheMenuAndOnThePanel) {
   keys.fkey(1).esc();             // help on the menu
   keys.ch('6').fkey(1).esc();     // help on the panel of the name index
