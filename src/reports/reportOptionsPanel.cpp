@@ -62,7 +62,7 @@ char livingLetter(LivingRule r) { return r == LivingRule::full ? 'F' : r == Livi
 
 class Panel {
  public:
-  Panel(const Family& family, ReportOptions& options) : family_(family), options_(options) {
+  Panel(Family& family, ReportOptions& options) : family_(family), options_(options) {
     const ReportKind k = options.kind;
     const ReportName& name = reportName(k);
     if (name.needsPerson) add({personRow, k == ReportKind::relationship ? "FIRST PERSON (A)" : "PERSON", kNameFieldSize}, person_);
@@ -170,6 +170,12 @@ class Panel {
     std::uint16_t changes = 0;
     int windowField = 0;
     const std::uint16_t chosen = namesWindow(NamesWindowContext{names_, persons_, changes, windowField}, "");
+    // The window saves what is edited, added or deleted in it, as on the
+    // person form (an added name counts no change): the reports are then
+    // made from the set as it now is.
+    Family fresh;
+    std::string error;
+    if (readFamily(family_.base(), fresh, error)) family_ = std::move(fresh);
     if (chosen != 0) {
       *field = family_.nameOf(chosen) == "(no name)" ? std::to_string(chosen) : family_.nameOf(chosen);
     }
@@ -213,7 +219,7 @@ class Panel {
     return true;
   }
 
-  const Family& family_;
+  Family& family_;
   ReportOptions& options_;
   NameIndex names_;
   PersonFile persons_;
@@ -225,6 +231,6 @@ class Panel {
 
 }  // namespace
 
-bool editReportOptions(const Family& family, ReportOptions& options) { return Panel(family, options).run(); }
+bool editReportOptions(Family& family, ReportOptions& options) { return Panel(family, options).run(); }
 
 }  // namespace rw::reports

@@ -137,6 +137,22 @@ TEST_F(MenuFixture, TheCalendarsLivingRuleSaysWhomItShows) {
   EXPECT_NE(tp.readFile("OUT.TXT").find("living people only"), std::string::npos) << tp.readFile("OUT.TXT");
 }
 
+TEST_F(MenuFixture, APersonAddedInTheNamesWindowIsPrinted) {
+  keys.ch('5');                   // the person sheet
+  keys.fkey(2);                   // the names window, as on the person form
+  keys.fkey(9);                   // add a name ...
+  keys.type("NEW PERSON X").enter();
+  keys.fkey(8);                   // ... save it: it gets the next number
+  keys.fkey(10);                  // and choose it
+  keys.fkey(10);                  // print
+  keys.esc();
+  EXPECT_EQ(runKinprintMenu(), 0);
+  EXPECT_NE(tp.readFile("SAMPLE.NAM").find("NEW PERSON X|61|"), std::string::npos);
+  for (const std::string& s : pauses.shots) EXPECT_EQ(s.find("NO SUCH PERSON!"), std::string::npos) << s;
+  const std::string out = tp.readFile("OUT.TXT");
+  EXPECT_NE(out.find("SAMPLE  PERSON SHEET  NEW PERSON X (#61)"), std::string::npos) << out;
+}
+
 TEST_F(MenuFixture, HelpOnTheMenuAndOnThePanel) {
   keys.fkey(1).esc();             // help on the menu
   keys.ch('6').fkey(1).esc();     // help on the panel of the name index
