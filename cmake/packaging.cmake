@@ -47,7 +47,9 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "genealogy package for text terminals")
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
        "ROOTWEAVE keeps a family database in plain DOS text files and works in an\n"
        "80 x 25 terminal: data entry, a main menu with setup, a text editor for\n"
-       "biographies and references, an external sort and GEDCOM interchange.")
+       "biographies and references, an external sort, GEDCOM interchange, printed\n"
+       "reports and charts (pedigrees, family group sheets, descendants, ancestor\n"
+       "lists, loose ends, relationships) and an address book with mailing labels.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

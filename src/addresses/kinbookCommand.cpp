@@ -33,10 +33,10 @@ constexpr const char* kUsage =
     "The set is the one named in KINCFG.DAT unless --set names another; printing goes to\n"
     "the setup's output device and printer type unless --output names a file or device.\n";
 
+// A wrong command line is told in one line, as every program tells it;
+// --help has the rest.
 int usage(const char* problem) {
-  std::fprintf(stderr, "kinbook: %s\n", problem);
-  std::fputs(kUsage, stderr);
-  return 2;
+  return platform::refuseArguments({"kinbook", "export|import|labels|list [OPTION ...] [FILE]", kUsage}, problem);
 }
 
 int finish(const JobOutcome& r) {

@@ -20,12 +20,6 @@ std::string usageLine(const ProgramInfo& info) {
   return line;
 }
 
-int wrongArgument(const ProgramInfo& info, const std::string& problem) {
-  std::fprintf(stderr, "%s: %s; %s (or --help)\n", std::string(info.name).c_str(), problem.c_str(),
-               usageLine(info).c_str());
-  return 2;
-}
-
 int showHelp(const ProgramInfo& info) {
   std::printf("%s\n", usageLine(info).c_str());
   std::fwrite(info.help.data(), 1, info.help.size(), stdout);
@@ -42,6 +36,12 @@ bool hasTerminal() { return ::isatty(STDIN_FILENO) == 1 && ::isatty(STDOUT_FILEN
 }  // namespace
 
 std::string_view packageVersion() { return ROOTWEAVE_VERSION; }
+
+int refuseArguments(const ProgramInfo& info, std::string_view problem) {
+  std::fprintf(stderr, "%s: %s; %s (or --help)\n", std::string(info.name).c_str(), std::string(problem).c_str(),
+               usageLine(info).c_str());
+  return 2;
+}
 
 std::optional<int> startProgram(int& argc, char** argv, const ProgramInfo& info) {
   std::optional<std::string> folder;
@@ -61,12 +61,12 @@ std::optional<int> startProgram(int& argc, char** argv, const ProgramInfo& info)
       return 0;
     }
     if (arg == "-C") {
-      if (k + 1 >= argc || !*argv[k + 1]) return wrongArgument(info, "-C needs a folder");
+      if (k + 1 >= argc || !*argv[k + 1]) return refuseArguments(info, "-C needs a folder");
       folder = argv[++k];
     } else if (arg.starts_with("-C")) {
       folder = std::string(arg.substr(2));
     } else {
-      return wrongArgument(info, "unknown option " + std::string(arg));
+      return refuseArguments(info, "unknown option " + std::string(arg));
     }
   }
   // The program's own arguments move up behind its name.
@@ -76,7 +76,7 @@ std::optional<int> startProgram(int& argc, char** argv, const ProgramInfo& info)
   // A program started with no argv[0] at all has no arguments either.
   const std::span<char* const> rest(argv + (argc > 0 ? 1 : 0), static_cast<std::size_t>(argc > 0 ? argc - 1 : 0));
   if (info.argumentsFit && !info.argumentsFit(rest)) {
-    return wrongArgument(info, rest.empty() ? "an argument is missing" : "wrong arguments");
+    return refuseArguments(info, rest.empty() ? "an argument is missing" : "wrong arguments");
   }
 
   const bool interactive = info.terminal == TerminalNeed::always ||

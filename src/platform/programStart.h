@@ -31,6 +31,11 @@ struct ProgramInfo {
 // standard error). Nothing is read or written before that.
 std::optional<int> startProgram(int& argc, char** argv, const ProgramInfo& info);
 
+// The one line on standard error that refuses a wrong command line, found
+// by the program itself after startProgram: "NAME: PROBLEM; usage: NAME
+// [-C DIR] SYNOPSIS (or --help)". Returns 2, the status for it.
+int refuseArguments(const ProgramInfo& info, std::string_view problem);
+
 // The package's version, as --version and GEDCOM headers give it.
 std::string_view packageVersion();
 

@@ -31,10 +31,10 @@ constexpr const char* kUsage =
     "it, FILE receives plain text (printer type 0). The set is the one named in\n"
     "KINCFG.DAT unless --set names another. kinprint alone shows its menu.\n";
 
+// A wrong command line is told in one line, as every program tells it;
+// --help has the rest.
 int usage(const std::string& problem) {
-  std::fprintf(stderr, "kinprint: %s\n", problem.c_str());
-  std::fputs(kUsage, stderr);
-  return 2;
+  return platform::refuseArguments({"kinprint", "REPORT [OPTION ...]", kUsage}, problem);
 }
 
 int failure(const std::string& problem) {

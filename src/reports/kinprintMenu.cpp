@@ -74,7 +74,7 @@ long todayNumber() {
 
 // The options panel and the printing of one report. The options stay for
 // the next report of the run, so that a person chosen once is kept.
-void runReport(const Family& family, ReportKind kind, ReportOptions& kept) {
+void runReport(Family& family, ReportKind kind, ReportOptions& kept) {
   ReportOptions options = kept;
   options.kind = kind;
   options.generations = 0;

@@ -87,6 +87,11 @@ std::string ancestorDocument(const Family& family, const ReportOptions& options)
     std::string line = fitted(std::to_string(e.number) + ".", 8) + personLabel(family, e.person, options);
     if (e.see) {
       line += "  see " + std::to_string(e.see);
+      // Met again above his own place (see is an ancestor number of his
+      // line, not a cousin's): a loop in the data, not a collapse.
+      bool own = false;
+      for (std::uint64_t up = e.number >> 1; up && !own; up >>= 1) own = up == e.see;
+      if (own) unfollowed.add(family.label(e.person) + " is his or her own ancestor: the line stops there");
     } else if (const std::string f = facts(family, e.person, options); !f.empty()) {
       line += "  " + f;
     }
@@ -105,6 +110,8 @@ std::string descendantDocument(const Family& family, const ReportOptions& option
     std::string line = fitted(std::to_string(e.generation), 3) + indent + e.number + "  " +
                        personLabel(family, e.person, options);
     if (!e.see.empty()) {
+      if (e.number.rfind(e.see + ".", 0) == 0)
+        unfollowed.add(family.label(e.person) + " is his or her own descendant: the line stops there");
       doc += wrapped(line + "  see " + e.see, indent.size() + 5);
       continue;
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <unordered_map>
 
 #include "reports/dateReckoning.h"
@@ -30,6 +31,7 @@ constexpr RuleText kHeadings[] = {
     {LooseEndRule::aliveTooLong, "ALIVE FOR VERY LONG, NO DEATH TOLD"},
     {LooseEndRule::childrenFarApart, "CHILDREN FAR APART"},
     {LooseEndRule::bornAfterParentDied, "BORN AFTER A PARENT'S DEATH"},
+    {LooseEndRule::ownAncestor, "ONE'S OWN ANCESTOR (A LOOP IN THE PARENTS)"},
     {LooseEndRule::endOfLine, "END-OF-LINE ANCESTORS"},
     {LooseEndRule::possibleDuplicate, "POSSIBLE DUPLICATES"},
 };
@@ -52,6 +54,7 @@ class Checker {
       }
       person(p);
     }
+    ownAncestors();
     endOfLine();
     duplicates();
     std::stable_sort(out_.begin(), out_.end(), [](const LooseEnd& a, const LooseEnd& b) {
@@ -147,6 +150,45 @@ class Checker {
       add(LooseEndRule::childrenFarApart, p.number,
           "children #" + std::to_string(firstChild) + " and #" + std::to_string(lastChild) + " more than " +
               std::to_string(limits_.childrenApart) + " years apart");
+  }
+
+  // Everyone on a father or mother line that comes back to him, his own
+  // parent included: the other reports stop such a line, this one tells it.
+  void ownAncestors() {
+    std::set<int> told;
+    std::unordered_map<int, int> state;  // 1 on the walk, 2 done
+    for (const Person& p : family_.people()) {
+      if (p.record && (personNumber(p.record->fatherNumber) == p.number ||
+                       personNumber(p.record->motherNumber) == p.number))
+        told.insert(p.number);
+      if (state[p.number] != 0) continue;
+      state[p.number] = 1;
+      std::vector<std::pair<int, int>> walk{{p.number, 0}};  // person, parents tried
+      while (!walk.empty()) {
+        const int n = walk.back().first;
+        const int tried = walk.back().second++;
+        const Person* q = family_.find(n);
+        if (tried < 2) {
+          const int up = q ? (tried == 0 ? q->father : q->mother) : 0;
+          if (up == 0) continue;
+          int& s = state[up];
+          if (s == 0) {
+            s = 1;
+            walk.push_back({up, 0});
+          } else if (s == 1) {
+            // Back to someone still on the walk: all from there on are in the loop.
+            for (auto it = walk.rbegin(); it != walk.rend(); ++it) {
+              told.insert(it->first);
+              if (it->first == up) break;
+            }
+          }
+          continue;
+        }
+        state[n] = 2;
+        walk.pop_back();
+      }
+    }
+    for (int n : told) add(LooseEndRule::ownAncestor, n, "");
   }
 
   void endOfLine() {

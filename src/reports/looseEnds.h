@@ -35,6 +35,7 @@ enum class LooseEndRule {
   aliveTooLong,
   childrenFarApart,
   bornAfterParentDied,
+  ownAncestor,
   endOfLine,
   possibleDuplicate,
 };

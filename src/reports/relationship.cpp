@@ -181,6 +181,8 @@ std::string relationshipDocument(const Family& family, const ReportOptions& opti
   const Relationship r = relationshipOf(family, a, b);
   const std::string la = plainText(family.label(a)), lb = plainText(family.label(b));
   if (r.words.empty()) return "~B" + la + "~b and ~B" + lb + "~b: no relationship found.\n";
+  // "is to X the same person" would not read: one person asked about twice.
+  if (a == b) return la + "\nand " + lb + " are\n  ~B" + plainText(r.words) + "~b\n";
   doc += la + "\nis to " + lb + " the\n  ~B" + plainText(r.words) + "~b\n";
   if (r.throughSpouse) doc += "(through the marriage with " + plainText(family.label(r.throughSpouse)) + ")\n";
   for (const BloodLine& line : r.lines) {

@@ -50,6 +50,8 @@ struct Line {
 };
 
 bool usesOther(ReportKind k) { return k == ReportKind::relationship || k == ReportKind::group; }
+// The loose ends list the end-of-line ancestors of a person when one is given.
+bool takesPerson(ReportKind k) { return k == ReportKind::looseEnds; }
 bool usesEntries(ReportKind k) { return k == ReportKind::group; }
 bool usesDeaths(ReportKind k) { return k == ReportKind::calendar; }
 
@@ -60,10 +62,11 @@ char livingLetter(LivingRule r) { return r == LivingRule::full ? 'F' : r == Livi
 
 class Panel {
  public:
-  Panel(const Family& family, ReportOptions& options) : family_(family), options_(options) {
+  Panel(Family& family, ReportOptions& options) : family_(family), options_(options) {
     const ReportKind k = options.kind;
     const ReportName& name = reportName(k);
     if (name.needsPerson) add({personRow, k == ReportKind::relationship ? "FIRST PERSON (A)" : "PERSON", kNameFieldSize}, person_);
+    if (takesPerson(k)) add({personRow, "ANCESTORS OF (EMPTY: NONE)", kNameFieldSize}, person_);
     if (usesOther(k))
       add({otherRow, k == ReportKind::relationship ? "SECOND PERSON (B)" : "ONE SPOUSE ONLY (EMPTY: ALL)", kNameFieldSize}, other_);
     if (name.usesGenerations) add({generationsRow, "GENERATIONS (1 TO 15)", 3}, generations_);
@@ -98,7 +101,7 @@ class Panel {
       if (k == key::F1) {
         showHelp("KINPRINT.HLP");
         draw();
-      } else if (k == key::F2) {
+      } else if (k == key::F2 && hasPersonField()) {
         pickByName(current);
       } else if (k == key::F10 || k == key::PgDn) {
         if (accept()) return true;
@@ -140,14 +143,25 @@ class Panel {
     setTextAttribute(kTitle);
     consolePrint(title);
     setTextAttribute(kNote);
-    gotoXY(3, 19);
-    consolePrint("Person: a name, a number, or ? and parts of the name (?SMI JO).");
+    const bool person = hasPersonField();
+    if (person) {
+      gotoXY(3, 19);
+      consolePrint("Person: a name, a number, or ? and parts of the name (?SMI JO).");
+    }
     gotoXY(3, 20);
-    consolePrint("Living people: F in full, N names only, O left out.");
+    // On the calendar the rule chooses whose days are shown, not how.
+    consolePrint(options_.kind == ReportKind::calendar ? "Living people: N or O living people only, F everyone."
+                                                       : "Living people: F in full, N names only, O left out.");
     gotoXY(3, destinationRow);
     consolePrint("PRINTOUT DESTINATION: " + settings().outputDevice + "   (set on the setup screen)");
     setTextAttribute(kScreen);
-    showKeyBar({"HELP", "NAMES", "", "", "", "", "", "", "", "PRINT"});
+    showKeyBar({"HELP", person ? "NAMES" : "", "", "", "", "", "", "", "", "PRINT"});
+  }
+
+  bool hasPersonField() const {
+    for (const std::string* b : buffers_)
+      if (b == &person_ || b == &other_) return true;
+    return false;
   }
 
   void pickByName(int current) {
@@ -156,6 +170,12 @@ class Panel {
     std::uint16_t changes = 0;
     int windowField = 0;
     const std::uint16_t chosen = namesWindow(NamesWindowContext{names_, persons_, changes, windowField}, "");
+    // The window saves what is edited, added or deleted in it, as on the
+    // person form (an added name counts no change): the reports are then
+    // made from the set as it now is.
+    Family fresh;
+    std::string error;
+    if (readFamily(family_.base(), fresh, error)) family_ = std::move(fresh);
     if (chosen != 0) {
       *field = family_.nameOf(chosen) == "(no name)" ? std::to_string(chosen) : family_.nameOf(chosen);
     }
@@ -177,6 +197,7 @@ class Panel {
     o.person = 0;
     o.other = 0;
     if (name.needsPerson && !(o.person = resolve(person_, "PERSON"))) return false;
+    if (takesPerson(options_.kind) && !person_.empty() && !(o.person = resolve(person_, "ANCESTORS OF"))) return false;
     if (options_.kind == ReportKind::relationship && !(o.other = resolve(other_, "SECOND PERSON"))) return false;
     if (options_.kind == ReportKind::group && !other_.empty() && !(o.other = resolve(other_, "SPOUSE"))) return false;
     if (name.usesGenerations) {
@@ -198,7 +219,7 @@ class Panel {
     return true;
   }
 
-  const Family& family_;
+  Family& family_;
   ReportOptions& options_;
   NameIndex names_;
   PersonFile persons_;
@@ -210,6 +231,6 @@ class Panel {
 
 }  // namespace
 
-bool editReportOptions(const Family& family, ReportOptions& options) { return Panel(family, options).run(); }
+bool editReportOptions(Family& family, ReportOptions& options) { return Panel(family, options).run(); }
 
 }  // namespace rw::reports

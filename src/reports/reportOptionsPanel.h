@@ -10,7 +10,8 @@ namespace rw::reports {
 // Shows the panel for options.kind over the screen, filled from options,
 // and lets the user edit it. True when the user asked to print (F10 or
 // PgDn) with options that make sense (told in an alert box otherwise);
-// false after Esc. options holds what was typed either way.
-bool editReportOptions(const Family& family, ReportOptions& options);
+// false after Esc. options holds what was typed either way. The names
+// window saves what is edited in it; family is then read again.
+bool editReportOptions(Family& family, ReportOptions& options);
 
 }  // namespace rw::reports

@@ -107,20 +107,23 @@ bool readDataSet(const DataSetNames& files, DataSet& set, std::string& error) {
   set.itemHeading = own.itemHeading;
   set.dataSetFlag = own.dataSetFlag;
   set.usaDateFormat = own.usaDateFormat;
-  auto names = platform::DosFile::open(files.nameFile, "r");
-  if (!names) {
+  // A set that has begun holds its .NAM and .GEN only once the first name
+  // and the first record are saved: until then they read as empty. A file
+  // that is there and cannot be opened, or a set of no files, is an error.
+  const bool begun = dataSetExists(files);
+  auto absent = [&](const std::string& name) { return begun && !platform::dos().exists(name); };
+  if (auto names = platform::DosFile::open(files.nameFile, "r")) {
+    readNames(*names, set.names);
+  } else if (!absent(files.nameFile)) {
     error = "cannot open the name index " + files.nameFile;
     return false;
   }
-  readNames(*names, set.names);
-  names.reset();
-  auto people = platform::DosFile::open(files.personFile, "r");
-  if (!people) {
+  if (auto people = platform::DosFile::open(files.personFile, "r")) {
+    readRecords(*people, set.records);
+  } else if (!absent(files.personFile)) {
     error = "cannot open the person file " + files.personFile;
     return false;
   }
-  readRecords(*people, set.records);
-  people.reset();
   readBlocks(files.biographyFile, set.biographies);
   readBlocks(files.referenceFile, set.references);
   if (auto f = platform::DosFile::open(files.addressFile, "r")) {

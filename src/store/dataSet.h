@@ -31,8 +31,10 @@ struct DataSetNames {
 DataSetNames dataSetNames(const std::string& base);
 
 // Reads every file of the set; a missing .BIO, .REF or .ADR is an empty
-// file. False (error set) when the name index or the person file cannot
-// be opened.
+// file, and so are a missing name index and person file of a set that has
+// other files (a new set before its first save). False (error set) when
+// the set has no file at all, or the name index or the person file is
+// there and cannot be opened.
 bool readDataSet(const DataSetNames& files, DataSet& set, std::string& error);
 
 // Whether any file of the set already exists (a new set must not replace one).

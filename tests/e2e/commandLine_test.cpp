@@ -57,6 +57,8 @@ TEST_F(CommandLine, HelpVersionAndWrongArgumentsTouchNothing) {
       {"quillpad -C there --help", 0, "usage: quillpad [-C DIR] [FILE | NUMBER KIND]\n", ""},
       {"keyrank --help", 0, "usage: keyrank [-C DIR] FILE\n", ""},
       {"kinport --version", 0, "kinport (ROOTWEAVE) ", ""},
+      {"kinprint --help", 0, "usage: kinprint [-C DIR] [REPORT ...]\n", ""},
+      {"kinbook -C there --version", 0, "kinbook (ROOTWEAVE) ", ""},
       {"kindesk --frobnicate", 2, "", "kindesk: unknown option --frobnicate; usage: kindesk [-C DIR]"},
       {"kindesk SAMPLE", 2, "", "kindesk: wrong arguments; usage: kindesk [-C DIR]"},
       // KINMENU shows its menu for any other arguments, and QUILLPAD does
@@ -67,12 +69,21 @@ TEST_F(CommandLine, HelpVersionAndWrongArgumentsTouchNothing) {
       {"rootweave -C", 2, "", "rootweave: -C needs a folder;"},
       {"keyrank -x FILE", 2, "", "keyrank: unknown option -x;"},
       {"kinport -C nowhere check", 2, "", "kinport: cannot work in nowhere: No such file or directory"},
+      // The reports' and the address book's own words are checked by them,
+      // and told in one line as well.
+      {"kinprint frobnicate", 2, "", "kinprint: unknown report frobnicate; usage: kinprint [-C DIR] REPORT"},
+      {"kinprint -C ../there pedigree", 2, "", "kinprint: pedigree needs --person; usage: kinprint [-C DIR]"},
+      {"kinprint names --generations 99", 2, "", "kinprint: --generations needs a number from 1 to 15; usage:"},
+      {"kinbook frobnicate", 2, "", "kinbook: unknown command frobnicate; usage: kinbook [-C DIR]"},
+      {"kinbook labels --frob", 2, "", "kinbook: unknown option --frob; usage: kinbook [-C DIR]"},
       // Standard input is /dev/null and output a file: no terminal.
       {"rootweave", 2, "", "rootweave: needs a terminal"},
       {"kindesk -C there", 2, "", "kindesk: needs a terminal"},
       {"kinmenu START", 2, "", "kinmenu: needs a terminal"},
       {"quillpad SAMPLE.BBL", 2, "", "quillpad: needs a terminal"},
       {"kinport", 2, "", "kinport: needs a terminal"},
+      {"kinprint", 2, "", "kinprint: needs a terminal"},
+      {"kinbook -C ../there", 2, "", "kinbook: needs a terminal"},
   };
   for (const auto& c : cases) {
     const ChildRun r = run(c.line);

@@ -13,9 +13,10 @@
 namespace rw::test {
 namespace {
 
-// The programs as a user starts them at a shell; kinport without arguments
-// is its menu.
-const std::vector<std::string> kInteractive = {"rootweave", "kinmenu", "kindesk", "quillpad", "kinport"};
+// The programs as a user starts them at a shell; kinport, kinprint and
+// kinbook without arguments are their screens.
+const std::vector<std::string> kInteractive = {"rootweave", "kinmenu",  "kindesk", "quillpad",
+                                                "kinport",   "kinprint", "kinbook"};
 
 std::string program(const std::string& name) { return TmuxSession::binDirectory() + "/" + name; }
 

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "support/childRun.h"
@@ -92,6 +93,22 @@ class InstalledPackage : public ::testing::Test {
     ASSERT_TRUE(t.waitFor("NAME ______________________________   NUMBER _____")) << t.capture();
     t.sendKeys({"Escape"});
     ASSERT_TRUE(t.waitFor("ENTER SELECTION:")) << t.capture();
+    // The programs of items 2 and 4 come from the same bin folder and find
+    // their help in the installed share folder too.
+    for (const auto& [item, screen, help] :
+         {std::tuple{"2", "Pedigree chart", "KINPRINT: REPORTS AND CHARTS"},
+          std::tuple{"4", "LABEL NAME", "KINBOOK: THE ADDRESS BOOK"}}) {
+      t.sendText(item);
+      t.sendKeys({"Enter"});
+      ASSERT_TRUE(t.waitFor(screen)) << item << "\n" << t.capture();
+      t.sendKeys({"F1"});
+      ASSERT_TRUE(t.waitFor(help)) << item << "\n" << t.capture();
+      EXPECT_EQ(t.capture().find("DECOY"), std::string::npos);
+      t.sendKeys({"Escape"});
+      ASSERT_TRUE(waitUntilGone(t, help)) << t.capture();
+      t.sendKeys({"Escape"});
+      ASSERT_TRUE(t.waitFor("ENTER SELECTION:")) << item << "\n" << t.capture();
+    }
     t.sendText("Q");
     t.sendKeys({"Enter"});
     EXPECT_EQ(TmuxSession::recordedStatus(status), 0) << t.capture();
@@ -132,6 +149,10 @@ TEST_F(InstalledPackage, RunsFromAPrefixWithItsOwnShareFolder) {
   for (const char* f : {"KINDESK.HLP", "QUILLPAD.HLP", "INSTRUCT.DOC", "FAMTREE.PCX", "PERSFORM.PCX", "SAMPLE.GEN",
                         "SAMPLE.NAM", "SAMPLE.DAT", "SAMPLE.BBL"})
     EXPECT_EQ(readFile(share / f), readFile(kShare / f)) << f;
+  // Every help file, also those of the programs added later.
+  for (const auto& e : fs::directory_iterator(kShare))
+    if (e.path().extension() == ".HLP")
+      EXPECT_EQ(readFile(share / e.path().filename()), readFile(e.path())) << e.path().filename();
   EXPECT_FALSE(fs::exists(share / "KINCFG.DAT")) << "a new folder must be a first run";
   EXPECT_TRUE(fs::is_regular_file(prefix / "share" / "doc" / "rootweave" / "copyright"));
 
@@ -169,6 +190,10 @@ TEST_F(InstalledPackage, DebianPackageUnpacksRunsAndPassesLintian) {
   EXPECT_NE(depends.out.find("Depends: "), std::string::npos) << depends.out;
   EXPECT_NE(depends.out.find("libncursesw6"), std::string::npos) << depends.out;
   EXPECT_NE(depends.out.find("Suggests: cups-client"), std::string::npos) << depends.out;
+  // The description tells of every program, the reports and the address book too.
+  const ChildRun about = runInFolder({"dpkg-deb", "--field", deb.string(), "Description"}, dir.string());
+  for (const char* what : {"data entry", "GEDCOM", "reports and charts", "address book"})
+    EXPECT_NE(about.out.find(what), std::string::npos) << what << "\n" << about.out;
 
   const ChildRun lintian = runInFolder({"lintian", deb.string()}, dir.string());
   EXPECT_EQ(lintian.status, 0) << lintian.out << lintian.err;

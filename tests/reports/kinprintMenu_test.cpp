@@ -144,6 +144,69 @@ TEST_F(MenuFixture, AReportStoppedWithEscSaysTheFileKeepsWhatWasPrinted) {
   EXPECT_TRUE(tp.fileExists("OUT.TXT"));
 }
 
+TEST_F(MenuFixture, LooseEndsTakeThePersonWhoseLinesEnd) {
+  keys.ch('8');                 // loose ends: the person is optional
+  keys.type("53").enter();      // Peter: his ancestors by number
+  keys.fkey(10);
+  keys.esc();
+  EXPECT_EQ(runKinprintMenu(), 0);
+  bool panel = false;
+  for (const std::string& s : keys.shots)
+    panel = panel || (s.find("LOOSE ENDS OPTIONS") != std::string::npos &&
+                      s.find("ANCESTORS OF (EMPTY: NONE)") != std::string::npos && s.find("NAMES") != std::string::npos);
+  EXPECT_TRUE(panel);
+  const std::string out = tp.readFile("OUT.TXT");
+  EXPECT_NE(out.find("END-OF-LINE ANCESTORS"), std::string::npos) << out;
+  EXPECT_NE(out.find("#48    WYATT GLADYS  ancestor 3"), std::string::npos) << out;
+}
+
+TEST_F(MenuFixture, APanelWithoutAPersonOffersNoNames) {
+  keys.ch('6');  // the name index: only the living rule
+  keys.esc().esc();
+  EXPECT_EQ(runKinprintMenu(), 0);
+  bool panel = false;
+  for (const std::string& s : keys.shots) {
+    if (s.find("NAME INDEX OPTIONS") == std::string::npos) continue;
+    panel = true;
+    EXPECT_EQ(s.find("Person: a name"), std::string::npos) << s;
+    EXPECT_EQ(s.find("NAMES"), std::string::npos) << s;
+  }
+  EXPECT_TRUE(panel);
+}
+
+TEST_F(MenuFixture, TheCalendarsLivingRuleSaysWhomItShows) {
+  keys.ch('7');  // the calendar: living people only unless F
+  keys.fkey(10);
+  keys.esc();
+  EXPECT_EQ(runKinprintMenu(), 0);
+  bool panel = false;
+  for (const std::string& s : keys.shots) {
+    if (s.find("CALENDAR OPTIONS") == std::string::npos) continue;
+    panel = true;
+    EXPECT_NE(s.find("LIVING PEOPLE (F/N/O)........ O"), std::string::npos) << s;
+    EXPECT_NE(s.find("N or O living people only, F everyone"), std::string::npos) << s;
+    EXPECT_EQ(s.find("O left out"), std::string::npos) << s;
+  }
+  EXPECT_TRUE(panel);
+  EXPECT_NE(tp.readFile("OUT.TXT").find("living people only"), std::string::npos) << tp.readFile("OUT.TXT");
+}
+
+TEST_F(MenuFixture, APersonAddedInTheNamesWindowIsPrinted) {
+  keys.ch('5');                   // the person sheet
+  keys.fkey(2);                   // the names window, as on the person form
+  keys.fkey(9);                   // add a name ...
+  keys.type("NEW PERSON X").enter();
+  keys.fkey(8);                   // ... save it: it gets the next number
+  keys.fkey(10);                  // and choose it
+  keys.fkey(10);                  // print
+  keys.esc();
+  EXPECT_EQ(runKinprintMenu(), 0);
+  EXPECT_NE(tp.readFile("SAMPLE.NAM").find("NEW PERSON X|61|"), std::string::npos);
+  for (const std::string& s : pauses.shots) EXPECT_EQ(s.find("NO SUCH PERSON!"), std::string::npos) << s;
+  const std::string out = tp.readFile("OUT.TXT");
+  EXPECT_NE(out.find("SAMPLE  PERSON SHEET  NEW PERSON X (#61)"), std::string::npos) << out;
+}
+
 TEST_F(MenuFixture, HelpOnTheMenuAndOnThePanel) {
   keys.fkey(1).esc();             // help on the menu
   keys.ch('6').fkey(1).esc();     // help on the panel of the name index

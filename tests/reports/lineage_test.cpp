@@ -154,5 +154,34 @@ TEST(LoopsInTheData, EveryWalkEnds) {
   }
 }
 
+TEST(LoopsInTheData, TheListsSayWhereALineComesBackOnItself) {
+  // 1 is his own grandfather's father; a cousin marriage meets people
+  // twice without a loop, and is no fault.
+  FamilyFixture loop;
+  loop.add({1, "LOOP ONE", "", "", 2}).add({2, "LOOP TWO", "", "", 3}).add({3, "LOOP THREE", "", "", 1});
+  const struct {
+    Family family;
+    ReportKind kind;
+    int person;
+    const char* told;  // in what the report could not follow; empty: nothing of loops
+  } cases[] = {
+      {loop.family(), ReportKind::ancestors, 1, "LOOP ONE (#1) is his or her own ancestor"},
+      {loop.family(), ReportKind::ancestors, 2, "LOOP TWO (#2) is his or her own ancestor"},
+      {loop.family(), ReportKind::descendants, 1, "LOOP ONE (#1) is his or her own descendant"},
+      {cousinMarriage().family(), ReportKind::ancestors, 1, ""},
+  };
+  for (const auto& c : cases) {
+    ReportOptions o = optionsFor(c.kind, c.person);
+    o.generations = 15;
+    const std::string doc = reportDocument(c.family, o);
+    if (*c.told) {
+      EXPECT_NE(doc.find("COULD NOT FOLLOW"), std::string::npos) << doc;
+      EXPECT_NE(doc.find(c.told), std::string::npos) << doc;
+    } else {
+      EXPECT_EQ(doc.find(" own "), std::string::npos) << doc;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace rw::reports::test

@@ -117,5 +117,20 @@ TEST(LooseEnds, ChildrenApartAndTheOtherLists) {
       << looseEndsDocument(family, o);
 }
 
+TEST(LooseEnds, OwnAncestorsAreTold) {
+  // 1, 2 and 3 go round through their fathers and 5 is his own mother;
+  // 4, a child of the loop, and the cousin marriage of 10 are no loop.
+  FamilyFixture f;
+  f.add({1, "LOOP ONE", "", "", 2}).add({2, "LOOP TWO", "", "", 3}).add({3, "LOOP THREE", "", "", 1});
+  f.add({4, "CHILD FOUR", "", "", 1}).add({5, "SELF FIVE", "", "", 0, 5});
+  f.add({10, "CHILD TEN", "", "", 11, 12}).add({11, "FATHER", "", "", 13}).add({12, "MOTHER", "", "", 0, 14});
+  f.add({13, "BROTHER", "", "", 15}).add({14, "SISTER", "", "", 15}).add({15, "SHARED"});
+  const Family family = f.family();
+  for (const auto& [person, expected] : std::initializer_list<std::pair<int, bool>>{
+           {1, true}, {2, true}, {3, true}, {5, true}, {4, false}, {10, false}, {15, false}})
+    EXPECT_EQ(told(family, LooseEndRule::ownAncestor, person), expected) << person;
+  EXPECT_NE(looseEndsDocument(family, optionsFor(ReportKind::looseEnds)).find("OWN ANCESTOR"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace rw::reports::test

@@ -95,6 +95,25 @@ TEST(Relationship, TwoLinesOfDescentAreToldShortestFirst) {
   EXPECT_EQ(cousins.words, "first cousin");
 }
 
+TEST(Relationship, TheReportReadsAsASentence) {
+  const Family family = kin();
+  const struct {
+    int a, b;
+    const char* text;
+  } cases[] = {
+      {100, 1, "COUPLE HUSBAND (#100)\nis to LINE X1 (#1) the\n  ~Bfather~b\n"},
+      {1, 1, "LINE X1 (#1)\nand LINE X1 (#1) are\n  ~Bthe same person~b\n"},
+      {200, 1, "~BSTRANGER (#200)~b and ~BLINE X1 (#1)~b: no relationship found.\n"},
+  };
+  for (const auto& c : cases) {
+    ReportOptions o = optionsFor(ReportKind::relationship, c.a);
+    o.other = c.b;
+    const std::string doc = relationshipDocument(family, o);
+    EXPECT_EQ(doc.rfind(c.text, 0), 0u) << doc;
+    EXPECT_EQ(doc.find("the the"), std::string::npos) << doc;
+  }
+}
+
 TEST(KinshipWords, SexUnknownAndFarOff) {
   const struct {
     int a, b;
