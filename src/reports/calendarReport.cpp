@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "reports/dateReckoning.h"
+#include "store/dateReckoning.h"
 #include "reports/reportText.h"
 
 namespace rw::reports {

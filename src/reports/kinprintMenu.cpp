@@ -8,7 +8,7 @@
 
 #include "platform/calendar.h"
 #include "platform/console.h"
-#include "reports/dateReckoning.h"
+#include "store/dateReckoning.h"
 #include "reports/reportOptionsPanel.h"
 #include "reports/reportPrinting.h"
 #include "store/dataSetLock.h"

@@ -4,7 +4,7 @@
 #include <map>
 #include <unordered_map>
 
-#include "reports/dateReckoning.h"
+#include "store/dateReckoning.h"
 #include "reports/lineage.h"
 #include "reports/reportText.h"
 

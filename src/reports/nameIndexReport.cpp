@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "reports/dateReckoning.h"
+#include "store/dateReckoning.h"
 #include "reports/reportText.h"
 #include "sort/lineOrder.h"
 

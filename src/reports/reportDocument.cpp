@@ -3,7 +3,7 @@
 #include <cctype>
 
 #include "reports/calendarReport.h"
-#include "reports/dateReckoning.h"
+#include "store/dateReckoning.h"
 #include "reports/familySheets.h"
 #include "reports/lineage.h"
 #include "reports/looseEnds.h"

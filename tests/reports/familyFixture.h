@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "reports/dateReckoning.h"
+#include "store/dateReckoning.h"
 #include "reports/familyModel.h"
 #include "reports/reportOptions.h"
 

@@ -2,9 +2,9 @@
 // reckoned by the calendar.
 #include <gtest/gtest.h>
 
-#include "reports/dateReckoning.h"
+#include "store/dateReckoning.h"
 
-namespace rw::reports {
+namespace rw {
 namespace {
 
 TEST(StoredDates, PartsOfTheFormsPeopleType) {
@@ -59,4 +59,4 @@ TEST(DateReckoning, SpansAndBirthdays) {
 }
 
 }  // namespace
-}  // namespace rw::reports
+}  // namespace rw
