@@ -80,7 +80,7 @@ JobResult exportDataSet(const std::string& base, const std::string& gedName, con
                    " notes, " + std::to_string(counts.sources) + " sources, " +
                    std::to_string(counts.addresses) + " addresses";
   if (living != LivingRule::full)
-    result.message += "; " + std::to_string(shown.living) +
+    result.message += "\n" + std::to_string(shown.living) +
                       (living == LivingRule::omit ? " living people left out" : " living people by name only");
   if (counts.skippedRecords || counts.skippedBlocks || counts.skippedAddresses)
     result.message +=

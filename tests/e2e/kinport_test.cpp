@@ -47,9 +47,11 @@ TEST(KinportTerminal, MenuExportCheckAndLeave) {
   t.sendKeys({"1"});
   ASSERT_TRUE(t.waitFor("NAME OF THE GEDCOM FILE TO WRITE:")) << t.capture();
   t.sendKeys({"Enter"});
+  ASSERT_TRUE(t.waitFor("LIVING PEOPLE: F FULL, N NAMES, O OMIT:")) << t.capture();
+  t.sendKeys({"Enter"});
   ASSERT_TRUE(t.waitFor("SAMPLE.GED: 60 people, 26 families")) << t.capture();
   EXPECT_TRUE(folder.fileExists("SAMPLE.GED"));
-  t.sendKeys({"Space", "3"});
+  t.sendKeys({"Space", "4"});
   ASSERT_TRUE(t.waitFor("SAMPLE: 0 problems, 6 notes")) << t.capture();
   EXPECT_TRUE(t.waitFor("DUBÉ JEAN-BAPTISTE")) << t.capture();  // code page 437 shown as it is
   t.sendKeys({"Space", "Escape"});
@@ -84,7 +86,7 @@ TEST(KinportTerminal, TheDriverRunsItForMenuItemThree) {
   t.sendText("3");
   t.sendKeys({"Enter"});
   ASSERT_TRUE(t.waitFor("Import a GEDCOM file as a new data file set")) << t.capture();
-  t.sendKeys({"3"});
+  t.sendKeys({"4"});
   ASSERT_TRUE(t.waitFor("SAMPLE: 0 problems")) << t.capture();
   t.sendKeys({"Space", "Escape"});
   ASSERT_TRUE(t.waitFor("ENTER SELECTION:")) << t.capture();
