@@ -39,6 +39,19 @@ void removeSet(const std::string& base) {
     rw::platform::dos().remove(base + ext);
 }
 
+struct Row {
+  const char* name;
+  const std::vector<double>* ms;
+};
+
+// Each step's median and its ratio to the reference ref.
+void printRows(const std::vector<Row>& rows, double ref) {
+  for (const Row& row : rows) {
+    const double m = rw::bench::median(*row.ms);
+    std::printf("%-52s %9.1f %7.2f\n", row.name, m, ref > 0 ? m / ref : 0);
+  }
+}
+
 constexpr const char* kExampleTree = "/usr/share/doc/gramps/example/gramps/example.gramps";
 
 // The example tree as GEDCOM, written by gramps into the current folder
@@ -74,18 +87,10 @@ void exampleTree(int runs) {
   const double ref = rw::bench::median(read);
   std::printf("example tree of gramps: %d people\n", people);
   std::printf("%-52s %9.1f %7s\n", "reference: reading example.ged once", ref, "1.00");
-  const struct {
-    const char* name;
-    const std::vector<double>* ms;
-  } rows[] = {
-      {"import: the set from the GEDCOM text", &importText},
-      {"import: kinport import (read, convert, write the set)", &importFile},
-      {"export: kinport export of the imported set", &exportFile},
-  };
-  for (const auto& row : rows) {
-    const double m = rw::bench::median(*row.ms);
-    std::printf("%-52s %9.1f %7.2f\n", row.name, m, ref > 0 ? m / ref : 0);
-  }
+  printRows({{"import: the set from the GEDCOM text", &importText},
+             {"import: kinport import (read, convert, write the set)", &importFile},
+             {"export: kinport export of the imported set", &exportFile}},
+            ref);
 }
 
 }  // namespace
@@ -126,19 +131,11 @@ int main(int argc, char** argv) {
               dir.c_str());
   std::printf("%-52s %9s %7s\n", "step", "ms", "ratio");
   std::printf("%-52s %9.1f %7s\n", "reference: reading the data files once", ref, "1.00");
-  const struct {
-    const char* name;
-    const std::vector<double>* ms;
-  } rows[] = {
-      {"export: the GEDCOM text from the read set", &exportText},
-      {"export: kinport export (read, convert, write, replace)", &exportFile},
-      {"import: the set from the GEDCOM text", &importText},
-      {"import: kinport import (read, convert, write the set)", &importFile},
-  };
-  for (const auto& row : rows) {
-    const double m = rw::bench::median(*row.ms);
-    std::printf("%-52s %9.1f %7.2f\n", row.name, m, ref > 0 ? m / ref : 0);
-  }
+  printRows({{"export: the GEDCOM text from the read set", &exportText},
+             {"export: kinport export (read, convert, write, replace)", &exportFile},
+             {"import: the set from the GEDCOM text", &importText},
+             {"import: kinport import (read, convert, write the set)", &importFile}},
+            ref);
   exampleTree(runs);
   std::printf("goal: kinport export and import each well under 1000 ms\n");
   return 0;

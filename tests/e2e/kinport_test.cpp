@@ -1,5 +1,5 @@
 // kinport in a real terminal, as the driver starts it for menu item 3: the
-// menu, an export and a check, and leaving with Esc.
+// menu, an export, a check, a backup and its restore, and leaving with Esc.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -56,6 +56,41 @@ TEST(KinportTerminal, MenuExportCheckAndLeave) {
   EXPECT_TRUE(t.waitFor("DUBÉ JEAN-BAPTISTE")) << t.capture();  // code page 437 shown as it is
   t.sendKeys({"Space", "Escape"});
   EXPECT_EQ(recordedStatus(status), 0);
+}
+
+// Item 3 in a real terminal: a backup under the name offered, then a
+// restore of it under a new name, the same bytes back.
+TEST(KinportTerminal, MenuBackupAndRestore) {
+  TestPlatform folder;
+  for (const char* f :
+       {"SAMPLE.GEN", "SAMPLE.NAM", "SAMPLE.BIO", "SAMPLE.REF", "SAMPLE.ADR", "SAMPLE.DAT", "KINCFG.DAT"})
+    folder.writeFile(f, readFile(shareDir() + "/" + f));
+  TmuxSession t({TmuxSession::binDirectory() + "/kinport"}, folder.dir());
+  ASSERT_TRUE(t.waitFor("Back up or restore the data file set")) << t.capture();
+  t.sendKeys({"3"});
+  ASSERT_TRUE(t.waitFor("B: BACK UP THIS SET, R: RESTORE ONE:")) << t.capture();
+  t.sendKeys({"Enter"});
+  ASSERT_TRUE(t.waitFor("NAME OF THE ZIP ARCHIVE TO WRITE:")) << t.capture();
+  t.sendKeys({"Enter"});
+  ASSERT_TRUE(t.waitFor(".ZIP: 7 files: SAMPLE.NAM SAMPLE.GEN")) << t.capture();
+  const std::string pane = t.capture();
+  const std::size_t at = pane.find(".ZIP: 7 files");
+  const std::string zip = pane.substr(pane.rfind(' ', at) + 1, at + 4 - pane.rfind(' ', at) - 1);
+  ASSERT_TRUE(folder.fileExists(zip)) << zip;
+  t.sendKeys({"Space", "3"});
+  ASSERT_TRUE(t.waitFor("B: BACK UP THIS SET, R: RESTORE ONE:")) << t.capture();
+  t.sendText("r");
+  t.sendKeys({"Enter"});
+  ASSERT_TRUE(t.waitFor("NAME OF THE ZIP ARCHIVE TO READ:")) << t.capture();
+  t.sendText(zip);
+  t.sendKeys({"Enter"});
+  ASSERT_TRUE(t.waitFor("NAME OF THE SET (EMPTY: AS IN THE ARCHIVE):")) << t.capture();
+  t.sendText("COPY");
+  t.sendKeys({"Enter"});
+  ASSERT_TRUE(t.waitFor("COPY from " + zip)) << t.capture();
+  for (const char* ext : {".GEN", ".NAM", ".BIO", ".REF", ".ADR", ".DAT"})
+    EXPECT_EQ(folder.readFile(std::string("COPY") + ext), folder.readFile(std::string("SAMPLE") + ext)) << ext;
+  t.sendKeys({"Space", "Escape"});
 }
 
 // Menu item 3 of the package's main menu starts kinport from beside the
