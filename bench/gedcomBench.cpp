@@ -62,8 +62,7 @@ bool exampleGedcom() {
   fs::create_directories(home);
   const std::vector<std::string> env{"HOME=" + home, "LANG=C.UTF-8"};
   return rw::bench::runQuietly({"gramps", "-C", "EX", "-i", kExampleTree}, env) &&
-         rw::bench::runQuietly({"gramps", "-O", "EX", "-e", "example.ged"}, env) &&
-         fs::exists("example.ged");
+         rw::bench::runQuietly({"gramps", "-O", "EX", "-e", "example.ged"}, env) && fs::exists("example.ged");
 }
 
 void exampleTree(int runs) {

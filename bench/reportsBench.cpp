@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "benchSupport.h"
-#include "store/dateReckoning.h"
 #include "reports/familyModel.h"
 #include "reports/reportDocument.h"
+#include "store/dateReckoning.h"
 
 namespace {
 

@@ -6,9 +6,7 @@
 #include "interchange/livingFilter.h"
 #include "interchange/setJobStart.h"
 #include "platform/calendar.h"
-#include "platform/dos.h"
 #include "platform/dosFile.h"
-#include "platform/fileSystem.h"
 #include "platform/programStart.h"
 #include "store/caseTwins.h"
 #include "store/changeJournal.h"
@@ -16,7 +14,6 @@
 #include "store/dataSetLock.h"
 #include "store/dataText.h"
 #include "store/dateReckoning.h"
-#include "store/packageFiles.h"
 #include "store/settings.h"
 
 namespace rw::interchange {
@@ -80,8 +77,9 @@ JobResult exportDataSet(const std::string& base, const std::string& gedName, con
                    " notes, " + std::to_string(counts.sources) + " sources, " +
                    std::to_string(counts.addresses) + " addresses";
   if (living != LivingRule::full)
-    result.message += "\n" + std::to_string(shown.living) +
-                      (living == LivingRule::omit ? " living people left out" : " living people by name only");
+    result.message +=
+        "\n" + std::to_string(shown.living) +
+        (living == LivingRule::omit ? " living people left out" : " living people by name only");
   if (counts.skippedRecords || counts.skippedBlocks || counts.skippedAddresses)
     result.message +=
         "; left out for want of a name entry (see kinport check): " + std::to_string(counts.skippedRecords) +

@@ -75,7 +75,8 @@ int kinportMain(int argc, char** argv) {
       if (k + 1 >= argc || !*argv[k + 1]) return usage("--set needs a base name");
       base = argv[++k];
     } else if (std::strcmp(argv[k], "--living") == 0) {
-      if (k + 1 >= argc || !(living = livingRuleNamed(argv[++k]))) return usage("--living needs full, names or omit");
+      if (k + 1 >= argc || !(living = livingRuleNamed(argv[++k])))
+        return usage("--living needs full, names or omit");
     } else if (std::strcmp(argv[k], "--help") == 0) {
       std::fputs(kUsage, stdout);
       return 0;
@@ -105,7 +106,8 @@ int kinportMain(int argc, char** argv) {
     return finish(backupDataSet(base, rest.empty() ? std::string() : rest[0]));
   }
   if (command == "restore") {
-    if (rest.empty() || rest.size() > 2) return usage("restore needs a backup and, if you wish, a new base name");
+    if (rest.empty() || rest.size() > 2)
+      return usage("restore needs a backup and, if you wish, a new base name");
     if (!base.empty()) return usage("restore makes a new set: give its name after the archive, not --set");
     return finish(restoreDataSet(rest[0], rest.size() == 2 ? rest[1] : std::string()));
   }

@@ -154,7 +154,8 @@ bool askGedcomFile(const char* title, const char* question, std::string& answer)
 // An archive's name: a whole path, scrolling in the box's field.
 bool askPath(const char* title, const char* question, std::string& answer) {
   for (;;) {
-    const KeyCode k = promptBoxScrolling(title, question, "(Esc: back to the menu)", answer, kPathChars, kPathCells);
+    const KeyCode k =
+        promptBoxScrolling(title, question, "(Esc: back to the menu)", answer, kPathChars, kPathCells);
     if (k == key::Esc) return false;
     if ((k == 0 || k == key::Enter) && !answer.empty()) return true;
   }
@@ -198,8 +199,8 @@ JobResult backupOrRestore(const std::string& base, bool& asked) {
   std::string file, newBase;
   if (!askPath("RESTORE", "NAME OF THE ZIP ARCHIVE TO READ:", file)) return {};
   // An empty name restores the set under the name it has in the archive.
-  const KeyCode k = promptBox("RESTORE", "NAME OF THE SET (EMPTY: AS IN THE ARCHIVE):",
-                              "(Esc: back to the menu)", newBase, 9);
+  const KeyCode k = promptBox(
+      "RESTORE", "NAME OF THE SET (EMPTY: AS IN THE ARCHIVE):", "(Esc: back to the menu)", newBase, 9);
   if (k == key::Esc) return {};
   asked = true;
   return restoreDataSet(file, newBase, showProgress);

@@ -35,8 +35,9 @@ Numbers livingNumbers(const DataSet& set, long today) {
 
 template <class T>
 void dropLiving(std::vector<T>& items, const Numbers& living) {
-  items.erase(std::remove_if(items.begin(), items.end(), [&](const T& x) { return living.count(x.number) > 0; }),
-              items.end());
+  items.erase(
+      std::remove_if(items.begin(), items.end(), [&](const T& x) { return living.count(x.number) > 0; }),
+      items.end());
 }
 
 void clearMarriage(PersonRecord& r, std::size_t k) {

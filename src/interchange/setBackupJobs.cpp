@@ -45,7 +45,8 @@ JobResult backupDataSet(const std::string& base, const std::string& zipName, con
   }
   if (progress) progress("Done", 1, 1);
   result.ok = true;
-  result.message = lock.finished + target + ": " + std::to_string(stored.size()) + " files: " + joined(stored);
+  result.message =
+      lock.finished + target + ": " + std::to_string(stored.size()) + " files: " + joined(stored);
   return result;
 }
 
@@ -77,7 +78,8 @@ JobResult restoreDataSet(const std::string& zipName, const std::string& newBase,
   if (progress) progress("Done", 2, 2);
   result.ok = true;
   result.message = lock.finished + base + " from " + zipName + ": " + joined(restored.files);
-  if (restored.configWritten) result.message += "; and " + std::string(kBackupConfigName) + ", naming " + base;
+  if (restored.configWritten)
+    result.message += "; and " + std::string(kBackupConfigName) + ", naming " + base;
   return result;
 }
 

@@ -12,6 +12,7 @@ namespace rw::interchange {
 JobResult backupDataSet(const std::string& base, const std::string& zipName, const Progress& progress = {});
 // The backup zipName as the set newBase, or under its own name when
 // newBase is empty: checked whole first, then in place whole or not at all.
-JobResult restoreDataSet(const std::string& zipName, const std::string& newBase, const Progress& progress = {});
+JobResult restoreDataSet(const std::string& zipName, const std::string& newBase,
+                         const Progress& progress = {});
 
 }  // namespace rw::interchange

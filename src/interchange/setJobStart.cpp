@@ -22,7 +22,8 @@ bool plainBaseName(const std::string& name, std::string& upperName) {
 std::string outputRefusal(const DataSetNames& files, const std::string& name, const OutputKind& kind) {
   const std::string host = platform::dos().hostPath(name);
   const platform::FileStatus target = platform::fileStatus(host);
-  const std::string nothing = std::string("; nothing was written. Give the ") + kind.what + " a name of its own";
+  const std::string nothing =
+      std::string("; nothing was written. Give the ") + kind.what + " a name of its own";
   if (!target.exists) {
     // A new file of such a name would be taken for one: a lock, a set's file.
     if (const PackageFile named = packageFileByName(name))

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "store/dataSet.h"
-
 #include "store/dataSetLock.h"
 #include "store/settings.h"
 
@@ -17,8 +16,8 @@ bool plainBaseName(const std::string& name, std::string& upperName);
 
 // The kind of file a job writes, and how to know an earlier one of its own.
 struct OutputKind {
-  const char* what;         // "GEDCOM file"
-  const char* notOurs;      // why another file is not one: "it does not begin with 0 HEAD"
+  const char* what;     // "GEDCOM file"
+  const char* notOurs;  // why another file is not one: "it does not begin with 0 HEAD"
   bool (*isEarlier)(const std::string& dosName);
 };
 // Why a job on the set files must not write name, or empty when it may: a

@@ -9,11 +9,11 @@
 #include "platform/console.h"
 #include "platform/programStart.h"
 #include "printing/outputDestination.h"
-#include "store/dateReckoning.h"
 #include "reports/reportDocument.h"
 #include "reports/reportPrinting.h"
 #include "store/dataSet.h"
 #include "store/dataSetLock.h"
+#include "store/dateReckoning.h"
 #include "store/settings.h"
 
 namespace rw::reports {

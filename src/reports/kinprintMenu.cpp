@@ -8,10 +8,10 @@
 
 #include "platform/calendar.h"
 #include "platform/console.h"
-#include "store/dateReckoning.h"
 #include "reports/reportOptionsPanel.h"
 #include "reports/reportPrinting.h"
 #include "store/dataSetLock.h"
+#include "store/dateReckoning.h"
 #include "store/settings.h"
 #include "toolkit/boxes.h"
 #include "toolkit/choiceMenu.h"

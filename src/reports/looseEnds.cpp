@@ -4,9 +4,9 @@
 #include <map>
 #include <unordered_map>
 
-#include "store/dateReckoning.h"
 #include "reports/lineage.h"
 #include "reports/reportText.h"
+#include "store/dateReckoning.h"
 
 namespace rw::reports {
 namespace {

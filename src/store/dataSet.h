@@ -73,7 +73,8 @@ void removeUnfinishedImport(const DataSetNames& files);
 // A text file written whole through a temporary file (a log, an export):
 // no partial file is left under dosName. False (error set) when not written.
 // With binary the bytes are written as they are (no line ends made).
-bool writeWholeFile(const std::string& dosName, const std::string& text, std::string& error, bool binary = false);
+bool writeWholeFile(const std::string& dosName, const std::string& text, std::string& error,
+                    bool binary = false);
 
 // For each line of a data file, how many '|'-separated fields it holds
 // (an empty last line without a line end is not counted).

@@ -27,7 +27,8 @@ std::string upper(std::string s) {
 // A DOS 8.3 name in upper case: 1 to 8 letters, digits, '_' or '-', a dot, 1 to 3 more.
 bool plainDosName(const std::string& name) {
   const std::size_t dot = name.find('.');
-  if (dot == std::string::npos || dot == 0 || dot > 8 || name.size() - dot - 1 < 1 || name.size() - dot - 1 > 3)
+  if (dot == std::string::npos || dot == 0 || dot > 8 || name.size() - dot - 1 < 1 ||
+      name.size() - dot - 1 > 3)
     return false;
   for (std::size_t k = 0; k < name.size(); ++k) {
     const char c = name[k];
@@ -37,9 +38,7 @@ bool plainDosName(const std::string& name) {
   return true;
 }
 
-std::string fileOfSet(const DataSetNames& files, const char* extension) {
-  return files.base + extension;
-}
+std::string fileOfSet(const DataSetNames& files, const char* extension) { return files.base + extension; }
 
 // The configuration with its first line, the current set, naming base.
 std::string configNaming(const std::string& config, const std::string& base) {
@@ -120,7 +119,8 @@ bool readSetBackup(const std::string& zipName, SetBackup& backup, std::string& e
       backup.hasConfig = true;
       continue;
     }
-    if (!plainDosName(m.name)) return notOurs("it holds " + m.name + ", which is no DOS name of a set's file");
+    if (!plainDosName(m.name))
+      return notOurs("it holds " + m.name + ", which is no DOS name of a set's file");
     const std::size_t dot = m.name.find('.');
     const std::string base = m.name.substr(0, dot), ext = m.name.substr(dot);
     bool known = false;

@@ -34,8 +34,8 @@ bool sourceBytes(zip_source_t* src, std::string& out, std::string& error) {
 
 }  // namespace
 
-bool makeZipArchive(const std::vector<ArchiveMember>& members, platform::CalendarDate day, std::string& archive,
-                    std::string& error) {
+bool makeZipArchive(const std::vector<ArchiveMember>& members, platform::CalendarDate day,
+                    std::string& archive, std::string& error) {
   zip_error_t e;
   zip_error_init(&e);
   zip_source_t* src = zip_source_buffer_create(nullptr, 0, 0, &e);

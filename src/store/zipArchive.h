@@ -15,8 +15,8 @@ struct ArchiveMember {
 };
 
 // The archive's bytes; false (error set) when libzip refused.
-bool makeZipArchive(const std::vector<ArchiveMember>& members, platform::CalendarDate day, std::string& archive,
-                    std::string& error);
+bool makeZipArchive(const std::vector<ArchiveMember>& members, platform::CalendarDate day,
+                    std::string& archive, std::string& error);
 
 // Every member read whole, its checksum tested; false (error set, members
 // empty) when the bytes are no zip archive, or any member cannot be read

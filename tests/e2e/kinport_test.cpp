@@ -89,7 +89,8 @@ TEST(KinportTerminal, MenuBackupAndRestore) {
   t.sendKeys({"Enter"});
   ASSERT_TRUE(t.waitFor("COPY from " + zip)) << t.capture();
   for (const char* ext : {".GEN", ".NAM", ".BIO", ".REF", ".ADR", ".DAT"})
-    EXPECT_EQ(folder.readFile(std::string("COPY") + ext), folder.readFile(std::string("SAMPLE") + ext)) << ext;
+    EXPECT_EQ(folder.readFile(std::string("COPY") + ext), folder.readFile(std::string("SAMPLE") + ext))
+        << ext;
   t.sendKeys({"Space", "Escape"});
 }
 

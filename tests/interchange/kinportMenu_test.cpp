@@ -7,9 +7,9 @@
 
 #include "interchangeSupport.h"
 #include "platform/calendar.h"
-#include "store/setBackup.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
+#include "store/setBackup.h"
 #include "support/settingsFixture.h"
 #include "support/shotKeyboard.h"
 
@@ -36,8 +36,8 @@ TEST_F(MenuFixture, ShowsTheJobsAndTheKeyBarAndLeavesOnEsc) {
   const std::string& s = keys.shots[0];
   for (const char* text :
        {"Export the data file set to GEDCOM", "Import a GEDCOM file as a new data file set",
-        "Back up or restore the data file set", "4  Check the data file set", "Data file set: [SAMPLE]", "HELP",
-        "QUIT"})
+        "Back up or restore the data file set", "4  Check the data file set", "Data file set: [SAMPLE]",
+        "HELP", "QUIT"})
     EXPECT_NE(s.find(text), std::string::npos) << text;
   // The first job is the chosen one, in the bar colour.
   EXPECT_EQ(tp.video.cell(16, 9).attr, 0x70);

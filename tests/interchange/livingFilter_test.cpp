@@ -1,9 +1,10 @@
 // Privacy on export: living people whole, by name only, or left out, and
 // nothing of them left in the others' records or in the GEDCOM file.
+#include "interchange/livingFilter.h"
+
 #include <gtest/gtest.h>
 
 #include "interchange/gedcomExport.h"
-#include "interchange/livingFilter.h"
 #include "store/dateReckoning.h"
 
 namespace rw::interchange {

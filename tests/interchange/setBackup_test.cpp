@@ -1,6 +1,8 @@
 // A set's backup and its restore: the same bytes back, an archive that any
 // unzip opens, and a damaged or foreign archive, a set already here or a
 // failing write that restore nothing.
+#include "store/setBackup.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,7 +13,6 @@
 #include "interchange/setBackupJobs.h"
 #include "interchangeSupport.h"
 #include "store/changeJournal.h"
-#include "store/setBackup.h"
 #include "store/zipArchive.h"
 #include "support/childRun.h"
 #include "support/settingsFixture.h"
@@ -89,8 +90,9 @@ TEST_F(SetBackupTest, AnyUnzipOpensTheArchive) {
   EXPECT_EQ(t.status, 0) << t.out << t.err;
   EXPECT_NE(t.out.find("No errors detected"), std::string::npos) << t.out;
   const rw::test::ChildRun names = rw::test::runInFolder({"zipinfo", "-1", "BACKUP.ZIP"}, tp.dir());
-  EXPECT_EQ(names.out,
-            "SAMPLE.NAM\nSAMPLE.GEN\nSAMPLE.BIO\nSAMPLE.REF\nSAMPLE.ADR\nSAMPLE.DAT\nSAMPLE.BBL\nKINCFG.DAT\n");
+  EXPECT_EQ(
+      names.out,
+      "SAMPLE.NAM\nSAMPLE.GEN\nSAMPLE.BIO\nSAMPLE.REF\nSAMPLE.ADR\nSAMPLE.DAT\nSAMPLE.BBL\nKINCFG.DAT\n");
   const rw::test::ChildRun v = rw::test::runInFolder({"zipinfo", "-v", "BACKUP.ZIP"}, tp.dir());
   EXPECT_EQ(v.out.find("Zip64"), std::string::npos);
   EXPECT_EQ(v.out.find("stored"), std::string::npos);
@@ -157,7 +159,8 @@ TEST_F(SetBackupTest, ARestoreNeverWritesOverASet) {
   tp.writeFile("COPY.BBL", "MY OWN NOTES\r\n");
   const JobResult r = restoreDataSet("BACKUP.ZIP", "COPY");
   EXPECT_FALSE(r.ok);
-  EXPECT_NE(r.message.find("a data file set COPY is already here (COPY.BBL)"), std::string::npos) << r.message;
+  EXPECT_NE(r.message.find("a data file set COPY is already here (COPY.BBL)"), std::string::npos)
+      << r.message;
   EXPECT_EQ(tp.readFile("COPY.BBL"), "MY OWN NOTES\r\n");
   EXPECT_EQ(filesOf("COPY"), std::vector<std::string>{"COPY.BBL"});
   const std::string gen = tp.readFile("SAMPLE.GEN");
@@ -198,7 +201,8 @@ TEST_F(SetBackupTest, AKilledRestoreIsFinishedAtTheNextStart) {
   ChangeJournal j;
   j.title = "RESTORE OF COPY";
   for (const char* ext : kSetExtensions)
-    j.steps.push_back({JournalStep::Kind::replace, preparedName(std::string("COPY") + ext), std::string("COPY") + ext, ""});
+    j.steps.push_back(
+        {JournalStep::Kind::replace, preparedName(std::string("COPY") + ext), std::string("COPY") + ext, ""});
   ASSERT_EQ(writeChangeJournal("COPY.JNL", j), WriteStatus::done);
   Settings s;
   s.baseName = "COPY";
@@ -230,7 +234,8 @@ TEST_F(SetBackupTest, TheDefaultNameAndWhatABackupMayReplace) {
   tp.writeFile("NOTES.ZIP", "my notes\r\n");
   JobResult r = backupDataSet("SAMPLE", "NOTES.ZIP");
   EXPECT_FALSE(r.ok);
-  EXPECT_NE(r.message.find("NOTES.ZIP is not a backup (it is no zip archive)"), std::string::npos) << r.message;
+  EXPECT_NE(r.message.find("NOTES.ZIP is not a backup (it is no zip archive)"), std::string::npos)
+      << r.message;
   EXPECT_EQ(tp.readFile("NOTES.ZIP"), "my notes\r\n");
   const std::string gen = tp.readFile("SAMPLE.GEN");
   EXPECT_FALSE(backupDataSet("SAMPLE", "SAMPLE.GEN").ok);
@@ -242,11 +247,8 @@ TEST_F(SetBackupTest, TheCommandLine) {
     std::vector<std::string> args;
     int status;
   } cases[] = {
-      {{"backup", "--set", "SAMPLE", "CMD.ZIP"}, 0},
-      {{"backup", "A.ZIP", "B.ZIP"}, 1},
-      {{"restore"}, 1},
-      {{"restore", "CMD.ZIP", "--set", "X"}, 1},
-      {{"restore", "CMD.ZIP"}, 1},  // SAMPLE is here
+      {{"backup", "--set", "SAMPLE", "CMD.ZIP"}, 0}, {{"backup", "A.ZIP", "B.ZIP"}, 1}, {{"restore"}, 1},
+      {{"restore", "CMD.ZIP", "--set", "X"}, 1},     {{"restore", "CMD.ZIP"}, 1},  // SAMPLE is here
       {{"restore", "CMD.ZIP", "CMDCOPY"}, 0},
   };
   for (const auto& c : cases) {
@@ -254,7 +256,8 @@ TEST_F(SetBackupTest, TheCommandLine) {
     args.insert(args.end(), c.args.begin(), c.args.end());
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
-    EXPECT_EQ(kinportMain(static_cast<int>(argv.size()), argv.data()), c.status) << args[1] << " " << args.size();
+    EXPECT_EQ(kinportMain(static_cast<int>(argv.size()), argv.data()), c.status)
+        << args[1] << " " << args.size();
   }
   EXPECT_EQ(tp.readFile("CMDCOPY.GEN"), tp.readFile("SAMPLE.GEN"));
 }

@@ -1,8 +1,9 @@
 // Who counts as living: the birth decides when there is one, else a child's.
+#include "store/livingPeople.h"
+
 #include <gtest/gtest.h>
 
 #include "store/dateReckoning.h"
-#include "store/livingPeople.h"
 
 namespace rw {
 namespace {
