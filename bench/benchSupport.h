@@ -1,6 +1,6 @@
 // Small pieces the benchmarks share: a clock, keys that note when they are
 // asked for, the median of a run of timings, a file read whole, the cp
-// reference run as a child program, and a generated 9999-person data file
+// reference and other programs run as children, and a generated 9999-person data file
 // set in a fresh folder.
 #pragma once
 #include <fcntl.h>
@@ -55,6 +55,29 @@ inline std::string slurp(const std::string& path) {
     std::fclose(f);
   }
   return data;
+}
+
+// program (found on PATH) with args, an argument vector and no shell, its
+// output to /dev/null, env ("NAME=value") added; true when it exited with 0.
+inline bool runQuietly(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
+  std::vector<std::string> strings(args);
+  std::vector<char*> argv, envp;
+  for (auto& a : strings) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  std::vector<std::string> environment(env);
+  for (char** e = environ; *e; ++e) environment.emplace_back(*e);
+  for (auto& e : environment) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  const int started = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (started != 0) return false;
+  int status = 0;
+  return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 // /bin/cp from to (an argument vector, no shell); with thenSync the copy is

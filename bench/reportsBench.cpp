@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "benchSupport.h"
-#include "reports/dateReckoning.h"
 #include "reports/familyModel.h"
 #include "reports/reportDocument.h"
+#include "store/dateReckoning.h"
 
 namespace {
 
@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
       o.kind = row.kind;
       o.person = row.lastPerson ? last : 1;
       o.generations = kMaxGenerations;
-      o.today = dayNumber(2027, 1, 3);
+      o.today = rw::dayNumber(2027, 1, 3);
       const auto t = Clock::now();
       const std::string doc = reportDocument(family, o);
       const double ms = msBetween(t, Clock::now());

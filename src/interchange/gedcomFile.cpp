@@ -3,17 +3,17 @@
 #include "interchange/dataSetCheck.h"
 #include "interchange/gedcomExport.h"
 #include "interchange/gedcomImport.h"
+#include "interchange/livingFilter.h"
+#include "interchange/setJobStart.h"
 #include "platform/calendar.h"
-#include "platform/dos.h"
 #include "platform/dosFile.h"
-#include "platform/fileSystem.h"
 #include "platform/programStart.h"
 #include "store/caseTwins.h"
 #include "store/changeJournal.h"
 #include "store/dataSet.h"
 #include "store/dataSetLock.h"
 #include "store/dataText.h"
-#include "store/packageFiles.h"
+#include "store/dateReckoning.h"
 #include "store/settings.h"
 
 namespace rw::interchange {
@@ -25,20 +25,6 @@ std::string headerDate() {
   const platform::CalendarDate d = platform::today();
   if (d.month < 1 || d.month > 12) return {};
   return std::to_string(d.day) + ' ' + kMonths[d.month - 1] + ' ' + std::to_string(d.year);
-}
-
-// A new set's base name: a plain DOS name of up to 8 letters, digits, '_'
-// or '-', in the current folder; upper case as the configuration keeps it.
-bool plainBaseName(const std::string& name, std::string& upperName) {
-  if (name.empty() || name.size() > 8) return false;
-  upperName.clear();
-  for (char c : name) {
-    const bool ok =
-        (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
-    if (!ok) return false;
-    upperName.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
-  }
-  return true;
 }
 
 // Whether the file at dosName begins as a GEDCOM file does ("0 HEAD",
@@ -54,66 +40,15 @@ bool beginsAsGedcom(const std::string& dosName) {
          (start.size() == 6 || start[6] == '\r' || start[6] == '\n' || start[6] == ' ');
 }
 
-// Why an export must not write gedName, or empty when it may: a new name
-// or an earlier export is fine; a file of the package (of any set, by
-// identity, or by its name when it is not there yet), a folder or any
-// other file is refused before anything is written.
+// Why an export must not write gedName, or empty when it may (outputRefusal).
 std::string exportTargetRefusal(const DataSetNames& files, const std::string& gedName) {
-  const std::string host = platform::dos().hostPath(gedName);
-  const platform::FileStatus target = platform::fileStatus(host);
-  const std::string nothing = "; nothing was written. Give the GEDCOM file a name of its own";
-  if (!target.exists) {
-    // A new file of such a name would be taken for one: a lock, a set's file.
-    if (const PackageFile named = packageFileByName(gedName))
-      return gedName + " is named as one of ROOTWEAVE's own files, " + named.what + nothing;
-    return {};
-  }
-  const std::string setFolder = platform::folderOf(platform::dos().hostPath(files.nameFile));
-  if (const PackageFile own = packageFileAt(host, {setFolder}))
-    return gedName + " is one of ROOTWEAVE's own files, " + own.what + nothing;
-  if (target.directory) return gedName + " is a folder" + nothing;
-  // Reading a pipe's first line to see whether it is GEDCOM would wait for
-  // a writer that may never come.
-  if (!target.regular) return gedName + " is not a plain file (a pipe or a device)" + nothing;
-  if (!beginsAsGedcom(gedName))
-    return gedName + " is not a GEDCOM file (it does not begin with 0 HEAD)" + nothing;
-  return {};
-}
-
-// A change that a killed run left half done on the set s, finished: the
-// line that tells so, with its line end, or empty.
-std::string finishLeftChange(const Settings& s) {
-  const std::string line = finishInterruptedChange(s).message();
-  return line.empty() ? line : line + "\n";
-}
-
-// The set's lock and what a start does under it: a change a killed run
-// left half done is finished, and the user is told in one line.
-struct SetLockAtStart {
-  DataSetLock lock;
-  bool held = false;
-  std::string refusal;
-  std::string finished;  // the line, with its line end, or empty
-};
-
-SetLockAtStart lockSetAtStart(const std::string& base) {
-  SetLockAtStart result;
-  Settings s;
-  s.baseName = base;
-  deriveFileNames(s);
-  result.lock = lockDataSet(s);
-  result.held = result.lock.held();
-  if (!result.held) {
-    result.refusal = result.lock.refusal();
-    return result;
-  }
-  result.finished = finishLeftChange(s);
-  return result;
+  return outputRefusal(files, gedName, {"GEDCOM file", "it does not begin with 0 HEAD", beginsAsGedcom});
 }
 
 }  // namespace
 
-JobResult exportDataSet(const std::string& base, const std::string& gedName, const Progress& progress) {
+JobResult exportDataSet(const std::string& base, const std::string& gedName, const Progress& progress,
+                        LivingRule living) {
   JobResult result;
   DataSet set;
   const DataSetNames files = dataSetNames(base);
@@ -128,8 +63,11 @@ JobResult exportDataSet(const std::string& base, const std::string& gedName, con
   if (progress) progress("Reading the data files", 0, 3);
   if (!readDataSet(files, set, result.message)) return result;
   if (progress) progress("Writing GEDCOM", 1, 3);
+  const platform::CalendarDate now = platform::today();
+  const LivingFiltered shown = withLivingRule(set, living, dayNumber(now.year, now.month, now.day));
   ExportCounts counts;
-  const std::string text = exportGedcom(set, {std::string(platform::packageVersion()), headerDate()}, &counts);
+  const std::string text =
+      exportGedcom(shown.set, {std::string(platform::packageVersion()), headerDate()}, &counts);
   if (progress) progress("Saving the file", 2, 3);
   if (!writeWholeFile(gedName, text, result.message)) return result;
   if (progress) progress("Done", 3, 3);
@@ -138,6 +76,10 @@ JobResult exportDataSet(const std::string& base, const std::string& gedName, con
                    std::to_string(counts.families) + " families, " + std::to_string(counts.notes) +
                    " notes, " + std::to_string(counts.sources) + " sources, " +
                    std::to_string(counts.addresses) + " addresses";
+  if (living != LivingRule::full)
+    result.message +=
+        "\n" + std::to_string(shown.living) +
+        (living == LivingRule::omit ? " living people left out" : " living people by name only");
   if (counts.skippedRecords || counts.skippedBlocks || counts.skippedAddresses)
     result.message +=
         "; left out for want of a name entry (see kinport check): " + std::to_string(counts.skippedRecords) +

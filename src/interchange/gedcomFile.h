@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 
+#include "store/livingPeople.h"
+
 namespace rw::interchange {
 
 // Told how far a long job has come: done of total steps.
@@ -13,8 +15,10 @@ struct JobResult {
   std::string message;  // what went wrong, or the summary
 };
 
-// The set base to GEDCOM file gedName, through a temporary file.
-JobResult exportDataSet(const std::string& base, const std::string& gedName, const Progress& progress = {});
+// The set base to GEDCOM file gedName, through a temporary file; living
+// people as living says (livingFilter.h).
+JobResult exportDataSet(const std::string& base, const std::string& gedName, const Progress& progress = {},
+                        LivingRule living = LivingRule::full);
 // gedName as the new set newBase in the current folder, and newBase.LOG.
 JobResult importGedcomFile(const std::string& gedName, const std::string& newBase,
                            const Progress& progress = {});

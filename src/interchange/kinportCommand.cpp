@@ -2,10 +2,12 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "interchange/gedcomFile.h"
 #include "interchange/gedcomText.h"
+#include "interchange/setBackupJobs.h"
 #include "store/changeJournal.h"
 #include "store/setName.h"
 #include "store/settings.h"
@@ -15,8 +17,13 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: kinport export [--set BASE] FILE.ged   the data file set to GEDCOM 5.5.1\n"
+    "         [--living full|names|omit]           living people whole (the default), by\n"
+    "                                              name only, or left out\n"
     "       kinport import FILE.ged NEWBASE        a GEDCOM file as a new data file set\n"
     "       kinport check [--set BASE]             report what is wrong with a data file set\n"
+    "       kinport backup [--set BASE] [FILE.zip] the whole set in a zip archive (by default\n"
+    "                                              named for the set and the day: SA270103.ZIP)\n"
+    "       kinport restore FILE.zip [NEWBASE]     a backup as a set that is not here yet\n"
     "       kinport                                the menu (in a terminal)\n"
     "The set is the one named in KINCFG.DAT unless --set names another.\n";
 
@@ -61,11 +68,15 @@ int kinportMain(int argc, char** argv) {
     return 0;
   }
   std::string base;
+  std::optional<LivingRule> living;
   std::vector<std::string> rest;
   for (int k = 2; k < argc; ++k) {
     if (std::strcmp(argv[k], "--set") == 0) {
       if (k + 1 >= argc || !*argv[k + 1]) return usage("--set needs a base name");
       base = argv[++k];
+    } else if (std::strcmp(argv[k], "--living") == 0) {
+      if (k + 1 >= argc || !(living = livingRuleNamed(argv[++k])))
+        return usage("--living needs full, names or omit");
     } else if (std::strcmp(argv[k], "--help") == 0) {
       std::fputs(kUsage, stdout);
       return 0;
@@ -73,10 +84,11 @@ int kinportMain(int argc, char** argv) {
       rest.emplace_back(argv[k]);
     }
   }
+  if (living && command != "export") return usage("--living is for export only");
   if (command == "export") {
     if (rest.size() != 1) return usage("export needs one output file");
     if (base.empty() && (base = currentBase()).empty()) return 1;
-    return finish(exportDataSet(base, rest[0]));
+    return finish(exportDataSet(base, rest[0], {}, living.value_or(LivingRule::full)));
   }
   if (command == "import") {
     if (rest.size() != 2) return usage("import needs a GEDCOM file and a new base name");
@@ -87,6 +99,17 @@ int kinportMain(int argc, char** argv) {
     if (!rest.empty()) return usage("check takes no file; name the set with --set");
     if (base.empty() && (base = currentBase()).empty()) return 1;
     return finish(checkDataSetFiles(base));
+  }
+  if (command == "backup") {
+    if (rest.size() > 1) return usage("backup takes at most one archive name");
+    if (base.empty() && (base = currentBase()).empty()) return 1;
+    return finish(backupDataSet(base, rest.empty() ? std::string() : rest[0]));
+  }
+  if (command == "restore") {
+    if (rest.empty() || rest.size() > 2)
+      return usage("restore needs a backup and, if you wish, a new base name");
+    if (!base.empty()) return usage("restore makes a new set: give its name after the archive, not --set");
+    return finish(restoreDataSet(rest[0], rest.size() == 2 ? rest[1] : std::string()));
   }
   return usage(("unknown command " + command).c_str());
 }

@@ -1,4 +1,4 @@
-// kinport's command line: export, import and check of a data file set.
+// kinport's command line: export, import, check, backup and restore of a data file set.
 #pragma once
 #include <string_view>
 

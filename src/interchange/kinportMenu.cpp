@@ -1,4 +1,4 @@
-// The menu is one full-screen image with the three jobs on it; the chosen
+// The menu is one full-screen image with the four jobs on it; the chosen
 // line is shown in the bar colour. A job asks for its file names in prompt
 // boxes, tells how far it has come on the progress line and leaves its
 // summary in the result area, which pages with PgUp and PgDn.
@@ -10,7 +10,10 @@
 
 #include "interchange/gedcomFile.h"
 #include "interchange/gedcomFileList.h"
+#include "interchange/setBackupJobs.h"
+#include "platform/calendar.h"
 #include "platform/console.h"
+#include "store/setBackup.h"
 #include "store/settings.h"
 #include "toolkit/boxes.h"
 #include "toolkit/choiceMenu.h"
@@ -29,15 +32,16 @@ constexpr std::uint8_t kTitle = attribute(Colour::Yellow, Colour::Blue);
 constexpr std::uint8_t kChosen = attribute(Colour::Black, Colour::LightGrey);
 constexpr std::uint8_t kText = attribute(Colour::LightCyan, Colour::Blue);
 
-constexpr int kFirstChoiceRow = 9, kChoiceGap = 2, kChoiceCol = 14, kChoiceWidth = 54;
+constexpr int kFirstChoiceRow = 9, kChoiceGap = 1, kChoiceCol = 14, kChoiceWidth = 54;
 constexpr int kResultTop = 16, kResultBottom = 21, kResultCol = 3, kResultWidth = 76;
 constexpr int kProgressRow = 22;
-constexpr int kChoices = 3;
+constexpr int kChoices = 4;
 
 const char* const kChoiceText[kChoices] = {
     "1  Export the data file set to GEDCOM",
     "2  Import a GEDCOM file as a new data file set",
-    "3  Check the data file set",
+    "3  Back up or restore the data file set",
+    "4  Check the data file set",
 };
 
 ScreenImage menuImage() {
@@ -147,13 +151,74 @@ bool askGedcomFile(const char* title, const char* question, std::string& answer)
   }
 }
 
+// An archive's name: a whole path, scrolling in the box's field.
+bool askPath(const char* title, const char* question, std::string& answer) {
+  for (;;) {
+    const KeyCode k =
+        promptBoxScrolling(title, question, "(Esc: back to the menu)", answer, kPathChars, kPathCells);
+    if (k == key::Esc) return false;
+    if ((k == 0 || k == key::Enter) && !answer.empty()) return true;
+  }
+}
+
+// How an export shows living people; false when the user pressed Esc.
+// Enter alone keeps everything, as an export always did.
+bool askLiving(LivingRule& rule) {
+  for (;;) {
+    std::string answer;
+    const KeyCode k = promptBox("EXPORT TO GEDCOM", "LIVING PEOPLE: F FULL, N NAMES, O OMIT:",
+                                "(Enter alone: F  Esc: back to the menu)", answer, 2);
+    if (k == key::Esc) return false;
+    if (k != 0 && k != key::Enter) continue;
+    const char c = answer.empty() ? 'F' : static_cast<char>(answer[0] & ~0x20);
+    if (c == 'F' || c == 'N' || c == 'O') {
+      rule = c == 'F' ? LivingRule::full : c == 'N' ? LivingRule::namesOnly : LivingRule::omit;
+      return true;
+    }
+  }
+}
+
+// Menu item 3: a backup of the current set, or a set restored from one.
+JobResult backupOrRestore(const std::string& base, bool& asked) {
+  asked = false;
+  char job = 0;
+  while (!job) {
+    std::string answer;
+    const KeyCode k = promptBox("BACK UP OR RESTORE", "B: BACK UP THIS SET, R: RESTORE ONE:",
+                                "(Enter alone: B  Esc: back to the menu)", answer, 2);
+    if (k == key::Esc) return {};
+    const char c = answer.empty() ? 'B' : static_cast<char>(answer[0] & ~0x20);
+    if ((k == 0 || k == key::Enter) && (c == 'B' || c == 'R')) job = c;
+  }
+  if (job == 'B') {
+    std::string file = defaultBackupName(base, platform::today());
+    if (!askPath("BACK UP", "NAME OF THE ZIP ARCHIVE TO WRITE:", file)) return {};
+    asked = true;
+    return backupDataSet(base, file, showProgress);
+  }
+  std::string file, newBase;
+  if (!askPath("RESTORE", "NAME OF THE ZIP ARCHIVE TO READ:", file)) return {};
+  // An empty name restores the set under the name it has in the archive.
+  const KeyCode k = promptBox(
+      "RESTORE", "NAME OF THE SET (EMPTY: AS IN THE ARCHIVE):", "(Esc: back to the menu)", newBase, 9);
+  if (k == key::Esc) return {};
+  asked = true;
+  return restoreDataSet(file, newBase, showProgress);
+}
+
 void runChoice(int choice) {
   const std::string base = settings().baseName;
   JobResult result;
   if (choice == 0) {
     std::string file = base + ".GED";
     if (!askGedcomFile("EXPORT TO GEDCOM", "NAME OF THE GEDCOM FILE TO WRITE:", file)) return;
-    result = exportDataSet(base, file, showProgress);
+    LivingRule living = LivingRule::full;
+    if (!askLiving(living)) return;
+    result = exportDataSet(base, file, showProgress, living);
+  } else if (choice == 2) {
+    bool asked = false;
+    result = backupOrRestore(base, asked);
+    if (!asked) return;
   } else if (choice == 1) {
     std::string file, newBase;
     if (!askGedcomFile("IMPORT FROM GEDCOM", "NAME OF THE GEDCOM FILE TO READ:", file)) return;

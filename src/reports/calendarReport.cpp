@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "reports/dateReckoning.h"
 #include "reports/reportText.h"
+#include "store/dateReckoning.h"
 
 namespace rw::reports {
 namespace {

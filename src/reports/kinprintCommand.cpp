@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "entry/interruptedChange.h"
@@ -9,11 +10,11 @@
 #include "platform/console.h"
 #include "platform/programStart.h"
 #include "printing/outputDestination.h"
-#include "reports/dateReckoning.h"
 #include "reports/reportDocument.h"
 #include "reports/reportPrinting.h"
 #include "store/dataSet.h"
 #include "store/dataSetLock.h"
+#include "store/dateReckoning.h"
 #include "store/setName.h"
 #include "store/settings.h"
 
@@ -109,15 +110,9 @@ int kinprintMain(int argc, char** argv) {
         return usage("--generations needs a number from 1 to 15");
     } else if (arg == "--living") {
       std::string rule;
-      if (!value(rule)) return usage("--living needs full, names or omit");
-      if (rule == "full")
-        options.living = LivingRule::full;
-      else if (rule == "names")
-        options.living = LivingRule::namesOnly;
-      else if (rule == "omit")
-        options.living = LivingRule::omit;
-      else
-        return usage("--living needs full, names or omit");
+      const std::optional<LivingRule> named = value(rule) ? livingRuleNamed(rule) : std::nullopt;
+      if (!named) return usage("--living needs full, names or omit");
+      options.living = *named;
       livingGiven = true;
     } else if (arg == "--biographies") {
       options.biographies = true;

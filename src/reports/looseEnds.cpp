@@ -5,9 +5,9 @@
 #include <set>
 #include <unordered_map>
 
-#include "reports/dateReckoning.h"
 #include "reports/lineage.h"
 #include "reports/reportText.h"
+#include "store/dateReckoning.h"
 
 namespace rw::reports {
 namespace {

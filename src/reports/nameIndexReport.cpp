@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "reports/dateReckoning.h"
 #include "reports/reportText.h"
 #include "sort/lineOrder.h"
+#include "store/dateReckoning.h"
 
 namespace rw::reports {
 namespace {

@@ -3,7 +3,6 @@
 #include <cctype>
 
 #include "reports/calendarReport.h"
-#include "reports/dateReckoning.h"
 #include "reports/familySheets.h"
 #include "reports/lineage.h"
 #include "reports/looseEnds.h"
@@ -11,6 +10,7 @@
 #include "reports/pedigreeChart.h"
 #include "reports/relationship.h"
 #include "reports/reportText.h"
+#include "store/dateReckoning.h"
 #include "store/nameIndex.h"
 
 namespace rw::reports {

@@ -2,12 +2,11 @@
 #pragma once
 #include <string>
 
+#include "store/livingPeople.h"
+
 namespace rw::reports {
 
 enum class ReportKind { pedigree, group, descendants, ancestors, person, names, calendar, looseEnds, relationship };
-
-// How living people are shown: everything, their names only, or not at all.
-enum class LivingRule { full, namesOnly, omit };
 
 struct ReportOptions {
   ReportKind kind = ReportKind::pedigree;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "reports/dateReckoning.h"
+#include "store/dateReckoning.h"
 
 namespace rw::reports {
 
@@ -52,17 +52,10 @@ std::string wrapped(const std::string& line, std::size_t indent) {
 std::string blankField(std::size_t width) { return "~X " + std::string(width > 1 ? width - 1 : 0, ' ') + "~x"; }
 
 bool isLiving(const Family& family, const Person& person, long today) {
-  const PersonRecord* r = person.record;
-  if (r && (!r->deathDate.empty() || !r->deathPlace.empty())) return false;
-  const DayDate now = dayDate(today);
-  auto longAgo = [&](const std::optional<StoredDate>& d, int years) {
-    return d && daySpan(*d).latest < dayNumber(now.year - years, now.month, std::min(now.day, 28));
-  };
-  if (longAgo(person.birth, kLivingYears)) return false;
-  // Someone whose child was born long ago is not alive either.
+  std::vector<std::optional<StoredDate>> childBirths;
   for (int c : person.children)
-    if (const Person* child = family.find(c); child && longAgo(child->birth, kLivingYears - 15)) return false;
-  return true;
+    if (const Person* child = family.find(c)) childBirths.push_back(child->birth);
+  return rw::isLiving(person.record && deathTold(*person.record), person.birth, childBirths, today);
 }
 
 Shown shownOf(const Family& family, const Person& person, const ReportOptions& options) {

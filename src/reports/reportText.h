@@ -24,9 +24,7 @@ std::string wrapped(const std::string& line, std::size_t indent);
 // A fill-in blank of width characters: the printer draws it as a line.
 std::string blankField(std::size_t width);
 
-// People with no death date or place, born (or with a child born) within
-// kLivingYears of today; with nothing to tell, a person counts as living.
-inline constexpr int kLivingYears = 100;
+// The store's rule of who is living (livingPeople.h), on the family's people.
 bool isLiving(const Family& family, const Person& person, long today);
 
 // What the options let a report show of a person.

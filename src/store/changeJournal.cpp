@@ -98,7 +98,7 @@ bool setStepIsOurs(const JournalStep& step, const Settings& s) {
   if (step.kind == JournalStep::Kind::deletePerson) return isPersonNumber(step.number);
   bool target = false;
   for (const std::string& f : {s.personFile, s.nameFile, s.biographyFile, s.referenceFile, s.addressFile,
-                               s.baseName + ".DAT", s.baseName + ".LOG"})
+                               s.baseName + ".DAT", s.baseName + ".LOG", s.baseName + ".BBL"})
     target = target || sameName(step.target, f);
   return target && (sameName(step.temp, preparedName(step.target)) || sameName(step.temp, "GEN1.TMP"));
 }
@@ -242,9 +242,9 @@ FinishedChange finishInterruptedChange(const Settings& s) {
   // The work files of printouts to files, which take their names only when whole.
   platform::DosFile::removeAbandonedUniqueFiles("");
   removeIfThere(withDollar(journal));
-  // What a killed import of this set prepared and never put in place.
+  // What a killed import or restore of this set prepared and never put in place.
   for (const std::string& f : {s.personFile, s.nameFile, s.biographyFile, s.referenceFile, s.addressFile,
-                               s.baseName + ".DAT", s.baseName + ".LOG"})
+                               s.baseName + ".DAT", s.baseName + ".LOG", s.baseName + ".BBL"})
     removeIfThere(preparedName(f));
   return done;
 }

@@ -74,8 +74,9 @@ bool written(WriteStatus status, const std::string& dosName, std::string& error)
   return false;
 }
 
-bool writeThroughTemp(const std::string& dosName, const std::string& text, std::string& error) {
-  return written(replaceContent(kTempName, dosName, text), dosName, error);
+bool writeThroughTemp(const std::string& dosName, const std::string& text, std::string& error,
+                      bool binary = false) {
+  return written(replaceContent(kTempName, dosName, text, binary), dosName, error);
 }
 
 }  // namespace
@@ -93,6 +94,7 @@ DataSetNames dataSetNames(const std::string& base) {
   n.addressFile = s.addressFile;
   n.settingsFile = base + ".DAT";
   n.logFile = base + ".LOG";
+  n.bibliographyFile = base + ".BBL";
   return n;
 }
 
@@ -228,6 +230,36 @@ bool writeNewDataSet(const DataSetNames& files, const DataSet& set, const std::s
   return false;
 }
 
+bool writeNewSetFiles(const DataSetNames& files, const std::vector<SetFileBytes>& newFiles,
+                      const std::string& title, std::string& error) {
+  auto removeAll = [&] {
+    for (const SetFileBytes& f : newFiles) {
+      removeIfThere(f.name);
+      removeIfThere(preparedName(f.name));
+    }
+    removeIfThere(setJournalName(files.base));
+  };
+  for (const SetFileBytes& f : newFiles) {
+    if (!writeThroughTemp(preparedName(f.name), f.bytes, error, true)) {
+      removeAll();
+      return false;
+    }
+  }
+  // The name index goes last, as in an import: until it is there the set shows nowhere.
+  std::vector<Replacement> together;
+  for (const SetFileBytes& f : newFiles)
+    if (f.name != files.nameFile) together.push_back({preparedName(f.name), f.name});
+  for (const SetFileBytes& f : newFiles)
+    if (f.name == files.nameFile) together.push_back({preparedName(f.name), f.name});
+  const WriteStatus w = replaceTogether(setJournalName(files.base), title, together);
+  if (w == WriteStatus::done) return true;
+  error = w == WriteStatus::notReplaced ? "cannot put the new files in place"
+                                        : "cannot write the journal " + setJournalName(files.base);
+  // The caller found none of these files here: those already in place go again.
+  removeAll();
+  return false;
+}
+
 std::vector<std::string> unfinishedImportFiles(const DataSetNames& files) {
   std::vector<std::string> found;
   auto& d = platform::dos();
@@ -255,8 +287,8 @@ void removeUnfinishedImport(const DataSetNames& files) {
   removeIfThere(preparedName(journalName));
 }
 
-bool writeWholeFile(const std::string& dosName, const std::string& text, std::string& error) {
-  return writeThroughTemp(dosName, text, error);
+bool writeWholeFile(const std::string& dosName, const std::string& text, std::string& error, bool binary) {
+  return writeThroughTemp(dosName, text, error, binary);
 }
 
 bool lineFieldCounts(const std::string& dosName, std::vector<int>& counts) {

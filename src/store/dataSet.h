@@ -27,6 +27,7 @@ struct DataSet {
 // The file names of the set with base name base: base + ".GEN" and so on.
 struct DataSetNames {
   std::string base, personFile, nameFile, biographyFile, referenceFile, addressFile, settingsFile, logFile;
+  std::string bibliographyFile;  // .BBL, the user's own text
 };
 DataSetNames dataSetNames(const std::string& base);
 
@@ -50,6 +51,18 @@ bool dataSetExists(const DataSetNames& files);
 bool writeNewDataSet(const DataSetNames& files, const DataSet& set, const std::string& logText,
                      std::string& error);
 
+// A file of a new set, already in disk form (a restore's), and its name.
+struct SetFileBytes {
+  std::string name, bytes;
+};
+// Writes the files as a new data file set, whole or not at all, as
+// writeNewDataSet does: each prepared under its preparedName, then all put
+// in place together under the set's journal (titled title), the name index
+// last. False (error set) when a file could not be written: then none of
+// them is left. The caller holds the set's lock and has found no such set.
+bool writeNewSetFiles(const DataSetNames& files, const std::vector<SetFileBytes>& newFiles,
+                      const std::string& title, std::string& error);
+
 // The journal title of an import, followed by the new set's base name.
 inline constexpr const char* kImportTitle = "IMPORT OF ";
 
@@ -61,7 +74,9 @@ void removeUnfinishedImport(const DataSetNames& files);
 
 // A text file written whole through a temporary file (a log, an export):
 // no partial file is left under dosName. False (error set) when not written.
-bool writeWholeFile(const std::string& dosName, const std::string& text, std::string& error);
+// With binary the bytes are written as they are (no line ends made).
+bool writeWholeFile(const std::string& dosName, const std::string& text, std::string& error,
+                    bool binary = false);
 
 // For each line of a data file, how many '|'-separated fields it holds
 // (an empty last line without a line end is not counted).

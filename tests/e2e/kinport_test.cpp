@@ -1,5 +1,5 @@
 // kinport in a real terminal, as the driver starts it for menu item 3: the
-// menu, an export and a check, and leaving with Esc.
+// menu, an export, a check, a backup and its restore, and leaving with Esc.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -47,13 +47,51 @@ TEST(KinportTerminal, MenuExportCheckAndLeave) {
   t.sendKeys({"1"});
   ASSERT_TRUE(t.waitFor("NAME OF THE GEDCOM FILE TO WRITE:")) << t.capture();
   t.sendKeys({"Enter"});
+  ASSERT_TRUE(t.waitFor("LIVING PEOPLE: F FULL, N NAMES, O OMIT:")) << t.capture();
+  t.sendKeys({"Enter"});
   ASSERT_TRUE(t.waitFor("SAMPLE.GED: 60 people, 26 families")) << t.capture();
   EXPECT_TRUE(folder.fileExists("SAMPLE.GED"));
-  t.sendKeys({"Space", "3"});
+  t.sendKeys({"Space", "4"});
   ASSERT_TRUE(t.waitFor("SAMPLE: 0 problems, 6 notes")) << t.capture();
   EXPECT_TRUE(t.waitFor("DUBÉ JEAN-BAPTISTE")) << t.capture();  // code page 437 shown as it is
   t.sendKeys({"Space", "Escape"});
   EXPECT_EQ(recordedStatus(status), 0);
+}
+
+// Item 3 in a real terminal: a backup under the name offered, then a
+// restore of it under a new name, the same bytes back.
+TEST(KinportTerminal, MenuBackupAndRestore) {
+  TestPlatform folder;
+  for (const char* f :
+       {"SAMPLE.GEN", "SAMPLE.NAM", "SAMPLE.BIO", "SAMPLE.REF", "SAMPLE.ADR", "SAMPLE.DAT", "KINCFG.DAT"})
+    folder.writeFile(f, readFile(shareDir() + "/" + f));
+  TmuxSession t({TmuxSession::binDirectory() + "/kinport"}, folder.dir());
+  ASSERT_TRUE(t.waitFor("Back up or restore the data file set")) << t.capture();
+  t.sendKeys({"3"});
+  ASSERT_TRUE(t.waitFor("B: BACK UP THIS SET, R: RESTORE ONE:")) << t.capture();
+  t.sendKeys({"Enter"});
+  ASSERT_TRUE(t.waitFor("NAME OF THE ZIP ARCHIVE TO WRITE:")) << t.capture();
+  t.sendKeys({"Enter"});
+  ASSERT_TRUE(t.waitFor(".ZIP: 7 files: SAMPLE.NAM SAMPLE.GEN")) << t.capture();
+  const std::string pane = t.capture();
+  const std::size_t at = pane.find(".ZIP: 7 files");
+  const std::string zip = pane.substr(pane.rfind(' ', at) + 1, at + 4 - pane.rfind(' ', at) - 1);
+  ASSERT_TRUE(folder.fileExists(zip)) << zip;
+  t.sendKeys({"Space", "3"});
+  ASSERT_TRUE(t.waitFor("B: BACK UP THIS SET, R: RESTORE ONE:")) << t.capture();
+  t.sendText("r");
+  t.sendKeys({"Enter"});
+  ASSERT_TRUE(t.waitFor("NAME OF THE ZIP ARCHIVE TO READ:")) << t.capture();
+  t.sendText(zip);
+  t.sendKeys({"Enter"});
+  ASSERT_TRUE(t.waitFor("NAME OF THE SET (EMPTY: AS IN THE ARCHIVE):")) << t.capture();
+  t.sendText("COPY");
+  t.sendKeys({"Enter"});
+  ASSERT_TRUE(t.waitFor("COPY from " + zip)) << t.capture();
+  for (const char* ext : {".GEN", ".NAM", ".BIO", ".REF", ".ADR", ".DAT"})
+    EXPECT_EQ(folder.readFile(std::string("COPY") + ext), folder.readFile(std::string("SAMPLE") + ext))
+        << ext;
+  t.sendKeys({"Space", "Escape"});
 }
 
 // Menu item 3 of the package's main menu starts kinport from beside the
@@ -84,7 +122,7 @@ TEST(KinportTerminal, TheDriverRunsItForMenuItemThree) {
   t.sendText("3");
   t.sendKeys({"Enter"});
   ASSERT_TRUE(t.waitFor("Import a GEDCOM file as a new data file set")) << t.capture();
-  t.sendKeys({"3"});
+  t.sendKeys({"4"});
   ASSERT_TRUE(t.waitFor("SAMPLE: 0 problems")) << t.capture();
   t.sendKeys({"Space", "Escape"});
   ASSERT_TRUE(t.waitFor("ENTER SELECTION:")) << t.capture();

@@ -47,6 +47,11 @@ TEST(KinportCommand, ExitStatusesAndMessages) {
       {"import MISSING.GED OTHER", 1, "", "cannot read MISSING.GED"},
       {"check", 0, "SAMPLE: 0 problems, 6 notes", ""},
       {"check --set NEW", 0, "NEW: 60 names, 60 records: nothing to report", ""},
+      {"export --living omit LIVING.GED", 0, "living people left out", ""},
+      {"export --living names NAMES.GED", 0, "living people by name only", ""},
+      {"export --living some X.GED", 1, "", "--living needs full, names or omit"},
+      {"export X.GED --living", 1, "", "--living needs full, names or omit"},
+      {"check --living omit", 1, "", "--living is for export only"},
   };
   for (const auto& c : cases) {
     const Outcome r = run(tp, c.args);

@@ -1,4 +1,4 @@
-// The menu on the video buffer: its screen, the three jobs, help and leaving.
+// The menu on the video buffer: its screen, the four jobs, help and leaving.
 #include "interchange/kinportMenu.h"
 
 #include <gtest/gtest.h>
@@ -6,8 +6,10 @@
 #include <filesystem>
 
 #include "interchangeSupport.h"
+#include "platform/calendar.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
+#include "store/setBackup.h"
 #include "support/settingsFixture.h"
 #include "support/shotKeyboard.h"
 
@@ -34,7 +36,8 @@ TEST_F(MenuFixture, ShowsTheJobsAndTheKeyBarAndLeavesOnEsc) {
   const std::string& s = keys.shots[0];
   for (const char* text :
        {"Export the data file set to GEDCOM", "Import a GEDCOM file as a new data file set",
-        "Check the data file set", "Data file set: [SAMPLE]", "HELP", "QUIT"})
+        "Back up or restore the data file set", "4  Check the data file set", "Data file set: [SAMPLE]",
+        "HELP", "QUIT"})
     EXPECT_NE(s.find(text), std::string::npos) << text;
   // The first job is the chosen one, in the bar colour.
   EXPECT_EQ(tp.video.cell(16, 9).attr, 0x70);
@@ -44,6 +47,7 @@ TEST_F(MenuFixture, ShowsTheJobsAndTheKeyBarAndLeavesOnEsc) {
 TEST_F(MenuFixture, ExportsThroughThePromptAndShowsTheSummary) {
   keys.ext(platform::scan::kDown).ext(platform::scan::kUp).enter();  // back on 1, Enter
   keys.enter();                                                      // SAMPLE.GED as offered
+  keys.enter();                                                      // living people in full
   keys.ch('x').fkey(10);
   EXPECT_EQ(runKinportMenu(), 0);
   EXPECT_TRUE(tp.fileExists("SAMPLE.GED"));
@@ -61,9 +65,9 @@ TEST_F(MenuFixture, ImportAsksForBothNamesAndEscLeavesThePrompt) {
 
   ShotKeyboard again{tp.video};
   platform::installKeyboard(&again);
-  again.ch('1').enter().ch(' ');
+  again.ch('1').enter().enter().ch(' ');  // the file, then living people in full
   again.ch('2').type("SAMPLE.GED").enter().type("copy").enter().ch(' ');
-  again.ch('3').ext(platform::scan::kPgDn).ch(' ').esc();
+  again.ch('4').ext(platform::scan::kPgDn).ch(' ').esc();
   EXPECT_EQ(runKinportMenu(), 0);
   EXPECT_TRUE(tp.fileExists("COPY.GEN"));
   EXPECT_TRUE(tp.fileExists("COPY.LOG"));
@@ -82,6 +86,51 @@ const char* const kSmallGedcom =
 
 // A path longer than the field is taken whole: the field shows its end as
 // it is typed, and the import reads the file it names.
+// The living choice: typed in either case; a wrong letter asks again.
+TEST_F(MenuFixture, ExportAsksHowToShowLivingPeople) {
+  const struct {
+    const char* typed;
+    const char* told;  // in the summary
+  } cases[] = {
+      {"", "SAMPLE.GED: 60 people"},
+      {"n", "living people by name only"},
+      {"xO", "living people left out"},
+  };
+  for (const auto& c : cases) {
+    ShotKeyboard run{tp.video};
+    platform::installKeyboard(&run);
+    run.ch('1').enter();
+    for (const char* t = c.typed; *t; ++t) run.ch(*t).enter();
+    if (!*c.typed) run.enter();
+    run.ch(' ').esc();
+    EXPECT_EQ(runKinportMenu(), 0);
+    bool told = false;
+    for (const auto& shot : run.shots) told = told || shot.find(c.told) != std::string::npos;
+    EXPECT_TRUE(told) << c.typed;
+  }
+}
+
+// Item 3: a backup under the dated name offered, then restored under a new name.
+TEST_F(MenuFixture, BacksUpAndRestoresThroughThePrompts) {
+  keys.ch('3').enter().enter().ch(' ');  // B as offered, the dated name as offered
+  const std::string dated = defaultBackupName("SAMPLE", platform::today());
+  keys.ch('3').ch('r').enter().type(dated).enter().type("again").enter().ch(' ');
+  keys.ch('3').ch('r').enter().type(dated).enter().enter().ch(' ');  // as in the archive: SAMPLE is here
+  keys.esc();
+  EXPECT_EQ(runKinportMenu(), 0);
+  EXPECT_TRUE(tp.fileExists(dated));
+  EXPECT_EQ(tp.readFile("AGAIN.GEN"), tp.readFile("SAMPLE.GEN"));
+  bool sawBackup = false, sawRestore = false, sawRefusal = false;
+  for (const auto& s : keys.shots) {
+    sawBackup = sawBackup || s.find(dated + ": 7 files") != std::string::npos;
+    sawRestore = sawRestore || s.find("AGAIN from " + dated) != std::string::npos;
+    sawRefusal = sawRefusal || s.find("a data file set SAMPLE is already here") != std::string::npos;
+  }
+  EXPECT_TRUE(sawBackup);
+  EXPECT_TRUE(sawRestore);
+  EXPECT_TRUE(sawRefusal);
+}
+
 TEST_F(MenuFixture, ImportTakesAPathLongerThanTheField) {
   const std::string path = "gedcom/examples/from-another-program/sample.ged";
   ASSERT_GT(path.size(), 40u);

@@ -5,9 +5,9 @@
 #include <string>
 #include <utility>
 
-#include "reports/dateReckoning.h"
 #include "reports/familyModel.h"
 #include "reports/reportOptions.h"
+#include "store/dateReckoning.h"
 
 namespace rw::reports::test {
 

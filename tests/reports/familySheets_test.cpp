@@ -12,7 +12,7 @@ FamilyFixture sheetFamily() {
   FamilyFixture f;
   f.add({1, "HUSBAND ONE", "1 JAN 1900", "", 0, 0, {{2, "5 MAY 1925"}}})
       .add({2, "WIFE TWO", "2 FEB 1902", "3 MAR 1980"})
-      .add({5, "CHILD LATER", "", "", 1, 2})
+      .add({5, "CHILD LATER", "1970", "", 1, 2})
       .add({4, "CHILD EARLIER", "1926", "", 1, 2})
       .add({6, "CHILD ALONE", "", "", 1, 0});
   f.set().biographies.push_back({"1", {"He kept bees."}});
@@ -43,11 +43,14 @@ TEST(GroupSheet, SwitchesBlanksAndChildren) {
                          "~IADDRESSES~i\n    MR H. ONE, OLD MILL"})
     EXPECT_NE(doc.find(on), std::string::npos) << on << "\n" << doc;
   // Names only for the living: the husband (no death, born 1900 is more
-  // than 100 years ago, so not living) in full, a living child without dates.
+  // than 100 years ago, so not living) in full, a living child (born 1970)
+  // by name without the date.
+  EXPECT_NE(doc.find("1970"), std::string::npos);
   o.living = LivingRule::namesOnly;
   doc = groupSheetDocument(family, o);
   EXPECT_NE(doc.find("1 JAN 1900"), std::string::npos);
   EXPECT_NE(doc.find("CHILD LATER (#5)"), std::string::npos);
+  EXPECT_EQ(doc.find("1970"), std::string::npos) << doc;
   o.living = LivingRule::omit;
   doc = groupSheetDocument(family, o);
   EXPECT_EQ(doc.find("CHILD LATER"), std::string::npos) << doc;

@@ -1,10 +1,10 @@
 // Stored dates read into their parts, the days they may mean, and birthdays
 // reckoned by the calendar.
+#include "store/dateReckoning.h"
+
 #include <gtest/gtest.h>
 
-#include "reports/dateReckoning.h"
-
-namespace rw::reports {
+namespace rw {
 namespace {
 
 TEST(StoredDates, PartsOfTheFormsPeopleType) {
@@ -50,7 +50,8 @@ TEST(DateReckoning, SpansAndBirthdays) {
   // 29 February has its birthday on 28 February in other years.
   EXPECT_EQ(anniversary(dayNumber(1960, 2, 29), 17), dayNumber(1977, 2, 28));
   EXPECT_EQ(anniversary(dayNumber(1960, 2, 29), 20), dayNumber(1980, 2, 29));
-  for (long n : {dayNumber(1, 1, 1), dayNumber(1600, 2, 29), dayNumber(1900, 3, 1), dayNumber(2027, 12, 31)}) {
+  for (long n :
+       {dayNumber(1, 1, 1), dayNumber(1600, 2, 29), dayNumber(1900, 3, 1), dayNumber(2027, 12, 31)}) {
     const DayDate d = dayDate(n);
     EXPECT_EQ(dayNumber(d.year, d.month, d.day), n);
   }
@@ -59,4 +60,4 @@ TEST(DateReckoning, SpansAndBirthdays) {
 }
 
 }  // namespace
-}  // namespace rw::reports
+}  // namespace rw

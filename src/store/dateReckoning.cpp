@@ -1,6 +1,6 @@
-#include "reports/dateReckoning.h"
+#include "store/dateReckoning.h"
 
-namespace rw::reports {
+namespace rw {
 
 bool isLeapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 
@@ -99,4 +99,4 @@ std::optional<DayDate> exactDay(const StoredDate& date) {
   return date.date;
 }
 
-}  // namespace rw::reports
+}  // namespace rw

@@ -8,7 +8,7 @@
 
 #include "store/storedDate.h"
 
-namespace rw::reports {
+namespace rw {
 
 // Days since 1 January of year 0 in the proleptic Gregorian calendar.
 long dayNumber(int year, int month, int day);
@@ -41,4 +41,4 @@ inline bool surelyBefore(const DaySpan& a, const DaySpan& b) { return a.latest <
 // The month and day of a date that gives both and nothing vague.
 std::optional<DayDate> exactDay(const StoredDate& date);
 
-}  // namespace rw::reports
+}  // namespace rw
