@@ -135,6 +135,9 @@ OutputDestination classifyDestination(std::string_view outputDevice) {
   const platform::FileStatus here = platform::fileStatus(host, false);
   if (here.symlink) return refused("it is a link; a printout is never written through one");
   if (here.directory) return refused("it is a folder");
+  // A pipe would hold the printout until a reader came, which may be never.
+  if (here.exists && !here.regular && !here.characterDevice)
+    return refused("it is a pipe or another special file, neither a plain file nor a device");
   if (here.exists && !here.regular) return of(Kind::Device, host);
   if (const PackageFile own = packageFileAt(host))
     return refused("it is " + own.what + ", one of ROOTWEAVE's own files");

@@ -35,8 +35,8 @@ constexpr SetFileKind kSetFiles[] = {
 
 // The package's fixed work files: each may hold a new text that could not
 // be put in place, which the user was told to look for there.
-constexpr const char* kTemporaryFiles[] = {"GEN.TMP",     "NAME.TMP",     "GEN1.TMP",    "DELETE1.TMP",
-                                           "EDIT.TMP",    "EDIT1.TMP",    "KINPORT.TMP", "SORT.TMP",
+constexpr const char* kTemporaryFiles[] = {"GEN.TMP",      "NAME.TMP",    "GEN1.TMP",    "DELETE1.TMP",
+                                           "EDIT.TMP",     "EDIT1.TMP",   "KINPORT.TMP", "SORT.TMP",
                                            "KINPRINT.TMP", "KINBOOK.TMP", "ADDRESS.TMP"};
 constexpr const char* kPictures[] = {"FAMTREE.PCX", "PERSFORM.PCX"};
 
@@ -58,7 +58,8 @@ PackageFile classifyName(const std::string& fileName, const std::set<std::string
   const std::string name = upperDosName(fileName);
   if (name == "KINCFG.DAT")
     return made(PackageFileKind::Configuration, fileName, "the configuration (KINCFG.DAT)");
-  if (name == "KINCFG.JNL") return made(PackageFileKind::Journal, fileName, "the journal of an unfinished setup save");
+  if (name == "KINCFG.JNL")
+    return made(PackageFileKind::Journal, fileName, "the journal of an unfinished setup save");
   if (name == "KINCFG.DA$")
     return made(PackageFileKind::PreparedFile, fileName, "a file prepared to replace the configuration");
   if (name == kFolderLockName)

@@ -111,7 +111,8 @@ TEST(KinbookCommand, AConfigurationSetNameWithAFolderIsNotUsed) {
   tp.writeFile("KINCFG.DAT", "..\\EVIL\r\n0\r\n\r\n\r\n\r\n\r\n\r\nN\r\nN\r\nN\r\nLPT1\r\n");
   const rw::test::ChildRun refused = run(tp, "export OUT.CSV");
   EXPECT_EQ(refused.status, 1);
-  EXPECT_NE(refused.err.find("kinbook: KINCFG.DAT names the set ..\\EVIL: a set name with a folder in it is not used"),
+  EXPECT_NE(refused.err.find(
+                "kinbook: KINCFG.DAT names the set ..\\EVIL: a set name with a folder in it is not used"),
             std::string::npos)
       << refused.err;
   EXPECT_FALSE(tp.fileExists("OUT.CSV"));

@@ -44,6 +44,7 @@ class DestinationTest : public PrinterTest {
     ::symlink(tp.path("away/outside.txt").c_str(), tp.path("LINK.PRN").c_str());
     ::symlink(tp.path("away").c_str(), tp.path("LINKDIR").c_str());
     ::link(tp.path("SAMPLE.NAM").c_str(), tp.path("HARD.PRN").c_str());
+    ::mkfifo(tp.path("PIPE.PRN").c_str(), 0644);
     ::unsetenv("ROOTWEAVE_COM1");
     ::unsetenv("ROOTWEAVE_COM2");
   }
@@ -77,6 +78,7 @@ TEST_F(DestinationTest, RefusedDestinationsSayWhyAndLeaveEveryFileAsItWas) {
       {"FOLDER", "it is a folder"},
       {"LINK.PRN", "it is a link"},
       {"LINKDIR", "it is a link"},
+      {"PIPE.PRN", "it is a pipe or another special file"},
       {"AUX", "ROOTWEAVE_COM1 names its device"},
       {"COM1", "ROOTWEAVE_COM1 names its device"},
       {"COM2:", "ROOTWEAVE_COM2 names its device"},
@@ -88,8 +90,8 @@ TEST_F(DestinationTest, RefusedDestinationsSayWhyAndLeaveEveryFileAsItWas) {
       {"OUT.PRINT", "not a DOS file name"},
       {"OUT*.PRN", "not a DOS file name"},
   };
-  const char* kept[] = {"SAMPLE.NAM", "SAMPLE.GEN",   "OTHER.GEN",    "KINCFG.DAT", "SAMPLE.LCK",
-                        "TMPFILES.LCK", "INSTRUCT.DOC", "GEN.TMP", "SAMPLE.JNL", "SAMPLE.GE$"};
+  const char* kept[] = {"SAMPLE.NAM",   "SAMPLE.GEN",   "OTHER.GEN", "KINCFG.DAT", "SAMPLE.LCK",
+                        "TMPFILES.LCK", "INSTRUCT.DOC", "GEN.TMP",   "SAMPLE.JNL", "SAMPLE.GE$"};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.device);
     prompts.screens.clear();
@@ -99,8 +101,8 @@ TEST_F(DestinationTest, RefusedDestinationsSayWhyAndLeaveEveryFileAsItWas) {
   }
   for (const char* f : kept) EXPECT_EQ(tp.readFile(f), std::string("content of ") + f + "\r\n") << f;
   EXPECT_EQ(tp.readFile("away/outside.txt"), "9 bytes\r\n");
-  for (const char* none :
-       {"NEW.NAM", "KINPRINT.TMP", "KINCFG.JNL", "KINCFG.DA$", "AUX", "COM1", "COM2", "LPT9", "NUL.TXT", "MY OUT.PRN", "FOLDER/CON.PRN", "OUT.PRINT"})
+  for (const char* none : {"NEW.NAM", "KINPRINT.TMP", "KINCFG.JNL", "KINCFG.DA$", "AUX", "COM1", "COM2",
+                           "LPT9", "NUL.TXT", "MY OUT.PRN", "FOLDER/CON.PRN", "OUT.PRINT"})
     EXPECT_FALSE(tp.fileExists(none)) << none;
   EXPECT_EQ(workFilesLeft(tp), 0);
 }

@@ -63,7 +63,8 @@ TEST(KinprintCommand, ExitStatusesAndMessages) {
   EXPECT_NE(group.find("SAMPLE  FAMILY GROUP SHEET  ASHWORTH JONAS (#1)"), std::string::npos) << group;
   EXPECT_NE(group.find("WIFE: PRIOR HANNAH (#4)"), std::string::npos);
   EXPECT_NE(group.find("WIFE: DUB"), std::string::npos) << "every marriage in turn";
-  EXPECT_NE(group.find("MOTHER:" + std::string(14, ' ') + "____"), std::string::npos) << "a blank to fill in by hand";
+  EXPECT_NE(group.find("MOTHER:" + std::string(14, ' ') + "____"), std::string::npos)
+      << "a blank to fill in by hand";
   const std::string relation = tp.readFile("R.TXT");
   EXPECT_NE(relation.find("uncle or aunt"), std::string::npos) << relation;
 }
@@ -133,7 +134,8 @@ TEST(KinprintCommand, AConfigurationSetNameWithAFolderIsNotUsed) {
   tp.writeFile("KINCFG.DAT", "..\\EVIL\r\n0\r\n\r\n\r\n\r\n\r\n\r\nN\r\nN\r\nN\r\nLPT1\r\n");
   const rw::test::ChildRun refused = run(tp, "names --output N.TXT");
   EXPECT_EQ(refused.status, 1);
-  EXPECT_NE(refused.err.find("kinprint: KINCFG.DAT names the set ..\\EVIL: a set name with a folder in it is not used"),
+  EXPECT_NE(refused.err.find(
+                "kinprint: KINCFG.DAT names the set ..\\EVIL: a set name with a folder in it is not used"),
             std::string::npos)
       << refused.err;
   EXPECT_FALSE(tp.fileExists("N.TXT"));
@@ -142,7 +144,8 @@ TEST(KinprintCommand, AConfigurationSetNameWithAFolderIsNotUsed) {
 
   const std::string status = tp.path("kinprint.status");
   rw::test::TmuxSession screen(
-      rw::test::TmuxSession::recordingStatus(status, {rw::test::TmuxSession::binDirectory() + "/kinprint"}), tp.dir());
+      rw::test::TmuxSession::recordingStatus(status, {rw::test::TmuxSession::binDirectory() + "/kinprint"}),
+      tp.dir());
   EXPECT_EQ(rw::test::TmuxSession::recordedStatus(status), 255);
   const std::string pane = screen.captureWithHistory();
   EXPECT_NE(pane.find("a set name with a folder in it is not used"), std::string::npos) << pane;
