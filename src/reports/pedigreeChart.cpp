@@ -85,6 +85,23 @@ std::vector<PedigreeChart> pedigreeCharts(const Family& family, int person, int 
 std::string pedigreeDocument(const Family& family, const ReportOptions& options) {
   Unfollowed unfollowed;
   const std::vector<PedigreeChart> charts = pedigreeCharts(family, options.person, generationsFor(options));
+  // Someone standing above his own place, on his chart or on those it
+  // continues: a loop in the data, which the charts stop.
+  for (const PedigreeChart& chart : charts) {
+    for (int place = 2; place <= kChartPlaces; ++place) {
+      const int n = chart.person[static_cast<std::size_t>(place)];
+      if (n == 0) continue;
+      bool own = false;
+      const PedigreeChart* c = &chart;
+      for (int at = place >> 1;;) {
+        for (; at >= 1 && !own; at >>= 1) own = c->person[static_cast<std::size_t>(at)] == n;
+        if (own || c->fromChart == 0) break;
+        at = c->fromPlace >> 1;  // the person at place 1 stands there on the chart before
+        c = &charts[static_cast<std::size_t>(c->fromChart - 1)];
+      }
+      if (own) unfollowed.add(family.label(n) + " is his or her own ancestor: the line stops there");
+    }
+  }
   std::string doc;
   for (const PedigreeChart& chart : charts) {
     if (chart.number > 1) doc += '\f';

@@ -150,9 +150,11 @@ TEST_F(InstalledPackage, RunsFromAPrefixWithItsOwnShareFolder) {
                         "SAMPLE.NAM", "SAMPLE.DAT", "SAMPLE.BBL"})
     EXPECT_EQ(readFile(share / f), readFile(kShare / f)) << f;
   // Every help file, also those of the programs added later.
-  for (const auto& e : fs::directory_iterator(kShare))
-    if (e.path().extension() == ".HLP")
+  for (const auto& e : fs::directory_iterator(kShare)) {
+    if (e.path().extension() == ".HLP") {
       EXPECT_EQ(readFile(share / e.path().filename()), readFile(e.path())) << e.path().filename();
+    }
+  }
   EXPECT_FALSE(fs::exists(share / "KINCFG.DAT")) << "a new folder must be a first run";
   EXPECT_TRUE(fs::is_regular_file(prefix / "share" / "doc" / "rootweave" / "copyright"));
 

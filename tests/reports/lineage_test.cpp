@@ -159,6 +159,9 @@ TEST(LoopsInTheData, TheListsSayWhereALineComesBackOnItself) {
   // twice without a loop, and is no fault.
   FamilyFixture loop;
   loop.add({1, "LOOP ONE", "", "", 2}).add({2, "LOOP TWO", "", "", 3}).add({3, "LOOP THREE", "", "", 1});
+  // Six generations round: the loop closes on the second chart.
+  FamilyFixture wide;
+  for (int k = 1; k <= 6; ++k) wide.add({k, "WIDE " + std::to_string(k), "", "", k % 6 + 1});
   const struct {
     Family family;
     ReportKind kind;
@@ -168,7 +171,10 @@ TEST(LoopsInTheData, TheListsSayWhereALineComesBackOnItself) {
       {loop.family(), ReportKind::ancestors, 1, "LOOP ONE (#1) is his or her own ancestor"},
       {loop.family(), ReportKind::ancestors, 2, "LOOP TWO (#2) is his or her own ancestor"},
       {loop.family(), ReportKind::descendants, 1, "LOOP ONE (#1) is his or her own descendant"},
+      {loop.family(), ReportKind::pedigree, 1, "LOOP ONE (#1) is his or her own ancestor"},
+      {wide.family(), ReportKind::pedigree, 1, "WIDE 1 (#1) is his or her own ancestor"},
       {cousinMarriage().family(), ReportKind::ancestors, 1, ""},
+      {cousinMarriage().family(), ReportKind::pedigree, 1, ""},
   };
   for (const auto& c : cases) {
     ReportOptions o = optionsFor(c.kind, c.person);
