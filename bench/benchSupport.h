@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/keyboard.h"
+#include "support/scriptedKeyboard.h"
 #include "store/settings.h"
 #include "tools/dataSetGenerator.h"
 

@@ -22,6 +22,7 @@
 #include "entry/groupEntry.h"
 #include "platform/console.h"
 #include "platform/dos.h"
+#include "support/testDos.h"
 #include "platform/keyboard.h"
 #include "platform/video.h"
 #include "store/childParents.h"

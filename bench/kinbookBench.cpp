@@ -14,6 +14,7 @@
 #include "benchSupport.h"
 #include "platform/console.h"
 #include "platform/dos.h"
+#include "support/testDos.h"
 #include "platform/video.h"
 #include "store/addressBook.h"
 

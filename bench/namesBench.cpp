@@ -23,6 +23,7 @@
 #include "entry/namesWindow.h"
 #include "platform/console.h"
 #include "platform/dos.h"
+#include "support/testDos.h"
 #include "platform/keyboard.h"
 #include "platform/video.h"
 #include "store/fileCache.h"

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/keyboard.h"
+#include "support/scriptedKeyboard.h"
 #include "platform/video.h"
 
 namespace rw::test {
