@@ -1,7 +1,7 @@
 // The Dos in force: the host's, or the one a test installed.
-#include <cstdlib>
-
 #include "platform/dos.h"
+
+#include <cstdlib>
 
 namespace rw::platform {
 namespace {

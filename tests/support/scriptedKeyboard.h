@@ -26,7 +26,7 @@ class ScriptedKeyboard : public Keyboard {
   }
   ScriptedKeyboard& ch(std::uint8_t c) { return press({c, 0}); }
   ScriptedKeyboard& ext(std::uint8_t scanCode) { return press({0, scanCode}); }
-  ScriptedKeyboard& fkey(int n) { return ext(static_cast<std::uint8_t>(scan::kF1 + n - 1)); }  // F1..F10
+  ScriptedKeyboard& fkey(int n) { return ext(scan::functionKey(n)); }  // F1..F10
   // Code page 437 text, one event per byte.
   ScriptedKeyboard& type(std::string_view cp437);
   ScriptedKeyboard& enter() { return ch(13); }

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/keyboard.h"
-#include "support/scriptedKeyboard.h"
 #include "platform/video.h"
+#include "support/scriptedKeyboard.h"
 
 namespace rw::test {
 

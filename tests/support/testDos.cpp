@@ -90,7 +90,6 @@ ChildExit TestDos::runInstalledChild(std::string_view program, const std::vector
   return runChild(program, args);
 }
 
-
 void TestDos::beforeWrite() {
   if (killAtStep > 0 && --killAtStep == 0) {
     killed = true;
