@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "benchSupport.h"
-#include "entry/deletePerson.h"
+#include "screens/deletePerson.h"
 #include "entry/desk.h"
-#include "entry/namesWindow.h"
+#include "screens/namesWindow.h"
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "support/testDos.h"

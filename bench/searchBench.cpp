@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "benchSupport.h"
-#include "entry/dataSearch.h"
+#include "screens/dataSearch.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "platform/video.h"

@@ -8,9 +8,9 @@
 
 #include "editor/editorPanel.h"
 #include "editor/textBuffer.h"
-#include "entry/dataSearch.h"
-#include "entry/namesWindow.h"
-#include "entry/navigator.h"
+#include "screens/dataSearch.h"
+#include "screens/namesWindow.h"
+#include "screens/navigator.h"
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/video.h"

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "entry/namesWindow.h"
-#include "entry/navigator.h"
+#include "screens/namesWindow.h"
+#include "screens/navigator.h"
 #include "store/nameIndex.h"
 #include "store/personFile.h"
 

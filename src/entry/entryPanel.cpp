@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <optional>
 
-#include "entry/dataSearch.h"
-#include "entry/linesPanel.h"
-#include "entry/namesWindow.h"
-#include "entry/navigator.h"
+#include "screens/dataSearch.h"
+#include "screens/linesPanel.h"
+#include "screens/namesWindow.h"
+#include "screens/navigator.h"
 #include "entry/personForm.h"
 #include "platform/console.h"
 #include "platform/dos.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "entry/dataSearch.h"
+#include "screens/dataSearch.h"
 #include "entry/fieldPairs.h"
 #include "platform/console.h"
 #include "platform/video.h"

@@ -1,6 +1,6 @@
 #include "entry/fieldPairs.h"
 
-#include "entry/namesWindow.h"
+#include "screens/namesWindow.h"
 #include "entry/personForm.h"
 #include "store/fileCache.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "entry/fieldPairs.h"
-#include "entry/navigator.h"
+#include "screens/navigator.h"
 #include "entry/personForm.h"
 #include "entry/savePerson.h"
 #include "toolkit/consoleOutput.h"

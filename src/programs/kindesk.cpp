@@ -2,12 +2,12 @@
 // it wrote to the data files.
 #include <cstdio>
 
-#include "entry/dataSearch.h"
+#include "screens/dataSearch.h"
 #include "entry/desk.h"
 #include "entry/entryPanel.h"
 #include "entry/familyView.h"
 #include "entry/groupEntry.h"
-#include "entry/interruptedChange.h"
+#include "screens/interruptedChange.h"
 #include "entry/kindeskLoop.h"
 #include "platform/console.h"
 #include "platform/memoryBlock.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "entry/interruptedChange.h"
+#include "screens/interruptedChange.h"
 #include "platform/console.h"
 #include "platform/memoryBlock.h"
 #include "platform/programGuard.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "entry/namesWindow.h"
-#include "entry/navigator.h"
+#include "screens/namesWindow.h"
+#include "screens/navigator.h"
 #include "store/nameIndex.h"
 #include "store/personFile.h"
 #include "store/settings.h"

@@ -1,4 +1,4 @@
-#include "entry/navigator.h"
+#include "screens/navigator.h"
 
 #include <optional>
 #include <tuple>
