@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "platform/keyboard.h"
-#include "support/scriptedKeyboard.h"
 #include "store/settings.h"
+#include "support/scriptedKeyboard.h"
 #include "tools/dataSetGenerator.h"
 
 extern char** environ;

@@ -22,12 +22,12 @@
 #include "entry/groupEntry.h"
 #include "platform/console.h"
 #include "platform/dos.h"
-#include "support/testDos.h"
 #include "platform/keyboard.h"
 #include "platform/video.h"
 #include "store/childParents.h"
 #include "store/fileCache.h"
 #include "store/settings.h"
+#include "support/testDos.h"
 
 namespace {
 

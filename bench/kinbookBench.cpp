@@ -14,9 +14,9 @@
 #include "benchSupport.h"
 #include "platform/console.h"
 #include "platform/dos.h"
-#include "support/testDos.h"
 #include "platform/video.h"
 #include "store/addressBook.h"
+#include "support/testDos.h"
 
 namespace {
 

@@ -18,16 +18,16 @@
 #include <vector>
 
 #include "benchSupport.h"
-#include "screens/deletePerson.h"
 #include "entry/desk.h"
-#include "screens/namesWindow.h"
 #include "platform/console.h"
 #include "platform/dos.h"
-#include "support/testDos.h"
 #include "platform/keyboard.h"
 #include "platform/video.h"
+#include "screens/deletePerson.h"
+#include "screens/namesWindow.h"
 #include "store/fileCache.h"
 #include "store/settings.h"
+#include "support/testDos.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <vector>
 
-#include "screens/deletePerson.h"
-#include "screens/namesWindowParts.h"
 #include "platform/console.h"
 #include "platform/dos.h"
+#include "screens/deletePerson.h"
+#include "screens/namesWindowParts.h"
 #include "store/changeJournal.h"
 #include "store/nameIndex.h"
 #include "store/settings.h"

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "entry/desk.h"
-#include "screens/namesWindowParts.h"
 #include "platform/console.h"
+#include "screens/namesWindowParts.h"
 #include "startAfterKill.h"
 #include "store/fileCache.h"
 #include "store/settings.h"
