@@ -17,6 +17,7 @@
 
 #include "platform/keyboard.h"
 #include "store/settings.h"
+#include "support/scriptedKeyboard.h"
 #include "tools/dataSetGenerator.h"
 
 extern char** environ;

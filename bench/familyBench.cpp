@@ -27,6 +27,7 @@
 #include "store/childParents.h"
 #include "store/fileCache.h"
 #include "store/settings.h"
+#include "support/testDos.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "platform/dos.h"
 #include "platform/video.h"
 #include "store/addressBook.h"
+#include "support/testDos.h"
 
 namespace {
 

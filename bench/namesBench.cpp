@@ -18,15 +18,16 @@
 #include <vector>
 
 #include "benchSupport.h"
-#include "entry/deletePerson.h"
 #include "entry/desk.h"
-#include "entry/namesWindow.h"
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/keyboard.h"
 #include "platform/video.h"
+#include "screens/deletePerson.h"
+#include "screens/namesWindow.h"
 #include "store/fileCache.h"
 #include "store/settings.h"
+#include "support/testDos.h"
 
 namespace {
 

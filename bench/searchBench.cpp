@@ -19,10 +19,10 @@
 #include <vector>
 
 #include "benchSupport.h"
-#include "entry/dataSearch.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "platform/video.h"
+#include "screens/dataSearch.h"
 #include "store/nameIndex.h"
 #include "store/settings.h"
 #include "toolkit/keyCodes.h"

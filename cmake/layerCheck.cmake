@@ -5,7 +5,8 @@
 #
 #   rootweave_layer_check(<library> <header it must not reach> <header it may reach>)
 #   rootweave_layer_checks()  every library made by rootweave_library against
-#                             each library outside its dependencies
+#                             each library outside its dependencies and
+#                             against the test doubles
 function(rootweave_layer_check lib forbidden allowed)
   string(MAKE_C_IDENTIFIER "${lib}_${forbidden}" _id)
   set(_dir ${CMAKE_BINARY_DIR}/layerProbes)
@@ -58,6 +59,8 @@ function(rootweave_layer_checks)
   foreach(_lib ${_all})
     _rootweave_dependencies(${_lib} _deps)
     _rootweave_some_header(${_lib} _own)
+    # The test doubles are out of every library's reach.
+    rootweave_layer_check(${_lib} support/testDos.h ${_own})
     foreach(_other ${_all})
       if(_other STREQUAL _lib OR _other IN_LIST _deps)
         continue()

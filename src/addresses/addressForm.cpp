@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "entry/namesWindow.h"
-#include "entry/navigator.h"
+#include "screens/namesWindow.h"
+#include "screens/navigator.h"
 #include "store/nameLine.h"
 #include "toolkit/boxes.h"
 #include "toolkit/colours.h"

@@ -8,7 +8,7 @@
 
 #include "addresses/addressJobs.h"
 #include "addresses/labelSheet.h"
-#include "entry/interruptedChange.h"
+#include "screens/interruptedChange.h"
 #include "interchange/gedcomText.h"
 #include "platform/console.h"
 #include "platform/dos.h"

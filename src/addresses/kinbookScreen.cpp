@@ -12,8 +12,8 @@
 
 #include "addresses/addressForm.h"
 #include "addresses/addressJobs.h"
-#include "entry/dataSearch.h"
-#include "entry/namesWindow.h"
+#include "screens/dataSearch.h"
+#include "screens/namesWindow.h"
 #include "store/settings.h"
 #include "toolkit/boxes.h"
 #include "toolkit/colours.h"

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "editor/textBuffer.h"
-#include "entry/linesPanel.h"
+#include "screens/linesPanel.h"
 #include "toolkit/keyBar.h"
 
 namespace rw::editor {

@@ -3,7 +3,7 @@
 #pragma once
 #include <string_view>
 
-#include "entry/navigator.h"
+#include "screens/navigator.h"
 #include "toolkit/screenImage.h"
 
 namespace rw::editor {

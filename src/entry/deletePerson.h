@@ -1,14 +1,4 @@
-// Deleting a person from every file of the data file set.
+// Moved to screens/deletePerson.h, where the programs that share it find it; kept
+// so that includes written before the move still compile. To be removed.
 #pragma once
-#include <string>
-
-#include "store/personFile.h"
-
-namespace rw {
-
-// 0 when every present file was processed, -1 when one could not be
-// rewritten (the user has been told; the files done so far stay done).
-// persons' cache is released once .GEN has been rewritten.
-int deletePerson(PersonFile& persons, const std::string& number);
-
-}  // namespace rw
+#include "screens/deletePerson.h"

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "entry/namesWindow.h"
-#include "entry/navigator.h"
+#include "screens/namesWindow.h"
+#include "screens/navigator.h"
 #include "store/nameIndex.h"
 #include "store/personFile.h"
 
@@ -25,7 +25,8 @@ struct Desk {
   PersonFile personFile;
   NameIndex names;
 
-  // The parents F4 hands to group entry (empty while group entry is not built).
+  // The couple group entry shows: F4 sets it to the form's parents, and
+  // group entry keeps it as the user changes the father or mother there.
   std::string groupFatherName, groupFatherNumber;
   std::string groupMotherName, groupMotherNumber;
 

@@ -4,14 +4,14 @@
 #include <cstdio>
 #include <optional>
 
-#include "entry/dataSearch.h"
-#include "entry/linesPanel.h"
-#include "entry/namesWindow.h"
-#include "entry/navigator.h"
 #include "entry/personForm.h"
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/video.h"
+#include "screens/dataSearch.h"
+#include "screens/linesPanel.h"
+#include "screens/namesWindow.h"
+#include "screens/navigator.h"
 #include "store/dataSetStart.h"
 #include "store/personEntries.h"
 #include "store/settings.h"
@@ -24,8 +24,8 @@
 #include "toolkit/keyBar.h"
 #include "toolkit/keyCodes.h"
 #include "toolkit/savedArea.h"
-#include "toolkit/wordWrap.h"
 #include "toolkit/screenImage.h"
+#include "toolkit/wordWrap.h"
 
 namespace rw {
 namespace {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "entry/dataSearch.h"
 #include "entry/fieldPairs.h"
 #include "platform/console.h"
 #include "platform/video.h"
+#include "screens/dataSearch.h"
 #include "store/childParents.h"
 #include "toolkit/colours.h"
 #include "toolkit/consoleOutput.h"

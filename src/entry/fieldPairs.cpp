@@ -1,7 +1,7 @@
 #include "entry/fieldPairs.h"
 
-#include "entry/namesWindow.h"
 #include "entry/personForm.h"
+#include "screens/namesWindow.h"
 #include "store/fileCache.h"
 
 namespace rw {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "entry/desk.h"
-#include "entry/navigator.h"
+#include "screens/navigator.h"
 
 namespace rw {
 

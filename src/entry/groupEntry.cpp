@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "entry/dataSearch.h"
 #include "entry/fieldPairs.h"
 #include "entry/groupEntryLists.h"
 #include "platform/console.h"
 #include "platform/video.h"
+#include "screens/dataSearch.h"
 #include "store/childParents.h"
 #include "toolkit/boxes.h"
 #include "toolkit/colours.h"

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "entry/desk.h"
-#include "entry/navigator.h"
+#include "screens/navigator.h"
 #include "toolkit/screenImage.h"
 
 namespace rw {

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "entry/fieldPairs.h"
-#include "entry/navigator.h"
 #include "entry/personForm.h"
 #include "entry/savePerson.h"
+#include "screens/navigator.h"
 #include "toolkit/consoleOutput.h"
 #include "toolkit/cursorShape.h"
 #include "toolkit/helpViewer.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "entry/desk.h"
-#include "entry/navigator.h"
+#include "screens/navigator.h"
 #include "store/personFields.h"
 #include "toolkit/screenImage.h"
 

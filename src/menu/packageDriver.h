@@ -10,9 +10,8 @@ namespace rw::menu {
 // installed.
 using ProgramFinder = std::function<std::string(const std::string& name)>;
 
-// The programs behind the menu items 1 to 4. Items 2 to 4 have none in
-// this package; a program installed under that name beside the driver is
-// run all the same.
+// The programs behind the menu items 1 to 4, each run from beside the
+// driver; when one is not installed there the menu says so.
 struct MenuItemProgram {
   int status;         // KINMENU's exit status for the item
   const char* title;  // as the menu names it

@@ -1,6 +1,5 @@
-// Timed pauses go through a clock that tests replace.
+// Timed pauses go through a clock that tests replace (support/testClock.h).
 #pragma once
-#include <functional>
 
 namespace rw::platform {
 
@@ -8,19 +7,6 @@ class Clock {
  public:
   virtual ~Clock() = default;
   virtual void sleepMilliseconds(int ms);
-};
-
-class TestClock : public Clock {
- public:
-  void sleepMilliseconds(int ms) override {
-    slept += ms;
-    ++pauses;
-    if (duringPause) duringPause();
-  }
-  long long slept = 0;
-  int pauses = 0;
-  // Called in each pause, while what it waits on (an alert) is on the screen.
-  std::function<void()> duringPause;
 };
 
 Clock& clock();

@@ -1,6 +1,6 @@
 // The program's screen and keyboard, and the terminal session that presents
 // them. Full-screen programs open a TerminalSession (ncurses renderer and
-// keyboard); tests install a VideoBuffer and a ScriptedKeyboard instead.
+// keyboard); tests install a VideoBuffer and a scripted keyboard instead.
 #pragma once
 #include <memory>
 #include <string>
@@ -10,6 +10,10 @@
 #include "platform/video.h"
 
 namespace rw::platform {
+
+namespace terminal {
+struct Session;
+}
 
 VideoBuffer& video();
 Keyboard& keyboard();
@@ -35,6 +39,12 @@ class TerminalSession {
   static void suspend();
   static void resume();
   static bool active();
+
+ private:
+  // The one session's state (terminalState.h): what the terminal shows,
+  // its modes and signals, the keyboard. Kept across sessions, since
+  // ncurses is set up once per process.
+  static terminal::Session& state();
 };
 
 // For line-mode programs (KEYRANK): console output is echoed to standard

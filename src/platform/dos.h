@@ -1,8 +1,9 @@
 // Our stand-in for the DOS services the programs use: drives, path
 // resolution, free space, rename and delete, directory search, child
 // programs and character devices. One Dos is current at a time; tests
-// install a TestDos (settable free space, recorded child starts, injectable
-// failures) that still works on real files in a folder of the test's.
+// install a double (support/testDos.h: settable free space, recorded child
+// starts, injected failures) that still works on real files in a folder of
+// the test's, through the fault hooks below.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -121,6 +122,19 @@ class Dos {
   // could not start.
   int spawn(std::string_view program, const std::vector<std::string>& args);
 
+  // The fault hooks of the file layer (DosFile asks the Dos in force at each
+  // open, write and flush). The host Dos has no faults; a test double plans
+  // a full disk or a kill -9 through them.
+  // True once the process counts as gone: nothing more may reach the disk.
+  virtual bool writesStopped() const { return false; }
+  // Called before each write of bytes to a file; a double may end the run
+  // here by throwing, so that the write never happens.
+  virtual void beforeWrite() {}
+  // Whether writes are rationed, and if so how many of the bytes wanted may
+  // still go to the disk (taken from the ration).
+  virtual bool rationsWrites() const { return false; }
+  virtual std::size_t takeWriteRation(std::size_t wanted) { return wanted; }
+
  protected:
   SystemError lastError_;
   // Set by runChild while runChildTellingErrors asks for it: what the child
@@ -152,60 +166,5 @@ std::string installedProgram(std::string_view name);
 Dos& dos();
 inline constexpr const char* kDrivesVariable = "ROOTWEAVE_DRIVES";
 void installDos(Dos* d);  // null restores the host Dos
-
-// Thrown by TestDos when its planned kill comes (see killAtStep).
-struct KilledByTest {};
-
-class TestDos : public Dos {
- public:
-  struct Spawn {
-    std::string program;
-    std::vector<std::string> args;
-  };
-
-  DiskFree freeSpace(char drive) override;
-  RenameResult renameOver(std::string_view from, std::string_view to) override;
-  bool remove(std::string_view name) override;
-  bool syncFile(std::string_view name) override;
-  bool syncFolder(std::string_view name) override;
-  ChildExit runChild(std::string_view program, const std::vector<std::string>& args) override;
-  // Recorded as runChild records it, under the name given.
-  ChildExit runInstalledChild(std::string_view program, const std::vector<std::string>& args) override;
-
-  // Free space reported for every drive; unset means the host's.
-  std::optional<DiskFree> free;
-  void setFreeBytes(std::uint64_t bytes, std::uint64_t clusterBytes = 1024);
-
-  // Failure injection: the n-th call from now fails (1 = the next one); 0 = never.
-  int failRenameAt = 0;
-  int failRemoveAt = 0;
-  int failSyncAt = 0;
-  int failFolderSyncAt = 0;  // the n-th folder sync from now fails with EIO
-  // Every rename from now on finds its target on another file system.
-  bool renamesCrossFileSystems = false;
-  // Host paths opened for writing through DosFile fail once this many more
-  // bytes are written in total (simulates a full disk mid-copy); -1 = never.
-  long long writeBudget = -1;
-  // A kill -9 at the n-th step from now (1 = the next one; 0 = never),
-  // where a step is a write to a file or a rename. The step does not
-  // happen: KilledByTest is thrown from it, and from then on nothing
-  // reaches the disk (no write, flush, rename, removal or sync), as when
-  // the process is gone. killed says whether it came.
-  int killAtStep = 0;
-  bool killed = false;
-
-  std::vector<Spawn> spawns;
-  int spawnExitStatus = 0;
-  // What the child does to the files while it runs.
-  std::function<void(const Spawn&)> duringSpawn;
-  std::vector<std::string> renames;  // "from -> to"
-  std::vector<std::string> removes;
-  std::vector<std::string> folderSyncs;  // the names whose folder was synced
-
- private:
-  int renameCalls_ = 0;
-  int removeCalls_ = 0;
-  int syncCalls_ = 0;
-};
 
 }  // namespace rw::platform

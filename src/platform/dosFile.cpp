@@ -13,7 +13,6 @@
 #include <string>
 
 #include "platform/dos.h"
-#include "platform/dosInternal.h"
 
 namespace rw::platform {
 namespace {
@@ -95,7 +94,7 @@ std::unique_ptr<DosFile> DosFile::openHost(std::string_view dosName, std::string
     errno = ENOENT;
     return nullptr;
   }
-  if ((base != 'r' || plus) && detail::killedByTest()) {
+  if ((base != 'r' || plus) && dos().writesStopped()) {
     errno = EIO;  // a killed process opens nothing more
     return nullptr;
   }
@@ -205,7 +204,7 @@ bool DosFile::fill() {
 
 bool DosFile::flushWrites() {
   if (pending_ == 0) return true;
-  if (detail::killedByTest()) {
+  if (dos().writesStopped()) {
     pending_ = 0;  // a killed process's buffer never reaches the disk
     return false;
   }
@@ -420,8 +419,8 @@ std::size_t DosFile::read(void* buffer, std::size_t size) {
 std::size_t DosFile::write(const void* data, std::size_t size) {
   const char* in = static_cast<const char*>(data);
   if (fd_ < 0) return 0;
-  if (detail::killedByTest()) return 0;
-  if (size > 0) detail::countWriteStep();
+  if (dos().writesStopped()) return 0;
+  if (size > 0) dos().beforeWrite();
   if (failed_) {
     errno = ENOSPC;
     noteFailure();
@@ -430,13 +429,12 @@ std::size_t DosFile::write(const void* data, std::size_t size) {
   if (size == 0) return 0;
   startWriting();
   // What goes to the disk: in text mode each '\n' becomes CR LF. A write
-  // budget lets only its first bytes through.
+  // ration (a test's full disk) lets only its first bytes through.
   std::size_t allowed = static_cast<std::size_t>(-1);
   std::size_t onDisk = size;
-  if (long long* budget = detail::activeWriteBudget()) {
+  if (Dos& d = dos(); d.rationsWrites()) {
     if (text_) onDisk += static_cast<std::size_t>(std::count(in, in + size, '\n'));
-    allowed = std::min(onDisk, static_cast<std::size_t>(*budget));
-    *budget -= static_cast<long long>(allowed);
+    allowed = d.takeWriteRation(onDisk);
   }
   std::size_t done = 0;  // input bytes whose translation went out whole
   std::size_t room = allowed;

@@ -17,8 +17,8 @@ constexpr int kAltFollowMs = 5;
 
 }  // namespace
 
-void findExtendedKeys() {
-  S.extended.clear();
+void findExtendedKeys(Session& s) {
+  s.extended.clear();
   int nextCode = KEY_MAX + 64;
   for (std::size_t i = 0; i < kExtendedKeyNameCount; ++i) {
     const auto& k = kExtendedKeyNames[i];
@@ -30,7 +30,7 @@ void findExtendedKeys() {
       code = nextCode++;
       if (define_key(seq, code) != OK) continue;
     }
-    S.extended.emplace(code, k.scan);
+    s.extended.emplace(code, k.scan);
   }
   // Sequences some terminals send although their terminfo entry names
   // others (tmux sends ESC [1~ for Home under TERM=xterm-256color, for
@@ -54,7 +54,7 @@ void findExtendedKeys() {
   for (const auto& m : modified) {
     if (key_defined(m.seq) != 0) continue;
     int code = nextCode++;
-    if (define_key(m.seq, code) == OK) S.extended.emplace(code, m.scan);
+    if (define_key(m.seq, code) == OK) s.extended.emplace(code, m.scan);
   }
 }
 
@@ -64,7 +64,7 @@ bool TerminalKeyboard::fetch(int waitMs) {
     wint_t wc = 0;
     int rc = get_wch(&wc);
     timeout(-1);
-    retakeAfterContinue();
+    retakeAfterContinue(session_);
     if (rc == ERR) {
       if (waitMs >= 0) return false;
       // A blocking read failed: the terminal went away or a signal came in.
@@ -81,13 +81,13 @@ bool TerminalKeyboard::fetch(int waitMs) {
     }
     const bool isKey = rc == KEY_CODE_YES;
     if (isKey && wc == KEY_RESIZE) {
-      present();
+      present(session_);
       if (waitMs >= 0) return false;
       continue;
     }
     // Keys typed while the screen did not fit were typed blind: they are
     // dropped, not acted on once the terminal is large enough again.
-    const bool dropped = S.tooSmall;
+    const bool dropped = session_.tooSmall;
     if (!dropped && !isKey && wc == kCtrlZ) stopForShell();
     if (dropped || (!isKey && wc == kCtrlZ)) {
       if (waitMs >= 0) return false;
@@ -105,18 +105,18 @@ bool TerminalKeyboard::fetch(int waitMs) {
           return true;
         }
         ahead_.push_back({27, scan::kEsc});
-        if (auto e = decodeTerminalKey(false, static_cast<std::uint32_t>(next), S.extended))
+        if (auto e = decodeTerminalKey(false, static_cast<std::uint32_t>(next), session_.extended))
           ahead_.push_back(*e);
         return true;
       }
       ahead_.push_back({27, scan::kEsc});
       if (rc2 == KEY_CODE_YES && next != KEY_RESIZE) {
-        if (auto e = decodeTerminalKey(true, static_cast<std::uint32_t>(next), S.extended))
+        if (auto e = decodeTerminalKey(true, static_cast<std::uint32_t>(next), session_.extended))
           ahead_.push_back(*e);
       }
       return true;
     }
-    if (auto e = decodeTerminalKey(isKey, static_cast<std::uint32_t>(wc), S.extended)) {
+    if (auto e = decodeTerminalKey(isKey, static_cast<std::uint32_t>(wc), session_.extended)) {
       ahead_.push_back(*e);
       return true;
     }
@@ -130,13 +130,13 @@ bool TerminalKeyboard::fetch(int waitMs) {
 
 bool TerminalKeyboard::keyWaiting() {
   if (!ahead_.empty()) return true;
-  present();
+  present(session_);
   return fetch(0);
 }
 
 KeyEvent TerminalKeyboard::readEvent() {
   while (ahead_.empty()) {
-    present();
+    present(session_);
     fetch(-1);
   }
   KeyEvent e = ahead_.front();

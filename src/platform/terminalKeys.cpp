@@ -11,132 +11,85 @@ namespace rw::platform {
 
 const ExtendedKeyName kExtendedKeyNames[] = {
     // Ctrl
-    {"kLFT5", 0x73},
-    {"kRIT5", 0x74},
-    {"kHOM5", 0x77},
-    {"kEND5", 0x75},
-    {"kUP5", 0x8D},
-    {"kDN5", 0x91},
-    {"kPRV5", 0x84},
-    {"kNXT5", 0x76},
-    {"kIC5", 0x92},
-    {"kDC5", 0x93},
+    {"kLFT5", scan::kCtrlLeft},
+    {"kRIT5", scan::kCtrlRight},
+    {"kHOM5", scan::kCtrlHome},
+    {"kEND5", scan::kCtrlEnd},
+    {"kUP5", scan::kCtrlUp},
+    {"kDN5", scan::kCtrlDown},
+    {"kPRV5", scan::kCtrlPgUp},
+    {"kNXT5", scan::kCtrlPgDn},
+    {"kIC5", scan::kCtrlIns},
+    {"kDC5", scan::kCtrlDel},
     // Ctrl+Shift acts as Ctrl
-    {"kLFT6", 0x73},
-    {"kRIT6", 0x74},
-    {"kHOM6", 0x77},
-    {"kEND6", 0x75},
+    {"kLFT6", scan::kCtrlLeft},
+    {"kRIT6", scan::kCtrlRight},
+    {"kHOM6", scan::kCtrlHome},
+    {"kEND6", scan::kCtrlEnd},
     // Alt
-    {"kLFT3", 0x9B},
-    {"kRIT3", 0x9D},
-    {"kUP3", 0x98},
-    {"kDN3", 0xA0},
-    {"kHOM3", 0x97},
-    {"kEND3", 0x9F},
-    {"kPRV3", 0x99},
-    {"kNXT3", 0xA1},
-    {"kIC3", 0xA2},
-    {"kDC3", 0xA3},
+    {"kLFT3", scan::kAltLeft},
+    {"kRIT3", scan::kAltRight},
+    {"kUP3", scan::kAltUp},
+    {"kDN3", scan::kAltDown},
+    {"kHOM3", scan::kAltHome},
+    {"kEND3", scan::kAltEnd},
+    {"kPRV3", scan::kAltPgUp},
+    {"kNXT3", scan::kAltPgDn},
+    {"kIC3", scan::kAltIns},
+    {"kDC3", scan::kAltDel},
     // Shift on the grey keys gives the plain key on a PC
-    {"kUP", 0x48},
-    {"kDN", 0x50},
+    {"kUP", scan::kUp},
+    {"kDN", scan::kDown},
 };
 const std::size_t kExtendedKeyNameCount = std::size(kExtendedKeyNames);
 
 namespace {
 
-// Scan codes of the main keyboard rows, for letters, digits and punctuation.
-constexpr const char* kRowQ = "qwertyuiop";  // 0x10..
-constexpr const char* kRowA = "asdfghjkl";   // 0x1E..
-constexpr const char* kRowZ = "zxcvbnm";     // 0x2C..
+// The letter keys in alphabetical order.
+constexpr scan::Code kLetterKeys[26] = {scan::kA, scan::kB, scan::kC, scan::kD, scan::kE, scan::kF, scan::kG,
+                                        scan::kH, scan::kI, scan::kJ, scan::kK, scan::kL, scan::kM, scan::kN,
+                                        scan::kO, scan::kP, scan::kQ, scan::kR, scan::kS, scan::kT, scan::kU,
+                                        scan::kV, scan::kW, scan::kX, scan::kY, scan::kZ};
 
-std::uint8_t letterScan(char lower) {
-  for (int i = 0; kRowQ[i]; ++i)
-    if (kRowQ[i] == lower) return static_cast<std::uint8_t>(0x10 + i);
-  for (int i = 0; kRowA[i]; ++i)
-    if (kRowA[i] == lower) return static_cast<std::uint8_t>(0x1E + i);
-  for (int i = 0; kRowZ[i]; ++i)
-    if (kRowZ[i] == lower) return static_cast<std::uint8_t>(0x2C + i);
-  return 0;
-}
+// The digit row, '1' to '9' then '0', as the shifted characters give it too.
+constexpr const char* kDigitRow = "1234567890";
+constexpr const char* kShiftedDigitRow = "!@#$%^&*()";
+constexpr scan::Code kDigitKeys[10] = {scan::k1, scan::k2, scan::k3, scan::k4, scan::k5,
+                                       scan::k6, scan::k7, scan::k8, scan::k9, scan::k0};
+
+// The other keys that type a character: each with its plain and shifted one.
+struct PunctuationKey {
+  char plain, shifted;
+  scan::Code scan;
+};
+constexpr PunctuationKey kPunctuationKeys[] = {
+    {'-', '_', scan::kMinus},        {'=', '+', scan::kEquals},     {'[', '{', scan::kLeftBracket},
+    {']', '}', scan::kRightBracket}, {';', ':', scan::kSemicolon},  {'\'', '"', scan::kQuote},
+    {'`', '~', scan::kBackquote},    {'\\', '|', scan::kBackslash}, {',', '<', scan::kComma},
+    {'.', '>', scan::kPeriod},       {'/', '?', scan::kSlash},      {' ', ' ', scan::kSpace},
+};
 
 KeyEvent ext(std::uint8_t scanCode) { return {0, scanCode}; }
 
 }  // namespace
 
 std::uint8_t asciiScanCode(char c) {
-  if (std::isalpha(static_cast<unsigned char>(c)))
-    return letterScan(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
-  if (c >= '1' && c <= '9') return static_cast<std::uint8_t>(0x02 + (c - '1'));
-  switch (c) {
-    case '0':
-    case ')':
-      return 0x0B;
-    case '!':
-      return 0x02;
-    case '@':
-      return 0x03;
-    case '#':
-      return 0x04;
-    case '$':
-      return 0x05;
-    case '%':
-      return 0x06;
-    case '^':
-      return 0x07;
-    case '&':
-      return 0x08;
-    case '*':
-      return 0x09;
-    case '(':
-      return 0x0A;
-    case '-':
-    case '_':
-      return 0x0C;
-    case '=':
-    case '+':
-      return 0x0D;
-    case '[':
-    case '{':
-      return 0x1A;
-    case ']':
-    case '}':
-      return 0x1B;
-    case ';':
-    case ':':
-      return 0x27;
-    case '\'':
-    case '"':
-      return 0x28;
-    case '`':
-    case '~':
-      return 0x29;
-    case '\\':
-    case '|':
-      return 0x2B;
-    case ',':
-    case '<':
-      return 0x33;
-    case '.':
-    case '>':
-      return 0x34;
-    case '/':
-    case '?':
-      return 0x35;
-    case ' ':
-      return 0x39;
-    default:
-      return 0;
-  }
+  if (c >= 'a' && c <= 'z') return kLetterKeys[c - 'a'];
+  if (c >= 'A' && c <= 'Z') return kLetterKeys[c - 'A'];
+  for (int i = 0; i < 10; ++i)
+    if (kDigitRow[i] == c || kShiftedDigitRow[i] == c) return kDigitKeys[i];
+  for (const PunctuationKey& k : kPunctuationKeys)
+    if (k.plain == c || k.shifted == c) return k.scan;
+  return 0;
 }
 
 std::optional<KeyEvent> decodeAltKey(std::uint32_t ch) {
   if (ch < 0x80 && std::isalpha(static_cast<int>(ch))) return ext(asciiScanCode(static_cast<char>(ch)));
   // Alt+1..Alt+0, Alt+- and Alt+= have scan codes of their own.
-  if (ch >= '1' && ch <= '9') return ext(static_cast<std::uint8_t>(0x78 + (ch - '1')));
-  if (ch == '0') return ext(0x81);
-  if (ch == '-') return ext(0x82);
-  if (ch == '=') return ext(0x83);
+  if (ch >= '1' && ch <= '9') return ext(scan::functionKey(ch - '0', scan::kAlt1));
+  if (ch == '0') return ext(scan::kAlt0);
+  if (ch == '-') return ext(scan::kAltMinus);
+  if (ch == '=') return ext(scan::kAltEquals);
   return std::nullopt;
 }
 
@@ -145,63 +98,63 @@ std::optional<KeyEvent> decodeTerminalKey(bool isKeyCode, std::uint32_t code,
   if (isKeyCode) {
     const int k = static_cast<int>(code);
     if (auto it = extended.find(k); it != extended.end()) return ext(it->second);
-    if (k >= KEY_F(1) && k <= KEY_F(10)) return ext(static_cast<std::uint8_t>(0x3B + (k - KEY_F(1))));
-    if (k == KEY_F(11)) return ext(0x85);
-    if (k == KEY_F(12)) return ext(0x86);
+    if (k >= KEY_F(1) && k <= KEY_F(10)) return ext(scan::functionKey(k - KEY_F(1) + 1));
+    if (k == KEY_F(11)) return ext(scan::kF11);
+    if (k == KEY_F(12)) return ext(scan::kF12);
     // xterm numbering: F13..F24 Shift, F25..F36 Ctrl, F49..F60 Alt.
-    auto fkeyGroup = [&](int first, std::uint8_t f1to10, std::uint8_t f11) -> std::optional<KeyEvent> {
-      if (k >= KEY_F(first) && k <= KEY_F(first + 9))
-        return ext(static_cast<std::uint8_t>(f1to10 + (k - KEY_F(first))));
+    auto fkeyGroup = [&](int first, scan::Code f1, scan::Code f11,
+                         scan::Code f12) -> std::optional<KeyEvent> {
+      if (k >= KEY_F(first) && k <= KEY_F(first + 9)) return ext(scan::functionKey(k - KEY_F(first) + 1, f1));
       if (k == KEY_F(first + 10)) return ext(f11);
-      if (k == KEY_F(first + 11)) return ext(static_cast<std::uint8_t>(f11 + 1));
+      if (k == KEY_F(first + 11)) return ext(f12);
       return std::nullopt;
     };
-    if (auto e = fkeyGroup(13, 0x54, 0x87)) return e;
-    if (auto e = fkeyGroup(25, 0x5E, 0x89)) return e;
-    if (auto e = fkeyGroup(49, 0x68, 0x8B)) return e;
+    if (auto e = fkeyGroup(13, scan::kShiftF1, scan::kShiftF11, scan::kShiftF12)) return e;
+    if (auto e = fkeyGroup(25, scan::kCtrlF1, scan::kCtrlF11, scan::kCtrlF12)) return e;
+    if (auto e = fkeyGroup(49, scan::kAltF1, scan::kAltF11, scan::kAltF12)) return e;
     switch (k) {
       case KEY_UP:
       case KEY_SR:
-        return ext(0x48);
+        return ext(scan::kUp);
       case KEY_DOWN:
       case KEY_SF:
-        return ext(0x50);
+        return ext(scan::kDown);
       case KEY_LEFT:
       case KEY_SLEFT:
-        return ext(0x4B);
+        return ext(scan::kLeft);
       case KEY_RIGHT:
       case KEY_SRIGHT:
-        return ext(0x4D);
+        return ext(scan::kRight);
       case KEY_HOME:
       case KEY_SHOME:
       case KEY_A1:
-        return ext(0x47);
+        return ext(scan::kHome);
       case KEY_END:
       case KEY_SEND:
       case KEY_C1:
-        return ext(0x4F);
+        return ext(scan::kEnd);
       case KEY_PPAGE:
       case KEY_SPREVIOUS:
       case KEY_A3:
-        return ext(0x49);
+        return ext(scan::kPgUp);
       case KEY_NPAGE:
       case KEY_SNEXT:
       case KEY_C3:
-        return ext(0x51);
+        return ext(scan::kPgDn);
       case KEY_B2:
-        return ext(0x4C);
+        return ext(scan::kCenter);
       case KEY_IC:
       case KEY_SIC:
-        return ext(0x52);
+        return ext(scan::kIns);
       case KEY_DC:
       case KEY_SDC:
-        return ext(0x53);
+        return ext(scan::kDel);
       case KEY_BTAB:
-        return ext(0x0F);
+        return ext(scan::kShiftTab);
       case KEY_BACKSPACE:
-        return KeyEvent{8, 0x0E};
+        return KeyEvent{8, scan::kBackspace};
       case KEY_ENTER:
-        return KeyEvent{13, 0x1C};
+        return KeyEvent{13, scan::kEnter};
       default:
         return std::nullopt;  // resize, mouse and keys a PC has not got
     }
@@ -209,12 +162,12 @@ std::optional<KeyEvent> decodeTerminalKey(bool isKeyCode, std::uint32_t code,
   switch (code) {
     case '\r':
     case '\n':
-      return KeyEvent{13, 0x1C};
+      return KeyEvent{13, scan::kEnter};
     case 8:
     case 127:
-      return KeyEvent{8, 0x0E};
+      return KeyEvent{8, scan::kBackspace};
     case '\t':
-      return KeyEvent{9, 0x0F};
+      return KeyEvent{9, scan::kTab};
     case 27:
       return KeyEvent{27, scan::kEsc};
     default:

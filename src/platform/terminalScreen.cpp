@@ -14,11 +14,11 @@
 
 namespace rw::platform::terminal {
 
-void setUpColours() {
-  S.depth = ColourDepth::Monochrome;
+void setUpColours(Session& s) {
+  s.depth = ColourDepth::Monochrome;
   if (!has_colors() || start_color() != OK) return;
-  S.depth = colourDepthFor(COLORS, COLOR_PAIRS);
-  for (const ColourPair& p : colourPairs(S.depth)) init_pair(p.pair, p.fg, p.bg);
+  s.depth = colourDepthFor(COLORS, COLOR_PAIRS);
+  for (const ColourPair& p : colourPairs(s.depth)) init_pair(p.pair, p.fg, p.bg);
 }
 
 namespace {
@@ -33,15 +33,15 @@ wchar_t asciiFallback(std::uint8_t ch) {
   return ch == 0 ? ' ' : '?';
 }
 
-void drawCell(int col, int row, Cell c) {
+void drawCell(const Session& s, int col, int row, Cell c) {
   wchar_t text[2] = {0, 0};
-  if (S.utf8) {
+  if (s.utf8) {
     char32_t u = cp437ToUnicode(c.ch);
     text[0] = u == 0 ? L' ' : static_cast<wchar_t>(u);
   } else {
     text[0] = asciiFallback(c.ch);
   }
-  const CellLook look = cellLook(c.attr, S.depth);
+  const CellLook look = cellLook(c.attr, s.depth);
   attr_t attrs = A_NORMAL;
   if (look.bold) attrs |= A_BOLD;
   if (look.dim) attrs |= A_DIM;
@@ -56,18 +56,18 @@ void drawCell(int col, int row, Cell c) {
 
 }  // namespace
 
-void present() {
-  if (!S.open || S.suspended) return;
+void present(Session& s) {
+  if (!s.open || s.suspended) return;
   VideoBuffer& v = video();
-  if (v.bellCount() != S.lastBells) {
-    if (&v == S.lastVideo && v.bellCount() > S.lastBells) beep();
-    S.lastBells = v.bellCount();
+  if (v.bellCount() != s.lastBells) {
+    if (&v == s.lastVideo && v.bellCount() > s.lastBells) beep();
+    s.lastBells = v.bellCount();
   }
   if (LINES < VideoBuffer::kRows || COLS < VideoBuffer::kCols) {
-    if (!S.tooSmall || S.smallCols != COLS || S.smallRows != LINES) {
-      S.tooSmall = true;
-      S.smallCols = COLS;
-      S.smallRows = LINES;
+    if (!s.tooSmall || s.smallCols != COLS || s.smallRows != LINES) {
+      s.tooSmall = true;
+      s.smallCols = COLS;
+      s.smallRows = LINES;
       attrset(A_NORMAL);
       erase();
       std::string msg = "ROOTWEAVE needs a terminal of at least 80 x 25; this one is " +
@@ -89,68 +89,68 @@ void present() {
       }
       if (!line.empty()) mvaddnstr(row, 0, line.c_str(), COLS);
       curs_set(0);
-      S.cursorState = 0;
+      s.cursorState = 0;
       ::refresh();
     }
-    S.lastVideo = &v;
+    s.lastVideo = &v;
     return;
   }
-  if (S.tooSmall) {
-    S.tooSmall = false;
-    S.shadowValid = false;
+  if (s.tooSmall) {
+    s.tooSmall = false;
+    s.shadowValid = false;
     clear();
   }
-  const bool full = !S.shadowValid || &v != S.lastVideo;
-  const bool cursorMoved = v.cursorCol() != S.lastCol || v.cursorRow() != S.lastRow;
-  if (!full && v.generation() == S.lastGeneration && v.cursorShape() == S.lastShape && !cursorMoved) return;
+  const bool full = !s.shadowValid || &v != s.lastVideo;
+  const bool cursorMoved = v.cursorCol() != s.lastCol || v.cursorRow() != s.lastRow;
+  if (!full && v.generation() == s.lastGeneration && v.cursorShape() == s.lastShape && !cursorMoved) return;
   for (int r = 1; r <= VideoBuffer::kRows; ++r)
     for (int c = 1; c <= VideoBuffer::kCols; ++c) {
       Cell cell = v.cell(c, r);
-      Cell& old = S.shadow[(r - 1) * VideoBuffer::kCols + (c - 1)];
+      Cell& old = s.shadow[(r - 1) * VideoBuffer::kCols + (c - 1)];
       if (full || cell != old) {
-        drawCell(c, r, cell);
+        drawCell(s, c, r, cell);
         old = cell;
       }
     }
-  S.shadowValid = true;
-  S.lastVideo = &v;
-  S.lastGeneration = v.generation();
-  S.lastShape = v.cursorShape();
-  S.lastCol = v.cursorCol();
-  S.lastRow = v.cursorRow();
+  s.shadowValid = true;
+  s.lastVideo = &v;
+  s.lastGeneration = v.generation();
+  s.lastShape = v.cursorShape();
+  s.lastCol = v.cursorCol();
+  s.lastRow = v.cursorRow();
   const CursorStyle style = cursorStyleFor(v.cursorVisible(), v.cursorShape(), v.videoMode());
-  if (static_cast<int>(style) != S.cursorState) {
+  if (static_cast<int>(style) != s.cursorState) {
     if (style == CursorStyle::Hidden) {
       curs_set(0);
     } else {
       // The normal form (cnorm): the "very visible" one (cvvis) of the
       // screen and tmux entries does not undo a hidden cursor.
       curs_set(1);
-      const std::string seq = cursorStyleSequence(style, S.styleCap, S.term);
+      const std::string seq = cursorStyleSequence(style, s.styleCap, s.term);
       // putp writes through stdio, which curses does not flush for us.
       if (!seq.empty()) {
         putp(seq.c_str());
         std::fflush(stdout);
       }
     }
-    S.cursorState = static_cast<int>(style);
+    s.cursorState = static_cast<int>(style);
   }
   move(v.cursorRow() - 1, v.cursorCol() - 1);
   ::refresh();
 }
 
-void resetCursorStyle() {
-  if (!S.styleReset.empty()) {
-    putp(S.styleReset.c_str());
+void resetCursorStyle(Session& s) {
+  if (!s.styleReset.empty()) {
+    putp(s.styleReset.c_str());
     std::fflush(stdout);
   }
-  S.cursorState = -1;
+  s.cursorState = -1;
 }
 
-void invalidate() {
-  S.shadowValid = false;
-  S.cursorState = -1;
-  S.tooSmall = false;
+void invalidate(Session& s) {
+  s.shadowValid = false;
+  s.cursorState = -1;
+  s.tooSmall = false;
 }
 
 }  // namespace rw::platform::terminal

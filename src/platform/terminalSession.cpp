@@ -20,15 +20,14 @@
 #include "platform/terminalState.h"
 
 namespace rw::platform {
-namespace terminal {
-
-Session S;
-
-}  // namespace terminal
-
 namespace {
 
-using terminal::S;
+using terminal::Session;
+
+// The session the signal handlers and the exit hook put back: a handler
+// gets no arguments, so it finds the state here (set once, when ncurses is
+// first set up, and never changed).
+Session* handlersSession = nullptr;
 
 constexpr int kEscDelayMs = 20;
 
@@ -39,47 +38,48 @@ const char* capability(const char* capName) {
   return !s || s == reinterpret_cast<char*>(-1) ? nullptr : s;
 }
 
-void addResetText(const char* s) {
-  if (!s) return;
-  std::size_t n = std::strlen(s);
-  if (S.resetLength + n >= sizeof S.reset) return;
-  std::memcpy(S.reset + S.resetLength, s, n);
-  S.resetLength += n;
+void addResetText(Session& s, const char* text) {
+  if (!text) return;
+  std::size_t n = std::strlen(text);
+  if (s.resetLength + n >= sizeof s.reset) return;
+  std::memcpy(s.reset + s.resetLength, text, n);
+  s.resetLength += n;
 }
 
 // Only async-signal-safe calls: put the terminal back by hand and let the
 // signal take its default course.
 void onFatalSignal(int sig) {
-  if (S.open && !S.suspended) {
-    if (S.resetLength) {
-      ssize_t w = ::write(STDOUT_FILENO, S.reset, S.resetLength);
+  Session& s = *handlersSession;
+  if (s.open && !s.suspended) {
+    if (s.resetLength) {
+      ssize_t w = ::write(STDOUT_FILENO, s.reset, s.resetLength);
       (void)w;
     }
-    if (S.haveOriginal) ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &S.original);
+    if (s.haveOriginal) ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &s.original);
   }
   ::raise(sig);
 }
 
-void onContinue(int) { S.continued = 1; }
+void onContinue(int) { handlersSession->continued = 1; }
 
-void installSignalHandlers() {
+void installSignalHandlers(Session& s) {
   struct sigaction sa {};
   sa.sa_handler = onFatalSignal;
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = SA_RESETHAND | SA_NODEFER;
-  for (int i = 0; i < 4; ++i) sigaction(kFatalSignals[i], &sa, &S.previous[i]);
+  for (int i = 0; i < 4; ++i) sigaction(kFatalSignals[i], &sa, &s.previous[i]);
   // No SA_RESTART: the key read that waits is broken off, so the screen
   // comes back at once rather than at the next key.
   struct sigaction cont {};
   cont.sa_handler = onContinue;
   sigemptyset(&cont.sa_mask);
-  sigaction(SIGCONT, &cont, &S.previousContinue);
-  S.continued = 0;
+  sigaction(SIGCONT, &cont, &s.previousContinue);
+  s.continued = 0;
 }
 
-void restoreSignalHandlers() {
-  for (int i = 0; i < 4; ++i) sigaction(kFatalSignals[i], &S.previous[i], nullptr);
-  sigaction(SIGCONT, &S.previousContinue, nullptr);
+void restoreSignalHandlers(Session& s) {
+  for (int i = 0; i < 4; ++i) sigaction(kFatalSignals[i], &s.previous[i], nullptr);
+  sigaction(SIGCONT, &s.previousContinue, nullptr);
 }
 
 bool chooseUtf8Locale() {
@@ -112,36 +112,44 @@ void adjustTerminalModes() {
 
 // The terminal's modes as the program set them, and the whole screen
 // drawn again: after a child or a shell has had the terminal.
-void retakeTerminal() {
+void retakeTerminal(Session& s) {
   reset_prog_mode();
   clearok(curscr, TRUE);
-  terminal::invalidate();
-  terminal::present();
+  terminal::invalidate(s);
+  terminal::present(s);
 }
 
 void endSessionAtExit() {
-  if (S.open && !S.suspended) endwin();
-  S.open = false;
+  Session& s = *handlersSession;
+  if (s.open && !s.suspended) endwin();
+  s.open = false;
 }
 
 }  // namespace
 
+terminal::Session& TerminalSession::state() {
+  static Session session;
+  return session;
+}
+
 TerminalSession::TerminalSession() {
-  if (S.open) throw std::logic_error("only one terminal session can be open");
-  if (!S.started) {
+  Session& s = state();
+  if (s.open) throw std::logic_error("only one terminal session can be open");
+  if (!s.started) {
     // Refused before anything is drawn: a terminal that cannot place the
     // cursor would show the screens as a stream of lines.
     requireTerminal();
-    S.utf8 = chooseUtf8Locale();
-    S.haveOriginal = ::tcgetattr(STDIN_FILENO, &S.original) == 0;
-    S.screen = newterm(nullptr, stdout, stdin);
-    if (!S.screen) {
+    s.utf8 = chooseUtf8Locale();
+    s.haveOriginal = ::tcgetattr(STDIN_FILENO, &s.original) == 0;
+    s.screen = newterm(nullptr, stdout, stdin);
+    if (!s.screen) {
       const char* term = std::getenv("TERM");
       throw TerminalUnavailable("ROOTWEAVE needs a terminal: TERM=" + std::string(term ? term : "") +
                                 " could not be opened");
     }
-    set_term(S.screen);
-    S.started = true;
+    set_term(s.screen);
+    s.started = true;
+    handlersSession = &s;
     std::atexit(endSessionAtExit);
   } else {
     reset_prog_mode();
@@ -156,64 +164,70 @@ TerminalSession::TerminalSession() {
   leaveok(stdscr, FALSE);
   scrollok(stdscr, FALSE);
   adjustTerminalModes();
-  terminal::setUpColours();
-  terminal::findExtendedKeys();
+  terminal::setUpColours(s);
+  terminal::findExtendedKeys(s);
   // The cursor style: terminfo's Ss and Se, or DECSCUSR where TERM says the
   // terminal takes it although its entry does not list it.
   const char* term = std::getenv("TERM");
-  S.term = term ? term : "";
-  S.styleCap = capability("Ss");
+  s.term = term ? term : "";
+  s.styleCap = capability("Ss");
   const char* se = capability("Se");
-  const bool styled = S.styleCap || !cursorStyleSequence(CursorStyle::Block, nullptr, S.term).empty();
-  S.styleReset = se ? se : styled ? "\033[0 q" : "";
-  S.resetLength = 0;
-  addResetText(capability("sgr0"));
-  addResetText(capability("cnorm"));
-  addResetText(S.styleReset.c_str());
-  addResetText(capability("rmkx"));
-  addResetText(capability("rmcup"));
-  S.open = true;
-  S.suspended = false;
-  S.keyboard.reset();
-  S.lastBells = video().bellCount();
-  terminal::invalidate();
+  const bool styled = s.styleCap || !cursorStyleSequence(CursorStyle::Block, nullptr, s.term).empty();
+  s.styleReset = se ? se : styled ? "\033[0 q" : "";
+  s.resetLength = 0;
+  addResetText(s, capability("sgr0"));
+  addResetText(s, capability("cnorm"));
+  addResetText(s, s.styleReset.c_str());
+  addResetText(s, capability("rmkx"));
+  addResetText(s, capability("rmcup"));
+  s.open = true;
+  s.suspended = false;
+  s.keyboard.reset();
+  s.lastBells = video().bellCount();
+  terminal::invalidate(s);
   clear();
-  installSignalHandlers();
-  detail::setOwnKeyboard(&S.keyboard);
-  terminal::present();
+  installSignalHandlers(s);
+  detail::setOwnKeyboard(&s.keyboard);
+  terminal::present(s);
 }
 
 TerminalSession::~TerminalSession() {
+  Session& s = state();
   detail::setOwnKeyboard(nullptr);
-  restoreSignalHandlers();
-  if (!S.suspended) {
-    terminal::resetCursorStyle();
+  restoreSignalHandlers(s);
+  if (!s.suspended) {
+    terminal::resetCursorStyle(s);
     curs_set(1);
     endwin();
   }
-  S.open = false;
-  S.suspended = false;
+  s.open = false;
+  s.suspended = false;
 }
 
-void TerminalSession::refresh() { terminal::present(); }
+void TerminalSession::refresh() { terminal::present(state()); }
 
 void TerminalSession::suspend() {
-  if (!S.open || S.suspended) return;
+  Session& s = state();
+  if (!s.open || s.suspended) return;
   def_prog_mode();
-  terminal::resetCursorStyle();
+  terminal::resetCursorStyle(s);
   curs_set(1);
   endwin();
-  S.suspended = true;
+  s.suspended = true;
 }
 
 void TerminalSession::resume() {
-  if (!S.open || !S.suspended) return;
-  S.suspended = false;
-  S.continued = 0;  // all that a SIGCONT asks for is done here
-  retakeTerminal();
+  Session& s = state();
+  if (!s.open || !s.suspended) return;
+  s.suspended = false;
+  s.continued = 0;  // all that a SIGCONT asks for is done here
+  retakeTerminal(s);
 }
 
-bool TerminalSession::active() { return S.open && !S.suspended; }
+bool TerminalSession::active() {
+  const Session& s = state();
+  return s.open && !s.suspended;
+}
 
 void terminal::stopForShell() {
   struct sigaction current {};
@@ -235,11 +249,11 @@ void terminal::stopForShell() {
   TerminalSession::resume();
 }
 
-void terminal::retakeAfterContinue() {
-  if (!S.continued) return;
-  S.continued = 0;
-  if (!S.open || S.suspended) return;  // a child has the terminal; we take it back when it ends
-  retakeTerminal();
+void terminal::retakeAfterContinue(Session& s) {
+  if (!s.continued) return;
+  s.continued = 0;
+  if (!s.open || s.suspended) return;  // a child has the terminal; we take it back when it ends
+  retakeTerminal(s);
 }
 
 }  // namespace rw::platform

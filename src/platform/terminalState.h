@@ -1,6 +1,8 @@
 // The terminal session's state, shared by its three parts: the session with
 // its signals (terminalSession.cpp), drawing (terminalScreen.cpp) and key
-// reading (terminalKeyboard.cpp). Only one session exists at a time.
+// reading (terminalKeyboard.cpp). TerminalSession owns the one there is and
+// hands it to each of them; it outlives each session, since ncurses is set
+// up once per process.
 #pragma once
 #include <curses.h>
 #include <signal.h>
@@ -17,9 +19,12 @@
 
 namespace rw::platform::terminal {
 
+struct Session;
+
 // Keys decoded from the terminal by ncurses.
 class TerminalKeyboard : public Keyboard {
  public:
+  explicit TerminalKeyboard(Session& session) : session_(session) {}
   bool keyWaiting() override;
   KeyEvent readEvent() override;
   void reset() { ahead_.clear(); }
@@ -27,6 +32,7 @@ class TerminalKeyboard : public Keyboard {
  private:
   // Reads and decodes one key; waitMs < 0 blocks. False when none came.
   bool fetch(int waitMs);
+  Session& session_;
   std::deque<KeyEvent> ahead_;
 };
 
@@ -48,7 +54,7 @@ struct Session {
   bool tooSmall = false;
   int smallCols = 0, smallRows = 0;
   ExtendedKeyCodes extended;
-  TerminalKeyboard keyboard;
+  TerminalKeyboard keyboard{*this};
   termios original{};
   bool haveOriginal = false;
   char reset[512] = {};
@@ -62,23 +68,21 @@ struct Session {
   std::string term;                // TERM, for terminals that take the style without Ss
   std::string styleReset;          // puts the terminal's own cursor style back
 };
-extern Session S;
-
 // Draws what changed in the video buffer, or the "too small" notice.
-void present();
+void present(Session& s);
 // Forgets what the terminal shows, so that the next present draws it all.
-void invalidate();
-void setUpColours();
+void invalidate(Session& s);
+void setUpColours(Session& s);
 // Binds the extended keys of the terminal's terminfo entry.
-void findExtendedKeys();
+void findExtendedKeys(Session& s);
 // Puts the terminal's own cursor style back (before the terminal is left).
-void resetCursorStyle();
+void resetCursorStyle(Session& s);
 // Ctrl+Z: gives the terminal back, stops the program (its process group,
 // as the terminal's own suspend key would) and redraws on continuing. Rings
 // the bell instead when the program was started with stopping ignored.
 void stopForShell();
 // After a SIGCONT that came without our own Ctrl+Z: takes the terminal's
 // modes back and redraws the whole screen. Nothing when none came.
-void retakeAfterContinue();
+void retakeAfterContinue(Session& s);
 
 }  // namespace rw::platform::terminal

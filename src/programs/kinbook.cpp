@@ -5,7 +5,7 @@
 
 #include "addresses/kinbookCommand.h"
 #include "addresses/kinbookScreen.h"
-#include "entry/interruptedChange.h"
+#include "screens/interruptedChange.h"
 #include "platform/console.h"
 #include "platform/programGuard.h"
 #include "platform/programStart.h"

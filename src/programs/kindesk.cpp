@@ -2,18 +2,18 @@
 // it wrote to the data files.
 #include <cstdio>
 
-#include "entry/dataSearch.h"
 #include "entry/desk.h"
 #include "entry/entryPanel.h"
 #include "entry/familyView.h"
 #include "entry/groupEntry.h"
-#include "entry/interruptedChange.h"
 #include "entry/kindeskLoop.h"
 #include "platform/console.h"
 #include "platform/memoryBlock.h"
 #include "platform/programGuard.h"
 #include "platform/programStart.h"
 #include "platform/terminalCheck.h"
+#include "screens/dataSearch.h"
+#include "screens/interruptedChange.h"
 #include "store/dataSetStart.h"
 #include "store/settings.h"
 

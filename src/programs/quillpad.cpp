@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "entry/interruptedChange.h"
 #include "platform/console.h"
 #include "platform/memoryBlock.h"
 #include "platform/programGuard.h"
 #include "platform/programStart.h"
 #include "platform/terminalCheck.h"
+#include "screens/interruptedChange.h"
 #include "store/dataSetStart.h"
 #include "store/settings.h"
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "entry/interruptedChange.h"
+#include "screens/interruptedChange.h"
 #include "platform/calendar.h"
 #include "platform/console.h"
 #include "platform/programStart.h"

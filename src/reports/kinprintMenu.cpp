@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/calendar.h"
-#include "entry/interruptedChange.h"
+#include "screens/interruptedChange.h"
 #include "platform/console.h"
 #include "reports/reportOptionsPanel.h"
 #include "reports/reportPrinting.h"

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "entry/namesWindow.h"
-#include "entry/navigator.h"
+#include "reports/reportDocument.h"
+#include "screens/namesWindow.h"
+#include "screens/navigator.h"
 #include "store/nameIndex.h"
 #include "store/personFile.h"
 #include "store/settings.h"
-#include "reports/reportDocument.h"
 #include "toolkit/boxes.h"
 #include "toolkit/colours.h"
 #include "toolkit/consoleOutput.h"

@@ -16,7 +16,8 @@ enum class WriteStatus {
   noSpace,     // the disk cannot hold a second copy (told)
   notCreated,  // the temporary file could not be made
   notWritten,  // a write failed (for example the disk is full)
-  notReplaced  // the finished temporary file could not take the data file's place (told)
+  notReplaced  // the finished temporary file could not take the data file's place (told; the
+               // temporary file stays, named by the alert when the rename was refused)
 };
 
 // The byte offset of a Ctrl+Z that has more bytes after it, or -1. A Ctrl+Z
@@ -51,7 +52,9 @@ WriteStatus appendDataLine(const std::string& dosName, const std::string& line);
 // The new content of dataFile, written into tempName and put in its place:
 // the space check, the temporary file (text mode, or binary for content
 // already in disk form), and replaceFile. On failure the data file is as it
-// was and the temporary file is gone.
+// was. The temporary file is gone, except after notReplaced: the finished
+// file then stays under its name with the new content (the next writer's
+// createFreshFile removes it).
 WriteStatus replaceContent(const std::string& tempName, const std::string& dataFile,
                            const std::string& content, bool binary = false);
 // replaceContent's first half: the space check and tempName written whole

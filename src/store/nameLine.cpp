@@ -68,9 +68,4 @@ std::string formatNameLine(const NameEntry& entry) {
   return line;
 }
 
-bool writeNameLine(platform::DosFile& file, const NameEntry& entry) {
-  const std::string line = formatNameLine(entry) + "\n";
-  return file.write(line.data(), line.size()) == line.size();
-}
-
 }  // namespace rw

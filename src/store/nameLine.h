@@ -46,7 +46,5 @@ int skipCachedLine(FileCache& cache);
 // The line of an entry, without its line end. Values are kept inside what
 // their field holds on disk: no bar or control character, at most the field's size.
 std::string formatNameLine(const NameEntry& entry);
-// formatNameLine and a newline (CR LF in a text-mode file).
-bool writeNameLine(platform::DosFile& file, const NameEntry& entry);
 
 }  // namespace rw

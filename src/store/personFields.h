@@ -35,11 +35,6 @@ struct PersonField {
   int k = 0;
 
   constexpr int size() const { return length + 1; }
-  // Whether the field holds a person number (the record's own, a parent's, a spouse's).
-  constexpr bool holdsPersonNumber() const {
-    return kind == FieldKind::personNumber || kind == FieldKind::parentNumber ||
-           kind == FieldKind::spouseNumber;
-  }
   std::string& value(PersonRecord& p) const {
     if (single) return p.*single;
     if (slots) return (p.*slots)[static_cast<std::size_t>(k)];

@@ -13,7 +13,6 @@ namespace {
 // Scan code -> KeyCode, searched in this order; the closing (0, 255) pair
 // gives the result for a scan code that is not listed.
 namespace scan = platform::scan;
-constexpr std::uint8_t fkey(int n) { return static_cast<std::uint8_t>(scan::kF1 + n - 1); }
 
 constexpr std::array<std::pair<std::uint8_t, KeyCode>, 25> kExtendedKeys{{
     {scan::kUp, key::Up},
@@ -30,16 +29,16 @@ constexpr std::array<std::pair<std::uint8_t, KeyCode>, 25> kExtendedKeys{{
     {scan::kDel, key::Del},
     {scan::kCtrlLeft, key::CtrlLeft},
     {scan::kCtrlRight, key::CtrlRight},
-    {fkey(1), key::F1},
-    {fkey(2), key::F2},
-    {fkey(3), key::F3},
-    {fkey(4), key::F4},
-    {fkey(5), key::F5},
-    {fkey(6), key::F6},
-    {fkey(7), key::F7},
-    {fkey(8), key::F8},
-    {fkey(9), key::F9},
-    {fkey(10), key::F10},
+    {scan::kF1, key::F1},
+    {scan::kF2, key::F2},
+    {scan::kF3, key::F3},
+    {scan::kF4, key::F4},
+    {scan::kF5, key::F5},
+    {scan::kF6, key::F6},
+    {scan::kF7, key::F7},
+    {scan::kF8, key::F8},
+    {scan::kF9, key::F9},
+    {scan::kF10, key::F10},
     {0, key::Other},
 }};
 

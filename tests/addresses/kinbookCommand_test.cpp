@@ -122,7 +122,7 @@ TEST(KinbookCommand, AConfigurationSetNameWithAFolderIsNotUsed) {
   const std::string status = tp.path("kinbook.status");
   rw::test::TmuxSession screen(rw::test::TmuxSession::recordingStatus(status, {kinbook()}), tp.dir());
   EXPECT_EQ(rw::test::TmuxSession::recordedStatus(status), 255);
-  const std::string pane = screen.captureWithHistory();
+  const std::string pane = screen.historyHolding("a set name with a folder in it is not used");
   EXPECT_NE(pane.find("a set name with a folder in it is not used"), std::string::npos) << pane;
 }
 
@@ -143,7 +143,7 @@ TEST(KinbookCommand, AnImportIsRefusedWhileAnotherProgramHasTheSet) {
   const std::string status = tp.path("kinbook.status");
   rw::test::TmuxSession screen(rw::test::TmuxSession::recordingStatus(status, {kinbook()}), tp.dir());
   EXPECT_EQ(rw::test::TmuxSession::recordedStatus(status), 1);
-  const std::string pane = screen.captureWithHistory();
+  const std::string pane = screen.historyHolding("is in use by another program");
   EXPECT_NE(pane.find("is in use by another program"), std::string::npos) << pane;
 }
 

@@ -341,7 +341,7 @@ TEST_F(KindeskTerminal, DeletedOrReplacedLockFilesDoNotLetASecondKindeskIn) {
     const std::string statusFile = (dir / statusName).string();
     TmuxSession other(TmuxSession::recordingStatus(statusFile, {kindesk}), dir.string());
     const int status = TmuxSession::recordedStatus(statusFile);
-    return std::make_pair(status, other.captureWithHistory());
+    return std::make_pair(status, other.historyHolding("KINDESK: "));
   };
   std::filesystem::remove(dir / "FAMILY.LCK");
   std::filesystem::remove(dir / "TMPFILES.LCK");
@@ -389,7 +389,7 @@ TEST_F(KindeskTerminal, SecondKindeskOnTheSameSetDoesNotStart) {
 
   TmuxSession second(program("second.status"), dir.string());
   EXPECT_EQ(exitStatus(10000, "second.status"), 255) << "refused, not \"no changes\"" << second.capture();
-  const std::string shown = second.captureWithHistory();
+  const std::string shown = second.historyHolding("KINDESK: The data file set FAMILY");
   EXPECT_NE(shown.find("KINDESK: The data file set FAMILY is in use by another program (process " + holder +
                        "). Try again when it has finished."),
             std::string::npos)

@@ -104,7 +104,7 @@ TEST(KinportTerminal, TheMenuRefusesASetNameWithAFolder) {
   const std::string status = folder.path("kinport.status");
   TmuxSession t(TmuxSession::recordingStatus(status, {TmuxSession::binDirectory() + "/kinport"}), folder.dir());
   EXPECT_EQ(TmuxSession::recordedStatus(status), 255);
-  const std::string pane = t.captureWithHistory();
+  const std::string pane = t.historyHolding("kinport: KINCFG.DAT names");
   EXPECT_NE(pane.find("kinport: KINCFG.DAT names the set \\TMP\\EVIL:"), std::string::npos) << pane;
   EXPECT_FALSE(folder.fileExists("SAMPLE.LCK"));
 }

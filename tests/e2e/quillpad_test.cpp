@@ -152,7 +152,7 @@ TEST_F(QuillpadTerminal, OnItsOwnWhileKindeskHasTheSetItDoesNotStart) {
   ASSERT_TRUE(desk.waitFor("REF")) << desk.capture();
   TmuxSession editor(program("quillpad", {"SAMPLE.BBL"}), dir.string());
   EXPECT_EQ(exitStatus(), 255) << "refused, not \"no changes\"" << editor.capture();
-  const std::string shown = editor.captureWithHistory();
+  const std::string shown = editor.historyHolding("QUILLPAD: The data file set SAMPLE is in use");
   EXPECT_NE(shown.find("QUILLPAD: The data file set SAMPLE is in use by another program"), std::string::npos)
       << shown;
   EXPECT_EQ(fileBytes(dir / "SAMPLE.BBL"), before);

@@ -29,7 +29,7 @@ TEST(TerminalRefusal, WithoutTermEachProgramSaysSoAndExitsTwo) {
     TmuxSession t(TmuxSession::recordingStatus(status, {"env", "-u", "TERM", program(name)}), folder.dir());
     // Exit status 2, not 134 (an exception that reached the runtime's abort).
     EXPECT_EQ(TmuxSession::recordedStatus(status), 2);
-    const std::string pane = t.captureWithHistory();
+    const std::string pane = t.historyHolding("ROOTWEAVE needs a terminal: TERM is not set");
     EXPECT_NE(pane.find("ROOTWEAVE needs a terminal: TERM is not set"), std::string::npos) << pane;
     EXPECT_EQ(pane.find("F1"), std::string::npos) << pane;
   }
@@ -43,7 +43,7 @@ TEST(TerminalRefusal, ADumbTerminalIsRefusedBeforeAnythingIsDrawn) {
     const std::string status = folder.path(name + ".status");
     TmuxSession t(TmuxSession::recordingStatus(status, {program(name)}), folder.dir(), 80, 25, "dumb");
     EXPECT_EQ(TmuxSession::recordedStatus(status), 2);
-    const std::string pane = t.captureWithHistory();
+    const std::string pane = t.historyHolding("TERM=dumb cannot move the cursor");
     EXPECT_NE(
         pane.find("ROOTWEAVE needs a terminal that can draw a full screen: TERM=dumb cannot move the cursor"),
         std::string::npos)

@@ -1,7 +1,7 @@
 // The data file search on the video buffer with scripted keys: the prompt,
 // the report of each kind of match, the pages and their pauses, stopping
 // with Esc, and the screen put back on leaving.
-#include "entry/dataSearch.h"
+#include "screens/dataSearch.h"
 
 #include <sys/inotify.h>
 #include <unistd.h>

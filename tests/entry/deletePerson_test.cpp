@@ -1,7 +1,7 @@
 // Deleting a person from the data files: every trace of the number goes,
 // everything else stays byte for byte, and a failure part-way leaves each
 // file either old or new.
-#include "entry/deletePerson.h"
+#include "screens/deletePerson.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "entry/desk.h"
-#include "entry/namesWindow.h"
+#include "screens/namesWindow.h"
 #include "store/settings.h"
 #include "support/settingsFixture.h"
 #include "support/testPlatform.h"

@@ -27,10 +27,13 @@ namespace rw::testing {
 
 namespace keys {
 using platform::KeyEvent;
-inline const KeyEvent kEnter{13, 0}, kEsc{27, 0}, kDel{0, 0x53}, kRight{0, 0x4D}, kLeft{0, 0x4B};
-inline const KeyEvent kUp{0, 0x48}, kDown{0, 0x50}, kHome{0, 0x47}, kEnd{0, 0x4F}, kPgUp{0, 0x49};
-inline const KeyEvent kPgDn{0, 0x51}, kCtrlA{1, 0};
-inline KeyEvent fkey(int n) { return {0, static_cast<std::uint8_t>(0x3B + n - 1)}; }
+namespace scan = platform::scan;
+inline const KeyEvent kEnter{13, 0}, kEsc{27, 0}, kDel{0, scan::kDel}, kRight{0, scan::kRight},
+    kLeft{0, scan::kLeft};
+inline const KeyEvent kUp{0, scan::kUp}, kDown{0, scan::kDown}, kHome{0, scan::kHome}, kEnd{0, scan::kEnd},
+    kPgUp{0, scan::kPgUp};
+inline const KeyEvent kPgDn{0, scan::kPgDn}, kCtrlA{1, 0};
+inline KeyEvent fkey(int n) { return {0, scan::functionKey(n)}; }
 }  // namespace keys
 
 using test::WatchingKeyboard;

@@ -1,6 +1,6 @@
 // The names window on the video buffer with scripted keys: its image, paging
 // and scrolling, finding, editing in place, adding, deleting and selecting.
-#include "entry/namesWindow.h"
+#include "screens/namesWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "entry/desk.h"
-#include "entry/namesWindowParts.h"
 #include "platform/console.h"
+#include "screens/namesWindowParts.h"
 #include "startAfterKill.h"
 #include "store/fileCache.h"
 #include "store/settings.h"

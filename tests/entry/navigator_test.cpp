@@ -1,4 +1,4 @@
-#include "entry/navigator.h"
+#include "screens/navigator.h"
 
 #include <optional>
 #include <tuple>
@@ -434,7 +434,7 @@ TEST_F(NavigatorTest, PageAndFunctionKeysEndTheForm) {
   for (KeyEvent k : {kPgUp, kPgDn, fkey(1), fkey(5), fkey(10)}) {
     press(k);
     const KeyCode got = runPersonForm(2);
-    EXPECT_EQ(got, k.scan == 0x49 ? 202 : k.scan == 0x51 ? 203 : 210 + (k.scan - 0x3B));
+    EXPECT_EQ(got, k.scan == scan::kPgUp ? 202 : k.scan == scan::kPgDn ? 203 : 210 + (k.scan - scan::kF1));
     EXPECT_EQ(desk.currentField, 2);
   }
 }

@@ -4,7 +4,7 @@
 #pragma once
 #include <string>
 
-#include "entry/interruptedChange.h"
+#include "screens/interruptedChange.h"
 
 namespace rw::test {
 

@@ -14,6 +14,8 @@
 namespace rw::testing {
 namespace {
 
+namespace scan = platform::scan;
+
 struct Expected {
   std::uint8_t ch;
   std::uint8_t attr;
@@ -189,7 +191,7 @@ TEST_F(MainMenuTest, EmptyEnterAndOtherKeysOnlyRestartTheEntry) {
   };
   keys.enter();            // empty Enter
   keys.ch('1').esc();      // Esc drops the 1
-  keys.ch('1').ext(0x48);  // so does Up
+  keys.ch('1').ext(scan::kUp);  // so does Up
   keys.ch('1').fkey(3);    // and F3
   keys.ch('2').enter();    // 2 alone remains
   EXPECT_EQ(menu::mainMenu({}, printer), 102);

@@ -46,8 +46,8 @@ TEST(ConsoleWiring, TestPlatformInstallsAndRestoresEverything) {
 TEST(ConsoleWiring, ScriptedKeyboardThrowsWhenItRunsOut) {
   ScriptedKeyboard k;
   k.fkey(3).ext(scan::kIns).esc();
-  EXPECT_EQ(k.readEvent().scan, 0x3D);
-  EXPECT_EQ(k.readEvent().scan, 0x52);
+  EXPECT_EQ(k.readEvent().scan, scan::kF3);
+  EXPECT_EQ(k.readEvent().scan, scan::kIns);
   EXPECT_EQ(k.readEvent().ch, 27);
   EXPECT_FALSE(k.keyWaiting());
   EXPECT_THROW(k.readEvent(), KeyScriptExhausted);

@@ -1,7 +1,7 @@
+#include "platform/terminalKeys.h"
+
 #include <curses.h>
 #include <gtest/gtest.h>
-
-#include "platform/terminalKeys.h"
 
 namespace rw::platform {
 namespace {
@@ -14,46 +14,47 @@ struct KeyCase {
 };
 
 TEST(TerminalKeys, CursesCodesBecomeBiosEvents) {
-  const ExtendedKeyCodes extended = {{600, 0x73}, {601, 0x74}, {602, 0x77}, {603, 0x75}};
+  const ExtendedKeyCodes extended = {
+      {600, scan::kCtrlLeft}, {601, scan::kCtrlRight}, {602, scan::kCtrlHome}, {603, scan::kCtrlEnd}};
   const KeyCase cases[] = {
-      {"Up", true, KEY_UP, 0, 0x48},
-      {"Down", true, KEY_DOWN, 0, 0x50},
-      {"Left", true, KEY_LEFT, 0, 0x4B},
-      {"Right", true, KEY_RIGHT, 0, 0x4D},
-      {"Home", true, KEY_HOME, 0, 0x47},
-      {"End", true, KEY_END, 0, 0x4F},
-      {"PgUp", true, KEY_PPAGE, 0, 0x49},
-      {"PgDn", true, KEY_NPAGE, 0, 0x51},
-      {"Ins", true, KEY_IC, 0, 0x52},
-      {"Del", true, KEY_DC, 0, 0x53},
-      {"F1", true, KEY_F(1), 0, 0x3B},
-      {"F3", true, KEY_F(3), 0, 0x3D},
-      {"F10", true, KEY_F(10), 0, 0x44},
-      {"F11", true, KEY_F(11), 0, 0x85},
-      {"F12", true, KEY_F(12), 0, 0x86},
-      {"Shift+F1", true, KEY_F(13), 0, 0x54},
-      {"Shift+F10", true, KEY_F(22), 0, 0x5D},
-      {"Shift+F12", true, KEY_F(24), 0, 0x88},
-      {"Ctrl+F1", true, KEY_F(25), 0, 0x5E},
-      {"Alt+F4", true, KEY_F(52), 0, 0x6B},
-      {"Shift+Tab", true, KEY_BTAB, 0, 0x0F},
-      {"Backspace key", true, KEY_BACKSPACE, 8, 0x0E},
-      {"keypad Enter", true, KEY_ENTER, 13, 0x1C},
-      {"Ctrl+Left", true, 600, 0, 0x73},
-      {"Ctrl+Right", true, 601, 0, 0x74},
-      {"Ctrl+Home", true, 602, 0, 0x77},
-      {"Ctrl+End", true, 603, 0, 0x75},
-      {"Enter CR", false, '\r', 13, 0x1C},
-      {"Enter LF", false, '\n', 13, 0x1C},
-      {"DEL as Backspace", false, 127, 8, 0x0E},
-      {"^H as Backspace", false, 8, 8, 0x0E},
-      {"Tab", false, '\t', 9, 0x0F},
-      {"Esc", false, 27, 27, 0x01},
-      {"Ctrl+A", false, 1, 1, 0x1E},
-      {"a", false, 'a', 'a', 0x1E},
-      {"Q", false, 'Q', 'Q', 0x10},
-      {"bar", false, '|', '|', 0x2B},
-      {"space", false, ' ', ' ', 0x39},
+      {"Up", true, KEY_UP, 0, scan::kUp},
+      {"Down", true, KEY_DOWN, 0, scan::kDown},
+      {"Left", true, KEY_LEFT, 0, scan::kLeft},
+      {"Right", true, KEY_RIGHT, 0, scan::kRight},
+      {"Home", true, KEY_HOME, 0, scan::kHome},
+      {"End", true, KEY_END, 0, scan::kEnd},
+      {"PgUp", true, KEY_PPAGE, 0, scan::kPgUp},
+      {"PgDn", true, KEY_NPAGE, 0, scan::kPgDn},
+      {"Ins", true, KEY_IC, 0, scan::kIns},
+      {"Del", true, KEY_DC, 0, scan::kDel},
+      {"F1", true, KEY_F(1), 0, scan::kF1},
+      {"F3", true, KEY_F(3), 0, scan::kF3},
+      {"F10", true, KEY_F(10), 0, scan::kF10},
+      {"F11", true, KEY_F(11), 0, scan::kF11},
+      {"F12", true, KEY_F(12), 0, scan::kF12},
+      {"Shift+F1", true, KEY_F(13), 0, scan::kShiftF1},
+      {"Shift+F10", true, KEY_F(22), 0, scan::functionKey(10, scan::kShiftF1)},
+      {"Shift+F12", true, KEY_F(24), 0, scan::kShiftF12},
+      {"Ctrl+F1", true, KEY_F(25), 0, scan::kCtrlF1},
+      {"Alt+F4", true, KEY_F(52), 0, scan::functionKey(4, scan::kAltF1)},
+      {"Shift+Tab", true, KEY_BTAB, 0, scan::kShiftTab},
+      {"Backspace key", true, KEY_BACKSPACE, 8, scan::kBackspace},
+      {"keypad Enter", true, KEY_ENTER, 13, scan::kEnter},
+      {"Ctrl+Left", true, 600, 0, scan::kCtrlLeft},
+      {"Ctrl+Right", true, 601, 0, scan::kCtrlRight},
+      {"Ctrl+Home", true, 602, 0, scan::kCtrlHome},
+      {"Ctrl+End", true, 603, 0, scan::kCtrlEnd},
+      {"Enter CR", false, '\r', 13, scan::kEnter},
+      {"Enter LF", false, '\n', 13, scan::kEnter},
+      {"DEL as Backspace", false, 127, 8, scan::kBackspace},
+      {"^H as Backspace", false, 8, 8, scan::kBackspace},
+      {"Tab", false, '\t', 9, scan::kTab},
+      {"Esc", false, 27, 27, scan::kEsc},
+      {"Ctrl+A", false, 1, 1, scan::kA},
+      {"a", false, 'a', 'a', scan::kA},
+      {"Q", false, 'Q', 'Q', scan::kQ},
+      {"bar", false, '|', '|', scan::kBackslash},
+      {"space", false, ' ', ' ', scan::kSpace},
       {"e acute", false, U'é', 130, 0},
       {"u umlaut", false, U'ü', 129, 0},
       {"pound", false, U'£', 156, 0},
@@ -96,8 +97,9 @@ TEST(TerminalKeys, AltLetters) {
   struct {
     std::uint32_t ch;
     std::uint8_t scan;
-  } cases[] = {{'x', 0x2D}, {'X', 0x2D}, {'q', 0x10}, {'a', 0x1E}, {'m', 0x32},
-               {'p', 0x19}, {'l', 0x26}, {'1', 0x78}, {'0', 0x81}, {'=', 0x83}};
+  } cases[] = {{'x', scan::kAltX}, {'X', scan::kAltX},     {'q', scan::kQ}, {'a', scan::kA},
+               {'m', scan::kM},    {'p', scan::kP},        {'l', scan::kL}, {'1', scan::kAlt1},
+               {'0', scan::kAlt0}, {'=', scan::kAltEquals}};
   for (auto c : cases) {
     auto e = decodeAltKey(c.ch);
     ASSERT_TRUE(e) << char(c.ch);
@@ -114,10 +116,10 @@ TEST(TerminalKeys, ExtendedNamesCoverTheCtrlKeys) {
       if (std::string(kExtendedKeyNames[i].name) == name) return kExtendedKeyNames[i].scan;
     return -1;
   };
-  EXPECT_EQ(scanOf("kLFT5"), 0x73);
-  EXPECT_EQ(scanOf("kRIT5"), 0x74);
-  EXPECT_EQ(scanOf("kHOM5"), 0x77);
-  EXPECT_EQ(scanOf("kEND5"), 0x75);
+  EXPECT_EQ(scanOf("kLFT5"), scan::kCtrlLeft);
+  EXPECT_EQ(scanOf("kRIT5"), scan::kCtrlRight);
+  EXPECT_EQ(scanOf("kHOM5"), scan::kCtrlHome);
+  EXPECT_EQ(scanOf("kEND5"), scan::kCtrlEnd);
 }
 
 }  // namespace

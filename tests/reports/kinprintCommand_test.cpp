@@ -147,7 +147,7 @@ TEST(KinprintCommand, AConfigurationSetNameWithAFolderIsNotUsed) {
       rw::test::TmuxSession::recordingStatus(status, {rw::test::TmuxSession::binDirectory() + "/kinprint"}),
       tp.dir());
   EXPECT_EQ(rw::test::TmuxSession::recordedStatus(status), 255);
-  const std::string pane = screen.captureWithHistory();
+  const std::string pane = screen.historyHolding("a set name with a folder in it is not used");
   EXPECT_NE(pane.find("a set name with a folder in it is not used"), std::string::npos) << pane;
 }
 

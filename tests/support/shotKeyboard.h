@@ -6,6 +6,7 @@
 
 #include "platform/keyboard.h"
 #include "platform/video.h"
+#include "support/scriptedKeyboard.h"
 
 namespace rw::test {
 

@@ -8,11 +8,11 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/clock.h"
-#include "platform/dos.h"
-#include "platform/keyboard.h"
-#include "platform/printerPort.h"
 #include "platform/video.h"
+#include "support/scriptedKeyboard.h"
+#include "support/testClock.h"
+#include "support/testDos.h"
+#include "support/testPrinterPort.h"
 
 namespace rw::test {
 

@@ -166,6 +166,15 @@ std::string TmuxSession::captureWithHistory() {
   return tmux({"capture-pane", "-p", "-J", "-S", "-", "-t", target_});
 }
 
+std::string TmuxSession::historyHolding(const std::string& text, int timeoutMs) {
+  std::string pane = captureWithHistory();
+  for (int waited = 0; pane.find(text) == std::string::npos && waited < timeoutMs; waited += 20) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    pane = captureWithHistory();
+  }
+  return pane;
+}
+
 std::string TmuxSession::captureEscapes() { return tmux({"capture-pane", "-p", "-e", "-t", target_}); }
 
 std::string TmuxSession::settledEscapes() {

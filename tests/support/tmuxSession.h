@@ -32,6 +32,10 @@ class TmuxSession {
   // The lines scrolled off the top as well (a dead pane's notice scrolls
   // what a program printed last), wrapped lines joined.
   std::string captureWithHistory();
+  // The pane with its history once it holds text (a program's last words
+  // can reach the pane after its exit status is seen), or as it is after
+  // timeoutMs.
+  std::string historyHolding(const std::string& text, int timeoutMs = 5000);
   // Polls the pane until text shows; false when timeoutMs pass first.
   bool waitFor(const std::string& text, int timeoutMs = 5000);
   // Waits for the program to end; its exit status, or -1 on time-out.

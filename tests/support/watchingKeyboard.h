@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "platform/keyboard.h"
+#include "support/scriptedKeyboard.h"
 
 namespace rw::test {
 

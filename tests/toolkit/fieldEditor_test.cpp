@@ -5,15 +5,19 @@
 namespace rw::testing {
 namespace {
 
+namespace scan = platform::scan;
+
 using platform::KeyEvent;
 
 // Key events by name.
 const KeyEvent kEnter{13, 0}, kLineFeed{10, 0}, kEsc{27, 0}, kBs{8, 0}, kTab{9, 0}, kCtrlA{1, 0};
-const KeyEvent kIns{0, 0x52}, kDel{0, 0x53}, kRight{0, 0x4D}, kLeft{0, 0x4B}, kUp{0, 0x48}, kDown{0, 0x50};
-const KeyEvent kHome{0, 0x47}, kEnd{0, 0x4F}, kPgUp{0, 0x49}, kPgDn{0, 0x51}, kF1{0, 0x3B}, kF3{0, 0x3D},
-    kF10{0, 0x44};
-const KeyEvent kCtrlHome{0, 0x77}, kCtrlEnd{0, 0x75}, kCtrlRight{0, 0x74}, kCtrlLeft{0, 0x73};
-const KeyEvent kShiftTab{0, 0x0F}, kAltX{0, 0x2D}, kF11{0, 0x85};
+const KeyEvent kIns{0, scan::kIns}, kDel{0, scan::kDel}, kRight{0, scan::kRight}, kLeft{0, scan::kLeft},
+    kUp{0, scan::kUp}, kDown{0, scan::kDown};
+const KeyEvent kHome{0, scan::kHome}, kEnd{0, scan::kEnd}, kPgUp{0, scan::kPgUp}, kPgDn{0, scan::kPgDn},
+    kF1{0, scan::kF1}, kF3{0, scan::kF3}, kF10{0, scan::kF10};
+const KeyEvent kCtrlHome{0, scan::kCtrlHome}, kCtrlEnd{0, scan::kCtrlEnd}, kCtrlRight{0, scan::kCtrlRight},
+    kCtrlLeft{0, scan::kCtrlLeft};
+const KeyEvent kShiftTab{0, scan::kShiftTab}, kAltX{0, scan::kAltX}, kF11{0, scan::kF11};
 
 struct Keys {
   std::vector<KeyEvent> events;
@@ -217,7 +221,7 @@ TEST_F(EditFieldScreen, BackspaceShowsUnderscoreThenRestoresAtStart) {
 
 TEST_F(EditFieldScreen, InsertModeRepaintsMovedCharacters) {
   editorState().insertMode = 1;
-  keys.ext(0x4D).ext(0x4D).type("I").enter();
+  keys.ext(scan::kRight).ext(scan::kRight).type("I").enter();
   gotoXY(kCol, kRow);
   std::string value = "SMTH";
   editField(value, 8);
@@ -229,7 +233,7 @@ TEST_F(EditFieldScreen, InsertModeRepaintsMovedCharacters) {
 
 TEST_F(EditFieldScreen, DelClosesGapAndRepaintsUnderscore) {
   editorState().insertMode = 1;
-  keys.ext(0x4D).ext(0x53).enter();
+  keys.ext(scan::kRight).ext(scan::kDel).enter();
   gotoXY(kCol, kRow);
   std::string value = "ABCDE";
   editField(value, 6);
@@ -239,7 +243,7 @@ TEST_F(EditFieldScreen, DelClosesGapAndRepaintsUnderscore) {
 
 TEST_F(EditFieldScreen, InsertBackspaceClosesGap) {
   editorState().insertMode = 1;
-  keys.ext(0x4D).ext(0x4D).ch(8).enter();
+  keys.ext(scan::kRight).ext(scan::kRight).ch(8).enter();
   gotoXY(kCol, kRow);
   std::string value = "ABCDE";
   editField(value, 7);
@@ -250,7 +254,7 @@ TEST_F(EditFieldScreen, InsertBackspaceClosesGap) {
 
 TEST_F(EditFieldScreen, FullFieldReplacesLastWithoutMoving) {
   editorState().insertMode = 1;
-  keys.ext(0x4F).type("QR").enter();
+  keys.ext(scan::kEnd).type("QR").enter();
   gotoXY(kCol, kRow);
   std::string value = "ABCDE";
   editField(value, 6);
@@ -264,7 +268,7 @@ TEST_F(EditFieldScreen, FullFieldReplacesLastWithoutMoving) {
 
 TEST_F(EditFieldScreen, InsOffMovesCursorToStart) {
   editorState().insertMode = 1;
-  keys.ext(0x4F).ext(0x52).enter();
+  keys.ext(scan::kEnd).ext(scan::kIns).enter();
   gotoXY(kCol, kRow);
   std::string value = "ABC";
   editField(value, 6);
@@ -299,7 +303,7 @@ TEST_F(EditFieldScreen, ModeCommandsTouchNeitherScreenNorBuffer) {
 }
 
 TEST_F(EditFieldScreen, InsertModeSurvivesBetweenFields) {
-  keys.ext(0x52).enter().type("X").enter();
+  keys.ext(scan::kIns).enter().type("X").enter();
   gotoXY(kCol, kRow);
   std::string first = "AB";
   editField(first, 6);

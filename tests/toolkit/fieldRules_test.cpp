@@ -5,8 +5,10 @@
 namespace rw::testing {
 namespace {
 
+namespace scan = platform::scan;
+
 using platform::KeyEvent;
-const KeyEvent kEnter{13, 0}, kLeft{0, 0x4B}, kIns{0, 0x52};
+const KeyEvent kEnter{13, 0}, kLeft{0, scan::kLeft}, kIns{0, scan::kIns};
 constexpr int kCol = 10, kRow = 5;
 
 void typeText(platform::ScriptedKeyboard& k, const std::string& text) { k.type(text); }

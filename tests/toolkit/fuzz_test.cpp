@@ -14,6 +14,8 @@
 namespace rw::testing {
 namespace {
 
+namespace scan = platform::scan;
+
 constexpr int kIterations = 3000;
 
 class FuzzTest : public ToolkitTest {};
@@ -45,7 +47,8 @@ TEST_F(FuzzTest, ReadFieldNeverOverrunsOrKeepsControls) {
 
 TEST_F(FuzzTest, HelpViewerOnAnyBytes) {
   std::mt19937 rng(4242);
-  const std::uint8_t scans[] = {0x48, 0x50, 0x49, 0x51, 0x47, 0x4F, 0x4B, 0x4D, 0x3B, 0x85};
+  const std::uint8_t scans[] = {scan::kUp,  scan::kDown, scan::kPgUp,  scan::kPgDn, scan::kHome,
+                                scan::kEnd, scan::kLeft, scan::kRight, scan::kF1,   scan::kF11};
   std::uniform_int_distribution<int> pick(0, 99);
   fillPattern();
   const auto before = snapshot();
@@ -88,8 +91,10 @@ TEST_F(FuzzTest, HelpViewerOnAnyBytes) {
 TEST_F(FuzzTest, FieldEditorStaysInsideItsField) {
   std::mt19937 rng(99);
   std::uniform_int_distribution<int> pick(0, 255);
-  const std::uint8_t scans[] = {0x48, 0x50, 0x4B, 0x4D, 0x47, 0x4F, 0x49, 0x51, 0x77, 0x75,
-                                0x52, 0x53, 0x73, 0x74, 0x3B, 0x44, 0x85, 0x0F, 0x2D};
+  const std::uint8_t scans[] = {scan::kUp,  scan::kDown, scan::kLeft,     scan::kRight,     scan::kHome,
+                                scan::kEnd, scan::kPgUp, scan::kPgDn,     scan::kCtrlHome,  scan::kCtrlEnd,
+                                scan::kIns, scan::kDel,  scan::kCtrlLeft, scan::kCtrlRight, scan::kF1,
+                                scan::kF10, scan::kF11,  scan::kShiftTab, scan::kAltX};
   fillPattern();
   for (int it = 0; it < kIterations; ++it) {
     const int size = 1 + pick(rng) % 80;

@@ -7,6 +7,8 @@
 namespace rw::testing {
 namespace {
 
+namespace scan = platform::scan;
+
 std::string numberedLines(int from, int to, const char* ending = "\r\n") {
   std::string s;
   char line[32];
@@ -47,7 +49,7 @@ TEST_F(HelpViewerTest, ShortFileStaysPutOnEveryKey) {
   writeFile("GROUP.HLP", "First line\r\nSecond line\r\nThird line\r\n");
   fillPattern();
   const auto before = snapshot();
-  pager.ext(0x51).ext(0x49).ext(0x48).ext(0x50).ext(0x47).ext(0x4F).enter().ch('x').esc();
+  pager.ext(scan::kPgDn).ext(scan::kPgUp).ext(scan::kUp).ext(scan::kDown).ext(scan::kHome).ext(scan::kEnd).enter().ch('x').esc();
   showHelp("GROUP.HLP");
   ASSERT_EQ(pager.pages.size(), 9u);
   const auto expected = pageOf({"First line", "Second line", "Third line"});
@@ -99,7 +101,7 @@ TEST_F(HelpViewerTest, WindowFrameAndColours) {
 TEST_F(HelpViewerTest, PagingThroughThirtyLines) {
   writeFile("KINDESK.HLP", numberedLines(1, 30));
   // PgDn, PgDn, PgDn, End, Home, Down, Up, PgDn, PgUp, Esc.
-  pager.ext(0x51).ext(0x51).ext(0x51).ext(0x4F).ext(0x47).ext(0x50).ext(0x48).ext(0x51).ext(0x49).esc();
+  pager.ext(scan::kPgDn).ext(scan::kPgDn).ext(scan::kPgDn).ext(scan::kEnd).ext(scan::kHome).ext(scan::kDown).ext(scan::kUp).ext(scan::kPgDn).ext(scan::kPgUp).esc();
   showHelp("KINDESK.HLP");
   ASSERT_EQ(pager.pages.size(), 10u);
   EXPECT_EQ(pager.pages[0], numberedPage(1, 10));
@@ -116,7 +118,7 @@ TEST_F(HelpViewerTest, PagingThroughThirtyLines) {
 
 TEST_F(HelpViewerTest, UpAndPgUpStopAtTheTop) {
   writeFile("KINDESK.HLP", numberedLines(1, 30));
-  pager.ext(0x48).ext(0x49).esc();
+  pager.ext(scan::kUp).ext(scan::kPgUp).esc();
   showHelp("KINDESK.HLP");
   ASSERT_EQ(pager.pages.size(), 3u);
   for (const auto& page : pager.pages) EXPECT_EQ(page, numberedPage(1, 10));
@@ -124,7 +126,7 @@ TEST_F(HelpViewerTest, UpAndPgUpStopAtTheTop) {
 
 TEST_F(HelpViewerTest, LastLineWithoutNewlineIsShown) {
   writeFile("NOTES.HLP", "Alpha\r\nBeta\r\nGamma");
-  pager.ext(0x51).esc();
+  pager.ext(scan::kPgDn).esc();
   showHelp("NOTES.HLP");
   ASSERT_EQ(pager.pages.size(), 2u);
   EXPECT_EQ(pager.pages[0], pageOf({"Alpha", "Beta", "Gamma"}));
@@ -135,7 +137,7 @@ TEST_F(HelpViewerTest, LastLineWithoutNewlineReachableAtTheEnd) {
   std::string text = numberedLines(1, 11);
   text += "LINE 012";
   writeFile("NOTES.HLP", text);
-  pager.ext(0x4F).ext(0x51).ext(0x50).esc();
+  pager.ext(scan::kEnd).ext(scan::kPgDn).ext(scan::kDown).esc();
   showHelp("NOTES.HLP");
   ASSERT_EQ(pager.pages.size(), 4u);
   EXPECT_EQ(pager.pages[1], numberedPage(3, 12));
@@ -194,7 +196,7 @@ TEST_F(HelpViewerTest, LongLineCutAtTheWindowEdge) {
 
 TEST_F(HelpViewerTest, OnlyTheFirst256LinesAreKnown) {
   writeFile("BIG.HLP", numberedLines(1, 300));
-  pager.ext(0x4F).ext(0x51).ext(0x50).esc();
+  pager.ext(scan::kEnd).ext(scan::kPgDn).ext(scan::kDown).esc();
   showHelp("BIG.HLP");
   ASSERT_EQ(pager.pages.size(), 4u);
   EXPECT_EQ(pager.pages[1], numberedPage(246, 255));
@@ -206,7 +208,7 @@ TEST_F(HelpViewerTest, EmptyFileShowsAnEmptyWindow) {
   writeFile("EMPTY.HLP", "");
   fillPattern();
   const auto before = snapshot();
-  pager.ext(0x51).esc();
+  pager.ext(scan::kPgDn).esc();
   showHelp("EMPTY.HLP");
   ASSERT_EQ(pager.pages.size(), 2u);
   EXPECT_EQ(pager.pages[0], pageOf({}));

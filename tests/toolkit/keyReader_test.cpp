@@ -4,6 +4,8 @@
 namespace rw::testing {
 namespace {
 
+namespace scan = platform::scan;
+
 struct KeyCase {
   platform::KeyEvent event;
   KeyCode code;
@@ -13,46 +15,46 @@ class ReadKeyTest : public ToolkitTest {};
 
 TEST_F(ReadKeyTest, TranslatesEveryTableRowAndOrdinaryCharacters) {
   const KeyCase cases[] = {
-      {{0, 0x48}, 30},
-      {{0, 0x50}, 31},
-      {{0, 0x4B}, 29},
-      {{0, 0x4D}, 28},
-      {{0, 0x47}, 200},
-      {{0, 0x4F}, 201},
-      {{0, 0x49}, 202},
-      {{0, 0x51}, 203},
-      {{0, 0x77}, 204},
-      {{0, 0x75}, 205},
-      {{0, 0x52}, 206},
-      {{0, 0x53}, 207},
-      {{0, 0x73}, 209},
-      {{0, 0x74}, 208},
-      {{0, 0x3B}, 210},
-      {{0, 0x3C}, 211},
-      {{0, 0x3D}, 212},
-      {{0, 0x3E}, 213},
-      {{0, 0x3F}, 214},
-      {{0, 0x40}, 215},
-      {{0, 0x41}, 216},
-      {{0, 0x42}, 217},
-      {{0, 0x43}, 218},
-      {{0, 0x44}, 219},
+      {{0, scan::kUp}, 30},
+      {{0, scan::kDown}, 31},
+      {{0, scan::kLeft}, 29},
+      {{0, scan::kRight}, 28},
+      {{0, scan::kHome}, 200},
+      {{0, scan::kEnd}, 201},
+      {{0, scan::kPgUp}, 202},
+      {{0, scan::kPgDn}, 203},
+      {{0, scan::kCtrlHome}, 204},
+      {{0, scan::kCtrlEnd}, 205},
+      {{0, scan::kIns}, 206},
+      {{0, scan::kDel}, 207},
+      {{0, scan::kCtrlLeft}, 209},
+      {{0, scan::kCtrlRight}, 208},
+      {{0, scan::kF1}, 210},
+      {{0, scan::kF2}, 211},
+      {{0, scan::kF3}, 212},
+      {{0, scan::kF4}, 213},
+      {{0, scan::kF5}, 214},
+      {{0, scan::kF6}, 215},
+      {{0, scan::kF7}, 216},
+      {{0, scan::kF8}, 217},
+      {{0, scan::kF9}, 218},
+      {{0, scan::kF10}, 219},
       // Unlisted extended keys: F11, F12, Shift+Tab, Alt+X, and a zero scan code.
-      {{0, 0x85}, 255},
-      {{0, 0x86}, 255},
-      {{0, 0x0F}, 255},
-      {{0, 0x2D}, 255},
+      {{0, scan::kF11}, 255},
+      {{0, scan::kF12}, 255},
+      {{0, scan::kShiftTab}, 255},
+      {{0, scan::kAltX}, 255},
       {{0, 0x00}, 255},
-      {{0, 0x45}, 255},
+      {{0, scan::kNumLock}, 255},
       // Ordinary keys give their character, whatever the scan code.
-      {{'a', 0x1E}, 'a'},
-      {{13, 0x1C}, 13},
-      {{27, 0x01}, 27},
-      {{8, 0x0E}, 8},
-      {{9, 0x0F}, 9},
+      {{'a', scan::kA}, 'a'},
+      {{13, scan::kEnter}, 13},
+      {{27, scan::kEsc}, 27},
+      {{8, scan::kBackspace}, 8},
+      {{9, scan::kTab}, 9},
       {{0x82, 0}, 0x82},
       {{0xFF, 0}, 255},
-      {{0xE0, 0x48}, 0xE0},
+      {{0xE0, scan::kUp}, 0xE0},
   };
   for (const auto& c : cases) keys.press(c.event);
   for (const auto& c : cases) {
@@ -62,7 +64,7 @@ TEST_F(ReadKeyTest, TranslatesEveryTableRowAndOrdinaryCharacters) {
 
 TEST_F(ReadKeyTest, PollKeyReturnsZeroWithoutWaiting) {
   EXPECT_EQ(pollKey(), 0);
-  keys.ext(0x73).ch('Q');
+  keys.ext(scan::kCtrlLeft).ch('Q');
   EXPECT_EQ(pollKey(), 209);
   EXPECT_EQ(pollKey(), 'Q');
   EXPECT_EQ(pollKey(), 0);

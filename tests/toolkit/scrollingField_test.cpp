@@ -6,9 +6,12 @@
 namespace rw::testing {
 namespace {
 
+namespace scan = platform::scan;
+
 using platform::KeyEvent;
-const KeyEvent kEnter{13, 0}, kEsc{27, 0}, kBs{8, 0}, kDel{0, 0x53}, kLeft{0, 0x4B}, kRight{0, 0x4D};
-const KeyEvent kHome{0, 0x47}, kEnd{0, 0x4F}, kF2{0, 0x3C};
+const KeyEvent kEnter{13, 0}, kEsc{27, 0}, kBs{8, 0}, kDel{0, scan::kDel}, kLeft{0, scan::kLeft},
+    kRight{0, scan::kRight};
+const KeyEvent kHome{0, scan::kHome}, kEnd{0, scan::kEnd}, kF2{0, scan::kF2};
 constexpr int kCol = 20, kRow = 11, kWidth = 10;
 
 struct ScrollCase {

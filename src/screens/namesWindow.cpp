@@ -1,16 +1,16 @@
 // The names window: ten entries of the name index at a time, edited in
 // place, added to, deleted from and picked from.
-#include "entry/namesWindow.h"
+#include "screens/namesWindow.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
-#include "entry/deletePerson.h"
-#include "entry/namesWindowParts.h"
 #include "platform/console.h"
 #include "platform/dos.h"
+#include "screens/deletePerson.h"
+#include "screens/namesWindowParts.h"
 #include "store/changeJournal.h"
 #include "store/nameIndex.h"
 #include "store/settings.h"

@@ -2,7 +2,7 @@
 // index, the person records, the biographies, the references and the address
 // book that holds it, each with its person and the matching part in red, a
 // page of about twenty lines at a time.
-#include "entry/dataSearch.h"
+#include "screens/dataSearch.h"
 
 #include <array>
 #include <cstdint>

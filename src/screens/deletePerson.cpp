@@ -1,7 +1,7 @@
 // Deleting a person: every file of the data file set that mentions the
 // number is rewritten, one after the other (the store does the cutting);
 // here the user is told what failed.
-#include "entry/deletePerson.h"
+#include "screens/deletePerson.h"
 
 #include <string_view>
 

@@ -1,4 +1,4 @@
-#include "platform/keyboard.h"
+#include "support/scriptedKeyboard.h"
 
 namespace rw::platform {
 

@@ -1,4 +1,4 @@
-#include "entry/linesPanel.h"
+#include "screens/linesPanel.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "entry/navigator.h"
+#include "screens/navigator.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "entry/interruptedChange.h"
+#include "screens/interruptedChange.h"
 
 #include <cstdio>
 
