@@ -5,6 +5,7 @@
 
 #include "interchange/gedcomDate.h"
 #include "store/personFields.h"
+#include "store/storedDate.h"
 
 namespace rw::interchange {
 namespace {
@@ -51,7 +52,7 @@ std::vector<CheckFinding> checkDataSet(const DataSet& set, const std::vector<int
   };
   for (const auto& r : set.records) {
     date(r.number, "birth", r.birthDate);
-    date(r.number, "death", r.deathDate);
+    if (!isUndatedDeath(r.deathDate)) date(r.number, "death", r.deathDate);
     for (int s = 0; s < 4; ++s) date(r.number, "marriage", r.marriageDate[static_cast<std::size_t>(s)]);
   }
   for (const auto& e : set.names) date(e.number, "birth in the name index", e.birthDate);

@@ -5,13 +5,18 @@
 #include "interchange/gedcomExport.h"
 
 #include <algorithm>
+#include <array>
+#include <deque>
+#include <optional>
 #include <limits>
 #include <map>
 #include <unordered_map>
 
 #include "interchange/gedcomDate.h"
+#include "interchange/gedcomKeptLines.h"
 #include "interchange/gedcomNames.h"
 #include "interchange/gedcomText.h"
+#include "store/storedDate.h"
 
 namespace rw::interchange {
 namespace {
@@ -22,6 +27,7 @@ struct Person {
   std::vector<int> families, parentFamilies;
   std::vector<int> notes, sources;
   std::vector<const AddressLine*> addresses;
+  std::array<std::optional<std::string>, kKeptFields> whole;  // kept lines that still fit their fields
 };
 
 struct Family {
@@ -118,12 +124,12 @@ std::string exportGedcom(const DataSet& set, const ExportOptions& options, Expor
       continue;
     }
     byNumber.emplace(r.number, static_cast<int>(people.size()));
-    people.push_back(Person{n->second, &r, {}, {}, {}, {}, {}});
+    people.push_back(Person{n->second, &r, {}, {}, {}, {}, {}, {}});
   }
   for (const auto& e : set.names) {
     if (e.number.empty() || byNumber.count(e.number)) continue;
     byNumber.emplace(e.number, static_cast<int>(people.size()));
-    people.push_back(Person{&e, nullptr, {}, {}, {}, {}, {}});
+    people.push_back(Person{&e, nullptr, {}, {}, {}, {}, {}, {}});
   }
   auto personOf = [&](const std::string& number) {
     auto it = byNumber.find(number);
@@ -208,13 +214,41 @@ std::string exportGedcom(const DataSet& set, const ExportOptions& options, Expor
 
   // ---- entries and addresses ----
   std::vector<const EntryBlock*> notes, sources;
+  std::deque<EntryBlock> shortened;  // biographies without the kept lines that went into fields
   for (const auto& b : set.biographies) {
     const int p = personOf(b.number);
     if (p < 0) {
       ++c.skippedBlocks;
       continue;
     }
-    notes.push_back(&b);
+    const EntryBlock* block = &b;
+    if (const PersonRecord* r = people[p].record) {
+      const KeptValues kept = readKeptLines(b.lines);
+      const std::string* fields[kKeptFields] = {&people[p].name->name, &r->birthDate, &r->birthPlace,
+                                                &r->deathDate, &r->deathPlace};
+      std::vector<char> drop(b.lines.size());
+      for (std::size_t f = 0; f < kKeptFields; ++f) {
+        if (!kept.value[f] || people[p].whole[f]) continue;
+        const std::string& v = *kept.value[f];
+        const auto field = static_cast<KeptField>(f);
+        const bool fits = field == KeptField::name ? std::string(fromGedcomName(v)).substr(0, kNameLen) == *fields[f]
+                          : field == KeptField::birthDate || field == KeptField::deathDate
+                              ? importedDate(v, kDateLen).stored == *fields[f]
+                              : v.substr(0, kPlaceLen) == *fields[f];
+        if (!fits) continue;
+        people[p].whole[f] = v;
+        for (std::size_t k = kept.lines[f].first; k < kept.lines[f].second; ++k) drop[k] = 1;
+      }
+      if (std::find(drop.begin(), drop.end(), 1) != drop.end()) {
+        EntryBlock rest{b.number, {}};
+        for (std::size_t k = 0; k < b.lines.size(); ++k)
+          if (!drop[k]) rest.lines.push_back(b.lines[k]);
+        if (joinLines(rest.lines).empty()) continue;  // nothing but what went back into the fields
+        shortened.push_back(std::move(rest));
+        block = &shortened.back();
+      }
+    }
+    notes.push_back(block);
     people[p].notes.push_back(static_cast<int>(notes.size()));
   }
   for (const auto& b : set.references) {
@@ -281,7 +315,10 @@ std::string exportGedcom(const DataSet& set, const ExportOptions& options, Expor
     const Person& p = people[i];
     const PersonRecord* r = p.record;
     out += "0 @I" + std::to_string(i + 1) + "@ INDI\n";
-    line(1, "NAME", utf8(toGedcomName(p.name->name)));
+    const auto whole = [&p](KeptField f) -> const std::optional<std::string>& {
+      return p.whole[static_cast<std::size_t>(f)];
+    };
+    line(1, "NAME", utf8(whole(KeptField::name) ? *whole(KeptField::name) : toGedcomName(p.name->name)));
     if (male(static_cast<int>(i))) out += "1 SEX M\n";
     if (female(static_cast<int>(i))) out += "1 SEX F\n";
     if (!p.name->group.empty()) {
@@ -321,14 +358,24 @@ std::string exportGedcom(const DataSet& set, const ExportOptions& options, Expor
     };
     if (hasBirth) {
       out += "1 BIRT\n";
-      if (!birthDate.empty()) line(2, "DATE", utf8(toGedcomDate(birthDate, usa)));
-      if (r && !r->birthPlace.empty()) line(2, "PLAC", utf8(r->birthPlace));
+      if (whole(KeptField::birthDate))
+        line(2, "DATE", utf8(*whole(KeptField::birthDate)));
+      else if (!birthDate.empty())
+        line(2, "DATE", utf8(toGedcomDate(birthDate, usa)));
+      if (r && !r->birthPlace.empty())
+        line(2, "PLAC", utf8(whole(KeptField::birthPlace) ? *whole(KeptField::birthPlace) : r->birthPlace));
       cite(2, birthSources);
     }
     if (hasDeath) {
-      out += "1 DEAT\n";
-      if (!r->deathDate.empty()) line(2, "DATE", utf8(toGedcomDate(r->deathDate, usa)));
-      if (!r->deathPlace.empty()) line(2, "PLAC", utf8(r->deathPlace));
+      const bool undated = isUndatedDeath(r->deathDate);
+      // Died, nothing else known: GEDCOM's "Y" says so.
+      out += undated && r->deathPlace.empty() && causeItem < 0 && deathSources.empty() ? "1 DEAT Y\n" : "1 DEAT\n";
+      if (whole(KeptField::deathDate))
+        line(2, "DATE", utf8(*whole(KeptField::deathDate)));
+      else if (!r->deathDate.empty() && !undated)
+        line(2, "DATE", utf8(toGedcomDate(r->deathDate, usa)));
+      if (!r->deathPlace.empty())
+        line(2, "PLAC", utf8(whole(KeptField::deathPlace) ? *whole(KeptField::deathPlace) : r->deathPlace));
       if (causeItem >= 0) line(2, "CAUS", utf8(r->item[causeItem]));
       cite(2, deathSources);
     }

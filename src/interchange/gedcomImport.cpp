@@ -14,12 +14,14 @@
 
 #include "interchange/gedcomDate.h"
 #include "interchange/gedcomExport.h"
+#include "interchange/gedcomKeptLines.h"
 #include "interchange/gedcomNames.h"
 #include "interchange/gedcomReader.h"
 #include "store/addressBook.h"
 #include "store/entryFiles.h"
 #include "store/personEntries.h"
 #include "store/personRecord.h"
+#include "store/storedDate.h"
 
 namespace rw::interchange {
 namespace {
@@ -59,13 +61,26 @@ class Importer {
     value.resize(max);
     return value;
   }
-  std::string date(int n) {
-    bool shortened = false;
-    std::string d = fromGedcomDate(cp437(t_.childValue(n, "DATE")), kDateMax, &shortened);
-    if (shortened) ++r_.cut["dates"];
-    return d;
+  // A date or place of node n; what the field cannot hold whole goes to a
+  // line of person's biography when there is one for the field.
+  std::string date(int n, int person = -1, KeptField field = KeptField::birthDate) {
+    const std::string raw = cp437(t_.childValue(n, "DATE"));
+    const ImportedDate d = importedDate(raw, kDateMax);
+    if (!d.whole) {
+      ++r_.cut["dates"];
+      keep(person, field, raw);
+    }
+    return d.stored;
   }
-  std::string place(int n) { return fit(cp437(t_.childValue(n, "PLAC")), kPlaceMax, "places"); }
+  std::string place(int n, int person = -1, KeptField field = KeptField::birthPlace) {
+    const std::string raw = cp437(t_.childValue(n, "PLAC"));
+    if (raw.size() > kPlaceMax) keep(person, field, raw);
+    return fit(raw, kPlaceMax, "places");
+  }
+  void keep(int person, KeptField field, const std::string& value) {
+    if (person < 0) return;
+    for (std::string& l : blockLines(keptLine(field, value))) kept_.push_back(std::move(l));
+  }
   std::vector<std::string> blockLines(const std::string& raw);
   void readPerson(int rec);
   // The note at node n (inline, or a link to a NOTE record) as a biography block of person.
@@ -83,6 +98,7 @@ class Importer {
   std::unordered_map<std::string, int> recordOfXref_;  // NOTE and SOUR records
   std::vector<std::string> refn_;                      // the number each person asked for
   std::vector<Block> notes_, sources_;
+  std::vector<std::string> kept_;  // the biography lines of the person being read
   std::vector<std::vector<AddressLine>> addresses_;
   struct Marriage {
     int husband, wife;
@@ -253,11 +269,14 @@ void Importer::readPerson(int rec) {
   PersonRecord p;
   std::string number;
   bool birthFromBaptism = false;  // a later BIRT takes the place of the baptism
+  std::pair<std::size_t, std::size_t> baptismKept{};  // and of its biography lines
   for (int c : node(rec).children) {
     const GedcomNode& k = node(c);
     const std::string& tag = k.tag;
     if (tag == "NAME" && name.name.empty()) {
-      name.name = fit(cp437(fromGedcomName(t_.text(c))), kNameMax, "names");
+      const std::string raw = cp437(t_.text(c));
+      name.name = fit(fromGedcomName(raw), kNameMax, "names");
+      if (toGedcomName(name.name) != gedcomNameShape(raw)) keep(index, KeptField::name, raw);
     } else if (tag == "REFN") {
       const std::string type = t_.childValue(c, "TYPE");
       if (type == "GROUP") {
@@ -267,24 +286,31 @@ void Importer::readPerson(int rec) {
       }
     } else if (tag == "BIRT") {
       if ((p.birthDate.empty() && p.birthPlace.empty()) || birthFromBaptism) {
-        p.birthDate = date(c);
-        p.birthPlace = place(c);
+        if (birthFromBaptism)
+          kept_.erase(kept_.begin() + static_cast<std::ptrdiff_t>(baptismKept.first),
+                      kept_.begin() + static_cast<std::ptrdiff_t>(baptismKept.second));
+        p.birthDate = date(c, index, KeptField::birthDate);
+        p.birthPlace = place(c, index, KeptField::birthPlace);
         birthFromBaptism = false;
       } else {
         ++r_.notPlaced["second births"];
       }
     } else if (tag == "CHR" || tag == "BAPM") {
       if (p.birthDate.empty() && p.birthPlace.empty()) {
-        p.birthDate = date(c);  // a baptism stands in for a birth not given
-        p.birthPlace = place(c);
+        baptismKept.first = kept_.size();
+        p.birthDate = date(c, index, KeptField::birthDate);  // a baptism stands in for a birth not given
+        p.birthPlace = place(c, index, KeptField::birthPlace);
+        baptismKept.second = kept_.size();
         birthFromBaptism = true;
       } else {
         ++r_.notPlaced["baptisms beside a birth"];
       }
     } else if (tag == "DEAT") {
       if (p.deathDate.empty() && p.deathPlace.empty()) {
-        p.deathDate = date(c);
-        p.deathPlace = place(c);
+        p.deathDate = date(c, index, KeptField::deathDate);
+        p.deathPlace = place(c, index, KeptField::deathPlace);
+        // "1 DEAT Y", or a death with nothing under it: died, date unknown.
+        if (p.deathDate.empty() && p.deathPlace.empty()) p.deathDate = kUndatedDeath;
         setItem(p, "CAUSE OF DEATH", cp437(t_.childValue(c, "CAUS")));
       } else {
         ++r_.notPlaced["second deaths"];
@@ -356,6 +382,8 @@ void Importer::readPerson(int rec) {
       for (int s : k.children)
         if (node(s).tag == "NOTE") addNote(s, index);
   }
+  if (!kept_.empty()) notes_.push_back({rec, index, std::move(kept_)});
+  kept_.clear();
   CitedSources cited;
   collectCitations(rec, index, cited);
   name.birthDate = p.birthDate;

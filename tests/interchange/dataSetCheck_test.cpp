@@ -40,6 +40,11 @@ TEST(DataSetCheck, FindsEachKindOfFault) {
   PersonRecord goodDate = person("1");
   goodDate.birthDate = "ABT 1821";
   goodDate.deathDate = "3/2/1890";
+  PersonRecord undatedDeath = person("1");
+  undatedDeath.birthDate = "<23.7.1930";
+  undatedDeath.deathDate = "DECEASED";
+  PersonRecord deceasedBirth = person("1");
+  deceasedBirth.birthDate = "DECEASED";
   const Case cases[] = {
       {"a clean set", {person("1"), person("2", "1")}, {"1", "2"}, {}},
       {"own parent", {person("1", "1")}, {"1"}, {"people who are their own parent or ancestor: number 1"}},
@@ -71,6 +76,11 @@ TEST(DataSetCheck, FindsEachKindOfFault) {
        {"dates that do not parse: number 1, birth: SPRING 1821",
         "dates that do not parse: number 1, marriage: 13/13/1821"}},
       {"dates that parse", {goodDate}, {"1"}, {}},
+      {"a death without a date, a birth in a short sign", {undatedDeath}, {"1"}, {}},
+      {"only a death may be without a date",
+       {deceasedBirth},
+       {"1"},
+       {"dates that do not parse: number 1, birth: DECEASED"}},
   };
   for (const auto& c : cases) {
     DataSet set;

@@ -1,0 +1,177 @@
+// What files of other programs keep through an import and an export: names,
+// dates and deaths without a date, each in the field the set has for it,
+// the rest in the person's biography and back out as it came in.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "interchange/dataSetCheck.h"
+#include "interchange/gedcomDate.h"
+#include "interchange/gedcomExport.h"
+#include "interchange/gedcomImport.h"
+#include "interchange/gedcomNames.h"
+#include "store/storedDate.h"
+
+namespace rw::interchange {
+namespace {
+
+const char* const kHead = "0 HEAD\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n";
+
+DataSet load(const std::string& body, ImportReport& report) {
+  return importGedcom(std::string(kHead) + body + "0 TRLR\n", report);
+}
+
+// The lines of the first person of a GEDCOM file, without its record line.
+std::vector<std::string> firstPerson(const std::string& gedcom) {
+  std::vector<std::string> out;
+  std::size_t at = gedcom.find("0 @I1@ INDI\n");
+  if (at == std::string::npos) return out;
+  at = gedcom.find('\n', at) + 1;
+  while (at < gedcom.size() && gedcom.compare(at, 2, "0 ") != 0) {
+    const std::size_t nl = gedcom.find('\n', at);
+    out.push_back(gedcom.substr(at, nl - at));
+    at = nl + 1;
+  }
+  return out;
+}
+
+bool has(const std::vector<std::string>& lines, const std::string& line) {
+  for (const auto& l : lines)
+    if (l == line) return true;
+  return false;
+}
+
+// The biographies' lines one after the other, with the lines the editor
+// wrapped joined again: "|" between lines that were lines of their own.
+std::string biography(const DataSet& set) {
+  std::string out;
+  for (const auto& b : set.biographies)
+    for (const auto& l : b.lines) out += (l.empty() || l[0] != ' ' || out.empty() ? "|" : "") + l;
+  return out.empty() ? out : out + "|";
+}
+
+bool holds(const std::string& biography, const std::string& line) {
+  return biography.find("|" + line + "|") != std::string::npos;
+}
+
+TEST(GedcomFidelity, NamesKeepEveryPartInItsPlace) {
+  const struct {
+    const char* gedcom;
+    const char* stored;
+    bool inBiography;  // the stored form alone does not give the name back
+  } cases[] = {
+      {"Anne /Smith/", "Smith Anne", false},
+      {"Esther //", ", Esther", false},
+      {"John Smith", ", John Smith", true},
+      {"Matthias, Jr. /Ball/", "Ball, Matthias, Jr.", false},
+      {"John /Smith/ Jr.", "Smith John Jr.", true},
+      {"Jan /van Dyke/", "van Dyke, Jan", false},
+      {"/Smith/", "Smith", false},
+      {"/van Dyke/", "van Dyke,", false},
+      {"Jean-Baptiste Alexandre Maximilien /De la Fontaine-Beaumont/", "De la Fontaine-Beaumont, Jean-", true},
+  };
+  for (const auto& c : cases) {
+    ImportReport r;
+    const DataSet set = load(std::string("0 @I1@ INDI\n1 NAME ") + c.gedcom + "\n", r);
+    ASSERT_EQ(set.names.size(), 1u);
+    EXPECT_EQ(set.names[0].name, c.stored) << c.gedcom;
+    const std::string bio = biography(set);
+    EXPECT_EQ(holds(bio, std::string("FULL NAME: ") + c.gedcom), c.inBiography) << c.gedcom << bio;
+    if (!c.inBiography) {
+      EXPECT_TRUE(bio.empty()) << c.gedcom;
+    }
+    const std::string out = exportGedcom(set, {});
+    EXPECT_TRUE(has(firstPerson(out), std::string("1 NAME ") + c.gedcom)) << c.gedcom << "\n" << out;
+    // The kept line went back into the name, so it is not a note as well.
+    EXPECT_EQ(out.find("FULL NAME"), std::string::npos) << c.gedcom;
+  }
+}
+
+TEST(GedcomFidelity, AKeptNameIsNotUsedOnceTheNameWasChanged) {
+  ImportReport r;
+  DataSet set = load("0 @I1@ INDI\n1 NAME John /Smith/ Jr.\n", r);
+  ASSERT_EQ(set.names.size(), 1u);
+  set.names[0].name = "Smith Jonathan";
+  const std::string out = exportGedcom(set, {});
+  EXPECT_TRUE(has(firstPerson(out), "1 NAME Jonathan /Smith/")) << out;
+  EXPECT_NE(out.find("FULL NAME: John /Smith/ Jr."), std::string::npos) << "the line stays a note";
+}
+
+TEST(GedcomFidelity, DatesAreReadBeforeAnythingIsCut) {
+  const struct {
+    const char* gedcom;
+    const char* stored;
+    bool inBiography;
+  } cases[] = {
+      {"3 FEB 1821", "3 FEB 1821", false},
+      {"Tuesday, 9th November 1841", "9 NOV 1841", true},
+      {"BEF 23 JUL 1930", "<23.7.1930", false},
+      {"ABT 3 FEB 1821", "~3 FEB 1821", false},
+      {"AFT FEB 1821", ">FEB 1821", false},
+      {"ABT 1790", "ABT 1790", false},
+      {"@#DJULIAN@ 3 FEB 1721", "3 FEB 1721", true},
+      {"FROM 1820 TO 1825", "1820-1825", true},
+      {"BET 3 FEB 1821 AND 5 MAR 1822", "1821-1822", true},
+      {"EST 23 JUL 1930", "EST 1930", true},
+      {"(in the spring of 1850)", "1850", true},
+      {"(SPRING 1821)", "SPRING 1821", false},
+  };
+  for (const auto& c : cases) {
+    ImportReport r;
+    const DataSet set = load(std::string("0 @I1@ INDI\n1 NAME A /B/\n1 BIRT\n2 DATE ") + c.gedcom +
+                                 "\n1 DEAT\n2 DATE " + c.gedcom + "\n",
+                             r);
+    ASSERT_EQ(set.records.size(), 1u);
+    EXPECT_EQ(set.records[0].birthDate, c.stored) << c.gedcom;
+    EXPECT_EQ(set.records[0].deathDate, c.stored) << c.gedcom;
+    EXPECT_LE(set.records[0].birthDate.size(), 11u);
+    const std::string bio = biography(set);
+    EXPECT_EQ(holds(bio, std::string("FULL DATE OF BIRTH: ") + c.gedcom), c.inBiography) << c.gedcom;
+    EXPECT_EQ(holds(bio, std::string("FULL DATE OF DEATH: ") + c.gedcom), c.inBiography) << c.gedcom;
+    const std::vector<std::string> out = firstPerson(exportGedcom(set, {}));
+    EXPECT_TRUE(has(out, std::string("2 DATE ") + c.gedcom)) << c.gedcom;
+    EXPECT_FALSE(has(out, "1 NOTE @N1@")) << c.gedcom << ": the kept lines went back into the dates";
+  }
+}
+
+TEST(GedcomFidelity, TheCheckAcceptsEveryDateTheImportWrites) {
+  std::string body;
+  const char* const dates[] = {"Tuesday, 9th November 1841", "BEF 23 JUL 1930", "ABT 3 FEB 1821",
+                               "AFT FEB 1821", "@#DJULIAN@ 3 FEB 1721", "FROM 1820 TO 1825",
+                               "BET 3 FEB 1821 AND 5 MAR 1822", "EST 23 JUL 1930", "(in the spring of 1850)",
+                               "the 1st of March, 1850", "INT 3 FEB 1821 (about then)"};
+  int n = 0;
+  for (const char* d : dates) {
+    ++n;
+    body += "0 @I" + std::to_string(n) + "@ INDI\n1 NAME P" + std::to_string(n) + " /X/\n1 BIRT\n2 DATE " + d +
+            "\n1 DEAT Y\n";
+  }
+  ImportReport r;
+  const DataSet set = load(body, r);
+  ASSERT_EQ(set.records.size(), std::size(dates));
+  for (const auto& p : set.records) EXPECT_TRUE(readStoredDate(p.birthDate, false)) << p.birthDate;
+  for (const auto& f : checkDataSet(set, std::vector<int>(set.records.size(), 24)))
+    ADD_FAILURE() << f.kind << ": " << f.what;
+}
+
+TEST(GedcomFidelity, ADeathWithoutADateStaysADeath) {
+  ImportReport r;
+  const DataSet set = load(
+      "0 @I1@ INDI\n1 NAME A /B/\n1 DEAT Y\n"
+      "0 @I2@ INDI\n1 NAME C /D/\n1 DEAT\n2 PLAC Ashby\n"
+      "0 @I3@ INDI\n1 NAME E /F/\n1 DEAT\n2 DATE 1890\n",
+      r);
+  ASSERT_EQ(set.records.size(), 3u);
+  EXPECT_EQ(set.records[0].deathDate, kUndatedDeath);
+  EXPECT_TRUE(isUndatedDeath(set.records[0].deathDate));
+  EXPECT_EQ(set.records[1].deathDate, "") << "the place tells of the death";
+  EXPECT_EQ(set.records[2].deathDate, "1890");
+  const std::string out = exportGedcom(set, {});
+  EXPECT_TRUE(has(firstPerson(out), "1 DEAT Y")) << out;
+  EXPECT_EQ(out.find("DATE DECEASED"), std::string::npos) << out;
+  EXPECT_EQ(out.find("1 DEAT Y\n2 "), std::string::npos) << "nothing under a bare death";
+}
+
+}  // namespace
+}  // namespace rw::interchange
