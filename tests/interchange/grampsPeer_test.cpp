@@ -117,9 +117,15 @@ TEST(GrampsPeer, AFamilyExportedByGrampsComesInFieldByField) {
   EXPECT_EQ(set.records[2].fatherNumber, "1");
   EXPECT_EQ(set.records[2].motherNumber, "2");
   EXPECT_EQ(set.records[2].birthPlace, "L\xA2\x64z");
-  ASSERT_EQ(set.biographies.size(), 1u);
-  EXPECT_EQ(set.biographies[0].number, "1");
-  EXPECT_EQ(set.biographies[0].lines[0], "Took over the mill in 1843.");
+  // The place's letters that the code page lacks: its whole spelling in the biography.
+  ASSERT_EQ(set.biographies.size(), 2u);
+  const auto blockOf = [&set](const char* number) -> std::vector<std::string> {  // its first line
+    for (const auto& b : set.biographies)
+      if (b.number == number) return {b.lines.begin(), b.lines.begin() + (b.lines.empty() ? 0 : 1)};
+    return {};
+  };
+  EXPECT_EQ(blockOf("1"), std::vector<std::string>{"Took over the mill in 1843."});
+  EXPECT_EQ(blockOf("3"), std::vector<std::string>{"FULL PLACE OF BIRTH: &#x141;\xA2\x64&#x17A;"});
   EXPECT_NE(r.message.find("2 characters not in code page 437 were changed"), std::string::npos) << r.message;
 
   // Out again: every person, family, date and place the formats held.
@@ -132,7 +138,7 @@ TEST(GrampsPeer, AFamilyExportedByGrampsComesInFieldByField) {
                            "1 NAME Ren\xC3\xA9\x65 /Dub\xC3\xA9/\n1 SEX F\n1 BIRT\n2 DATE BET 1837 AND "
                            "1838\n2 PLAC Val-Saint-Marc\n"
                            "1 RELI Roman Catholic\n",
-                           "1 NAME William /Ashworth/\n1 BIRT\n2 DATE 12 MAR 1869\n2 PLAC L\xC3\xB3\x64z\n",
+                           "1 NAME William /Ashworth/\n1 BIRT\n2 DATE 12 MAR 1869\n2 PLAC \xC5\x81\xC3\xB3\x64\xC5\xBA\n",
                            "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n1 MARR\n2 DATE 19 JUN 1868\n2 "
                            "PLAC Harrow Cross\n",
                            "0 @N1@ NOTE Took over the mill in 1843.\n"})
