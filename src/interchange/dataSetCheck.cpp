@@ -46,6 +46,17 @@ std::vector<CheckFinding> checkDataSet(const DataSet& set, const std::vector<int
     }
   }
 
+  // A father, mother or spouse number must be someone's: a name or a record.
+  for (const auto& r : set.records) {
+    const auto known = [&](const std::string& n) { return n.empty() || nameCount.count(n) || recordCount.count(n); };
+    const auto tell = [&](const char* role, const std::string& n) {
+      if (!known(n)) add("father, mother or spouse numbers that no person has", "number " + r.number + ", " + role + ": " + n);
+    };
+    tell("father", r.fatherNumber);
+    tell("mother", r.motherNumber);
+    for (const std::string& s : r.spouseNumber) tell("spouse", s);
+  }
+
   auto date = [&](const std::string& number, const char* field, const std::string& value) {
     if (!value.empty() && !parseStoredDate(value, usa))
       add("dates that do not parse", "number " + number + ", " + field + ": " + value);

@@ -36,7 +36,13 @@ struct Family {
   std::vector<int> children;
 };
 
-std::string utf8(std::string_view cp437) { return cp437ToUtf8Text(cp437); }
+// A text value: GEDCOM writes an "@" of a text as "@@", since a lone one
+// starts a link or an escape for a reader.
+std::string utf8(std::string_view cp437) {
+  std::string text = cp437ToUtf8Text(cp437);
+  for (auto at = text.find('@'); at != std::string::npos; at = text.find('@', at + 2)) text.insert(at, 1, '@');
+  return text;
+}
 
 std::string joinLines(const std::vector<std::string>& lines) {
   std::size_t n = lines.size();
@@ -229,14 +235,15 @@ std::string exportGedcom(const DataSet& set, const ExportOptions& options, Expor
       std::vector<char> drop(b.lines.size());
       for (std::size_t f = 0; f < kKeptFields; ++f) {
         if (!kept.value[f] || people[p].whole[f]) continue;
-        const std::string& v = *kept.value[f];
+        const std::string whole = keptSpellingToUtf8(*kept.value[f]);
+        const std::string v = toCp437(whole, GedcomCharset::utf8);  // as an import stores it
         const auto field = static_cast<KeptField>(f);
         const bool fits = field == KeptField::name ? std::string(fromGedcomName(v)).substr(0, kNameLen) == *fields[f]
                           : field == KeptField::birthDate || field == KeptField::deathDate
                               ? importedDate(v, kDateLen).stored == *fields[f]
                               : v.substr(0, kPlaceLen) == *fields[f];
         if (!fits) continue;
-        people[p].whole[f] = v;
+        people[p].whole[f] = whole;
         for (std::size_t k = kept.lines[f].first; k < kept.lines[f].second; ++k) drop[k] = 1;
       }
       if (std::find(drop.begin(), drop.end(), 1) != drop.end()) {
@@ -318,7 +325,7 @@ std::string exportGedcom(const DataSet& set, const ExportOptions& options, Expor
     const auto whole = [&p](KeptField f) -> const std::optional<std::string>& {
       return p.whole[static_cast<std::size_t>(f)];
     };
-    line(1, "NAME", utf8(whole(KeptField::name) ? *whole(KeptField::name) : toGedcomName(p.name->name)));
+    line(1, "NAME", whole(KeptField::name) ? *whole(KeptField::name) : utf8(toGedcomName(p.name->name)));
     if (male(static_cast<int>(i))) out += "1 SEX M\n";
     if (female(static_cast<int>(i))) out += "1 SEX F\n";
     if (!p.name->group.empty()) {
@@ -359,11 +366,11 @@ std::string exportGedcom(const DataSet& set, const ExportOptions& options, Expor
     if (hasBirth) {
       out += "1 BIRT\n";
       if (whole(KeptField::birthDate))
-        line(2, "DATE", utf8(*whole(KeptField::birthDate)));
+        line(2, "DATE", *whole(KeptField::birthDate));
       else if (!birthDate.empty())
         line(2, "DATE", utf8(toGedcomDate(birthDate, usa)));
       if (r && !r->birthPlace.empty())
-        line(2, "PLAC", utf8(whole(KeptField::birthPlace) ? *whole(KeptField::birthPlace) : r->birthPlace));
+        line(2, "PLAC", whole(KeptField::birthPlace) ? *whole(KeptField::birthPlace) : utf8(r->birthPlace));
       cite(2, birthSources);
     }
     if (hasDeath) {
@@ -371,11 +378,11 @@ std::string exportGedcom(const DataSet& set, const ExportOptions& options, Expor
       // Died, nothing else known: GEDCOM's "Y" says so.
       out += undated && r->deathPlace.empty() && causeItem < 0 && deathSources.empty() ? "1 DEAT Y\n" : "1 DEAT\n";
       if (whole(KeptField::deathDate))
-        line(2, "DATE", utf8(*whole(KeptField::deathDate)));
+        line(2, "DATE", *whole(KeptField::deathDate));
       else if (!r->deathDate.empty() && !undated)
         line(2, "DATE", utf8(toGedcomDate(r->deathDate, usa)));
       if (!r->deathPlace.empty())
-        line(2, "PLAC", utf8(whole(KeptField::deathPlace) ? *whole(KeptField::deathPlace) : r->deathPlace));
+        line(2, "PLAC", whole(KeptField::deathPlace) ? *whole(KeptField::deathPlace) : utf8(r->deathPlace));
       if (causeItem >= 0) line(2, "CAUS", utf8(r->item[causeItem]));
       cite(2, deathSources);
     }

@@ -54,7 +54,12 @@ class Importer {
 
  private:
   const GedcomNode& node(int i) const { return t_.nodes[static_cast<std::size_t>(i)]; }
-  std::string cp437(const std::string& raw) { return toCp437(raw, t_.charset, &r_.charactersChanged); }
+  // A text value: "@@" is how GEDCOM writes one "@".
+  std::string cp437(const std::string& raw) {
+    std::string text = toCp437(raw, t_.charset, &r_.charactersChanged);
+    for (auto at = text.find("@@"); at != std::string::npos; at = text.find("@@", at + 1)) text.erase(at, 1);
+    return text;
+  }
   std::string fit(std::string value, std::size_t max, const char* field) {
     if (value.size() <= max) return value;
     ++r_.cut[field];
@@ -64,22 +69,28 @@ class Importer {
   // A date or place of node n; what the field cannot hold whole goes to a
   // line of person's biography when there is one for the field.
   std::string date(int n, int person = -1, KeptField field = KeptField::birthDate) {
-    const std::string raw = cp437(t_.childValue(n, "DATE"));
-    const ImportedDate d = importedDate(raw, kDateMax);
-    if (!d.whole) {
-      ++r_.cut["dates"];
-      keep(person, field, raw);
-    }
+    const std::string& raw = t_.childValue(n, "DATE");
+    const int changed = r_.charactersChanged;
+    const ImportedDate d = importedDate(cp437(raw), kDateMax);
+    if (!d.whole) ++r_.cut["dates"];
+    if (!d.whole || changed != r_.charactersChanged) keep(person, field, raw);
     return d.stored;
   }
   std::string place(int n, int person = -1, KeptField field = KeptField::birthPlace) {
-    const std::string raw = cp437(t_.childValue(n, "PLAC"));
-    if (raw.size() > kPlaceMax) keep(person, field, raw);
-    return fit(raw, kPlaceMax, "places");
+    const std::string& raw = t_.childValue(n, "PLAC");
+    const int changed = r_.charactersChanged;
+    const std::string text = cp437(raw);
+    if (text.size() > kPlaceMax || changed != r_.charactersChanged) keep(person, field, raw);
+    return fit(text, kPlaceMax, "places");
   }
-  void keep(int person, KeptField field, const std::string& value) {
+  // The whole value, as the file spells it, on a line of the person's biography.
+  void keep(int person, KeptField field, const std::string& raw) {
     if (person < 0) return;
-    for (std::string& l : blockLines(keptLine(field, value))) kept_.push_back(std::move(l));
+    const std::string value = t_.charset == GedcomCharset::utf8 ? keptSpelling(raw) : toCp437(raw, t_.charset);
+    std::string line = keptLine(field, value);
+    for (auto& c : line)
+      if (c == '|') c = '!';
+    for (std::string& l : splitEntryLine(line)) kept_.push_back(std::move(l));
   }
   std::vector<std::string> blockLines(const std::string& raw);
   void readPerson(int rec);
@@ -274,9 +285,12 @@ void Importer::readPerson(int rec) {
     const GedcomNode& k = node(c);
     const std::string& tag = k.tag;
     if (tag == "NAME" && name.name.empty()) {
-      const std::string raw = cp437(t_.text(c));
-      name.name = fit(fromGedcomName(raw), kNameMax, "names");
-      if (toGedcomName(name.name) != gedcomNameShape(raw)) keep(index, KeptField::name, raw);
+      const std::string raw = t_.text(c);
+      const int changed = r_.charactersChanged;
+      const std::string text = cp437(raw);
+      name.name = fit(fromGedcomName(text), kNameMax, "names");
+      if (changed != r_.charactersChanged || toGedcomName(name.name) != gedcomNameShape(text))
+        keep(index, KeptField::name, raw);
     } else if (tag == "REFN") {
       const std::string type = t_.childValue(c, "TYPE");
       if (type == "GROUP") {
@@ -607,6 +621,7 @@ std::string ImportReport::summary() const {
     s += "could not be placed: " + std::to_string(notPlacedTotal()) + "\n";
     for (const auto& [what, n] : notPlaced) s += "  " + what + ": " + std::to_string(n) + "\n";
   }
+  if (incomplete) s += "the file looks incomplete (it ends without TRLR): what it holds was imported\n";
   if (!problems.empty()) {
     s += "problems in the file:\n";
     for (const auto& p : problems) s += "  " + p + "\n";
@@ -619,6 +634,7 @@ DataSet importGedcom(std::string_view bytes, ImportReport& report) {
   const GedcomTree tree = parseGedcom(bytes);
   report.charset = tree.charsetName;
   report.problems = tree.problems;
+  report.incomplete = !tree.hasTrailer;
   if (tree.badLines) report.notPlaced["lines not understood"] = tree.badLines;
   Importer importer(tree, report);
   return importer.run();

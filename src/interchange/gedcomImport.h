@@ -17,6 +17,7 @@ struct ImportReport {
   std::map<std::string, int> cut;        // field -> values cut to fit
   std::map<std::string, int> notPlaced;  // what -> how many could not be placed
   std::string charset;
+  bool incomplete = false;            // no TRLR: the file was cut short, perhaps inside a record
   std::vector<std::string> problems;  // the reader's, with line numbers
 
   int cutTotal() const;

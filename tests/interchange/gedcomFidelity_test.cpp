@@ -3,6 +3,7 @@
 // the rest in the person's biography and back out as it came in.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "interchange/gedcomExport.h"
 #include "interchange/gedcomImport.h"
 #include "interchange/gedcomNames.h"
+#include "interchange/gedcomText.h"
 #include "store/storedDate.h"
 
 namespace rw::interchange {
@@ -171,6 +173,71 @@ TEST(GedcomFidelity, ADeathWithoutADateStaysADeath) {
   EXPECT_TRUE(has(firstPerson(out), "1 DEAT Y")) << out;
   EXPECT_EQ(out.find("DATE DECEASED"), std::string::npos) << out;
   EXPECT_EQ(out.find("1 DEAT Y\n2 "), std::string::npos) << "nothing under a bare death";
+}
+
+TEST(GedcomFidelity, AnAtSignIsDoubledInTheFileAndSingleInTheSet) {
+  ImportReport r;
+  const DataSet set = load("0 @I1@ INDI\n1 NAME A /B/\n1 NOTE Write to anne@@example.org\n1 BIRT\n2 PLAC Inn @@ Ashby\n", r);
+  ASSERT_EQ(set.biographies.size(), 1u);
+  EXPECT_EQ(set.biographies[0].lines[0], "Write to anne@example.org");
+  EXPECT_EQ(set.records[0].birthPlace, "Inn @ Ashby");
+  const std::string out = exportGedcom(set, {});
+  EXPECT_NE(out.find("NOTE Write to anne@@example.org\n"), std::string::npos) << out;
+  EXPECT_TRUE(has(firstPerson(out), "2 PLAC Inn @@ Ashby")) << out;
+  EXPECT_TRUE(has(firstPerson(out), "1 NOTE @N1@")) << "links stay single";
+}
+
+TEST(GedcomFidelity, AFileWithoutTrailerIsImportedAndToldIncomplete) {
+  ImportReport r;
+  importGedcom(std::string(kHead) + "0 @I1@ INDI\n1 NAME A /B/\n0 @I2@ INDI\n1 NAME C /", r);
+  EXPECT_TRUE(r.incomplete);
+  EXPECT_EQ(r.people, 2);
+  EXPECT_NE(r.summary().find("the file looks incomplete"), std::string::npos);
+  load("0 @I1@ INDI\n1 NAME A /B/\n", r);
+  EXPECT_FALSE(r.incomplete);
+  EXPECT_EQ(r.summary().find("incomplete"), std::string::npos);
+}
+
+TEST(GedcomFidelity, LettersTheCodePageLacksAreWrittenInLatinAndComeBackWhole) {
+  const struct {
+    const char* gedcom;  // UTF-8
+    const char* stored;  // code page 437
+    const char* kept;    // the biography's spelling, or nullptr when nothing changed
+  } cases[] = {
+      {"Hans /R\xC3\xB8nne/", "Ronne Hans", "Hans /R&#xF8;nne/"},
+      {"\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD /\xD0\x91\xD0\xB5\xD0\xBB\xD0\xBE\xD0\xB2/", "Belov Ivan",
+       "&#x418;&#x432;&#x430;&#x43D; /&#x411;&#x435;&#x43B;&#x43E;&#x432;/"},
+      {"/\xCE\x94\xCF\x81\xCE\xAC\xCE\xBC\xCE\xB1/", "Drama", "/&#x394;&#x3C1;&#x3AC;&#x3BC;\xE0/"},
+      {"\xC5\x81ukasz /Wa\xC5\x82\xC4\x99sa/", "Walesa Lukasz", "&#x141;ukasz /Wa&#x142;&#x119;sa/"},
+      {"Ren\xC3\xA9 /Dub\xC3\xA9/", "Dub\x82 Ren\x82", nullptr},
+      {"/\xE7\x8E\x8B/", "Wang", "/&#x738B;/"},
+  };
+  for (const auto& c : cases) {
+    ImportReport r;
+    const DataSet set = load(std::string("0 @I1@ INDI\n1 NAME ") + c.gedcom + "\n1 BIRT\n2 PLAC " + c.gedcom + "\n", r);
+    ASSERT_EQ(set.names.size(), 1u);
+    std::string name = set.names[0].name;
+    for (auto& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    std::string want = c.stored;
+    for (auto& ch : want) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    EXPECT_EQ(name, want) << c.gedcom;
+    EXPECT_EQ(set.names[0].name.find('?'), std::string::npos) << c.gedcom;
+    const std::string bio = biography(set);
+    if (c.kept) {
+      EXPECT_TRUE(holds(bio, std::string("FULL NAME: ") + c.kept)) << c.gedcom << bio;
+      EXPECT_TRUE(holds(bio, std::string("FULL PLACE OF BIRTH: ") + c.kept)) << c.gedcom << bio;
+      EXPECT_GT(r.charactersChanged, 0) << c.gedcom;
+    } else {
+      EXPECT_TRUE(bio.empty()) << c.gedcom;
+    }
+    const std::vector<std::string> out = firstPerson(exportGedcom(set, {}));
+    EXPECT_TRUE(has(out, std::string("1 NAME ") + c.gedcom)) << c.gedcom;
+    EXPECT_TRUE(has(out, std::string("2 PLAC ") + c.gedcom)) << c.gedcom;
+  }
+  // A byte of the code page goes out as the character it shows.
+  EXPECT_EQ(toCp437("\xCF\x86", GedcomCharset::utf8), "\xED");  // phi
+  EXPECT_EQ(cp437ToUtf8Text("\xED"), "\xCF\x86");
+  EXPECT_EQ(toCp437("\xC3\xB8", GedcomCharset::utf8), "o");  // o with stroke is not phi
 }
 
 }  // namespace
