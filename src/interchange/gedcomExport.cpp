@@ -13,6 +13,7 @@
 #include <unordered_map>
 
 #include "interchange/gedcomDate.h"
+#include "interchange/gedcomFacts.h"
 #include "interchange/gedcomKeptLines.h"
 #include "interchange/gedcomNames.h"
 #include "interchange/gedcomText.h"
@@ -28,6 +29,7 @@ struct Person {
   std::vector<int> notes, sources;
   std::vector<const AddressLine*> addresses;
   std::array<std::optional<std::string>, kKeptFields> whole;  // kept lines that still fit their fields
+  std::array<std::optional<std::string>, 5> wholeItem;        // and of the items
 };
 
 struct Family {
@@ -130,12 +132,12 @@ std::string exportGedcom(const DataSet& set, const ExportOptions& options, Expor
       continue;
     }
     byNumber.emplace(r.number, static_cast<int>(people.size()));
-    people.push_back(Person{n->second, &r, {}, {}, {}, {}, {}, {}});
+    people.push_back(Person{n->second, &r, {}, {}, {}, {}, {}, {}, {}});
   }
   for (const auto& e : set.names) {
     if (e.number.empty() || byNumber.count(e.number)) continue;
     byNumber.emplace(e.number, static_cast<int>(people.size()));
-    people.push_back(Person{&e, nullptr, {}, {}, {}, {}, {}, {}});
+    people.push_back(Person{&e, nullptr, {}, {}, {}, {}, {}, {}, {}});
   }
   auto personOf = [&](const std::string& number) {
     auto it = byNumber.find(number);
@@ -246,6 +248,15 @@ std::string exportGedcom(const DataSet& set, const ExportOptions& options, Expor
         people[p].whole[f] = whole;
         for (std::size_t k = kept.lines[f].first; k < kept.lines[f].second; ++k) drop[k] = 1;
       }
+      // "FULL BURIED: ..." beside an item that holds its beginning.
+      for (std::size_t k = 0; k < 5; ++k) {
+        if (r->item[k].empty() || set.itemHeading[k].empty() || people[p].wholeItem[k]) continue;
+        std::pair<std::size_t, std::size_t> at;
+        const auto v = keptValue(b.lines, "FULL " + set.itemHeading[k], at);
+        if (!v || v->substr(0, kItemLen) != r->item[k]) continue;
+        people[p].wholeItem[k] = *v;
+        for (std::size_t j = at.first; j < at.second; ++j) drop[j] = 1;
+      }
       if (std::find(drop.begin(), drop.end(), 1) != drop.end()) {
         EntryBlock rest{b.number, {}};
         for (std::size_t k = 0; k < b.lines.size(); ++k)
@@ -326,8 +337,16 @@ std::string exportGedcom(const DataSet& set, const ExportOptions& options, Expor
       return p.whole[static_cast<std::size_t>(f)];
     };
     line(1, "NAME", whole(KeptField::name) ? *whole(KeptField::name) : utf8(toGedcomName(p.name->name)));
-    if (male(static_cast<int>(i))) out += "1 SEX M\n";
-    if (female(static_cast<int>(i))) out += "1 SEX F\n";
+    // A sex item says it; without one, being a father or a mother does.
+    int sexItem = -1;
+    for (int k = 0; k < 5 && r; ++k)
+      if (!r->item[k].empty() && set.itemHeading[k] == kSexHeading && sexItem < 0) sexItem = k;
+    if (sexItem >= 0)
+      line(1, "SEX", utf8(upper(r->item[sexItem])));
+    else if (male(static_cast<int>(i)))
+      out += "1 SEX M\n";
+    else if (female(static_cast<int>(i)))
+      out += "1 SEX F\n";
     if (!p.name->group.empty()) {
       line(1, "REFN", utf8(p.name->group));
       out += "2 TYPE GROUP\n";
@@ -387,8 +406,24 @@ std::string exportGedcom(const DataSet& set, const ExportOptions& options, Expor
       cite(2, deathSources);
     }
     for (int k = 0; k < 5 && r; ++k) {
-      if (r->item[k].empty() || k == causeItem) continue;
+      if (r->item[k].empty() || k == causeItem || k == sexItem) continue;
       const std::string& heading = set.itemHeading[k];
+      if (const GedcomFact* fact = factOfHeading(heading)) {
+        const std::string& value = p.wholeItem[k] ? *p.wholeItem[k] : r->item[k];
+        if (!fact->event) {
+          line(1, fact->tag, utf8(value));
+        } else if (value == "Y") {
+          line(1, fact->tag, "Y");
+        } else {
+          std::string date, place;
+          splitEventValue(value, date, place);
+          out += "1 " + std::string(fact->tag) + "\n";
+          if (!date.empty()) line(2, "DATE", utf8(toGedcomDate(date, usa)));
+          if (!place.empty()) line(2, "PLAC", utf8(place));
+        }
+        if (auto it = itemSources.find(k); it != itemSources.end()) cite(2, it->second);
+        continue;
+      }
       switch (itemTag(heading)) {
         case ItemTag::occu:
           line(1, "OCCU", utf8(r->item[k]));

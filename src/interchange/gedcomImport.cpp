@@ -14,6 +14,7 @@
 
 #include "interchange/gedcomDate.h"
 #include "interchange/gedcomExport.h"
+#include "interchange/gedcomFacts.h"
 #include "interchange/gedcomKeptLines.h"
 #include "interchange/gedcomNames.h"
 #include "interchange/gedcomReader.h"
@@ -99,6 +100,9 @@ class Importer {
   void collectCitations(int n, int person, CitedSources& cited);
   void readFamily(int rec);
   void readItemHeadings(int head);
+  void chooseItemHeadings(const std::vector<int>& people);
+  void readFact(int n, const GedcomFact& fact, PersonRecord& p);
+  void keepFact(const std::string& heading, const std::string& value);
   int itemSlot(const std::string& heading);
   void setItem(PersonRecord& p, const std::string& heading, const std::string& value);
 
@@ -119,6 +123,7 @@ class Importer {
   std::vector<Marriage> marriages_;
   void placeMarriageSources();
   std::array<bool, 5> unnamedInUse_{};  // a slot without heading holds items ("ITEM n")
+  bool ownHeadings_ = false;            // the file is one of ours: its headings are the set's
 };
 
 std::vector<std::string> Importer::blockLines(const std::string& raw) {
@@ -150,6 +155,7 @@ void Importer::readItemHeadings(int head) {
     const std::string text = cp437(t_.text(c));
     const std::string marker = std::string(kItemHeadingsNote) + "\n";
     if (text.compare(0, marker.size(), marker) != 0) continue;
+    ownHeadings_ = true;
     std::size_t from = marker.size();
     while (from <= text.size()) {
       std::size_t nl = text.find('\n', from);
@@ -198,11 +204,97 @@ int Importer::itemSlot(const std::string& heading) {
   return -1;
 }
 
+// A file of another program: the five headings are sex, then the facts
+// the most people have (in the order they first come), each of the three
+// usual ones in its usual slot.
+void Importer::chooseItemHeadings(const std::vector<int>& people) {
+  std::map<std::string, int> count;
+  std::vector<std::string> order;
+  for (int rec : people) {
+    std::set<std::string> seen;
+    bool birth = false;
+    for (int c : node(rec).children) birth = birth || node(c).tag == "BIRT";
+    auto add = [&](std::string heading) {
+      if (heading.empty() || !seen.insert(heading).second) return;
+      if (count[heading]++ == 0) order.push_back(heading);
+    };
+    for (int c : node(rec).children) {
+      const std::string& tag = node(c).tag;
+      if (tag == "SEX" && !node(c).value.empty()) add(kSexHeading);
+      else if (tag == "OCCU") add("OCCUPATION");
+      else if (tag == "RELI") add("CHURCH AFFILIATION");
+      else if (tag == "DEAT" && !t_.childValue(c, "CAUS").empty()) add("CAUSE OF DEATH");
+      else if (tag == "EVEN" || tag == "FACT") {
+        std::string h = upperTrimmed(cp437(t_.childValue(c, "TYPE")));
+        add(fit(h.empty() ? (tag == "EVEN" ? "EVENT" : "FACT") : h, kHeadingMax, "item headings"));
+      } else if (const GedcomFact* f = factOfTag(tag); f && ((tag != "CHR" && tag != "BAPM") || birth)) {
+        add(f->heading);
+      }
+    }
+  }
+  std::stable_sort(order.begin(), order.end(), [&](const std::string& a, const std::string& b) {
+    if ((a == kSexHeading) != (b == kSexHeading)) return a == kSexHeading;
+    return count[a] > count[b];
+  });
+  if (order.size() > 5) order.resize(5);
+  std::vector<std::string> others;
+  for (const std::string& h : order) {
+    bool home = false;
+    for (std::size_t k = 0; k < 3; ++k)
+      if (h == kDefaultHeadings[k]) {
+        set_.itemHeading[k] = h;
+        home = true;
+      }
+    if (!home) others.push_back(h);
+  }
+  for (const std::string& h : others)
+    for (std::size_t k : {3u, 4u, 0u, 1u, 2u})
+      if (set_.itemHeading[k].empty()) {
+        // A usual heading's slot only when the file has none of it.
+        bool wanted = false;
+        for (const std::string& o : order) wanted = wanted || (k < 3 && o == kDefaultHeadings[k]);
+        if (wanted) continue;
+        set_.itemHeading[k] = h;
+        break;
+      }
+}
+
+// A fact as a line of the biography: "BURIED: 12 MAR 1890, OLD MILL".
+void Importer::keepFact(const std::string& heading, const std::string& value) {
+  std::string line = heading + ": " + value;
+  for (auto& c : line)
+    if (c == '|') c = '!';
+  for (std::string& l : splitEntryLine(line)) kept_.push_back(std::move(l));
+  ++r_.inBiography[heading];
+}
+
+void Importer::readFact(int n, const GedcomFact& fact, PersonRecord& p) {
+  std::string value, whole;
+  if (fact.event) {
+    const std::string rawDate = cp437(t_.childValue(n, "DATE")), rawPlace = cp437(t_.childValue(n, "PLAC"));
+    const ImportedDate d = importedDate(rawDate, kDateMax);
+    value = eventValue(cp437(t_.text(n)), d.stored, rawPlace);
+    whole = eventValue(cp437(t_.text(n)), d.whole ? d.stored : rawDate, rawPlace);
+  } else {
+    value = whole = cp437(t_.text(n));
+  }
+  if (value.empty()) return;
+  int slot = -1;
+  for (int s = 0; s < 5; ++s)
+    if (set_.itemHeading[static_cast<std::size_t>(s)] == fact.heading) slot = s;
+  if (slot < 0 || !p.item[static_cast<std::size_t>(slot)].empty()) {
+    keepFact(fact.heading, whole);
+    return;
+  }
+  p.item[static_cast<std::size_t>(slot)] = fit(value, kItemMax, "items");
+  if (whole != p.item[static_cast<std::size_t>(slot)]) keepFact("FULL " + std::string(fact.heading), whole);
+}
+
 void Importer::setItem(PersonRecord& p, const std::string& heading, const std::string& value) {
   if (value.empty()) return;
   const int k = itemSlot(fit(heading, kHeadingMax, "item headings"));
   if (k < 0) {
-    ++r_.notPlaced["facts beyond the five items"];
+    keepFact(heading, value);  // beyond the five items
     return;
   }
   if (!p.item[static_cast<std::size_t>(k)].empty()) {
@@ -281,6 +373,7 @@ void Importer::readPerson(int rec) {
   std::string number;
   bool birthFromBaptism = false;  // a later BIRT takes the place of the baptism
   std::pair<std::size_t, std::size_t> baptismKept{};  // and of its biography lines
+  int baptism = -1;
   for (int c : node(rec).children) {
     const GedcomNode& k = node(c);
     const std::string& tag = k.tag;
@@ -300,9 +393,11 @@ void Importer::readPerson(int rec) {
       }
     } else if (tag == "BIRT") {
       if ((p.birthDate.empty() && p.birthPlace.empty()) || birthFromBaptism) {
-        if (birthFromBaptism)
+        if (birthFromBaptism) {
           kept_.erase(kept_.begin() + static_cast<std::ptrdiff_t>(baptismKept.first),
                       kept_.begin() + static_cast<std::ptrdiff_t>(baptismKept.second));
+          readFact(baptism, *factOfTag(node(baptism).tag), p);  // the baptism is a fact of its own again
+        }
         p.birthDate = date(c, index, KeptField::birthDate);
         p.birthPlace = place(c, index, KeptField::birthPlace);
         birthFromBaptism = false;
@@ -311,13 +406,14 @@ void Importer::readPerson(int rec) {
       }
     } else if (tag == "CHR" || tag == "BAPM") {
       if (p.birthDate.empty() && p.birthPlace.empty()) {
+        baptism = c;
         baptismKept.first = kept_.size();
         p.birthDate = date(c, index, KeptField::birthDate);  // a baptism stands in for a birth not given
         p.birthPlace = place(c, index, KeptField::birthPlace);
         baptismKept.second = kept_.size();
         birthFromBaptism = true;
       } else {
-        ++r_.notPlaced["baptisms beside a birth"];
+        readFact(c, *factOfTag(tag), p);  // a baptism beside a birth
       }
     } else if (tag == "DEAT") {
       if (p.deathDate.empty() && p.deathPlace.empty()) {
@@ -386,6 +482,11 @@ void Importer::readPerson(int rec) {
       a.homePhone = fit(a.homePhone, kPhoneChars, "phone numbers");
       a.workPhone = fit(a.workPhone, kPhoneChars, "phone numbers");
       addresses_[static_cast<std::size_t>(index)].push_back(a);
+    } else if (tag == "SEX") {
+      for (const auto& h : set_.itemHeading)
+        if (h == kSexHeading && !k.value.empty()) setItem(p, kSexHeading, cp437(k.value));
+    } else if (const GedcomFact* fact = factOfTag(tag)) {
+      readFact(c, *fact, p);
     } else if (tag == "NAME") {
       ++r_.notPlaced["second names"];
     } else if (!kLinksAndBookkeeping.count(tag)) {
@@ -528,6 +629,7 @@ DataSet Importer::run() {
     r_.notPlaced["people beyond 9999"] = static_cast<int>(people.size()) - kHighestNumber;
     people.resize(kHighestNumber);
   }
+  if (!ownHeadings_) chooseItemHeadings(people);
   addresses_.resize(people.size());
   for (int rec : people) {
     if (node(rec).xref.empty()) {
@@ -614,6 +716,12 @@ std::string ImportReport::summary() const {
   } else {
     s += "cut to fit: " + std::to_string(cutTotal()) + "\n";
     for (const auto& [what, n] : cut) s += "  " + what + ": " + std::to_string(n) + "\n";
+  }
+  if (!inBiography.empty()) {
+    int n = 0;
+    for (const auto& [what, k] : inBiography) n += k;
+    s += "facts kept as lines of the biography: " + std::to_string(n) + "\n";
+    for (const auto& [what, k] : inBiography) s += "  " + what + ": " + std::to_string(k) + "\n";
   }
   if (notPlaced.empty()) {
     s += "everything was placed\n";

@@ -16,6 +16,7 @@ struct ImportReport {
   int charactersChanged = 0;             // transliterated or replaced by '?'
   std::map<std::string, int> cut;        // field -> values cut to fit
   std::map<std::string, int> notPlaced;  // what -> how many could not be placed
+  std::map<std::string, int> inBiography;  // heading -> facts kept as biography lines
   std::string charset;
   bool incomplete = false;            // no TRLR: the file was cut short, perhaps inside a record
   std::vector<std::string> problems;  // the reader's, with line numbers

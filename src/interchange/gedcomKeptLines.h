@@ -25,4 +25,9 @@ struct KeptValues {
 };
 KeptValues readKeptLines(const std::vector<std::string>& lines);
 
+// The value of the first line "LABEL: value" (wrapped or not), and where it
+// stands; nothing when there is none.
+std::optional<std::string> keptValue(const std::vector<std::string>& lines, std::string_view label,
+                                     std::pair<std::size_t, std::size_t>& at);
+
 }  // namespace rw::interchange

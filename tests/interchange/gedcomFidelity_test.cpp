@@ -3,6 +3,7 @@
 // the rest in the person's biography and back out as it came in.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cctype>
 #include <string>
 #include <vector>
@@ -173,6 +174,54 @@ TEST(GedcomFidelity, ADeathWithoutADateStaysADeath) {
   EXPECT_TRUE(has(firstPerson(out), "1 DEAT Y")) << out;
   EXPECT_EQ(out.find("DATE DECEASED"), std::string::npos) << out;
   EXPECT_EQ(out.find("1 DEAT Y\n2 "), std::string::npos) << "nothing under a bare death";
+}
+
+TEST(GedcomFidelity, FactsBecomeItemsSexFirstThenTheMostFrequent) {
+  // Sex and burials for all three, titles and occupations for two, census,
+  // adoption and a christening beside the birth for one each.
+  ImportReport r;
+  const DataSet set = load(
+      "0 @I1@ INDI\n1 NAME Ann /Ashby/\n1 SEX F\n1 BIRT\n2 DATE 1820\n1 CHR\n2 DATE 3 MAR 1820\n2 PLAC Ashby\n"
+      "1 BURI\n2 DATE 12 MAR 1890\n2 PLAC Old Mill Churchyard, Ashby\n1 TITL Lady\n1 CENS\n2 DATE 1851\n"
+      "1 ADOP Y\n1 OCCU Weaver\n"
+      "0 @I2@ INDI\n1 NAME Tom /Ashby/\n1 SEX M\n1 BURI Y\n1 TITL Sir\n1 OCCU Miller\n"
+      "0 @I3@ INDI\n1 NAME Kit /Ashby/\n1 SEX U\n1 BURI\n2 PLAC Harrow Cross\n",
+      r);
+  ASSERT_EQ(set.records.size(), 3u);
+  // The occupation keeps its usual slot; the file has no causes of death or
+  // churches, so their slots take the others.
+  const std::array<std::string, 5> headings = {"TITLE", "OCCUPATION", "CHRISTENED", "SEX", "BURIED"};
+  EXPECT_EQ(set.itemHeading, headings);
+  const struct {
+    std::size_t person, slot;
+    const char* value;
+  } items[] = {
+      {0, 3, "F"}, {1, 3, "M"}, {2, 3, "U"}, {0, 4, "12 MAR 1890, Old Mill Churchyar"},
+      {1, 4, "Y"}, {2, 4, "Harrow Cross"}, {0, 0, "Lady"}, {1, 0, "Sir"}, {1, 1, "Miller"}, {0, 1, "Weaver"},
+      {0, 2, "3 MAR 1820, Ashby"},
+  };
+  for (const auto& i : items) EXPECT_EQ(set.records[i.person].item[i.slot], i.value) << i.person << " " << i.slot;
+  // Facts beyond the five items, and the whole of an item that was cut, are biography lines.
+  const std::string bio = biography(set);
+  for (const char* line : {"CENSUS: 1851", "ADOPTED: Y", "FULL BURIED: 12 MAR 1890, Old Mill Churchyard, Ashby"})
+    EXPECT_TRUE(holds(bio, line)) << line << bio;
+  EXPECT_NE(r.summary().find("facts kept as lines of the biography: 3"), std::string::npos) << r.summary();
+
+  const std::string out = exportGedcom(set, {});
+  const std::vector<std::string> ann = firstPerson(out);
+  for (const char* line : {"1 SEX F", "1 BURI", "2 DATE 12 MAR 1890", "2 PLAC Old Mill Churchyard, Ashby", "1 TITL Lady"})
+    EXPECT_TRUE(has(ann, line)) << line << "\n" << out;
+  for (const char* part : {"1 NAME Tom /Ashby/\n1 SEX M\n", "1 TITL Sir\n1 OCCU Miller\n1 BURI Y\n", "1 NAME Kit /Ashby/\n1 SEX U\n",
+                           "1 BURI\n2 PLAC Harrow Cross\n"})
+    EXPECT_NE(out.find(part), std::string::npos) << part << "\n" << out;
+  EXPECT_EQ(out.find("TYPE SEX"), std::string::npos);
+  EXPECT_EQ(out.find("TYPE BURIED"), std::string::npos);
+
+  // And in again: the same items in the same slots.
+  ImportReport again;
+  const DataSet back = importGedcom(out, again);
+  EXPECT_EQ(back.itemHeading, set.itemHeading);
+  for (std::size_t k = 0; k < 3; ++k) EXPECT_EQ(back.records[k].item, set.records[k].item) << k;
 }
 
 TEST(GedcomFidelity, AnAtSignIsDoubledInTheFileAndSingleInTheSet) {

@@ -138,7 +138,7 @@ TEST(GrampsPeer, AFamilyExportedByGrampsComesInFieldByField) {
                            "1 NAME Ren\xC3\xA9\x65 /Dub\xC3\xA9/\n1 SEX F\n1 BIRT\n2 DATE BET 1837 AND "
                            "1838\n2 PLAC Val-Saint-Marc\n"
                            "1 RELI Roman Catholic\n",
-                           "1 NAME William /Ashworth/\n1 BIRT\n2 DATE 12 MAR 1869\n2 PLAC \xC5\x81\xC3\xB3\x64\xC5\xBA\n",
+                           "1 NAME William /Ashworth/\n1 SEX M\n1 BIRT\n2 DATE 12 MAR 1869\n2 PLAC \xC5\x81\xC3\xB3\x64\xC5\xBA\n",
                            "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n1 MARR\n2 DATE 19 JUN 1868\n2 "
                            "PLAC Harrow Cross\n",
                            "0 @N1@ NOTE Took over the mill in 1843.\n"})

@@ -1,0 +1,61 @@
+#include "interchange/gedcomFacts.h"
+
+#include "store/storedDate.h"
+
+namespace rw::interchange {
+namespace {
+
+constexpr GedcomFact kFacts[] = {
+    {"BURI", "BURIED", true},         {"CREM", "CREMATED", true},        {"CHR", "CHRISTENED", true},
+    {"BAPM", "BAPTIZED", true},       {"ADOP", "ADOPTED", true},         {"CENS", "CENSUS", true},
+    {"EMIG", "EMIGRATED", true},      {"IMMI", "IMMIGRATED", true},      {"NATU", "NATURALIZED", true},
+    {"GRAD", "GRADUATED", true},      {"RETI", "RETIRED", true},         {"PROB", "PROBATE", true},
+    {"WILL", "WILL", true},           {"CONF", "CONFIRMED", true},       {"FCOM", "FIRST COMMUNION", true},
+    {"ORDN", "ORDAINED", true},       {"BARM", "BAR MITZVAH", true},     {"BASM", "BAS MITZVAH", true},
+    {"BLES", "BLESSED", true},        {"CHRA", "ADULT CHRISTENING", true}, {"TITL", "TITLE", false},
+    {"EDUC", "EDUCATION", false},     {"NATI", "NATIONALITY", false},    {"DSCR", "DESCRIPTION", false},
+    {"PROP", "PROPERTY", false},      {"NCHI", "NUMBER OF CHILDREN", false}, {"NMR", "NUMBER OF MARRIAGES", false},
+    {"CAST", "CASTE", false},         {"IDNO", "ID NUMBER", false},      {"SSN", "SOCIAL SECURITY NUMBER", false},
+};
+
+}  // namespace
+
+const GedcomFact* factOfTag(std::string_view tag) {
+  for (const auto& f : kFacts)
+    if (tag == f.tag) return &f;
+  return nullptr;
+}
+
+const GedcomFact* factOfHeading(std::string_view heading) {
+  for (const auto& f : kFacts)
+    if (heading == f.heading) return &f;
+  return nullptr;
+}
+
+std::string eventValue(std::string_view value, std::string_view date, std::string_view place) {
+  std::string out = value == "Y" ? std::string() : std::string(value);
+  for (std::string_view part : {date, place})
+    if (!part.empty()) out += (out.empty() ? "" : ", ") + std::string(part);
+  return out.empty() && value == "Y" ? "Y" : out;  // it happened, nothing more known
+}
+
+void splitEventValue(const std::string& text, std::string& date, std::string& place) {
+  date.clear();
+  place = text;
+  // The longest beginning up to a comma that reads as a date.
+  for (std::size_t comma = text.rfind(", "); comma != std::string::npos && comma > 0;
+       comma = text.rfind(", ", comma - 1)) {
+    if (readStoredDate(text.substr(0, comma), false)) {
+      date = text.substr(0, comma);
+      place = text.substr(comma + 2);
+      return;
+    }
+    if (comma == 0) break;
+  }
+  if (readStoredDate(text, false)) {
+    date = text;
+    place.clear();
+  }
+}
+
+}  // namespace rw::interchange
