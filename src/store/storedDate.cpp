@@ -53,6 +53,8 @@ std::optional<DayDate> readExact(std::string_view text, bool usa) {
   const std::vector<std::string> w = plainDateWords(text);
   if (w.size() == 1) {
     if (isYearWord(w[0])) return DayDate{number(w[0]), 0, 0};
+    // A number alone is a year, also of the first centuries ("46").
+    if (allDigits(w[0]) && w[0].size() <= 2 && number(w[0]) > 0) return DayDate{number(w[0]), 0, 0};
     // Numeric day, month, year with one kind of separator.
     for (char sep : {'/', '.', '-'}) {
       std::vector<std::string> parts;

@@ -20,6 +20,8 @@ TEST(StoredDate, ShortSignsAndProse) {
       {"the 1st of March, 1850", DateQualifier::exact, {1850, 3, 1}},
       {"Sat. 22nd Feb. 1851", DateQualifier::exact, {1851, 2, 22}},
       {"before 3rd May 1790", DateQualifier::before, {1790, 5, 3}},
+      {"46", DateQualifier::exact, {46, 0, 0}},
+      {"ABT 9", DateQualifier::about, {9, 0, 0}},
   };
   for (const auto& c : cases) {
     const auto d = readStoredDate(c.text, false);
@@ -27,7 +29,7 @@ TEST(StoredDate, ShortSignsAndProse) {
     EXPECT_EQ(d->qualifier, c.qualifier) << c.text;
     EXPECT_EQ(d->date, c.date) << c.text;
   }
-  for (const char* notADate : {"<", "9TH NOVEMBER", "TUESDAY", "32ND MAY 1850", "DECEASED", "<SPRING 1821"})
+  for (const char* notADate : {"<", "9TH NOVEMBER", "TUESDAY", "32ND MAY 1850", "DECEASED", "<SPRING 1821", "0", "12345"})
     EXPECT_FALSE(readStoredDate(notADate, false)) << notADate;
 }
 
