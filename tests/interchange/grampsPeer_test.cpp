@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,64 @@ std::string gramps(const rw::test::TestPlatform& tp, const std::string& args, in
 int summaryCount(const std::string& report, const std::string& label) {
   const auto at = report.find(label + ": ");
   return at == std::string::npos ? -1 : std::atoi(report.c_str() + at + label.size() + 2);
+}
+
+// What Gramps' GEDCOM of a tree tells of it, to set two readings side by
+// side: records by kind, people with each kind of fact, sexes, names with
+// a '?', and the years of the people's and families' event dates.
+struct TreeFigures {
+  std::map<std::string, int> count;
+  std::multiset<std::string> years;
+};
+
+TreeFigures figuresOf(const std::string& gedcom) {
+  TreeFigures f;
+  std::string kind, event;
+  std::set<std::string> facts;
+  const auto endRecord = [&] {
+    if (kind == "INDI")
+      for (const std::string& t : facts) ++f.count["people with " + t];
+    facts.clear();
+  };
+  std::size_t at = 0;
+  while (at < gedcom.size()) {
+    std::size_t nl = gedcom.find('\n', at);
+    if (nl == std::string::npos) nl = gedcom.size();
+    std::string line = gedcom.substr(at, nl - at);
+    at = nl + 1;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.compare(0, 2, "0 ") == 0) {
+      endRecord();
+      kind = line.substr(line.rfind(' ') + 1);
+      ++f.count[kind + " records"];
+    } else if (line.compare(0, 2, "1 ") == 0) {
+      event = line.substr(2, line.find(' ', 2) - 2);
+      if (kind == "INDI") {
+        facts.insert(event);
+        if (event == "SEX") ++f.count[line];
+        if (event == "NAME" && line.find('?') != std::string::npos) ++f.count["names with ?"];
+      }
+      if (kind == "FAM" && event == "MARR") ++f.count["families with MARR"];
+    } else if (line.compare(0, 7, "2 DATE ") == 0 && (kind == "INDI" || kind == "FAM") &&
+               (event == "BIRT" || event == "DEAT" || event == "BURI" || event == "MARR")) {
+      std::string digits;
+      for (char c : line.substr(7) + " ") {
+        if (c >= '0' && c <= '9') {
+          digits.push_back(c);
+          continue;
+        }
+        if (digits.size() >= 3) f.years.insert(event + " " + digits);
+        digits.clear();
+      }
+    }
+  }
+  endRecord();
+  return f;
+}
+
+std::string exampleTree() {
+  const std::string path = "/usr/share/doc/gramps/example/gramps/example.gramps";
+  return std::filesystem::exists(path) ? path : "";
 }
 
 TEST(GrampsPeer, ReadsTheExportedSampleAndGeneratedSetsWithoutErrors) {
@@ -143,6 +203,52 @@ TEST(GrampsPeer, AFamilyExportedByGrampsComesInFieldByField) {
                            "PLAC Harrow Cross\n",
                            "0 @N1@ NOTE Took over the mill in 1843.\n"})
     EXPECT_NE(again.find(part), std::string::npos) << part << "\n" << again;
+}
+
+// Gramps' example tree and its sample.ged, as Gramps writes them in GEDCOM,
+// imported, exported and read back by Gramps: what Gramps reads the second
+// time is what it read the first.
+TEST(GrampsPeer, GrampsOwnTreesComeBackAsTheyWent) {
+  if (!grampsInstalled()) GTEST_SKIP() << "gramps is not installed (Debian package gramps)";
+  const std::string example = exampleTree();
+  const std::string sample = "/usr/share/doc/gramps/example/gedcom/sample.ged";
+  if (example.empty() || !std::filesystem::exists(sample)) GTEST_SKIP() << "gramps' examples are not installed";
+  rw::test::TestPlatform tp;
+  rw::test::useFreshSettings();
+  const struct {
+    const char* base;
+    std::string source;
+  } trees[] = {{"EX", example}, {"SAMP", sample}};
+  for (const auto& tree : trees) {
+    const std::string base = tree.base;
+    // Gramps' own GEDCOM of the tree: the reading to compare with.
+    std::string log = gramps(tp, "-y -C " + base + "G -i " + tree.source);
+    log += gramps(tp, "-O " + base + "G -e " + base + "1.GED");
+    const std::string first = tp.readFile(base + "1.GED");
+    ASSERT_NE(first.find("0 TRLR"), std::string::npos) << log;
+
+    const JobResult in = importGedcomFile(base + "1.GED", base);
+    ASSERT_TRUE(in.ok) << in.message;
+    EXPECT_FALSE(in.incomplete);
+    const JobResult check = checkDataSetFiles(base);
+    EXPECT_TRUE(check.ok) << check.message;
+    ASSERT_TRUE(exportDataSet(base, base + "2.GED").ok);
+    int status = 0;
+    log = gramps(tp, "-y -C " + base + "K -i " + base + "2.GED", &status);
+    EXPECT_NE(log.find("GEDCOM import report: No errors detected"), std::string::npos) << base << "\n" << log;
+    gramps(tp, "-O " + base + "K -e " + base + "3.GED");
+    const TreeFigures before = figuresOf(first), after = figuresOf(tp.readFile(base + "3.GED"));
+    for (const char* what : {"INDI records", "FAM records", "1 SEX M", "1 SEX F", "people with BIRT",
+                             "people with DEAT", "people with BURI", "people with TITL", "names with ?"}) {
+      const auto count = [what](const TreeFigures& f) {
+        const auto it = f.count.find(what);
+        return it == f.count.end() ? 0 : it->second;
+      };
+      EXPECT_EQ(count(after), count(before)) << base << ": " << what;
+    }
+    EXPECT_GT(before.count.at("INDI records"), 0);
+    EXPECT_EQ(after.years, before.years) << base << ": the years of births, deaths, burials and marriages";
+  }
 }
 
 }  // namespace
