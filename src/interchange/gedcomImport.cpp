@@ -99,6 +99,8 @@ class Importer {
   void addNote(int n, int person);
   void collectCitations(int n, int person, CitedSources& cited);
   void readFamily(int rec);
+  // What a family holds beyond its first marriage, as lines of the biography of owner.
+  void familyLines(int rec, int marr, int owner, int partner);
   void readItemHeadings(int head);
   void chooseItemHeadings(const std::vector<int>& people);
   void readFact(int n, const GedcomFact& fact, PersonRecord& p);
@@ -278,6 +280,7 @@ void Importer::readFact(int n, const GedcomFact& fact, PersonRecord& p) {
   } else {
     value = whole = cp437(t_.text(n));
   }
+  if (value.empty() && fact.event) value = whole = "Y";  // it happened: nothing more is known
   if (value.empty()) return;
   int slot = -1;
   for (int s = 0; s < 5; ++s)
@@ -583,11 +586,74 @@ void Importer::readFamily(int rec) {
     }
     if (!placed) ++r_.notPlaced["parents beyond a father and a mother (a third parent)"];
   }
+  familyLines(rec, marr, owner, owner == h ? w : h);
   CitedSources cited;
   const std::size_t from = sources_.size();
   collectCitations(rec, owner, cited);
   if (h >= 0 && w >= 0 && (!mDate.empty() || !mPlace.empty()))
     marriages_.push_back({h, w, mDate, mPlace, from, sources_.size()});
+}
+
+namespace {
+
+struct FamilyEvent {
+  const char* tag;
+  const char* heading;
+};
+constexpr FamilyEvent kFamilyEvents[] = {
+    {"MARR", "ANOTHER MARRIAGE"}, {"DIV", "DIVORCED"},          {"DIVF", "DIVORCE FILED"},
+    {"ANUL", "ANNULLED"},         {"ENGA", "ENGAGED"},          {"MARB", "MARRIAGE BANNS"},
+    {"MARC", "MARRIAGE CONTRACT"}, {"MARL", "MARRIAGE LICENCE"}, {"MARS", "MARRIAGE SETTLEMENT"},
+    {"CENS", "CENSUS"},           {"EVEN", "FAMILY EVENT"},
+};
+
+}  // namespace
+
+void Importer::familyLines(int rec, int marr, int owner, int partner) {
+  if (owner < 0) return;
+  std::vector<std::string> lines;
+  const std::string with =
+      partner >= 0 ? " (WITH #" + set_.names[static_cast<std::size_t>(partner)].number + ")" : std::string();
+  const auto add = [&](const std::string& heading, std::string text) {
+    std::string line = heading + with + ": " + text;
+    for (auto& c : line)
+      if (c == '|') c = '!';
+    for (std::string& l : splitEntryLine(line)) lines.push_back(std::move(l));
+    ++r_.inBiography[heading];
+  };
+  const auto notesOf = [&](int n, const char* heading) {
+    for (int c : node(n).children) {
+      if (node(c).tag != "NOTE") continue;
+      const auto it = recordOfXref_.find(node(c).value);
+      const bool linked = !node(c).value.empty() && node(c).value[0] == '@';
+      if (linked && it == recordOfXref_.end()) {
+        ++r_.notPlaced["links to notes not in the file"];
+        continue;
+      }
+      lines.push_back(std::string(heading) + with + ":");  // the note's lines after it
+      ++r_.inBiography[heading];
+      for (std::string& l : blockLines(t_.text(linked ? it->second : c))) lines.push_back(std::move(l));
+    }
+  };
+  for (int c : node(rec).children) {
+    const std::string& tag = node(c).tag;
+    if (c == marr) {
+      notesOf(c, "NOTE ON THE MARRIAGE");
+      continue;
+    }
+    if (tag == "NOTE") continue;
+    for (const FamilyEvent& e : kFamilyEvents) {
+      if (tag != e.tag) continue;
+      std::string heading = e.heading;
+      if (tag == "EVEN" && !t_.childValue(c, "TYPE").empty()) heading = upperTrimmed(cp437(t_.childValue(c, "TYPE")));
+      const std::string rawDate = cp437(t_.childValue(c, "DATE"));
+      std::string value = eventValue(cp437(t_.text(c)), rawDate, cp437(t_.childValue(c, "PLAC")));
+      add(heading, value.empty() ? "Y" : value);
+      notesOf(c, "NOTE ON IT");
+    }
+  }
+  notesOf(rec, "NOTE ON THE FAMILY");
+  if (!lines.empty()) notes_.push_back({rec, owner, std::move(lines)});
 }
 
 // A marriage reference goes to whichever of the couple cites it under this

@@ -177,7 +177,7 @@ TEST(GedcomFidelity, ADeathWithoutADateStaysADeath) {
 }
 
 TEST(GedcomFidelity, FactsBecomeItemsSexFirstThenTheMostFrequent) {
-  // Sex and burials for all three, titles and occupations for two, census,
+  // Sex and burials for all four (one with nothing known but that it was), titles and occupations for two, census,
   // adoption and a christening beside the birth for one each.
   ImportReport r;
   const DataSet set = load(
@@ -185,9 +185,10 @@ TEST(GedcomFidelity, FactsBecomeItemsSexFirstThenTheMostFrequent) {
       "1 BURI\n2 DATE 12 MAR 1890\n2 PLAC Old Mill Churchyard, Ashby\n1 TITL Lady\n1 CENS\n2 DATE 1851\n"
       "1 ADOP Y\n1 OCCU Weaver\n"
       "0 @I2@ INDI\n1 NAME Tom /Ashby/\n1 SEX M\n1 BURI Y\n1 TITL Sir\n1 OCCU Miller\n"
-      "0 @I3@ INDI\n1 NAME Kit /Ashby/\n1 SEX U\n1 BURI\n2 PLAC Harrow Cross\n",
+      "0 @I3@ INDI\n1 NAME Kit /Ashby/\n1 SEX U\n1 BURI\n2 PLAC Harrow Cross\n"
+      "0 @I4@ INDI\n1 NAME Ned /Ashby/\n1 SEX M\n1 BURI\n2 TYPE Burial of Ned\n",
       r);
-  ASSERT_EQ(set.records.size(), 3u);
+  ASSERT_EQ(set.records.size(), 4u);
   // The occupation keeps its usual slot; the file has no causes of death or
   // churches, so their slots take the others.
   const std::array<std::string, 5> headings = {"TITLE", "OCCUPATION", "CHRISTENED", "SEX", "BURIED"};
@@ -198,7 +199,7 @@ TEST(GedcomFidelity, FactsBecomeItemsSexFirstThenTheMostFrequent) {
   } items[] = {
       {0, 3, "F"}, {1, 3, "M"}, {2, 3, "U"}, {0, 4, "12 MAR 1890, Old Mill Churchyar"},
       {1, 4, "Y"}, {2, 4, "Harrow Cross"}, {0, 0, "Lady"}, {1, 0, "Sir"}, {1, 1, "Miller"}, {0, 1, "Weaver"},
-      {0, 2, "3 MAR 1820, Ashby"},
+      {0, 2, "3 MAR 1820, Ashby"}, {3, 4, "Y"},
   };
   for (const auto& i : items) EXPECT_EQ(set.records[i.person].item[i.slot], i.value) << i.person << " " << i.slot;
   // Facts beyond the five items, and the whole of an item that was cut, are biography lines.
@@ -221,7 +222,28 @@ TEST(GedcomFidelity, FactsBecomeItemsSexFirstThenTheMostFrequent) {
   ImportReport again;
   const DataSet back = importGedcom(out, again);
   EXPECT_EQ(back.itemHeading, set.itemHeading);
-  for (std::size_t k = 0; k < 3; ++k) EXPECT_EQ(back.records[k].item, set.records[k].item) << k;
+  for (std::size_t k = 0; k < 4; ++k) EXPECT_EQ(back.records[k].item, set.records[k].item) << k;
+}
+
+TEST(GedcomFidelity, WhatAFamilyHoldsBeyondItsMarriageGoesToTheBiography) {
+  ImportReport r;
+  const DataSet set = load(
+      "0 @I1@ INDI\n1 NAME Tom /Ashby/\n0 @I2@ INDI\n1 NAME Ann /Reed/\n"
+      "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 MARR\n2 DATE 1850\n2 PLAC Ashby\n2 NOTE By licence\n"
+      "1 MARR\n2 DATE 1852\n2 PLAC York\n1 DIV\n2 DATE 1870\n1 ENGA Y\n1 NOTE @N1@\n"
+      "0 @N1@ NOTE They kept the mill\n1 CONT together.\n",
+      r);
+  ASSERT_EQ(set.records.size(), 2u);
+  EXPECT_EQ(set.records[0].spouseNumber[0], "2");
+  EXPECT_EQ(set.records[0].marriageDate[0], "1850");
+  ASSERT_EQ(set.biographies.size(), 1u);
+  EXPECT_EQ(set.biographies[0].number, "1");
+  EXPECT_EQ(set.biographies[0].lines,
+            (std::vector<std::string>{"NOTE ON THE MARRIAGE (WITH #2):", "By licence", "ANOTHER MARRIAGE (WITH #2): 1852, York",
+                                      "DIVORCED (WITH #2): 1870", "ENGAGED (WITH #2): Y",
+                                      "NOTE ON THE FAMILY (WITH #2):", "They kept the mill", "together."}));
+  EXPECT_EQ(r.inBiography.at("DIVORCED"), 1);
+  EXPECT_EQ(r.inBiography.at("NOTE ON THE FAMILY"), 1);
 }
 
 TEST(GedcomFidelity, AnAtSignIsDoubledInTheFileAndSingleInTheSet) {
