@@ -727,6 +727,21 @@ DataSet Importer::run() {
   for (int rec : t_.records)
     if (node(rec).tag == "FAM") readFamily(rec);
   placeMarriageSources();
+  // The families the set holds, as the export finds them: couples, and the
+  // parents of children who are no couple.
+  std::set<std::pair<std::string, std::string>> held;
+  for (const auto& p : set_.records)
+    for (const auto& s : p.spouseNumber)
+      if (!s.empty()) held.insert(std::minmax(p.number, s));
+  for (const auto& p : set_.records) {
+    if (!p.fatherNumber.empty() && !p.motherNumber.empty())
+      held.insert(std::minmax(p.fatherNumber, p.motherNumber));
+    else if (!p.fatherNumber.empty())
+      held.insert({"", p.fatherNumber});
+    else if (!p.motherNumber.empty())
+      held.insert({"-", p.motherNumber});
+  }
+  r_.familiesHeld = static_cast<int>(held.size());
 
   auto blocks = [&](std::vector<Block>& from, std::vector<EntryBlock>& to) {
     std::stable_sort(from.begin(), from.end(),
@@ -772,7 +787,9 @@ int ImportReport::notPlacedTotal() const {
 std::string ImportReport::summary() const {
   std::string s = std::to_string(people) + " people (" + std::to_string(numbersKept) +
                   " kept their numbers, " + std::to_string(numbersAssigned) + " were given one), " +
-                  std::to_string(families) + " families, " + std::to_string(notes) + " notes, " +
+                  std::to_string(familiesHeld) + " families" +
+                  (familiesHeld != families ? " (from " + std::to_string(families) + " FAM records)" : "") + ", " +
+                  std::to_string(notes) + " notes, " +
                   std::to_string(sources) + " sources, " + std::to_string(addresses) + " addresses\n";
   s += "character set: " + charset + "\n";
   if (charactersChanged)

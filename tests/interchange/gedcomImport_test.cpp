@@ -97,6 +97,9 @@ TEST(GedcomImport, FamiliesFillParentsAndSpouseSlots) {
   EXPECT_EQ(r.notPlaced.at("parents beyond a father and a mother (a third parent)"), 1);
   EXPECT_EQ(r.notPlaced.at("people given as their own parent"), 1);
   EXPECT_EQ(r.families, 7);
+  // Held: Henry with each of five wives; the second father and the own child add none.
+  EXPECT_EQ(r.familiesHeld, 5);
+  EXPECT_NE(r.summary().find("5 families (from 7 FAM records)"), std::string::npos) << r.summary();
 }
 
 TEST(GedcomImport, NotesSourcesAndAddresses) {
