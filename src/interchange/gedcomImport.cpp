@@ -48,6 +48,14 @@ struct Block {
   std::vector<std::string> lines;
 };
 
+// One line of what the import keeps in a biography, wrapped as the editor
+// wraps it; a bar, which would end a field of the entry file, becomes '!'.
+void appendBiographyLine(std::vector<std::string>& to, std::string line) {
+  for (auto& c : line)
+    if (c == '|') c = '!';
+  for (std::string& l : splitEntryLine(line)) to.push_back(std::move(l));
+}
+
 class Importer {
  public:
   Importer(const GedcomTree& tree, ImportReport& report) : t_(tree), r_(report) {}
@@ -88,10 +96,7 @@ class Importer {
   void keep(int person, KeptField field, const std::string& raw) {
     if (person < 0) return;
     const std::string value = t_.charset == GedcomCharset::utf8 ? keptSpelling(raw) : toCp437(raw, t_.charset);
-    std::string line = keptLine(field, value);
-    for (auto& c : line)
-      if (c == '|') c = '!';
-    for (std::string& l : splitEntryLine(line)) kept_.push_back(std::move(l));
+    appendBiographyLine(kept_, keptLine(field, value));
   }
   std::vector<std::string> blockLines(const std::string& raw);
   void readPerson(int rec);
@@ -263,10 +268,7 @@ void Importer::chooseItemHeadings(const std::vector<int>& people) {
 
 // A fact as a line of the biography: "BURIED: 12 MAR 1890, OLD MILL".
 void Importer::keepFact(const std::string& heading, const std::string& value) {
-  std::string line = heading + ": " + value;
-  for (auto& c : line)
-    if (c == '|') c = '!';
-  for (std::string& l : splitEntryLine(line)) kept_.push_back(std::move(l));
+  appendBiographyLine(kept_, heading + ": " + value);
   ++r_.inBiography[heading];
 }
 
@@ -615,10 +617,7 @@ void Importer::familyLines(int rec, int marr, int owner, int partner) {
   const std::string with =
       partner >= 0 ? " (WITH #" + set_.names[static_cast<std::size_t>(partner)].number + ")" : std::string();
   const auto add = [&](const std::string& heading, std::string text) {
-    std::string line = heading + with + ": " + text;
-    for (auto& c : line)
-      if (c == '|') c = '!';
-    for (std::string& l : splitEntryLine(line)) lines.push_back(std::move(l));
+    appendBiographyLine(lines, heading + with + ": " + text);
     ++r_.inBiography[heading];
   };
   const auto notesOf = [&](int n, const char* heading) {
