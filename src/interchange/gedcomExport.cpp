@@ -30,6 +30,13 @@ struct Person {
   std::vector<const AddressLine*> addresses;
   std::array<std::optional<std::string>, kKeptFields> whole;  // kept lines that still fit their fields
   std::array<std::optional<std::string>, 5> wholeItem;        // and of the items
+  std::vector<std::pair<const GedcomFact*, std::string>> facts;  // "BURIED: ..." lines of the biography
+  struct FamilyFact {
+    const GedcomFact* event;
+    int partner;
+    std::string value;
+  };
+  std::vector<FamilyFact> familyFacts;  // "DIVORCED (WITH #2): ..." lines
 };
 
 struct Family {
@@ -132,12 +139,15 @@ std::string exportGedcom(const DataSet& set, const ExportOptions& options, Expor
       continue;
     }
     byNumber.emplace(r.number, static_cast<int>(people.size()));
-    people.push_back(Person{n->second, &r, {}, {}, {}, {}, {}, {}, {}});
+    people.push_back(Person{});
+    people.back().name = n->second;
+    people.back().record = &r;
   }
   for (const auto& e : set.names) {
     if (e.number.empty() || byNumber.count(e.number)) continue;
     byNumber.emplace(e.number, static_cast<int>(people.size()));
-    people.push_back(Person{&e, nullptr, {}, {}, {}, {}, {}, {}, {}});
+    people.push_back(Person{});
+    people.back().name = &e;
   }
   auto personOf = [&](const std::string& number) {
     auto it = byNumber.find(number);
@@ -257,6 +267,32 @@ std::string exportGedcom(const DataSet& set, const ExportOptions& options, Expor
         people[p].wholeItem[k] = *v;
         for (std::size_t j = at.first; j < at.second; ++j) drop[j] = 1;
       }
+      // Facts the import could not give an item: back to their events.
+      for (std::size_t k = 0; k < b.lines.size(); ++k) {
+        const std::size_t colon = b.lines[k].find(": ");
+        const GedcomFact* fact = colon == std::string::npos ? nullptr : factOfHeading(b.lines[k].substr(0, colon));
+        if (!fact || drop[k]) continue;
+        std::pair<std::size_t, std::size_t> at;
+        const auto v = keptValue({b.lines.begin() + static_cast<std::ptrdiff_t>(k), b.lines.end()}, fact->heading, at);
+        if (!v || v->empty()) continue;
+        people[p].facts.emplace_back(fact, *v);
+        for (std::size_t j = k + at.first; j < k + at.second; ++j) drop[j] = 1;
+      }
+      // And a family's, when the couple is a family of the file.
+      for (std::size_t k = 0; k < b.lines.size(); ++k) {
+        const std::string& l = b.lines[k];
+        const std::size_t with = l.find(" (WITH #"), close = l.find("): ");
+        if (drop[k] || with == std::string::npos || close == std::string::npos || close < with) continue;
+        const GedcomFact* event = familyEventOfHeading(l.substr(0, with));
+        const int partner = personOf(l.substr(with + 8, close - with - 8));
+        if (!event || partner < 0 || !couple.count(unordered(p, partner))) continue;
+        std::pair<std::size_t, std::size_t> at;
+        const auto v = keptValue({b.lines.begin() + static_cast<std::ptrdiff_t>(k), b.lines.end()},
+                                 l.substr(0, close + 1), at);
+        if (!v || v->empty()) continue;
+        people[p].familyFacts.push_back({event, partner, *v});
+        for (std::size_t j = k + at.first; j < k + at.second; ++j) drop[j] = 1;
+      }
       if (std::find(drop.begin(), drop.end(), 1) != drop.end()) {
         EntryBlock rest{b.number, {}};
         for (std::size_t k = 0; k < b.lines.size(); ++k)
@@ -311,6 +347,20 @@ std::string exportGedcom(const DataSet& set, const ExportOptions& options, Expor
   out.reserve(set.records.size() * 400 + 4096);
   auto line = [&out](int level, std::string_view tag, std::string_view value) {
     appendGedcomLine(out, level, tag, value);
+  };
+  // A fact under its own tag: an attribute's value, or an event's date and place.
+  const auto writeFact = [&](const GedcomFact& fact, const std::string& value) {
+    if (!fact.event) {
+      line(1, fact.tag, utf8(value));
+    } else if (value == "Y") {
+      line(1, fact.tag, "Y");
+    } else {
+      std::string date, place;
+      splitEventValue(value, date, place);
+      out += "1 " + std::string(fact.tag) + "\n";
+      if (!date.empty()) line(2, "DATE", utf8(toGedcomDate(date, usa)));
+      if (!place.empty()) line(2, "PLAC", utf8(place));
+    }
   };
   out += "0 HEAD\n";
   line(1, "SOUR", "KINPORT");
@@ -409,18 +459,7 @@ std::string exportGedcom(const DataSet& set, const ExportOptions& options, Expor
       if (r->item[k].empty() || k == causeItem || k == sexItem) continue;
       const std::string& heading = set.itemHeading[k];
       if (const GedcomFact* fact = factOfHeading(heading)) {
-        const std::string& value = p.wholeItem[k] ? *p.wholeItem[k] : r->item[k];
-        if (!fact->event) {
-          line(1, fact->tag, utf8(value));
-        } else if (value == "Y") {
-          line(1, fact->tag, "Y");
-        } else {
-          std::string date, place;
-          splitEventValue(value, date, place);
-          out += "1 " + std::string(fact->tag) + "\n";
-          if (!date.empty()) line(2, "DATE", utf8(toGedcomDate(date, usa)));
-          if (!place.empty()) line(2, "PLAC", utf8(place));
-        }
+        writeFact(*fact, p.wholeItem[k] ? *p.wholeItem[k] : r->item[k]);
         if (auto it = itemSources.find(k); it != itemSources.end()) cite(2, it->second);
         continue;
       }
@@ -438,6 +477,7 @@ std::string exportGedcom(const DataSet& set, const ExportOptions& options, Expor
       }
       if (auto it = itemSources.find(k); it != itemSources.end()) cite(2, it->second);
     }
+    for (const auto& [fact, value] : p.facts) writeFact(*fact, value);
     line(1, "REFN", utf8(p.name->number));
     for (int f : p.families) line(1, "FAMS", "@F" + std::to_string(f) + "@");
     for (int f : p.parentFamilies) line(1, "FAMC", "@F" + std::to_string(f) + "@");
@@ -466,6 +506,12 @@ std::string exportGedcom(const DataSet& set, const ExportOptions& options, Expor
       // In file order: an import gives them all to one of the couple.
       std::sort(marriageSources[k].begin(), marriageSources[k].end());
       for (int s : marriageSources[k]) line(2, "SOUR", "@S" + std::to_string(s) + "@");
+    }
+    for (int who : {f.husband, f.wife}) {
+      const int other = who == f.husband ? f.wife : f.husband;
+      if (who < 0 || other < 0) continue;
+      for (const auto& e : people[static_cast<std::size_t>(who)].familyFacts)
+        if (e.partner == other) writeFact(*e.event, e.value);
     }
   }
   for (std::size_t k = 0; k < notes.size(); ++k)

@@ -18,7 +18,28 @@ constexpr GedcomFact kFacts[] = {
     {"CAST", "CASTE", false},         {"IDNO", "ID NUMBER", false},      {"SSN", "SOCIAL SECURITY NUMBER", false},
 };
 
+constexpr GedcomFact kFamilyEvents[] = {
+    {"MARR", "ANOTHER MARRIAGE", true},   {"DIV", "DIVORCED", true},
+    {"DIVF", "DIVORCE FILED", true},      {"ANUL", "ANNULLED", true},
+    {"ENGA", "ENGAGED", true},            {"MARB", "MARRIAGE BANNS", true},
+    {"MARC", "MARRIAGE CONTRACT", true},  {"MARL", "MARRIAGE LICENCE", true},
+    {"MARS", "MARRIAGE SETTLEMENT", true}, {"CENS", "CENSUS", true},
+    {"EVEN", "FAMILY EVENT", true},
+};
+
 }  // namespace
+
+const GedcomFact* familyEventOfTag(std::string_view tag) {
+  for (const auto& f : kFamilyEvents)
+    if (tag == f.tag) return &f;
+  return nullptr;
+}
+
+const GedcomFact* familyEventOfHeading(std::string_view heading) {
+  for (const auto& f : kFamilyEvents)
+    if (heading == f.heading) return &f;
+  return nullptr;
+}
 
 const GedcomFact* factOfTag(std::string_view tag) {
   for (const auto& f : kFacts)

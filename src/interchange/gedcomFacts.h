@@ -20,6 +20,11 @@ struct GedcomFact {
 const GedcomFact* factOfTag(std::string_view tag);
 const GedcomFact* factOfHeading(std::string_view heading);
 
+// A family's events beside its first marriage, kept as lines of the
+// biography of one of the couple: "DIVORCED (WITH #2): 1870".
+const GedcomFact* familyEventOfTag(std::string_view tag);
+const GedcomFact* familyEventOfHeading(std::string_view heading);
+
 // An event as an item or biography value: "12 MAR 1890, OLD MILL", the
 // date as the set stores it; its value first when it has one. "Y" alone
 // (it happened, nothing more known) stays "Y".

@@ -596,21 +596,6 @@ void Importer::readFamily(int rec) {
     marriages_.push_back({h, w, mDate, mPlace, from, sources_.size()});
 }
 
-namespace {
-
-struct FamilyEvent {
-  const char* tag;
-  const char* heading;
-};
-constexpr FamilyEvent kFamilyEvents[] = {
-    {"MARR", "ANOTHER MARRIAGE"}, {"DIV", "DIVORCED"},          {"DIVF", "DIVORCE FILED"},
-    {"ANUL", "ANNULLED"},         {"ENGA", "ENGAGED"},          {"MARB", "MARRIAGE BANNS"},
-    {"MARC", "MARRIAGE CONTRACT"}, {"MARL", "MARRIAGE LICENCE"}, {"MARS", "MARRIAGE SETTLEMENT"},
-    {"CENS", "CENSUS"},           {"EVEN", "FAMILY EVENT"},
-};
-
-}  // namespace
-
 void Importer::familyLines(int rec, int marr, int owner, int partner) {
   if (owner < 0) return;
   std::vector<std::string> lines;
@@ -641,9 +626,8 @@ void Importer::familyLines(int rec, int marr, int owner, int partner) {
       continue;
     }
     if (tag == "NOTE") continue;
-    for (const FamilyEvent& e : kFamilyEvents) {
-      if (tag != e.tag) continue;
-      std::string heading = e.heading;
+    if (const GedcomFact* e = familyEventOfTag(tag)) {
+      std::string heading = e->heading;
       if (tag == "EVEN" && !t_.childValue(c, "TYPE").empty()) heading = upperTrimmed(cp437(t_.childValue(c, "TYPE")));
       const std::string rawDate = cp437(t_.childValue(c, "DATE"));
       std::string value = eventValue(cp437(t_.text(c)), rawDate, cp437(t_.childValue(c, "PLAC")));

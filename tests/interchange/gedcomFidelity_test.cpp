@@ -215,6 +215,10 @@ TEST(GedcomFidelity, FactsBecomeItemsSexFirstThenTheMostFrequent) {
   for (const char* part : {"1 NAME Tom /Ashby/\n1 SEX M\n", "1 TITL Sir\n1 OCCU Miller\n1 BURI Y\n", "1 NAME Kit /Ashby/\n1 SEX U\n",
                            "1 BURI\n2 PLAC Harrow Cross\n"})
     EXPECT_NE(out.find(part), std::string::npos) << part << "\n" << out;
+  // The facts of the biography lines go back to their events, and the lines with them.
+  for (const char* line : {"1 CENS", "2 DATE 1851", "1 ADOP Y"}) EXPECT_TRUE(has(ann, line)) << line << "\n" << out;
+  EXPECT_FALSE(has(ann, "1 NOTE @N1@")) << out;
+  EXPECT_EQ(out.find("CENSUS:"), std::string::npos) << out;
   EXPECT_EQ(out.find("TYPE SEX"), std::string::npos);
   EXPECT_EQ(out.find("TYPE BURIED"), std::string::npos);
 
@@ -244,6 +248,16 @@ TEST(GedcomFidelity, WhatAFamilyHoldsBeyondItsMarriageGoesToTheBiography) {
                                       "NOTE ON THE FAMILY (WITH #2):", "They kept the mill", "together."}));
   EXPECT_EQ(r.inBiography.at("DIVORCED"), 1);
   EXPECT_EQ(r.inBiography.at("NOTE ON THE FAMILY"), 1);
+  // The family's events go back under the family; its notes stay the person's notes.
+  const std::string out = exportGedcom(set, {});
+  const std::size_t fam = out.find("0 @F1@ FAM\n");
+  ASSERT_NE(fam, std::string::npos) << out;
+  const std::string family = out.substr(fam, out.find("\n0 ", fam + 1) - fam);
+  for (const char* part : {"1 MARR\n2 DATE 1850\n2 PLAC Ashby\n", "1 MARR\n2 DATE 1852\n2 PLAC York\n",
+                           "1 DIV\n2 DATE 1870\n", "1 ENGA Y\n"})
+    EXPECT_NE(family.find(part), std::string::npos) << part << "\n" << out;
+  EXPECT_EQ(out.find("DIVORCED (WITH"), std::string::npos) << out;
+  EXPECT_NE(out.find("NOTE ON THE FAMILY (WITH #2):"), std::string::npos) << out;
 }
 
 TEST(GedcomFidelity, AnAtSignIsDoubledInTheFileAndSingleInTheSet) {
