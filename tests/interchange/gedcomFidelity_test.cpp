@@ -252,7 +252,7 @@ TEST(GedcomFidelity, WhatAFamilyHoldsBeyondItsMarriageGoesToTheBiography) {
   const std::string out = exportGedcom(set, {});
   const std::size_t fam = out.find("0 @F1@ FAM\n");
   ASSERT_NE(fam, std::string::npos) << out;
-  const std::string family = out.substr(fam, out.find("\n0 ", fam + 1) - fam);
+  const std::string family = out.substr(fam, out.find("\n0 ", fam + 1) + 1 - fam);
   for (const char* part : {"1 MARR\n2 DATE 1850\n2 PLAC Ashby\n", "1 MARR\n2 DATE 1852\n2 PLAC York\n",
                            "1 DIV\n2 DATE 1870\n", "1 ENGA Y\n"})
     EXPECT_NE(family.find(part), std::string::npos) << part << "\n" << out;
