@@ -27,31 +27,25 @@ constexpr GedcomFact kFamilyEvents[] = {
     {"EVEN", "FAMILY EVENT", true},
 };
 
+// The fact of a table whose tag or heading (field) is key.
+template <std::size_t N>
+const GedcomFact* lookUp(const GedcomFact (&table)[N], const char* GedcomFact::*field, std::string_view key) {
+  for (const auto& f : table)
+    if (key == f.*field) return &f;
+  return nullptr;
+}
+
 }  // namespace
 
-const GedcomFact* familyEventOfTag(std::string_view tag) {
-  for (const auto& f : kFamilyEvents)
-    if (tag == f.tag) return &f;
-  return nullptr;
-}
+const GedcomFact* familyEventOfTag(std::string_view tag) { return lookUp(kFamilyEvents, &GedcomFact::tag, tag); }
 
 const GedcomFact* familyEventOfHeading(std::string_view heading) {
-  for (const auto& f : kFamilyEvents)
-    if (heading == f.heading) return &f;
-  return nullptr;
+  return lookUp(kFamilyEvents, &GedcomFact::heading, heading);
 }
 
-const GedcomFact* factOfTag(std::string_view tag) {
-  for (const auto& f : kFacts)
-    if (tag == f.tag) return &f;
-  return nullptr;
-}
+const GedcomFact* factOfTag(std::string_view tag) { return lookUp(kFacts, &GedcomFact::tag, tag); }
 
-const GedcomFact* factOfHeading(std::string_view heading) {
-  for (const auto& f : kFacts)
-    if (heading == f.heading) return &f;
-  return nullptr;
-}
+const GedcomFact* factOfHeading(std::string_view heading) { return lookUp(kFacts, &GedcomFact::heading, heading); }
 
 std::string eventValue(std::string_view value, std::string_view date, std::string_view place) {
   std::string out = value == "Y" ? std::string() : std::string(value);
