@@ -9,7 +9,7 @@ cd "$(dirname "$0")"
 top=$(pwd)
 jobs=$(nproc 2>/dev/null || echo 2)
 
-packages=(g++ cmake make pkg-config libncurses-dev libzip-dev libgtest-dev libgmock-dev libbenchmark-dev tmux locales netpbm)
+packages=(g++ cmake make pkg-config libncurses-dev libzip-dev libicu-dev libgtest-dev libgmock-dev libbenchmark-dev tmux locales netpbm)
 # What the Debian package is made with: dpkg-shlibdeps computes its Depends
 # from the libraries the programs link, and CPack finds them with file.
 deb_packages=(dpkg-dev file)

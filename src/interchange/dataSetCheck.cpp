@@ -5,6 +5,7 @@
 
 #include "interchange/gedcomDate.h"
 #include "store/personFields.h"
+#include "store/storedDate.h"
 
 namespace rw::interchange {
 namespace {
@@ -45,13 +46,24 @@ std::vector<CheckFinding> checkDataSet(const DataSet& set, const std::vector<int
     }
   }
 
+  // A father, mother or spouse number must be someone's: a name or a record.
+  for (const auto& r : set.records) {
+    const auto known = [&](const std::string& n) { return n.empty() || nameCount.count(n) || recordCount.count(n); };
+    const auto tell = [&](const char* role, const std::string& n) {
+      if (!known(n)) add("father, mother or spouse numbers that no person has", "number " + r.number + ", " + role + ": " + n);
+    };
+    tell("father", r.fatherNumber);
+    tell("mother", r.motherNumber);
+    for (const std::string& s : r.spouseNumber) tell("spouse", s);
+  }
+
   auto date = [&](const std::string& number, const char* field, const std::string& value) {
     if (!value.empty() && !parseStoredDate(value, usa))
       add("dates that do not parse", "number " + number + ", " + field + ": " + value);
   };
   for (const auto& r : set.records) {
     date(r.number, "birth", r.birthDate);
-    date(r.number, "death", r.deathDate);
+    if (!isUndatedDeath(r.deathDate)) date(r.number, "death", r.deathDate);
     for (int s = 0; s < 4; ++s) date(r.number, "marriage", r.marriageDate[static_cast<std::size_t>(s)]);
   }
   for (const auto& e : set.names) date(e.number, "birth in the name index", e.birthDate);

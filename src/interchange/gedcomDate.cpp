@@ -26,7 +26,77 @@ const char* gedcomQualifier(DateQualifier q) {
   return "";
 }
 
+const char* qualifierSign(DateQualifier q) {
+  switch (q) {
+    case DateQualifier::about: return "~";
+    case DateQualifier::before: return "<";
+    case DateQualifier::after: return ">";
+    default: return nullptr;
+  }
+}
+
+std::string numericDay(const DayDate& d) {
+  std::string out;
+  if (d.day) out = std::to_string(d.day) + '.';
+  if (d.month) out += std::to_string(d.month) + '.';
+  return out + std::to_string(d.year);
+}
+
+// The stored forms of a date that reads, longest first.
+std::vector<std::string> storedForms(const StoredDate& d) {
+  if (d.rangeEnd) return {gedcomDay(d.date) + '-' + gedcomDay(*d.rangeEnd)};
+  std::vector<std::string> forms = {gedcomQualifier(d.qualifier) + gedcomDay(d.date)};
+  if (const char* sign = qualifierSign(d.qualifier)) {
+    forms.push_back(sign + gedcomDay(d.date));
+    if (d.date.day && d.date.month) forms.push_back(sign + numericDay(d.date));
+  }
+  return forms;
+}
+
+std::string trimmed(std::string_view s) {
+  const auto a = s.find_first_not_of(' ');
+  if (a == std::string_view::npos) return {};
+  return std::string(s.substr(a, s.find_last_not_of(' ') - a + 1));
+}
+
+// The years a text names, in its order.
+std::vector<std::string> yearsIn(std::string_view text) {
+  std::vector<std::string> out;
+  std::string digits;
+  for (std::size_t k = 0; k <= text.size(); ++k) {
+    const char c = k < text.size() ? text[k] : ' ';
+    if (c >= '0' && c <= '9') {
+      digits.push_back(c);
+      continue;
+    }
+    if (isYearWord(digits)) out.push_back(digits);
+    digits.clear();
+  }
+  return out;
+}
+
 }  // namespace
+
+ImportedDate importedDate(std::string_view gedcom, std::size_t maxLength) {
+  const std::string text = trimmed(gedcom);
+  if (text.empty()) return {};
+  const bool escape = text.find("@#") != std::string::npos;
+  const std::string plain = fromGedcomDate(text, std::string::npos);
+  const auto sameGedcom = [&](const std::string& stored) {
+    return !escape && toGedcomDate(stored, false) == upperTrimmed(text);
+  };
+  if (const auto d = readStoredDate(plain, false)) {
+    for (const std::string& form : storedForms(*d))
+      if (form.size() <= maxLength) return {form, sameGedcom(form)};
+    // Too long in every form: the day, then the month, goes.
+    return {fromGedcomDate(storedForms(*d).front(), maxLength), false};
+  }
+  if (plain.size() <= maxLength) return {plain, sameGedcom(plain) || (toGedcomDate(plain, false) == text && !escape)};
+  const std::vector<std::string> years = yearsIn(plain);
+  if (years.size() == 1) return {years.front(), false};
+  if (years.size() > 1) return {years.front() + '-' + years.back(), false};
+  return {fromGedcomDate(plain, maxLength), false};
+}
 
 std::optional<std::string> parseStoredDate(std::string_view stored, bool usaFormat) {
   const std::optional<StoredDate> d = readStoredDate(stored, usaFormat);

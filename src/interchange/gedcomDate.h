@@ -23,4 +23,18 @@ std::string toGedcomDate(std::string_view stored, bool usaFormat);
 // what still does not fit is cut.
 std::string fromGedcomDate(std::string_view gedcom, std::size_t maxLength, bool* shortened = nullptr);
 
+// A GEDCOM date as an import stores it in a field of maxLength: read first
+// (prose such as "Tuesday, 9th November 1841" too), then written in the
+// shortest of the set's forms that keeps day and month ("9 NOV 1841",
+// "ABT 3 FEB 1821" as "~3 FEB 1821", "BEF 23 JUL 1930" as "<23.7.1930"),
+// and cut only when none fits. A phrase that does not read keeps its
+// years. whole: writing the stored form back gives the same GEDCOM, so the
+// original text need not be kept beside it (a calendar escape, a cut, or a
+// form the set writes otherwise all need it).
+struct ImportedDate {
+  std::string stored;
+  bool whole = true;
+};
+ImportedDate importedDate(std::string_view gedcom, std::size_t maxLength);
+
 }  // namespace rw::interchange

@@ -5,13 +5,19 @@
 #include "interchange/gedcomExport.h"
 
 #include <algorithm>
+#include <array>
+#include <deque>
+#include <optional>
 #include <limits>
 #include <map>
 #include <unordered_map>
 
 #include "interchange/gedcomDate.h"
+#include "interchange/gedcomFacts.h"
+#include "interchange/gedcomKeptLines.h"
 #include "interchange/gedcomNames.h"
 #include "interchange/gedcomText.h"
+#include "store/storedDate.h"
 
 namespace rw::interchange {
 namespace {
@@ -22,6 +28,15 @@ struct Person {
   std::vector<int> families, parentFamilies;
   std::vector<int> notes, sources;
   std::vector<const AddressLine*> addresses;
+  std::array<std::optional<std::string>, kKeptFields> whole;  // kept lines that still fit their fields
+  std::array<std::optional<std::string>, 5> wholeItem;        // and of the items
+  std::vector<std::pair<const GedcomFact*, std::string>> facts;  // "BURIED: ..." lines of the biography
+  struct FamilyFact {
+    const GedcomFact* event;
+    int partner;
+    std::string value;
+  };
+  std::vector<FamilyFact> familyFacts;  // "DIVORCED (WITH #2): ..." lines
 };
 
 struct Family {
@@ -30,7 +45,13 @@ struct Family {
   std::vector<int> children;
 };
 
-std::string utf8(std::string_view cp437) { return cp437ToUtf8Text(cp437); }
+// A text value: GEDCOM writes an "@" of a text as "@@", since a lone one
+// starts a link or an escape for a reader.
+std::string utf8(std::string_view cp437) {
+  std::string text = cp437ToUtf8Text(cp437);
+  for (auto at = text.find('@'); at != std::string::npos; at = text.find('@', at + 2)) text.insert(at, 1, '@');
+  return text;
+}
 
 std::string joinLines(const std::vector<std::string>& lines) {
   std::size_t n = lines.size();
@@ -118,12 +139,15 @@ std::string exportGedcom(const DataSet& set, const ExportOptions& options, Expor
       continue;
     }
     byNumber.emplace(r.number, static_cast<int>(people.size()));
-    people.push_back(Person{n->second, &r, {}, {}, {}, {}, {}});
+    people.push_back(Person{});
+    people.back().name = n->second;
+    people.back().record = &r;
   }
   for (const auto& e : set.names) {
     if (e.number.empty() || byNumber.count(e.number)) continue;
     byNumber.emplace(e.number, static_cast<int>(people.size()));
-    people.push_back(Person{&e, nullptr, {}, {}, {}, {}, {}});
+    people.push_back(Person{});
+    people.back().name = &e;
   }
   auto personOf = [&](const std::string& number) {
     auto it = byNumber.find(number);
@@ -208,13 +232,77 @@ std::string exportGedcom(const DataSet& set, const ExportOptions& options, Expor
 
   // ---- entries and addresses ----
   std::vector<const EntryBlock*> notes, sources;
+  std::deque<EntryBlock> shortened;  // biographies without the kept lines that went into fields
   for (const auto& b : set.biographies) {
     const int p = personOf(b.number);
     if (p < 0) {
       ++c.skippedBlocks;
       continue;
     }
-    notes.push_back(&b);
+    const EntryBlock* block = &b;
+    if (const PersonRecord* r = people[p].record) {
+      const KeptValues kept = readKeptLines(b.lines);
+      const std::string* fields[kKeptFields] = {&people[p].name->name, &r->birthDate, &r->birthPlace,
+                                                &r->deathDate, &r->deathPlace};
+      std::vector<char> drop(b.lines.size());
+      for (std::size_t f = 0; f < kKeptFields; ++f) {
+        if (!kept.value[f] || people[p].whole[f]) continue;
+        const std::string whole = keptSpellingToUtf8(*kept.value[f]);
+        const std::string v = toCp437(whole, GedcomCharset::utf8);  // as an import stores it
+        const auto field = static_cast<KeptField>(f);
+        const bool fits = field == KeptField::name ? std::string(fromGedcomName(v)).substr(0, kNameLen) == *fields[f]
+                          : field == KeptField::birthDate || field == KeptField::deathDate
+                              ? importedDate(v, kDateLen).stored == *fields[f]
+                              : v.substr(0, kPlaceLen) == *fields[f];
+        if (!fits) continue;
+        people[p].whole[f] = whole;
+        for (std::size_t k = kept.lines[f].first; k < kept.lines[f].second; ++k) drop[k] = 1;
+      }
+      // "FULL BURIED: ..." beside an item that holds its beginning.
+      for (std::size_t k = 0; k < 5; ++k) {
+        if (r->item[k].empty() || set.itemHeading[k].empty() || people[p].wholeItem[k]) continue;
+        std::pair<std::size_t, std::size_t> at;
+        const auto v = keptValue(b.lines, "FULL " + set.itemHeading[k], at);
+        if (!v || v->substr(0, kItemLen) != r->item[k]) continue;
+        people[p].wholeItem[k] = *v;
+        for (std::size_t j = at.first; j < at.second; ++j) drop[j] = 1;
+      }
+      // Facts the import could not give an item: back to their events.
+      for (std::size_t k = 0; k < b.lines.size(); ++k) {
+        const std::size_t colon = b.lines[k].find(": ");
+        const GedcomFact* fact = colon == std::string::npos ? nullptr : factOfHeading(b.lines[k].substr(0, colon));
+        if (!fact || drop[k]) continue;
+        std::pair<std::size_t, std::size_t> at;
+        const auto v = keptValue({b.lines.begin() + static_cast<std::ptrdiff_t>(k), b.lines.end()}, fact->heading, at);
+        if (!v || v->empty()) continue;
+        people[p].facts.emplace_back(fact, *v);
+        for (std::size_t j = k + at.first; j < k + at.second; ++j) drop[j] = 1;
+      }
+      // And a family's, when the couple is a family of the file.
+      for (std::size_t k = 0; k < b.lines.size(); ++k) {
+        const std::string& l = b.lines[k];
+        const std::size_t with = l.find(" (WITH #"), close = l.find("): ");
+        if (drop[k] || with == std::string::npos || close == std::string::npos || close < with) continue;
+        const GedcomFact* event = familyEventOfHeading(l.substr(0, with));
+        const int partner = personOf(l.substr(with + 8, close - with - 8));
+        if (!event || partner < 0 || !couple.count(unordered(p, partner))) continue;
+        std::pair<std::size_t, std::size_t> at;
+        const auto v = keptValue({b.lines.begin() + static_cast<std::ptrdiff_t>(k), b.lines.end()},
+                                 l.substr(0, close + 1), at);
+        if (!v || v->empty()) continue;
+        people[p].familyFacts.push_back({event, partner, *v});
+        for (std::size_t j = k + at.first; j < k + at.second; ++j) drop[j] = 1;
+      }
+      if (std::find(drop.begin(), drop.end(), 1) != drop.end()) {
+        EntryBlock rest{b.number, {}};
+        for (std::size_t k = 0; k < b.lines.size(); ++k)
+          if (!drop[k]) rest.lines.push_back(b.lines[k]);
+        if (joinLines(rest.lines).empty()) continue;  // nothing but what went back into the fields
+        shortened.push_back(std::move(rest));
+        block = &shortened.back();
+      }
+    }
+    notes.push_back(block);
     people[p].notes.push_back(static_cast<int>(notes.size()));
   }
   for (const auto& b : set.references) {
@@ -260,6 +348,20 @@ std::string exportGedcom(const DataSet& set, const ExportOptions& options, Expor
   auto line = [&out](int level, std::string_view tag, std::string_view value) {
     appendGedcomLine(out, level, tag, value);
   };
+  // A fact under its own tag: an attribute's value, or an event's date and place.
+  const auto writeFact = [&](const GedcomFact& fact, const std::string& value) {
+    if (!fact.event) {
+      line(1, fact.tag, utf8(value));
+    } else if (value == "Y") {
+      line(1, fact.tag, "Y");
+    } else {
+      std::string date, place;
+      splitEventValue(value, date, place);
+      out += "1 " + std::string(fact.tag) + "\n";
+      if (!date.empty()) line(2, "DATE", utf8(toGedcomDate(date, usa)));
+      if (!place.empty()) line(2, "PLAC", utf8(place));
+    }
+  };
   out += "0 HEAD\n";
   line(1, "SOUR", "KINPORT");
   line(2, "VERS", options.version);
@@ -281,9 +383,20 @@ std::string exportGedcom(const DataSet& set, const ExportOptions& options, Expor
     const Person& p = people[i];
     const PersonRecord* r = p.record;
     out += "0 @I" + std::to_string(i + 1) + "@ INDI\n";
-    line(1, "NAME", utf8(toGedcomName(p.name->name)));
-    if (male(static_cast<int>(i))) out += "1 SEX M\n";
-    if (female(static_cast<int>(i))) out += "1 SEX F\n";
+    const auto whole = [&p](KeptField f) -> const std::optional<std::string>& {
+      return p.whole[static_cast<std::size_t>(f)];
+    };
+    line(1, "NAME", whole(KeptField::name) ? *whole(KeptField::name) : utf8(toGedcomName(p.name->name)));
+    // A sex item says it; without one, being a father or a mother does.
+    int sexItem = -1;
+    for (int k = 0; k < 5 && r; ++k)
+      if (!r->item[k].empty() && set.itemHeading[k] == kSexHeading && sexItem < 0) sexItem = k;
+    if (sexItem >= 0)
+      line(1, "SEX", utf8(upper(r->item[sexItem])));
+    else if (male(static_cast<int>(i)))
+      out += "1 SEX M\n";
+    else if (female(static_cast<int>(i)))
+      out += "1 SEX F\n";
     if (!p.name->group.empty()) {
       line(1, "REFN", utf8(p.name->group));
       out += "2 TYPE GROUP\n";
@@ -321,20 +434,35 @@ std::string exportGedcom(const DataSet& set, const ExportOptions& options, Expor
     };
     if (hasBirth) {
       out += "1 BIRT\n";
-      if (!birthDate.empty()) line(2, "DATE", utf8(toGedcomDate(birthDate, usa)));
-      if (r && !r->birthPlace.empty()) line(2, "PLAC", utf8(r->birthPlace));
+      if (whole(KeptField::birthDate))
+        line(2, "DATE", *whole(KeptField::birthDate));
+      else if (!birthDate.empty())
+        line(2, "DATE", utf8(toGedcomDate(birthDate, usa)));
+      if (r && !r->birthPlace.empty())
+        line(2, "PLAC", whole(KeptField::birthPlace) ? *whole(KeptField::birthPlace) : utf8(r->birthPlace));
       cite(2, birthSources);
     }
     if (hasDeath) {
-      out += "1 DEAT\n";
-      if (!r->deathDate.empty()) line(2, "DATE", utf8(toGedcomDate(r->deathDate, usa)));
-      if (!r->deathPlace.empty()) line(2, "PLAC", utf8(r->deathPlace));
+      const bool undated = isUndatedDeath(r->deathDate);
+      // Died, nothing else known: GEDCOM's "Y" says so.
+      out += undated && r->deathPlace.empty() && causeItem < 0 && deathSources.empty() ? "1 DEAT Y\n" : "1 DEAT\n";
+      if (whole(KeptField::deathDate))
+        line(2, "DATE", *whole(KeptField::deathDate));
+      else if (!r->deathDate.empty() && !undated)
+        line(2, "DATE", utf8(toGedcomDate(r->deathDate, usa)));
+      if (!r->deathPlace.empty())
+        line(2, "PLAC", whole(KeptField::deathPlace) ? *whole(KeptField::deathPlace) : utf8(r->deathPlace));
       if (causeItem >= 0) line(2, "CAUS", utf8(r->item[causeItem]));
       cite(2, deathSources);
     }
     for (int k = 0; k < 5 && r; ++k) {
-      if (r->item[k].empty() || k == causeItem) continue;
+      if (r->item[k].empty() || k == causeItem || k == sexItem) continue;
       const std::string& heading = set.itemHeading[k];
+      if (const GedcomFact* fact = factOfHeading(heading)) {
+        writeFact(*fact, p.wholeItem[k] ? *p.wholeItem[k] : r->item[k]);
+        if (auto it = itemSources.find(k); it != itemSources.end()) cite(2, it->second);
+        continue;
+      }
       switch (itemTag(heading)) {
         case ItemTag::occu:
           line(1, "OCCU", utf8(r->item[k]));
@@ -349,6 +477,7 @@ std::string exportGedcom(const DataSet& set, const ExportOptions& options, Expor
       }
       if (auto it = itemSources.find(k); it != itemSources.end()) cite(2, it->second);
     }
+    for (const auto& [fact, value] : p.facts) writeFact(*fact, value);
     line(1, "REFN", utf8(p.name->number));
     for (int f : p.families) line(1, "FAMS", "@F" + std::to_string(f) + "@");
     for (int f : p.parentFamilies) line(1, "FAMC", "@F" + std::to_string(f) + "@");
@@ -377,6 +506,12 @@ std::string exportGedcom(const DataSet& set, const ExportOptions& options, Expor
       // In file order: an import gives them all to one of the couple.
       std::sort(marriageSources[k].begin(), marriageSources[k].end());
       for (int s : marriageSources[k]) line(2, "SOUR", "@S" + std::to_string(s) + "@");
+    }
+    for (int who : {f.husband, f.wife}) {
+      const int other = who == f.husband ? f.wife : f.husband;
+      if (who < 0 || other < 0) continue;
+      for (const auto& e : people[static_cast<std::size_t>(who)].familyFacts)
+        if (e.partner == other) writeFact(*e.event, e.value);
     }
   }
   for (std::size_t k = 0; k < notes.size(); ++k)

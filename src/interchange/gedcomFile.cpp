@@ -136,6 +136,7 @@ JobResult importGedcomFile(const std::string& gedName, const std::string& newBas
   }
   if (progress) progress("Done", 3, 3);
   result.ok = true;
+  result.incomplete = report.incomplete;
   result.message = summary + "(also in " + files.logFile + ")";
   return result;
 }

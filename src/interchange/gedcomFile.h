@@ -13,6 +13,7 @@ using Progress = std::function<void(const char* stage, int done, int total)>;
 struct JobResult {
   bool ok = false;
   std::string message;  // what went wrong, or the summary
+  bool incomplete = false;  // an import of a file that looks cut short: done, but not whole
 };
 
 // The set base to GEDCOM file gedName, through a temporary file; living

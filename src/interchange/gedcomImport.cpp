@@ -14,12 +14,15 @@
 
 #include "interchange/gedcomDate.h"
 #include "interchange/gedcomExport.h"
+#include "interchange/gedcomFacts.h"
+#include "interchange/gedcomKeptLines.h"
 #include "interchange/gedcomNames.h"
 #include "interchange/gedcomReader.h"
 #include "store/addressBook.h"
 #include "store/entryFiles.h"
 #include "store/personEntries.h"
 #include "store/personRecord.h"
+#include "store/storedDate.h"
 
 namespace rw::interchange {
 namespace {
@@ -45,6 +48,14 @@ struct Block {
   std::vector<std::string> lines;
 };
 
+// One line of what the import keeps in a biography, wrapped as the editor
+// wraps it; a bar, which would end a field of the entry file, becomes '!'.
+void appendBiographyLine(std::vector<std::string>& to, std::string line) {
+  for (auto& c : line)
+    if (c == '|') c = '!';
+  for (std::string& l : splitEntryLine(line)) to.push_back(std::move(l));
+}
+
 class Importer {
  public:
   Importer(const GedcomTree& tree, ImportReport& report) : t_(tree), r_(report) {}
@@ -52,27 +63,53 @@ class Importer {
 
  private:
   const GedcomNode& node(int i) const { return t_.nodes[static_cast<std::size_t>(i)]; }
-  std::string cp437(const std::string& raw) { return toCp437(raw, t_.charset, &r_.charactersChanged); }
+  // A text value: "@@" is how GEDCOM writes one "@".
+  std::string cp437(const std::string& raw) {
+    std::string text = toCp437(raw, t_.charset, &r_.charactersChanged);
+    for (auto at = text.find("@@"); at != std::string::npos; at = text.find("@@", at + 1)) text.erase(at, 1);
+    return text;
+  }
   std::string fit(std::string value, std::size_t max, const char* field) {
     if (value.size() <= max) return value;
     ++r_.cut[field];
     value.resize(max);
     return value;
   }
-  std::string date(int n) {
-    bool shortened = false;
-    std::string d = fromGedcomDate(cp437(t_.childValue(n, "DATE")), kDateMax, &shortened);
-    if (shortened) ++r_.cut["dates"];
-    return d;
+  // A date or place of node n; what the field cannot hold whole goes to a
+  // line of person's biography when there is one for the field.
+  std::string date(int n, int person = -1, KeptField field = KeptField::birthDate) {
+    const std::string& raw = t_.childValue(n, "DATE");
+    const int changed = r_.charactersChanged;
+    const ImportedDate d = importedDate(cp437(raw), kDateMax);
+    if (!d.whole) ++r_.cut["dates"];
+    if (!d.whole || changed != r_.charactersChanged) keep(person, field, raw);
+    return d.stored;
   }
-  std::string place(int n) { return fit(cp437(t_.childValue(n, "PLAC")), kPlaceMax, "places"); }
+  std::string place(int n, int person = -1, KeptField field = KeptField::birthPlace) {
+    const std::string& raw = t_.childValue(n, "PLAC");
+    const int changed = r_.charactersChanged;
+    const std::string text = cp437(raw);
+    if (text.size() > kPlaceMax || changed != r_.charactersChanged) keep(person, field, raw);
+    return fit(text, kPlaceMax, "places");
+  }
+  // The whole value, as the file spells it, on a line of the person's biography.
+  void keep(int person, KeptField field, const std::string& raw) {
+    if (person < 0) return;
+    const std::string value = t_.charset == GedcomCharset::utf8 ? keptSpelling(raw) : toCp437(raw, t_.charset);
+    appendBiographyLine(kept_, keptLine(field, value));
+  }
   std::vector<std::string> blockLines(const std::string& raw);
   void readPerson(int rec);
   // The note at node n (inline, or a link to a NOTE record) as a biography block of person.
   void addNote(int n, int person);
   void collectCitations(int n, int person, CitedSources& cited);
   void readFamily(int rec);
+  // What a family holds beyond its first marriage, as lines of the biography of owner.
+  void familyLines(int rec, int marr, int owner, int partner);
   void readItemHeadings(int head);
+  void chooseItemHeadings(const std::vector<int>& people);
+  void readFact(int n, const GedcomFact& fact, PersonRecord& p);
+  void keepFact(const std::string& heading, const std::string& value);
   int itemSlot(const std::string& heading);
   void setItem(PersonRecord& p, const std::string& heading, const std::string& value);
 
@@ -83,6 +120,7 @@ class Importer {
   std::unordered_map<std::string, int> recordOfXref_;  // NOTE and SOUR records
   std::vector<std::string> refn_;                      // the number each person asked for
   std::vector<Block> notes_, sources_;
+  std::vector<std::string> kept_;  // the biography lines of the person being read
   std::vector<std::vector<AddressLine>> addresses_;
   struct Marriage {
     int husband, wife;
@@ -92,6 +130,7 @@ class Importer {
   std::vector<Marriage> marriages_;
   void placeMarriageSources();
   std::array<bool, 5> unnamedInUse_{};  // a slot without heading holds items ("ITEM n")
+  bool ownHeadings_ = false;            // the file is one of ours: its headings are the set's
 };
 
 std::vector<std::string> Importer::blockLines(const std::string& raw) {
@@ -123,6 +162,7 @@ void Importer::readItemHeadings(int head) {
     const std::string text = cp437(t_.text(c));
     const std::string marker = std::string(kItemHeadingsNote) + "\n";
     if (text.compare(0, marker.size(), marker) != 0) continue;
+    ownHeadings_ = true;
     std::size_t from = marker.size();
     while (from <= text.size()) {
       std::size_t nl = text.find('\n', from);
@@ -171,11 +211,95 @@ int Importer::itemSlot(const std::string& heading) {
   return -1;
 }
 
+// A file of another program: the five headings are sex, then the facts
+// the most people have (in the order they first come), each of the three
+// usual ones in its usual slot.
+void Importer::chooseItemHeadings(const std::vector<int>& people) {
+  std::map<std::string, int> count;
+  std::vector<std::string> order;
+  for (int rec : people) {
+    std::set<std::string> seen;
+    bool birth = false;
+    for (int c : node(rec).children) birth = birth || node(c).tag == "BIRT";
+    auto add = [&](std::string heading) {
+      if (heading.empty() || !seen.insert(heading).second) return;
+      if (count[heading]++ == 0) order.push_back(heading);
+    };
+    for (int c : node(rec).children) {
+      const std::string& tag = node(c).tag;
+      if (tag == "SEX" && !node(c).value.empty()) add(kSexHeading);
+      else if (tag == "OCCU") add("OCCUPATION");
+      else if (tag == "RELI") add("CHURCH AFFILIATION");
+      else if (tag == "DEAT" && !t_.childValue(c, "CAUS").empty()) add("CAUSE OF DEATH");
+      else if (tag == "EVEN" || tag == "FACT") {
+        std::string h = upperTrimmed(cp437(t_.childValue(c, "TYPE")));
+        add(fit(h.empty() ? (tag == "EVEN" ? "EVENT" : "FACT") : h, kHeadingMax, "item headings"));
+      } else if (const GedcomFact* f = factOfTag(tag); f && ((tag != "CHR" && tag != "BAPM") || birth)) {
+        add(f->heading);
+      }
+    }
+  }
+  std::stable_sort(order.begin(), order.end(), [&](const std::string& a, const std::string& b) {
+    if ((a == kSexHeading) != (b == kSexHeading)) return a == kSexHeading;
+    return count[a] > count[b];
+  });
+  if (order.size() > 5) order.resize(5);
+  std::vector<std::string> others;
+  for (const std::string& h : order) {
+    bool home = false;
+    for (std::size_t k = 0; k < 3; ++k)
+      if (h == kDefaultHeadings[k]) {
+        set_.itemHeading[k] = h;
+        home = true;
+      }
+    if (!home) others.push_back(h);
+  }
+  for (const std::string& h : others)
+    for (std::size_t k : {3u, 4u, 0u, 1u, 2u})
+      if (set_.itemHeading[k].empty()) {
+        // A usual heading's slot only when the file has none of it.
+        bool wanted = false;
+        for (const std::string& o : order) wanted = wanted || (k < 3 && o == kDefaultHeadings[k]);
+        if (wanted) continue;
+        set_.itemHeading[k] = h;
+        break;
+      }
+}
+
+// A fact as a line of the biography: "BURIED: 12 MAR 1890, OLD MILL".
+void Importer::keepFact(const std::string& heading, const std::string& value) {
+  appendBiographyLine(kept_, heading + ": " + value);
+  ++r_.inBiography[heading];
+}
+
+void Importer::readFact(int n, const GedcomFact& fact, PersonRecord& p) {
+  std::string value, whole;
+  if (fact.event) {
+    const std::string rawDate = cp437(t_.childValue(n, "DATE")), rawPlace = cp437(t_.childValue(n, "PLAC"));
+    const ImportedDate d = importedDate(rawDate, kDateMax);
+    value = eventValue(cp437(t_.text(n)), d.stored, rawPlace);
+    whole = eventValue(cp437(t_.text(n)), d.whole ? d.stored : rawDate, rawPlace);
+  } else {
+    value = whole = cp437(t_.text(n));
+  }
+  if (value.empty() && fact.event) value = whole = "Y";  // it happened: nothing more is known
+  if (value.empty()) return;
+  int slot = -1;
+  for (int s = 0; s < 5; ++s)
+    if (set_.itemHeading[static_cast<std::size_t>(s)] == fact.heading) slot = s;
+  if (slot < 0 || !p.item[static_cast<std::size_t>(slot)].empty()) {
+    keepFact(fact.heading, whole);
+    return;
+  }
+  p.item[static_cast<std::size_t>(slot)] = fit(value, kItemMax, "items");
+  if (whole != p.item[static_cast<std::size_t>(slot)]) keepFact("FULL " + std::string(fact.heading), whole);
+}
+
 void Importer::setItem(PersonRecord& p, const std::string& heading, const std::string& value) {
   if (value.empty()) return;
   const int k = itemSlot(fit(heading, kHeadingMax, "item headings"));
   if (k < 0) {
-    ++r_.notPlaced["facts beyond the five items"];
+    keepFact(heading, value);  // beyond the five items
     return;
   }
   if (!p.item[static_cast<std::size_t>(k)].empty()) {
@@ -253,11 +377,18 @@ void Importer::readPerson(int rec) {
   PersonRecord p;
   std::string number;
   bool birthFromBaptism = false;  // a later BIRT takes the place of the baptism
+  std::pair<std::size_t, std::size_t> baptismKept{};  // and of its biography lines
+  int baptism = -1;
   for (int c : node(rec).children) {
     const GedcomNode& k = node(c);
     const std::string& tag = k.tag;
     if (tag == "NAME" && name.name.empty()) {
-      name.name = fit(cp437(fromGedcomName(t_.text(c))), kNameMax, "names");
+      const std::string raw = t_.text(c);
+      const int changed = r_.charactersChanged;
+      const std::string text = cp437(raw);
+      name.name = fit(fromGedcomName(text), kNameMax, "names");
+      if (changed != r_.charactersChanged || toGedcomName(name.name) != gedcomNameShape(text))
+        keep(index, KeptField::name, raw);
     } else if (tag == "REFN") {
       const std::string type = t_.childValue(c, "TYPE");
       if (type == "GROUP") {
@@ -267,24 +398,34 @@ void Importer::readPerson(int rec) {
       }
     } else if (tag == "BIRT") {
       if ((p.birthDate.empty() && p.birthPlace.empty()) || birthFromBaptism) {
-        p.birthDate = date(c);
-        p.birthPlace = place(c);
+        if (birthFromBaptism) {
+          kept_.erase(kept_.begin() + static_cast<std::ptrdiff_t>(baptismKept.first),
+                      kept_.begin() + static_cast<std::ptrdiff_t>(baptismKept.second));
+          readFact(baptism, *factOfTag(node(baptism).tag), p);  // the baptism is a fact of its own again
+        }
+        p.birthDate = date(c, index, KeptField::birthDate);
+        p.birthPlace = place(c, index, KeptField::birthPlace);
         birthFromBaptism = false;
       } else {
         ++r_.notPlaced["second births"];
       }
     } else if (tag == "CHR" || tag == "BAPM") {
       if (p.birthDate.empty() && p.birthPlace.empty()) {
-        p.birthDate = date(c);  // a baptism stands in for a birth not given
-        p.birthPlace = place(c);
+        baptism = c;
+        baptismKept.first = kept_.size();
+        p.birthDate = date(c, index, KeptField::birthDate);  // a baptism stands in for a birth not given
+        p.birthPlace = place(c, index, KeptField::birthPlace);
+        baptismKept.second = kept_.size();
         birthFromBaptism = true;
       } else {
-        ++r_.notPlaced["baptisms beside a birth"];
+        readFact(c, *factOfTag(tag), p);  // a baptism beside a birth
       }
     } else if (tag == "DEAT") {
       if (p.deathDate.empty() && p.deathPlace.empty()) {
-        p.deathDate = date(c);
-        p.deathPlace = place(c);
+        p.deathDate = date(c, index, KeptField::deathDate);
+        p.deathPlace = place(c, index, KeptField::deathPlace);
+        // "1 DEAT Y", or a death with nothing under it: died, date unknown.
+        if (p.deathDate.empty() && p.deathPlace.empty()) p.deathDate = kUndatedDeath;
         setItem(p, "CAUSE OF DEATH", cp437(t_.childValue(c, "CAUS")));
       } else {
         ++r_.notPlaced["second deaths"];
@@ -346,6 +487,11 @@ void Importer::readPerson(int rec) {
       a.homePhone = fit(a.homePhone, kPhoneChars, "phone numbers");
       a.workPhone = fit(a.workPhone, kPhoneChars, "phone numbers");
       addresses_[static_cast<std::size_t>(index)].push_back(a);
+    } else if (tag == "SEX") {
+      for (const auto& h : set_.itemHeading)
+        if (h == kSexHeading && !k.value.empty()) setItem(p, kSexHeading, cp437(k.value));
+    } else if (const GedcomFact* fact = factOfTag(tag)) {
+      readFact(c, *fact, p);
     } else if (tag == "NAME") {
       ++r_.notPlaced["second names"];
     } else if (!kLinksAndBookkeeping.count(tag)) {
@@ -356,6 +502,8 @@ void Importer::readPerson(int rec) {
       for (int s : k.children)
         if (node(s).tag == "NOTE") addNote(s, index);
   }
+  if (!kept_.empty()) notes_.push_back({rec, index, std::move(kept_)});
+  kept_.clear();
   CitedSources cited;
   collectCitations(rec, index, cited);
   name.birthDate = p.birthDate;
@@ -440,11 +588,55 @@ void Importer::readFamily(int rec) {
     }
     if (!placed) ++r_.notPlaced["parents beyond a father and a mother (a third parent)"];
   }
+  familyLines(rec, marr, owner, owner == h ? w : h);
   CitedSources cited;
   const std::size_t from = sources_.size();
   collectCitations(rec, owner, cited);
   if (h >= 0 && w >= 0 && (!mDate.empty() || !mPlace.empty()))
     marriages_.push_back({h, w, mDate, mPlace, from, sources_.size()});
+}
+
+void Importer::familyLines(int rec, int marr, int owner, int partner) {
+  if (owner < 0) return;
+  std::vector<std::string> lines;
+  const std::string with =
+      partner >= 0 ? " (WITH #" + set_.names[static_cast<std::size_t>(partner)].number + ")" : std::string();
+  const auto add = [&](const std::string& heading, std::string text) {
+    appendBiographyLine(lines, heading + with + ": " + text);
+    ++r_.inBiography[heading];
+  };
+  const auto notesOf = [&](int n, const char* heading) {
+    for (int c : node(n).children) {
+      if (node(c).tag != "NOTE") continue;
+      const auto it = recordOfXref_.find(node(c).value);
+      const bool linked = !node(c).value.empty() && node(c).value[0] == '@';
+      if (linked && it == recordOfXref_.end()) {
+        ++r_.notPlaced["links to notes not in the file"];
+        continue;
+      }
+      lines.push_back(std::string(heading) + with + ":");  // the note's lines after it
+      ++r_.inBiography[heading];
+      for (std::string& l : blockLines(t_.text(linked ? it->second : c))) lines.push_back(std::move(l));
+    }
+  };
+  for (int c : node(rec).children) {
+    const std::string& tag = node(c).tag;
+    if (c == marr) {
+      notesOf(c, "NOTE ON THE MARRIAGE");
+      continue;
+    }
+    if (tag == "NOTE") continue;
+    if (const GedcomFact* e = familyEventOfTag(tag)) {
+      std::string heading = e->heading;
+      if (tag == "EVEN" && !t_.childValue(c, "TYPE").empty()) heading = upperTrimmed(cp437(t_.childValue(c, "TYPE")));
+      const std::string rawDate = cp437(t_.childValue(c, "DATE"));
+      std::string value = eventValue(cp437(t_.text(c)), rawDate, cp437(t_.childValue(c, "PLAC")));
+      add(heading, value.empty() ? "Y" : value);
+      notesOf(c, "NOTE ON IT");
+    }
+  }
+  notesOf(rec, "NOTE ON THE FAMILY");
+  if (!lines.empty()) notes_.push_back({rec, owner, std::move(lines)});
 }
 
 // A marriage reference goes to whichever of the couple cites it under this
@@ -486,6 +678,7 @@ DataSet Importer::run() {
     r_.notPlaced["people beyond 9999"] = static_cast<int>(people.size()) - kHighestNumber;
     people.resize(kHighestNumber);
   }
+  if (!ownHeadings_) chooseItemHeadings(people);
   addresses_.resize(people.size());
   for (int rec : people) {
     if (node(rec).xref.empty()) {
@@ -517,6 +710,21 @@ DataSet Importer::run() {
   for (int rec : t_.records)
     if (node(rec).tag == "FAM") readFamily(rec);
   placeMarriageSources();
+  // The families the set holds, as the export finds them: couples, and the
+  // parents of children who are no couple.
+  std::set<std::pair<std::string, std::string>> held;
+  for (const auto& p : set_.records)
+    for (const auto& s : p.spouseNumber)
+      if (!s.empty()) held.insert(std::minmax(p.number, s));
+  for (const auto& p : set_.records) {
+    if (!p.fatherNumber.empty() && !p.motherNumber.empty())
+      held.insert(std::minmax(p.fatherNumber, p.motherNumber));
+    else if (!p.fatherNumber.empty())
+      held.insert({"", p.fatherNumber});
+    else if (!p.motherNumber.empty())
+      held.insert({"-", p.motherNumber});
+  }
+  r_.familiesHeld = static_cast<int>(held.size());
 
   auto blocks = [&](std::vector<Block>& from, std::vector<EntryBlock>& to) {
     std::stable_sort(from.begin(), from.end(),
@@ -562,7 +770,9 @@ int ImportReport::notPlacedTotal() const {
 std::string ImportReport::summary() const {
   std::string s = std::to_string(people) + " people (" + std::to_string(numbersKept) +
                   " kept their numbers, " + std::to_string(numbersAssigned) + " were given one), " +
-                  std::to_string(families) + " families, " + std::to_string(notes) + " notes, " +
+                  std::to_string(familiesHeld) + " families" +
+                  (familiesHeld != families ? " (from " + std::to_string(families) + " FAM records)" : "") + ", " +
+                  std::to_string(notes) + " notes, " +
                   std::to_string(sources) + " sources, " + std::to_string(addresses) + " addresses\n";
   s += "character set: " + charset + "\n";
   if (charactersChanged)
@@ -573,12 +783,19 @@ std::string ImportReport::summary() const {
     s += "cut to fit: " + std::to_string(cutTotal()) + "\n";
     for (const auto& [what, n] : cut) s += "  " + what + ": " + std::to_string(n) + "\n";
   }
+  if (!inBiography.empty()) {
+    int n = 0;
+    for (const auto& [what, k] : inBiography) n += k;
+    s += "facts kept as lines of the biography: " + std::to_string(n) + "\n";
+    for (const auto& [what, k] : inBiography) s += "  " + what + ": " + std::to_string(k) + "\n";
+  }
   if (notPlaced.empty()) {
     s += "everything was placed\n";
   } else {
     s += "could not be placed: " + std::to_string(notPlacedTotal()) + "\n";
     for (const auto& [what, n] : notPlaced) s += "  " + what + ": " + std::to_string(n) + "\n";
   }
+  if (incomplete) s += "the file looks incomplete (it ends without TRLR): what it holds was imported\n";
   if (!problems.empty()) {
     s += "problems in the file:\n";
     for (const auto& p : problems) s += "  " + p + "\n";
@@ -591,6 +808,7 @@ DataSet importGedcom(std::string_view bytes, ImportReport& report) {
   const GedcomTree tree = parseGedcom(bytes);
   report.charset = tree.charsetName;
   report.problems = tree.problems;
+  report.incomplete = !tree.hasTrailer;
   if (tree.badLines) report.notPlaced["lines not understood"] = tree.badLines;
   Importer importer(tree, report);
   return importer.run();

@@ -11,12 +11,15 @@
 namespace rw::interchange {
 
 struct ImportReport {
-  int people = 0, families = 0, notes = 0, sources = 0, addresses = 0;
+  int people = 0, families = 0, notes = 0, sources = 0, addresses = 0;  // families: FAM records read
+  int familiesHeld = 0;  // the couples and parents the set has from them
   int numbersKept = 0, numbersAssigned = 0;
   int charactersChanged = 0;             // transliterated or replaced by '?'
   std::map<std::string, int> cut;        // field -> values cut to fit
   std::map<std::string, int> notPlaced;  // what -> how many could not be placed
+  std::map<std::string, int> inBiography;  // heading -> facts kept as biography lines
   std::string charset;
+  bool incomplete = false;            // no TRLR: the file was cut short, perhaps inside a record
   std::vector<std::string> problems;  // the reader's, with line numbers
 
   int cutTotal() const;

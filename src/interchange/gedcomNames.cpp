@@ -43,7 +43,11 @@ std::string toGedcomName(std::string_view stored) {
 
 std::string fromGedcomName(std::string_view gedcom) {
   const auto open = gedcom.find('/');
-  if (open == std::string_view::npos) return squeeze(trim(gedcom));
+  // Without slashes nothing is marked as the surname: all of it is given names.
+  if (open == std::string_view::npos) {
+    const std::string given = squeeze(trim(gedcom));
+    return given.empty() ? given : ", " + given;
+  }
   const auto close = gedcom.find('/', open + 1);
   const std::string given = squeeze(trim(gedcom.substr(0, open)));
   const std::string surname = squeeze(
@@ -51,11 +55,25 @@ std::string fromGedcomName(std::string_view gedcom) {
   const std::string suffix = close == std::string_view::npos ? "" : squeeze(trim(gedcom.substr(close + 1)));
   std::string rest = given;
   if (!suffix.empty()) rest += (rest.empty() ? "" : " ") + suffix;
-  if (surname.empty()) return rest;
-  if (rest.empty()) return surname.find(' ') != std::string::npos ? surname + "," : surname;
-  return surname +
-         (surname.find(' ') != std::string::npos || surname.find(',') != std::string::npos ? ", " : " ") +
-         rest;
+  // A leading comma is an empty surname, so the given names stay given names.
+  if (surname.empty()) return rest.empty() ? rest : ", " + rest;
+  const bool commaForm = surname.find(' ') != std::string::npos || surname.find(',') != std::string::npos ||
+                         rest.find(',') != std::string::npos;
+  if (rest.empty()) return commaForm ? surname + "," : surname;
+  return surname + (commaForm ? ", " : " ") + rest;
+}
+
+std::string gedcomNameShape(std::string_view gedcom) {
+  const auto open = gedcom.find('/');
+  if (open == std::string_view::npos) return squeeze(trim(gedcom));
+  const auto close = gedcom.find('/', open + 1);
+  const std::string given = squeeze(trim(gedcom.substr(0, open)));
+  const std::string surname = squeeze(
+      trim(gedcom.substr(open + 1, close == std::string_view::npos ? gedcom.npos : close - open - 1)));
+  const std::string suffix = close == std::string_view::npos ? "" : squeeze(trim(gedcom.substr(close + 1)));
+  std::string out = given.empty() ? "" : given + " ";
+  out += "/" + surname + "/";
+  return suffix.empty() ? out : out + " " + suffix;
 }
 
 }  // namespace rw::interchange

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "interchange/latinLetters.h"
 #include "platform/cp437.h"
 
 namespace rw::interchange {
@@ -55,6 +56,13 @@ constexpr char32_t kAnselSpecial[] = {
     0,     0x2BB, 0x142, 0xF8, 0x111,  0xFE,   0xE6,  0x153,  0x2BA,  0x131, 0xA3, 0xF0,  0,     0x1A1,
     0x1B0, 0,     0,     0xB0, 0x2113, 0x2117, 0xA9,  0x266F, 0xBF,   0xA1,  0xDF, 0x20AC};
 
+// The code page's own form of a character: its byte only when the byte
+// shows that character (the code page's phi is not an o with stroke).
+int exactCp437(char32_t cp) {
+  const int c = platform::unicodeToCp437(cp);
+  return c >= 32 && c != 255 && platform::cp437ToUnicode(static_cast<std::uint8_t>(c)) == cp ? c : -1;
+}
+
 void putCp437(std::string& out, char32_t cp, int* lost) {
   if (cp >= 32 && cp < 127) {  // the same in both, and nearly every character of a file
     out.push_back(static_cast<char>(cp));
@@ -65,8 +73,7 @@ void putCp437(std::string& out, char32_t cp, int* lost) {
     return;
   }
   if (cp < 32 || cp == 127) return;  // control characters never reach a field
-  const int c = platform::unicodeToCp437(cp);
-  if (c >= 32 && c != 255) {
+  if (const int c = exactCp437(cp); c >= 0) {
     out.push_back(static_cast<char>(c));
     return;
   }
@@ -76,9 +83,69 @@ void putCp437(std::string& out, char32_t cp, int* lost) {
     out.push_back(cp == 0xDE ? 'T' : 't');
   } else {
     const int near = platform::nearestCp437(cp);
-    out.push_back(near >= 32 && near != 255 ? static_cast<char>(near) : '?');
+    out.push_back(near >= 32 && near != 255 && near < 128 ? static_cast<char>(near) : '?');
   }
   if (lost) ++*lost;
+}
+
+// Letters of scripts other than Latin, which go to Latin a word at a time
+// (the code page's few Greek letters are symbols, not Greek words).
+bool otherScript(char32_t cp) { return cp >= 0x370 && !(cp >= 0x2000 && cp < 0x2C00) && cp != 0xFEFF; }
+
+// Characters into code page 437: a run of letters the code page lacks is
+// written in Latin letters, with the words around it that are of the same
+// kind ("Δράμα" as "Drama").
+void putAll(std::string& out, const std::u32string& text, int* lost) {
+  // Latin letters from the transliteration; what is still not ASCII goes the old way.
+  const auto putLatin = [&out](const std::u32string& latin) {
+    for (char32_t c : latin) {
+      int none = 0;
+      putCp437(out, c, &none);
+    }
+  };
+  const auto ascii = [](const std::u32string& t) {
+    if (t.empty()) return false;
+    for (char32_t c : t)
+      if (c < 32 || c >= 127) return false;
+    return true;
+  };
+  std::size_t k = 0;
+  while (k < text.size()) {
+    const char32_t cp = text[k];
+    if (cp < 0x80 || (!otherScript(cp) && exactCp437(cp) >= 0)) {
+      putCp437(out, cp, lost);
+      ++k;
+    } else if (!otherScript(cp)) {
+      // A Latin letter or a sign the code page lacks: o with stroke to o.
+      const std::u32string latin = toLatin(std::u32string(1, cp));
+      if (ascii(latin)) {
+        putLatin(latin);
+        if (lost) ++*lost;
+      } else {
+        putCp437(out, cp, lost);
+      }
+      ++k;
+    } else {
+      // A word of another script, with its combining marks, goes to Latin
+      // whole, unless the code page has every letter of it (a lone alpha).
+      std::size_t end = k + 1;
+      while (end < text.size() && (otherScript(text[end]) || (text[end] >= 0x300 && text[end] < 0x370))) ++end;
+      bool every = true;
+      for (std::size_t j = k; j < end; ++j) every = every && exactCp437(text[j]) >= 0;
+      if (every) {
+        for (std::size_t j = k; j < end; ++j) putCp437(out, text[j], lost);
+      } else {
+        const std::u32string latin = toLatin(text.substr(k, end - k));
+        if (latin.empty()) {
+          out.append(end - k, '?');
+        } else {
+          putLatin(latin);
+        }
+        if (lost) *lost += static_cast<int>(end - k);
+      }
+      k = end;
+    }
+  }
 }
 
 // One UTF-8 character from text at i (advanced); a byte that does not start
@@ -122,6 +189,17 @@ std::string toCp437(std::string_view text, GedcomCharset charset, int* lost) {
   std::string out;
   out.reserve(text.size());
   std::size_t i = 0;
+  if (charset == GedcomCharset::utf8) {
+    // Nearly every value is ASCII: it needs no decoding.
+    bool plain = true;
+    for (char c : text) plain = plain && static_cast<unsigned char>(c) < 0x80;
+    if (!plain) {
+      std::u32string chars;
+      while (i < text.size()) chars.push_back(nextUtf8(text, i));
+      putAll(out, chars, lost);
+      return out;
+    }
+  }
   while (i < text.size()) {
     const auto b = static_cast<unsigned char>(text[i]);
     if (b < 0x80) {
@@ -160,6 +238,48 @@ std::string toCp437(std::string_view text, GedcomCharset charset, int* lost) {
     }
   }
   return out;
+}
+
+std::string keptSpelling(std::string_view utf8) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    const char32_t cp = nextUtf8(utf8, i);
+    if (cp == '\n' || (cp >= 32 && cp < 127 && cp != '&')) {
+      out.push_back(static_cast<char>(cp));
+    } else if (const int c = exactCp437(cp); c >= 0 && cp != '&') {
+      out.push_back(static_cast<char>(c));
+    } else if (cp >= 32) {
+      std::string hex;
+      for (char32_t v = cp; v; v >>= 4) hex.insert(hex.begin(), kHex[v & 15]);
+      out += "&#x" + hex + ';';
+    }
+  }
+  return out;
+}
+
+std::string keptSpellingToUtf8(std::string_view kept) {
+  std::string out;
+  std::size_t from = 0;
+  for (std::size_t at = kept.find("&#x"); at != std::string_view::npos; at = kept.find("&#x", at + 1)) {
+    const std::size_t end = kept.find(';', at);
+    if (end == std::string_view::npos || end == at + 3 || end > at + 9) continue;
+    char32_t cp = 0;
+    bool hex = true;
+    for (std::size_t k = at + 3; k < end; ++k) {
+      const char c = kept[k];
+      const int d = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+      hex = hex && d >= 0;
+      cp = cp * 16 + static_cast<char32_t>(d < 0 ? 0 : d);
+    }
+    if (!hex || cp > 0x10FFFF) continue;
+    out += cp437ToUtf8Text(kept.substr(from, at - from));
+    platform::appendUtf8(out, cp);
+    from = end + 1;
+    at = end;
+  }
+  return out + cp437ToUtf8Text(kept.substr(from));
 }
 
 void appendGedcomLine(std::string& out, int level, std::string_view tag, std::string_view value) {

@@ -25,6 +25,13 @@ std::string cp437ToUtf8Text(std::string_view cp437);
 // valid UTF-8 are read as Latin-1, the usual fault of a mislabelled file.
 std::string toCp437(std::string_view text, GedcomCharset charset, int* lost = nullptr);
 
+// A UTF-8 text as a biography keeps its spelling: code page 437 where the
+// code page has the character, else its number ("&#x411;" for Cyrillic B),
+// so that an export can give the text back letter for letter.
+std::string keptSpelling(std::string_view utf8);
+// keptSpelling's text as UTF-8 again.
+std::string keptSpellingToUtf8(std::string_view kept);
+
 // One GEDCOM line or more for a value: "LEVEL TAG VALUE", split with CONC
 // at 200 bytes (never inside a UTF-8 character, never before a space, where
 // a reader may drop it) and with CONT at each '\n' of value. Appends to out,

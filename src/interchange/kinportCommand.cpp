@@ -41,7 +41,7 @@ int finish(const JobResult& r) {
     return 1;
   }
   std::printf("%s\n", text.c_str());
-  return 0;
+  return r.incomplete ? 2 : 0;
 }
 
 // The set KINCFG.DAT names; empty (and the user told) when that is refused.

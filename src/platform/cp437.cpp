@@ -73,6 +73,8 @@ const ReverseTable& reverse() {
   return t;
 }
 
+}  // namespace
+
 void appendUtf8(std::string& out, char32_t cp) {
   if (cp < 0x80) {
     out.push_back(static_cast<char>(cp));
@@ -90,8 +92,6 @@ void appendUtf8(std::string& out, char32_t cp) {
     out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
   }
 }
-
-}  // namespace
 
 char32_t cp437ToUnicode(std::uint8_t byte) { return kGlyphs[byte]; }
 

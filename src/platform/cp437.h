@@ -16,6 +16,8 @@ int unicodeToCp437(char32_t cp);
 int nearestCp437(char32_t cp);
 
 std::string cp437ToUtf8(std::string_view cp437);
+// One character as UTF-8, appended to out.
+void appendUtf8(std::string& out, char32_t cp);
 // Characters without a code page 437 form become '?'.
 std::string utf8ToCp437(std::string_view utf8);
 

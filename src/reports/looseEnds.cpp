@@ -76,7 +76,7 @@ class Checker {
     if (r.birthDate.empty()) add(LooseEndRule::noBirthDate, p.number, "");
     if (!p.father && !p.mother) add(LooseEndRule::noParents, p.number, "");
     readable(p, "birth", r.birthDate);
-    readable(p, "death", r.deathDate);
+    if (!isUndatedDeath(r.deathDate)) readable(p, "death", r.deathDate);
     for (const std::string& d : r.marriageDate) readable(p, "marriage", d);
     const auto birth = spanOf(p.birth), death = spanOf(p.death);
     if (birth && death && surelyBefore(*death, *birth))

@@ -23,11 +23,38 @@ int number(std::string_view digits) {
   return n;
 }
 
+constexpr const char* kWeekdays[] = {"MONDAY", "TUESDAY", "WEDNESDAY", "THURSDAY", "FRIDAY", "SATURDAY", "SUNDAY",
+                                     "MON",    "TUE",     "TUES",      "WED",      "THU",    "THUR",     "THURS",
+                                     "FRI",    "SAT",     "SUN"};
+
+// The words of a date as people write it in prose: "Tuesday, the 9th of
+// November 1841" has the words 9 NOVEMBER 1841.
+std::vector<std::string> plainDateWords(std::string_view text) {
+  std::vector<std::string> out;
+  for (std::string w : dateWords(text)) {
+    if (!w.empty() && w.back() == '.' && !monthOfWord(w)) w.pop_back();
+    if (w == "THE" || w == "OF") continue;
+    bool weekday = false;
+    for (const char* d : kWeekdays) weekday = weekday || w == d;
+    if (weekday) continue;
+    // 1ST, 2ND, 3RD, 9TH
+    if (w.size() >= 3 && w.size() <= 4) {
+      const std::string tail = w.substr(w.size() - 2);
+      const std::string head = w.substr(0, w.size() - 2);
+      if ((tail == "ST" || tail == "ND" || tail == "RD" || tail == "TH") && isDayWord(head)) w = head;
+    }
+    out.push_back(w);
+  }
+  return out;
+}
+
 // A date without qualifier or range.
 std::optional<DayDate> readExact(std::string_view text, bool usa) {
-  const std::vector<std::string> w = dateWords(text);
+  const std::vector<std::string> w = plainDateWords(text);
   if (w.size() == 1) {
     if (isYearWord(w[0])) return DayDate{number(w[0]), 0, 0};
+    // A number alone is a year, also of the first centuries ("46").
+    if (allDigits(w[0]) && w[0].size() <= 2 && number(w[0]) > 0) return DayDate{number(w[0]), 0, 0};
     // Numeric day, month, year with one kind of separator.
     for (char sep : {'/', '.', '-'}) {
       std::vector<std::string> parts;
@@ -59,6 +86,12 @@ std::optional<DayDate> readExact(std::string_view text, bool usa) {
     return DayDate{number(w[2]), monthOfWord(w[0]), number(w[1])};
   return std::nullopt;
 }
+
+}  // namespace
+
+bool isUndatedDeath(std::string_view text) { return upperTrimmed(text) == kUndatedDeath; }
+
+namespace {
 
 std::optional<DateQualifier> qualifierOf(const std::string& w) {
   static const struct {
@@ -127,10 +160,18 @@ std::optional<StoredDate> readStoredDate(std::string_view stored, bool usaFormat
   if (auto q = qualifierOf(w[0]); q && w.size() > 1) {
     if (auto d = readExact(text.substr(text.find(' ') + 1), usaFormat)) return StoredDate{*q, *d, std::nullopt};
   }
-  for (std::string_view glued : {"C.", "~"}) {
-    if (text.size() > glued.size() && text.compare(0, glued.size(), glued) == 0) {
-      if (auto d = readExact(text.substr(glued.size()), usaFormat))
-        return StoredDate{DateQualifier::about, *d, std::nullopt};
+  // Signs glued to the date: short forms that leave room for day and month.
+  static const struct {
+    std::string_view sign;
+    DateQualifier qualifier;
+  } kGlued[] = {{"C.", DateQualifier::about},
+                {"~", DateQualifier::about},
+                {"<", DateQualifier::before},
+                {">", DateQualifier::after}};
+  for (const auto& g : kGlued) {
+    if (text.size() > g.sign.size() && text.compare(0, g.sign.size(), g.sign) == 0) {
+      if (auto d = readExact(upperTrimmed(text.substr(g.sign.size())), usaFormat))
+        return StoredDate{g.qualifier, *d, std::nullopt};
     }
   }
   // A range "1820-1825" or "1820 - 1825", each end a date.

@@ -1,6 +1,8 @@
 // The set's free-text dates read as a genealogist reads them: "3 FEB 1821",
 // "FEB 1821", "1821", "3/2/1821" (day-month-year, or month-day-year for a
-// set with the USA date format), "ABT 1790", "BEF 1850", "1820-1825". The
+// set with the USA date format), "ABT 1790", "BEF 1850", "1820-1825", the
+// short signs "~3 FEB 1821", "<23.7.1930", ">1850" (about, before, after),
+// and dates in prose ("Tuesday, 9th November 1841"). The
 // one reader of them: the set check, GEDCOM and the reports all use it.
 #pragma once
 #include <optional>
@@ -23,6 +25,11 @@ struct StoredDate {
   DayDate date;                     // the date, or the first end of a range
   std::optional<DayDate> rangeEnd;  // "1820-1825": 1825
 };
+
+// What a death date holds when the person is known to have died but not
+// when; it reads as no date, and the person as not living.
+inline constexpr const char* kUndatedDeath = "DECEASED";
+bool isUndatedDeath(std::string_view text);
 
 // Nothing when the text is not a date (empty, "SPRING 1821", "32 JAN 1821").
 std::optional<StoredDate> readStoredDate(std::string_view text, bool usaFormat);

@@ -21,6 +21,13 @@ PersonRecord person(const std::string& number, const std::string& father = "",
   return p;
 }
 
+PersonRecord spouses(const std::string& number, const std::string& first, const std::string& second) {
+  PersonRecord p = person(number);
+  p.spouseNumber[0] = first;
+  p.spouseNumber[1] = second;
+  return p;
+}
+
 std::vector<std::string> kinds(const std::vector<CheckFinding>& f) {
   std::vector<std::string> out;
   for (const auto& x : f) out.push_back(x.kind + ": " + x.what);
@@ -40,6 +47,11 @@ TEST(DataSetCheck, FindsEachKindOfFault) {
   PersonRecord goodDate = person("1");
   goodDate.birthDate = "ABT 1821";
   goodDate.deathDate = "3/2/1890";
+  PersonRecord undatedDeath = person("1");
+  undatedDeath.birthDate = "<23.7.1930";
+  undatedDeath.deathDate = "DECEASED";
+  PersonRecord deceasedBirth = person("1");
+  deceasedBirth.birthDate = "DECEASED";
   const Case cases[] = {
       {"a clean set", {person("1"), person("2", "1")}, {"1", "2"}, {}},
       {"own parent", {person("1", "1")}, {"1"}, {"people who are their own parent or ancestor: number 1"}},
@@ -71,6 +83,16 @@ TEST(DataSetCheck, FindsEachKindOfFault) {
        {"dates that do not parse: number 1, birth: SPRING 1821",
         "dates that do not parse: number 1, marriage: 13/13/1821"}},
       {"dates that parse", {goodDate}, {"1"}, {}},
+      {"numbers of nobody",
+       {person("1", "7", "2"), spouses("2", "1", "9")},
+       {"1", "2"},
+       {"father, mother or spouse numbers that no person has: number 1, father: 7",
+        "father, mother or spouse numbers that no person has: number 2, spouse: 9"}},
+      {"a death without a date, a birth in a short sign", {undatedDeath}, {"1"}, {}},
+      {"only a death may be without a date",
+       {deceasedBirth},
+       {"1"},
+       {"dates that do not parse: number 1, birth: DECEASED"}},
   };
   for (const auto& c : cases) {
     DataSet set;

@@ -42,8 +42,9 @@ TEST(GedcomNames, BackToTheIndexFormGivesTheSameGedcom) {
     EXPECT_EQ(toGedcomName(fromGedcomName(c.gedcom)), c.gedcom);
   }
   EXPECT_EQ(fromGedcomName("John /Smith/ Jr."), "Smith John Jr.");
-  EXPECT_EQ(fromGedcomName("John"), "John");
-  EXPECT_EQ(fromGedcomName("John //"), "John");
+  // Without a surname the given names stay given names: the surname is empty.
+  EXPECT_EQ(fromGedcomName("John"), ", John");
+  EXPECT_EQ(fromGedcomName("John //"), ", John");
 }
 
 struct DateCase {

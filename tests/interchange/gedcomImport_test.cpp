@@ -97,6 +97,9 @@ TEST(GedcomImport, FamiliesFillParentsAndSpouseSlots) {
   EXPECT_EQ(r.notPlaced.at("parents beyond a father and a mother (a third parent)"), 1);
   EXPECT_EQ(r.notPlaced.at("people given as their own parent"), 1);
   EXPECT_EQ(r.families, 7);
+  // Held: Henry with each of five wives; the second father and the own child add none.
+  EXPECT_EQ(r.familiesHeld, 5);
+  EXPECT_NE(r.summary().find("5 families (from 7 FAM records)"), std::string::npos) << r.summary();
 }
 
 TEST(GedcomImport, NotesSourcesAndAddresses) {
@@ -134,7 +137,15 @@ TEST(GedcomImport, NotesSourcesAndAddresses) {
   EXPECT_EQ(r.notPlaced["second births"], 1);
   ASSERT_EQ(t.biographies.size(), 1u);
   EXPECT_EQ(t.biographies[0].lines, (std::vector<std::string>{"born at home"}));
-  EXPECT_EQ(r.notPlaced["BURI lines of people (not kept)"], 1);
+  // The burial and the baptism beside the birth are items of their own.
+  const auto itemOf = [&t](const char* heading) {
+    for (std::size_t k = 0; k < 5; ++k)
+      if (t.itemHeading[k] == heading) return t.records[0].item[k];
+    return std::string("(no such item)");
+  };
+  EXPECT_EQ(itemOf("BURIED"), "1900");
+  EXPECT_EQ(itemOf("CHRISTENED"), "3 MAY 1850");
+  EXPECT_EQ(r.notPlaced.count("BURI lines of people (not kept)"), 0u);
   ASSERT_EQ(s.addresses.size(), 1u);
   const AddressLine& a = s.addresses[0];
   EXPECT_EQ(a.labelName, "Label");

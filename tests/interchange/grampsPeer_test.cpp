@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,64 @@ std::string gramps(const rw::test::TestPlatform& tp, const std::string& args, in
 int summaryCount(const std::string& report, const std::string& label) {
   const auto at = report.find(label + ": ");
   return at == std::string::npos ? -1 : std::atoi(report.c_str() + at + label.size() + 2);
+}
+
+// What Gramps' GEDCOM of a tree tells of it, to set two readings side by
+// side: records by kind, people with each kind of fact, sexes, names with
+// a '?', and the years of the people's and families' event dates.
+struct TreeFigures {
+  std::map<std::string, int> count;
+  std::multiset<std::string> years;
+};
+
+TreeFigures figuresOf(const std::string& gedcom) {
+  TreeFigures f;
+  std::string kind, event;
+  std::set<std::string> facts;
+  const auto endRecord = [&] {
+    if (kind == "INDI")
+      for (const std::string& t : facts) ++f.count["people with " + t];
+    facts.clear();
+  };
+  std::size_t at = 0;
+  while (at < gedcom.size()) {
+    std::size_t nl = gedcom.find('\n', at);
+    if (nl == std::string::npos) nl = gedcom.size();
+    std::string line = gedcom.substr(at, nl - at);
+    at = nl + 1;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.compare(0, 2, "0 ") == 0) {
+      endRecord();
+      kind = line.substr(line.rfind(' ') + 1);
+      ++f.count[kind + " records"];
+    } else if (line.compare(0, 2, "1 ") == 0) {
+      event = line.substr(2, line.find(' ', 2) - 2);
+      if (kind == "INDI") {
+        facts.insert(event);
+        if (event == "SEX") ++f.count[line];
+        if (event == "NAME" && line.find('?') != std::string::npos) ++f.count["names with ?"];
+      }
+      if (kind == "FAM" && event == "MARR") ++f.count["families with MARR"];
+    } else if (line.compare(0, 7, "2 DATE ") == 0 && (kind == "INDI" || kind == "FAM") &&
+               (event == "BIRT" || event == "DEAT" || event == "BURI" || event == "MARR")) {
+      std::string digits;
+      for (char c : line.substr(7) + " ") {
+        if (c >= '0' && c <= '9') {
+          digits.push_back(c);
+          continue;
+        }
+        if (digits.size() >= 3) f.years.insert(event + " " + digits);
+        digits.clear();
+      }
+    }
+  }
+  endRecord();
+  return f;
+}
+
+std::string exampleTree() {
+  const std::string path = "/usr/share/doc/gramps/example/gramps/example.gramps";
+  return std::filesystem::exists(path) ? path : "";
 }
 
 TEST(GrampsPeer, ReadsTheExportedSampleAndGeneratedSetsWithoutErrors) {
@@ -117,9 +177,15 @@ TEST(GrampsPeer, AFamilyExportedByGrampsComesInFieldByField) {
   EXPECT_EQ(set.records[2].fatherNumber, "1");
   EXPECT_EQ(set.records[2].motherNumber, "2");
   EXPECT_EQ(set.records[2].birthPlace, "L\xA2\x64z");
-  ASSERT_EQ(set.biographies.size(), 1u);
-  EXPECT_EQ(set.biographies[0].number, "1");
-  EXPECT_EQ(set.biographies[0].lines[0], "Took over the mill in 1843.");
+  // The place's letters that the code page lacks: its whole spelling in the biography.
+  ASSERT_EQ(set.biographies.size(), 2u);
+  const auto blockOf = [&set](const char* number) -> std::vector<std::string> {  // its first line
+    for (const auto& b : set.biographies)
+      if (b.number == number) return {b.lines.begin(), b.lines.begin() + (b.lines.empty() ? 0 : 1)};
+    return {};
+  };
+  EXPECT_EQ(blockOf("1"), std::vector<std::string>{"Took over the mill in 1843."});
+  EXPECT_EQ(blockOf("3"), std::vector<std::string>{"FULL PLACE OF BIRTH: &#x141;\xA2\x64&#x17A;"});
   EXPECT_NE(r.message.find("2 characters not in code page 437 were changed"), std::string::npos) << r.message;
 
   // Out again: every person, family, date and place the formats held.
@@ -132,11 +198,57 @@ TEST(GrampsPeer, AFamilyExportedByGrampsComesInFieldByField) {
                            "1 NAME Ren\xC3\xA9\x65 /Dub\xC3\xA9/\n1 SEX F\n1 BIRT\n2 DATE BET 1837 AND "
                            "1838\n2 PLAC Val-Saint-Marc\n"
                            "1 RELI Roman Catholic\n",
-                           "1 NAME William /Ashworth/\n1 BIRT\n2 DATE 12 MAR 1869\n2 PLAC L\xC3\xB3\x64z\n",
+                           "1 NAME William /Ashworth/\n1 SEX M\n1 BIRT\n2 DATE 12 MAR 1869\n2 PLAC \xC5\x81\xC3\xB3\x64\xC5\xBA\n",
                            "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n1 MARR\n2 DATE 19 JUN 1868\n2 "
                            "PLAC Harrow Cross\n",
                            "0 @N1@ NOTE Took over the mill in 1843.\n"})
     EXPECT_NE(again.find(part), std::string::npos) << part << "\n" << again;
+}
+
+// Gramps' example tree and its sample.ged, as Gramps writes them in GEDCOM,
+// imported, exported and read back by Gramps: what Gramps reads the second
+// time is what it read the first.
+TEST(GrampsPeer, GrampsOwnTreesComeBackAsTheyWent) {
+  if (!grampsInstalled()) GTEST_SKIP() << "gramps is not installed (Debian package gramps)";
+  const std::string example = exampleTree();
+  const std::string sample = "/usr/share/doc/gramps/example/gedcom/sample.ged";
+  if (example.empty() || !std::filesystem::exists(sample)) GTEST_SKIP() << "gramps' examples are not installed";
+  rw::test::TestPlatform tp;
+  rw::test::useFreshSettings();
+  const struct {
+    const char* base;
+    std::string source;
+  } trees[] = {{"EX", example}, {"SAMP", sample}};
+  for (const auto& tree : trees) {
+    const std::string base = tree.base;
+    // Gramps' own GEDCOM of the tree: the reading to compare with.
+    std::string log = gramps(tp, "-y -C " + base + "G -i " + tree.source);
+    log += gramps(tp, "-O " + base + "G -e " + base + "1.GED");
+    const std::string first = tp.readFile(base + "1.GED");
+    ASSERT_NE(first.find("0 TRLR"), std::string::npos) << log;
+
+    const JobResult in = importGedcomFile(base + "1.GED", base);
+    ASSERT_TRUE(in.ok) << in.message;
+    EXPECT_FALSE(in.incomplete);
+    const JobResult check = checkDataSetFiles(base);
+    EXPECT_TRUE(check.ok) << check.message;
+    ASSERT_TRUE(exportDataSet(base, base + "2.GED").ok);
+    int status = 0;
+    log = gramps(tp, "-y -C " + base + "K -i " + base + "2.GED", &status);
+    EXPECT_NE(log.find("GEDCOM import report: No errors detected"), std::string::npos) << base << "\n" << log;
+    gramps(tp, "-O " + base + "K -e " + base + "3.GED");
+    const TreeFigures before = figuresOf(first), after = figuresOf(tp.readFile(base + "3.GED"));
+    for (const char* what : {"INDI records", "FAM records", "1 SEX M", "1 SEX F", "people with BIRT",
+                             "people with DEAT", "people with BURI", "people with TITL", "names with ?"}) {
+      const auto count = [what](const TreeFigures& f) {
+        const auto it = f.count.find(what);
+        return it == f.count.end() ? 0 : it->second;
+      };
+      EXPECT_EQ(count(after), count(before)) << base << ": " << what;
+    }
+    EXPECT_GT(before.count.at("INDI records"), 0);
+    EXPECT_EQ(after.years, before.years) << base << ": the years of births, deaths, burials and marriages";
+  }
 }
 
 }  // namespace

@@ -67,6 +67,20 @@ TEST(KinportCommand, ExitStatusesAndMessages) {
   EXPECT_NE(run(tp, "check").out.find("8 DUB\xC3\x89 JEAN-BAPTISTE"), std::string::npos);
 }
 
+TEST(KinportCommand, AFileCutShortIsImportedAndExitsTwo) {
+  rw::test::TestPlatform tp;
+  // Cut inside a record: no TRLR, and the last line half there.
+  tp.writeFile("CUT.GED", "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Anne /Smith/\n0 @I2@ INDI\n1 NAME Tom /Sm");
+  const Outcome r = run(tp, "import CUT.GED CUT");
+  EXPECT_EQ(r.status, 2) << r.err;
+  EXPECT_NE(r.out.find("2 people"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("the file looks incomplete"), std::string::npos) << r.out;
+  EXPECT_NE(tp.readFile("CUT.LOG").find("the file looks incomplete"), std::string::npos);
+  EXPECT_TRUE(tp.fileExists("CUT.GEN"));
+  tp.writeFile("WHOLE.GED", "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Anne /Smith/\n0 TRLR\n");
+  EXPECT_EQ(run(tp, "import WHOLE.GED WHOLE").status, 0);
+}
+
 TEST(KinportCommand, AnExportOverAnotherSetsFileOrTheInstructionsExitsOneAndWritesNothing) {
   rw::test::TestPlatform tp;
   test::copySample(tp);

@@ -104,6 +104,16 @@ TEST(LooseEnds, ChildrenApartAndTheOtherLists) {
   EXPECT_FALSE(told(family, LooseEndRule::noParents, 1));
   EXPECT_TRUE(told(family, LooseEndRule::noRecord, 4));
   EXPECT_TRUE(told(family, LooseEndRule::unreadableDate, 2));
+  {
+    // Died, date unknown: not an unreadable date, and not alive too long.
+    FamilyFixture g;
+    g.add({1, "OLD O", "1 JAN 1800", "DECEASED"});
+    EXPECT_FALSE(told(g.family(), LooseEndRule::unreadableDate, 1));
+    EXPECT_FALSE(told(g.family(), LooseEndRule::aliveTooLong, 1));
+    FamilyFixture h;
+    h.add({1, "OLD O", "1 JAN 1800"});
+    EXPECT_TRUE(told(h.family(), LooseEndRule::aliveTooLong, 1));
+  }
   EXPECT_TRUE(told(family, LooseEndRule::possibleDuplicate, 1));
   EXPECT_TRUE(told(family, LooseEndRule::possibleDuplicate, 3)) << "SMITH JOHN and SMITH JOHN WILLIAM, both of 1900";
   // End-of-line ancestors are those of the chosen person, by ancestor number.

@@ -1,0 +1,36 @@
+// GEDCOM's facts of a person that the record has no field for, by the item
+// heading a set gives them: BURI is BURIED, TITL is TITLE. Import and export
+// both map through this one table.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace rw::interchange {
+
+// The heading of a sex item, exported as SEX.
+inline constexpr const char* kSexHeading = "SEX";
+
+struct GedcomFact {
+  const char* tag;
+  const char* heading;
+  bool event;  // an event has a date and a place; an attribute a value
+};
+
+// The fact of a tag or of a heading; null when there is none.
+const GedcomFact* factOfTag(std::string_view tag);
+const GedcomFact* factOfHeading(std::string_view heading);
+
+// A family's events beside its first marriage, kept as lines of the
+// biography of one of the couple: "DIVORCED (WITH #2): 1870".
+const GedcomFact* familyEventOfTag(std::string_view tag);
+const GedcomFact* familyEventOfHeading(std::string_view heading);
+
+// An event as an item or biography value: "12 MAR 1890, OLD MILL", the
+// date as the set stores it; its value first when it has one. "Y" alone
+// (it happened, nothing more known) stays "Y".
+std::string eventValue(std::string_view value, std::string_view date, std::string_view place);
+// eventValue's text parted again into a date (empty when it begins with
+// none) and a place.
+void splitEventValue(const std::string& text, std::string& date, std::string& place);
+
+}  // namespace rw::interchange

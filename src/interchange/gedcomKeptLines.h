@@ -1,0 +1,33 @@
+// Biography lines that keep the whole of a value its field holds only in
+// part ("FULL PLACE OF BIRTH: San Francisco, San Francisco Co., CA"): the
+// family historian reads them, and an export gives the whole value back
+// while the field still holds what the import made of it.
+#pragma once
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rw::interchange {
+
+enum class KeptField { name, birthDate, birthPlace, deathDate, deathPlace };
+inline constexpr std::size_t kKeptFields = 5;
+
+// "FULL NAME: value", as one line (the biography wraps it).
+std::string keptLine(KeptField field, std::string_view value);
+
+// A biography block read for kept lines: the value of each field (the
+// first line of its kind), and the block without those lines.
+struct KeptValues {
+  std::array<std::optional<std::string>, kKeptFields> value;
+  std::array<std::pair<std::size_t, std::size_t>, kKeptFields> lines{};  // first line, one past the last
+};
+KeptValues readKeptLines(const std::vector<std::string>& lines);
+
+// The value of the first line "LABEL: value" (wrapped or not), and where it
+// stands; nothing when there is none.
+std::optional<std::string> keptValue(const std::vector<std::string>& lines, std::string_view label,
+                                     std::pair<std::size_t, std::size_t>& at);
+
+}  // namespace rw::interchange

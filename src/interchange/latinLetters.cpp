@@ -1,0 +1,38 @@
+#include "interchange/latinLetters.h"
+
+#include <unicode/translit.h>
+#include <unicode/unistr.h>
+
+#include <memory>
+
+namespace rw::interchange {
+namespace {
+
+const icu::Transliterator* transliterator() {
+  // Made once: building the rules takes longer than a whole file's names.
+  static const std::unique_ptr<icu::Transliterator> t = [] {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::Transliterator> made(icu::Transliterator::createInstance(
+        icu::UnicodeString::fromUTF8("Any-Latin; Latin-ASCII"), UTRANS_FORWARD, status));
+    return U_SUCCESS(status) ? std::move(made) : nullptr;
+  }();
+  return t.get();
+}
+
+}  // namespace
+
+std::u32string toLatin(std::u32string_view text) {
+  const icu::Transliterator* t = transliterator();
+  if (!t) return {};
+  icu::UnicodeString s = icu::UnicodeString::fromUTF32(reinterpret_cast<const UChar32*>(text.data()),
+                                                       static_cast<int32_t>(text.size()));
+  t->transliterate(s);
+  std::u32string out(static_cast<std::size_t>(s.countChar32()), U'\0');
+  UErrorCode status = U_ZERO_ERROR;
+  const int32_t n = s.toUTF32(reinterpret_cast<UChar32*>(out.data()), static_cast<int32_t>(out.size()), status);
+  if (U_FAILURE(status)) return {};
+  out.resize(static_cast<std::size_t>(n));
+  return out;
+}
+
+}  // namespace rw::interchange

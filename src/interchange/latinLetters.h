@@ -1,0 +1,12 @@
+// Letters of any script written in Latin ones, for a code page that has few.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace rw::interchange {
+
+// "Белов" as "Belov", "Δράμα" as "Drama", "ø" as "o": any script to Latin,
+// then the Latin letters without their marks. Empty when it cannot be done.
+std::u32string toLatin(std::u32string_view text);
+
+}  // namespace rw::interchange

@@ -1,0 +1,329 @@
+// What files of other programs keep through an import and an export: names,
+// dates and deaths without a date, each in the field the set has for it,
+// the rest in the person's biography and back out as it came in.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "interchange/dataSetCheck.h"
+#include "interchange/gedcomDate.h"
+#include "interchange/gedcomExport.h"
+#include "interchange/gedcomImport.h"
+#include "interchange/gedcomNames.h"
+#include "interchange/gedcomText.h"
+#include "store/storedDate.h"
+
+namespace rw::interchange {
+namespace {
+
+const char* const kHead = "0 HEAD\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n";
+
+DataSet load(const std::string& body, ImportReport& report) {
+  return importGedcom(std::string(kHead) + body + "0 TRLR\n", report);
+}
+
+// The lines of the first person of a GEDCOM file, without its record line.
+std::vector<std::string> firstPerson(const std::string& gedcom) {
+  std::vector<std::string> out;
+  std::size_t at = gedcom.find("0 @I1@ INDI\n");
+  if (at == std::string::npos) return out;
+  at = gedcom.find('\n', at) + 1;
+  while (at < gedcom.size() && gedcom.compare(at, 2, "0 ") != 0) {
+    const std::size_t nl = gedcom.find('\n', at);
+    out.push_back(gedcom.substr(at, nl - at));
+    at = nl + 1;
+  }
+  return out;
+}
+
+bool has(const std::vector<std::string>& lines, const std::string& line) {
+  for (const auto& l : lines)
+    if (l == line) return true;
+  return false;
+}
+
+// The biographies' lines one after the other, with the lines the editor
+// wrapped joined again: "|" between lines that were lines of their own.
+std::string biography(const DataSet& set) {
+  std::string out;
+  for (const auto& b : set.biographies)
+    for (const auto& l : b.lines) out += (l.empty() || l[0] != ' ' || out.empty() ? "|" : "") + l;
+  return out.empty() ? out : out + "|";
+}
+
+bool holds(const std::string& biography, const std::string& line) {
+  return biography.find("|" + line + "|") != std::string::npos;
+}
+
+TEST(GedcomFidelity, NamesKeepEveryPartInItsPlace) {
+  const struct {
+    const char* gedcom;
+    const char* stored;
+    bool inBiography;  // the stored form alone does not give the name back
+  } cases[] = {
+      {"Anne /Smith/", "Smith Anne", false},
+      {"Esther //", ", Esther", false},
+      {"John Smith", ", John Smith", true},
+      {"Matthias, Jr. /Ball/", "Ball, Matthias, Jr.", false},
+      {"John /Smith/ Jr.", "Smith John Jr.", true},
+      {"Jan /van Dyke/", "van Dyke, Jan", false},
+      {"/Smith/", "Smith", false},
+      {"/van Dyke/", "van Dyke,", false},
+      {"Jean-Baptiste Alexandre Maximilien /De la Fontaine-Beaumont/", "De la Fontaine-Beaumont, Jean-", true},
+  };
+  for (const auto& c : cases) {
+    ImportReport r;
+    const DataSet set = load(std::string("0 @I1@ INDI\n1 NAME ") + c.gedcom + "\n", r);
+    ASSERT_EQ(set.names.size(), 1u);
+    EXPECT_EQ(set.names[0].name, c.stored) << c.gedcom;
+    const std::string bio = biography(set);
+    EXPECT_EQ(holds(bio, std::string("FULL NAME: ") + c.gedcom), c.inBiography) << c.gedcom << bio;
+    if (!c.inBiography) {
+      EXPECT_TRUE(bio.empty()) << c.gedcom;
+    }
+    const std::string out = exportGedcom(set, {});
+    EXPECT_TRUE(has(firstPerson(out), std::string("1 NAME ") + c.gedcom)) << c.gedcom << "\n" << out;
+    // The kept line went back into the name, so it is not a note as well.
+    EXPECT_EQ(out.find("FULL NAME"), std::string::npos) << c.gedcom;
+  }
+}
+
+TEST(GedcomFidelity, AKeptNameIsNotUsedOnceTheNameWasChanged) {
+  ImportReport r;
+  DataSet set = load("0 @I1@ INDI\n1 NAME John /Smith/ Jr.\n", r);
+  ASSERT_EQ(set.names.size(), 1u);
+  set.names[0].name = "Smith Jonathan";
+  const std::string out = exportGedcom(set, {});
+  EXPECT_TRUE(has(firstPerson(out), "1 NAME Jonathan /Smith/")) << out;
+  EXPECT_NE(out.find("FULL NAME: John /Smith/ Jr."), std::string::npos) << "the line stays a note";
+}
+
+TEST(GedcomFidelity, DatesAreReadBeforeAnythingIsCut) {
+  const struct {
+    const char* gedcom;
+    const char* stored;
+    bool inBiography;
+  } cases[] = {
+      {"3 FEB 1821", "3 FEB 1821", false},
+      {"Tuesday, 9th November 1841", "9 NOV 1841", true},
+      {"BEF 23 JUL 1930", "<23.7.1930", false},
+      {"ABT 3 FEB 1821", "~3 FEB 1821", false},
+      {"AFT FEB 1821", ">FEB 1821", false},
+      {"ABT 1790", "ABT 1790", false},
+      {"@#DJULIAN@ 3 FEB 1721", "3 FEB 1721", true},
+      {"FROM 1820 TO 1825", "1820-1825", true},
+      {"BET 3 FEB 1821 AND 5 MAR 1822", "1821-1822", true},
+      {"EST 23 JUL 1930", "EST 1930", true},
+      {"(in the spring of 1850)", "1850", true},
+      {"(SPRING 1821)", "SPRING 1821", false},
+  };
+  for (const auto& c : cases) {
+    ImportReport r;
+    const DataSet set = load(std::string("0 @I1@ INDI\n1 NAME A /B/\n1 BIRT\n2 DATE ") + c.gedcom +
+                                 "\n1 DEAT\n2 DATE " + c.gedcom + "\n",
+                             r);
+    ASSERT_EQ(set.records.size(), 1u);
+    EXPECT_EQ(set.records[0].birthDate, c.stored) << c.gedcom;
+    EXPECT_EQ(set.records[0].deathDate, c.stored) << c.gedcom;
+    EXPECT_LE(set.records[0].birthDate.size(), 11u);
+    const std::string bio = biography(set);
+    EXPECT_EQ(holds(bio, std::string("FULL DATE OF BIRTH: ") + c.gedcom), c.inBiography) << c.gedcom;
+    EXPECT_EQ(holds(bio, std::string("FULL DATE OF DEATH: ") + c.gedcom), c.inBiography) << c.gedcom;
+    const std::vector<std::string> out = firstPerson(exportGedcom(set, {}));
+    EXPECT_TRUE(has(out, std::string("2 DATE ") + c.gedcom)) << c.gedcom;
+    EXPECT_FALSE(has(out, "1 NOTE @N1@")) << c.gedcom << ": the kept lines went back into the dates";
+  }
+}
+
+TEST(GedcomFidelity, TheCheckAcceptsEveryDateTheImportWrites) {
+  std::string body;
+  const char* const dates[] = {"Tuesday, 9th November 1841", "BEF 23 JUL 1930", "ABT 3 FEB 1821",
+                               "AFT FEB 1821", "@#DJULIAN@ 3 FEB 1721", "FROM 1820 TO 1825",
+                               "BET 3 FEB 1821 AND 5 MAR 1822", "EST 23 JUL 1930", "(in the spring of 1850)",
+                               "the 1st of March, 1850", "INT 3 FEB 1821 (about then)"};
+  int n = 0;
+  for (const char* d : dates) {
+    ++n;
+    body += "0 @I" + std::to_string(n) + "@ INDI\n1 NAME P" + std::to_string(n) + " /X/\n1 BIRT\n2 DATE " + d +
+            "\n1 DEAT Y\n";
+  }
+  ImportReport r;
+  const DataSet set = load(body, r);
+  ASSERT_EQ(set.records.size(), std::size(dates));
+  for (const auto& p : set.records) EXPECT_TRUE(readStoredDate(p.birthDate, false)) << p.birthDate;
+  for (const auto& f : checkDataSet(set, std::vector<int>(set.records.size(), 24)))
+    ADD_FAILURE() << f.kind << ": " << f.what;
+}
+
+TEST(GedcomFidelity, ADeathWithoutADateStaysADeath) {
+  ImportReport r;
+  const DataSet set = load(
+      "0 @I1@ INDI\n1 NAME A /B/\n1 DEAT Y\n"
+      "0 @I2@ INDI\n1 NAME C /D/\n1 DEAT\n2 PLAC Ashby\n"
+      "0 @I3@ INDI\n1 NAME E /F/\n1 DEAT\n2 DATE 1890\n",
+      r);
+  ASSERT_EQ(set.records.size(), 3u);
+  EXPECT_EQ(set.records[0].deathDate, kUndatedDeath);
+  EXPECT_TRUE(isUndatedDeath(set.records[0].deathDate));
+  EXPECT_EQ(set.records[1].deathDate, "") << "the place tells of the death";
+  EXPECT_EQ(set.records[2].deathDate, "1890");
+  const std::string out = exportGedcom(set, {});
+  EXPECT_TRUE(has(firstPerson(out), "1 DEAT Y")) << out;
+  EXPECT_EQ(out.find("DATE DECEASED"), std::string::npos) << out;
+  EXPECT_EQ(out.find("1 DEAT Y\n2 "), std::string::npos) << "nothing under a bare death";
+}
+
+TEST(GedcomFidelity, FactsBecomeItemsSexFirstThenTheMostFrequent) {
+  // Sex and burials for all four (one with nothing known but that it was), titles and occupations for two, census,
+  // adoption and a christening beside the birth for one each.
+  ImportReport r;
+  const DataSet set = load(
+      "0 @I1@ INDI\n1 NAME Ann /Ashby/\n1 SEX F\n1 BIRT\n2 DATE 1820\n1 CHR\n2 DATE 3 MAR 1820\n2 PLAC Ashby\n"
+      "1 BURI\n2 DATE 12 MAR 1890\n2 PLAC Old Mill Churchyard, Ashby\n1 TITL Lady\n1 CENS\n2 DATE 1851\n"
+      "1 ADOP Y\n1 OCCU Weaver\n"
+      "0 @I2@ INDI\n1 NAME Tom /Ashby/\n1 SEX M\n1 BURI Y\n1 TITL Sir\n1 OCCU Miller\n"
+      "0 @I3@ INDI\n1 NAME Kit /Ashby/\n1 SEX U\n1 BURI\n2 PLAC Harrow Cross\n"
+      "0 @I4@ INDI\n1 NAME Ned /Ashby/\n1 SEX M\n1 BURI\n2 TYPE Burial of Ned\n",
+      r);
+  ASSERT_EQ(set.records.size(), 4u);
+  // The occupation keeps its usual slot; the file has no causes of death or
+  // churches, so their slots take the others.
+  const std::array<std::string, 5> headings = {"TITLE", "OCCUPATION", "CHRISTENED", "SEX", "BURIED"};
+  EXPECT_EQ(set.itemHeading, headings);
+  const struct {
+    std::size_t person, slot;
+    const char* value;
+  } items[] = {
+      {0, 3, "F"}, {1, 3, "M"}, {2, 3, "U"}, {0, 4, "12 MAR 1890, Old Mill Churchyar"},
+      {1, 4, "Y"}, {2, 4, "Harrow Cross"}, {0, 0, "Lady"}, {1, 0, "Sir"}, {1, 1, "Miller"}, {0, 1, "Weaver"},
+      {0, 2, "3 MAR 1820, Ashby"}, {3, 4, "Y"},
+  };
+  for (const auto& i : items) EXPECT_EQ(set.records[i.person].item[i.slot], i.value) << i.person << " " << i.slot;
+  // Facts beyond the five items, and the whole of an item that was cut, are biography lines.
+  const std::string bio = biography(set);
+  for (const char* line : {"CENSUS: 1851", "ADOPTED: Y", "FULL BURIED: 12 MAR 1890, Old Mill Churchyard, Ashby"})
+    EXPECT_TRUE(holds(bio, line)) << line << bio;
+  EXPECT_NE(r.summary().find("facts kept as lines of the biography: 3"), std::string::npos) << r.summary();
+
+  const std::string out = exportGedcom(set, {});
+  const std::vector<std::string> ann = firstPerson(out);
+  for (const char* line : {"1 SEX F", "1 BURI", "2 DATE 12 MAR 1890", "2 PLAC Old Mill Churchyard, Ashby", "1 TITL Lady"})
+    EXPECT_TRUE(has(ann, line)) << line << "\n" << out;
+  for (const char* part : {"1 NAME Tom /Ashby/\n1 SEX M\n", "1 TITL Sir\n1 OCCU Miller\n1 BURI Y\n", "1 NAME Kit /Ashby/\n1 SEX U\n",
+                           "1 BURI\n2 PLAC Harrow Cross\n"})
+    EXPECT_NE(out.find(part), std::string::npos) << part << "\n" << out;
+  // The facts of the biography lines go back to their events, and the lines with them.
+  for (const char* line : {"1 CENS", "2 DATE 1851", "1 ADOP Y"}) EXPECT_TRUE(has(ann, line)) << line << "\n" << out;
+  EXPECT_FALSE(has(ann, "1 NOTE @N1@")) << out;
+  EXPECT_EQ(out.find("CENSUS:"), std::string::npos) << out;
+  EXPECT_EQ(out.find("TYPE SEX"), std::string::npos);
+  EXPECT_EQ(out.find("TYPE BURIED"), std::string::npos);
+
+  // And in again: the same items in the same slots.
+  ImportReport again;
+  const DataSet back = importGedcom(out, again);
+  EXPECT_EQ(back.itemHeading, set.itemHeading);
+  for (std::size_t k = 0; k < 4; ++k) EXPECT_EQ(back.records[k].item, set.records[k].item) << k;
+}
+
+TEST(GedcomFidelity, WhatAFamilyHoldsBeyondItsMarriageGoesToTheBiography) {
+  ImportReport r;
+  const DataSet set = load(
+      "0 @I1@ INDI\n1 NAME Tom /Ashby/\n0 @I2@ INDI\n1 NAME Ann /Reed/\n"
+      "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 MARR\n2 DATE 1850\n2 PLAC Ashby\n2 NOTE By licence\n"
+      "1 MARR\n2 DATE 1852\n2 PLAC York\n1 DIV\n2 DATE 1870\n1 ENGA Y\n1 NOTE @N1@\n"
+      "0 @N1@ NOTE They kept the mill\n1 CONT together.\n",
+      r);
+  ASSERT_EQ(set.records.size(), 2u);
+  EXPECT_EQ(set.records[0].spouseNumber[0], "2");
+  EXPECT_EQ(set.records[0].marriageDate[0], "1850");
+  ASSERT_EQ(set.biographies.size(), 1u);
+  EXPECT_EQ(set.biographies[0].number, "1");
+  EXPECT_EQ(set.biographies[0].lines,
+            (std::vector<std::string>{"NOTE ON THE MARRIAGE (WITH #2):", "By licence", "ANOTHER MARRIAGE (WITH #2): 1852, York",
+                                      "DIVORCED (WITH #2): 1870", "ENGAGED (WITH #2): Y",
+                                      "NOTE ON THE FAMILY (WITH #2):", "They kept the mill", "together."}));
+  EXPECT_EQ(r.inBiography.at("DIVORCED"), 1);
+  EXPECT_EQ(r.inBiography.at("NOTE ON THE FAMILY"), 1);
+  // The family's events go back under the family; its notes stay the person's notes.
+  const std::string out = exportGedcom(set, {});
+  const std::size_t fam = out.find("0 @F1@ FAM\n");
+  ASSERT_NE(fam, std::string::npos) << out;
+  const std::string family = out.substr(fam, out.find("\n0 ", fam + 1) + 1 - fam);
+  for (const char* part : {"1 MARR\n2 DATE 1850\n2 PLAC Ashby\n", "1 MARR\n2 DATE 1852\n2 PLAC York\n",
+                           "1 DIV\n2 DATE 1870\n", "1 ENGA Y\n"})
+    EXPECT_NE(family.find(part), std::string::npos) << part << "\n" << out;
+  EXPECT_EQ(out.find("DIVORCED (WITH"), std::string::npos) << out;
+  EXPECT_NE(out.find("NOTE ON THE FAMILY (WITH #2):"), std::string::npos) << out;
+}
+
+TEST(GedcomFidelity, AnAtSignIsDoubledInTheFileAndSingleInTheSet) {
+  ImportReport r;
+  const DataSet set = load("0 @I1@ INDI\n1 NAME A /B/\n1 NOTE Write to anne@@example.org\n1 BIRT\n2 PLAC Inn @@ Ashby\n", r);
+  ASSERT_EQ(set.biographies.size(), 1u);
+  EXPECT_EQ(set.biographies[0].lines[0], "Write to anne@example.org");
+  EXPECT_EQ(set.records[0].birthPlace, "Inn @ Ashby");
+  const std::string out = exportGedcom(set, {});
+  EXPECT_NE(out.find("NOTE Write to anne@@example.org\n"), std::string::npos) << out;
+  EXPECT_TRUE(has(firstPerson(out), "2 PLAC Inn @@ Ashby")) << out;
+  EXPECT_TRUE(has(firstPerson(out), "1 NOTE @N1@")) << "links stay single";
+}
+
+TEST(GedcomFidelity, AFileWithoutTrailerIsImportedAndToldIncomplete) {
+  ImportReport r;
+  importGedcom(std::string(kHead) + "0 @I1@ INDI\n1 NAME A /B/\n0 @I2@ INDI\n1 NAME C /", r);
+  EXPECT_TRUE(r.incomplete);
+  EXPECT_EQ(r.people, 2);
+  EXPECT_NE(r.summary().find("the file looks incomplete"), std::string::npos);
+  load("0 @I1@ INDI\n1 NAME A /B/\n", r);
+  EXPECT_FALSE(r.incomplete);
+  EXPECT_EQ(r.summary().find("incomplete"), std::string::npos);
+}
+
+TEST(GedcomFidelity, LettersTheCodePageLacksAreWrittenInLatinAndComeBackWhole) {
+  const struct {
+    const char* gedcom;  // UTF-8
+    const char* stored;  // code page 437
+    const char* kept;    // the biography's spelling, or nullptr when nothing changed
+  } cases[] = {
+      {"Hans /R\xC3\xB8nne/", "Ronne Hans", "Hans /R&#xF8;nne/"},
+      {"\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD /\xD0\x91\xD0\xB5\xD0\xBB\xD0\xBE\xD0\xB2/", "Belov Ivan",
+       "&#x418;&#x432;&#x430;&#x43D; /&#x411;&#x435;&#x43B;&#x43E;&#x432;/"},
+      {"/\xCE\x94\xCF\x81\xCE\xAC\xCE\xBC\xCE\xB1/", "Drama", "/&#x394;&#x3C1;&#x3AC;&#x3BC;\xE0/"},
+      {"\xC5\x81ukasz /Wa\xC5\x82\xC4\x99sa/", "Walesa Lukasz", "&#x141;ukasz /Wa&#x142;&#x119;sa/"},
+      {"Ren\xC3\xA9 /Dub\xC3\xA9/", "Dub\x82 Ren\x82", nullptr},
+      {"/\xE7\x8E\x8B/", "Wang", "/&#x738B;/"},
+  };
+  for (const auto& c : cases) {
+    ImportReport r;
+    const DataSet set = load(std::string("0 @I1@ INDI\n1 NAME ") + c.gedcom + "\n1 BIRT\n2 PLAC " + c.gedcom + "\n", r);
+    ASSERT_EQ(set.names.size(), 1u);
+    std::string name = set.names[0].name;
+    for (auto& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    std::string want = c.stored;
+    for (auto& ch : want) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    EXPECT_EQ(name, want) << c.gedcom;
+    EXPECT_EQ(set.names[0].name.find('?'), std::string::npos) << c.gedcom;
+    const std::string bio = biography(set);
+    if (c.kept) {
+      EXPECT_TRUE(holds(bio, std::string("FULL NAME: ") + c.kept)) << c.gedcom << bio;
+      EXPECT_TRUE(holds(bio, std::string("FULL PLACE OF BIRTH: ") + c.kept)) << c.gedcom << bio;
+      EXPECT_GT(r.charactersChanged, 0) << c.gedcom;
+    } else {
+      EXPECT_TRUE(bio.empty()) << c.gedcom;
+    }
+    const std::vector<std::string> out = firstPerson(exportGedcom(set, {}));
+    EXPECT_TRUE(has(out, std::string("1 NAME ") + c.gedcom)) << c.gedcom;
+    EXPECT_TRUE(has(out, std::string("2 PLAC ") + c.gedcom)) << c.gedcom;
+  }
+  // A byte of the code page goes out as the character it shows.
+  EXPECT_EQ(toCp437("\xCF\x86", GedcomCharset::utf8), "\xED");  // phi
+  EXPECT_EQ(cp437ToUtf8Text("\xED"), "\xCF\x86");
+  EXPECT_EQ(toCp437("\xC3\xB8", GedcomCharset::utf8), "o");  // o with stroke is not phi
+}
+
+}  // namespace
+}  // namespace rw::interchange
