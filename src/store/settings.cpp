@@ -15,6 +15,7 @@ namespace {
 
 constexpr int kNameSize = 32;  // 31 characters and the terminator
 constexpr int kFlagSize = 2;
+constexpr int kPaperSize = 7;
 
 void toUpper(std::string& s) {
   for (char& c : s) {
@@ -94,6 +95,11 @@ void loadSettings() {
     readField(s.usaDateFormat, kFlagSize, *f);
     readField(s.monochrome, kFlagSize, *f);
     readField(s.outputDevice, kNameSize, *f);
+    // Line 12 is ours alone: a configuration from DOS ends before it.
+    readField(s.paperSize, kPaperSize, *f);
+    toUpper(s.paperSize);
+    // Anything else there is not ours to keep.
+    if (s.paperSize != "A4" && s.paperSize != "LETTER") s.paperSize.clear();
     if (f->error()) s = before;
     f->close();
   }
@@ -150,6 +156,8 @@ SavedSettings saveSettings() {
     writeLine(f, s.usaDateFormat);
     writeLine(f, s.monochrome);
     writeLine(f, s.outputDevice);
+    // Written only when chosen, so that a DOS program meets its 11 lines.
+    if (!s.paperSize.empty()) writeLine(f, s.paperSize);
   });
   if (setWritten && configWritten) {
     // KINCFG.DAT first: without it nothing of the new setup is in force,
@@ -164,7 +172,7 @@ SavedSettings saveSettings() {
 
   deriveFileNames(s);
   // The file keeps what was entered; only the running program falls back.
-  if (s.printerType.size() != 1 || s.printerType[0] < '0' || s.printerType[0] > '4') s.printerType = "0";
+  if (s.printerType.size() != 1 || s.printerType[0] < '0' || s.printerType[0] > '5') s.printerType = "0";
   return saved;
 }
 
