@@ -81,11 +81,13 @@ class PageReader {
   std::uint8_t style_ = 0;
 };
 
-// One mark after ESC at bytes[at]; returns the bytes it took, 0 for a
-// picture mark its bytes do not fill (the stream ends there).
+constexpr std::size_t kCutShort = static_cast<std::size_t>(-1);
+
+// One mark after ESC at bytes[at]; returns the bytes it took after the ESC,
+// kCutShort for a picture mark its bytes do not fill (the stream ends there).
 std::size_t readMark(std::string_view bytes, std::size_t at, PageReader& pages) {
   const std::string_view rest = bytes.substr(at);
-  if (rest.size() < 2 || rest[0] != kPdfMarkLead) return 1;  // a lone ESC prints nothing
+  if (rest.size() < 2 || rest[0] != kPdfMarkLead) return 0;  // a lone ESC prints nothing
   const std::string_view mark = rest.substr(0, 2);
   static constexpr std::uint8_t kBits[] = {cellStyle::kBold, cellStyle::kUnderline, cellStyle::kItalic};
   for (std::size_t k = 0; k < pdfMarks.size(); ++k)
@@ -99,14 +101,14 @@ std::size_t readMark(std::string_view bytes, std::size_t at, PageReader& pages) 
     return 2;
   }
   if (mark != kPdfPicture) return 2;
-  if (rest.size() < 18) return 0;
+  if (rest.size() < 18) return kCutShort;
   PagePicture p;
   const std::uint32_t w = number(rest, 2), h = number(rest, 6), dpi = number(rest, 10), lines = number(rest, 14);
   if (w == 0 || h == 0 || w > kMaxPictureDots || h > kMaxPictureDots || dpi == 0 || dpi > 1200 ||
       lines > 1000)
-    return 0;
+    return kCutShort;
   const std::size_t size = static_cast<std::size_t>((w + 7) / 8) * h;
-  if (rest.size() - 18 < size) return 0;
+  if (rest.size() - 18 < size) return kCutShort;
   p.width = static_cast<int>(w);
   p.height = static_cast<int>(h);
   p.dotsPerInch = static_cast<int>(dpi);
@@ -136,7 +138,7 @@ std::vector<PrintedPage> readPrintedPages(std::string_view bytes, int linesPerPa
         break;
       case kEsc: {
         const std::size_t took = readMark(bytes, i, pages);
-        if (took == 0) return pages.finish();
+        if (took == kCutShort) return pages.finish();
         i += took;
         break;
       }
