@@ -12,6 +12,7 @@
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/video.h"
+#include "store/dataSetStart.h"
 #include "store/personEntries.h"
 #include "store/settings.h"
 #include "toolkit/boxes.h"
@@ -240,16 +241,22 @@ void enterEntry(Desk& desk, int field, EntryKind kind) { EntryPanel(desk, kind).
 int runEditorProgram(Desk& desk, const std::vector<std::string>& args) {
   desk.personFile.releasePersonCache();
   desk.names.releaseNameCache();
-  const platform::ChildExit e = platform::dos().runChild("quillpad.exe", args);
+  // Only the installed editor: a quillpad in the data folder is not run.
+  const platform::ChildExit e = platform::dos().runInstalledChild("quillpad.exe", args);
   // The next number is counted from the file again, whatever the editor added.
   desk.names.lastAssignedNumber = 0;
+  // A refused start changed nothing.
+  if (e.end == platform::ChildExit::End::Exited && e.code == kRefusedStartStatus) {
+    alertBox("THE EDITOR DID NOT START:", "IT REFUSED THE DATA FILE SET", "", "", AlertWait::ThreeSeconds);
+    return 0;
+  }
   if (e.end == platform::ChildExit::End::Exited && e.code >= 0) return e.code;
   // A killed editor counts no changes: what it wrote went through the safe
   // replacement, so each file is its old or its new content.
   if (e.end == platform::ChildExit::End::Killed)
     alertBox("THE EDITOR WAS STOPPED", "before it finished", "", "", AlertWait::ThreeSeconds);
   else
-    alertBox("THE EDITOR COULD NOT BE STARTED", "quillpad is not in this folder", "nor beside kindesk", "",
+    alertBox("THE EDITOR COULD NOT BE STARTED", "quillpad is not installed", "beside kindesk", "",
              AlertWait::ThreeSeconds);
   return 0;
 }

@@ -30,6 +30,7 @@ class PersonFormLoop {
     state_.loadedName = desk_.person.name;
     state_.loadedNumber = desk_.person.number;
     paintPersonForm();
+    tellCaseTwins();
     showPersonKeyBar();
     desk_.currentField = 0;
 

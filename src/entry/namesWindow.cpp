@@ -11,6 +11,7 @@
 #include "entry/namesWindowParts.h"
 #include "platform/console.h"
 #include "platform/dos.h"
+#include "store/changeJournal.h"
 #include "store/nameIndex.h"
 #include "store/settings.h"
 #include "toolkit/boxes.h"
@@ -151,6 +152,10 @@ void addRowNames(NamesWindowState& w) {
 }
 
 void saveEditedRows(NamesWindowState& w) {
+  // A deletion spans every file of the set: it is recorded before its first
+  // file changes, so that a run killed half way is finished at the next start.
+  PendingDeletions deletions(settings().baseName);
+  bool deletionsWhole = true;
   const WriteStatus saved = rewriteNameIndex([&](NameEntry& entry, const NameLineRead& read) {
     if (read.kind != NameLine::entry || read.fields < 2 || entry.number.empty()) return LineEdit::keep;
     ListRow* shown = nullptr;
@@ -168,15 +173,21 @@ void saveEditedRows(NamesWindowState& w) {
       entry = {shown->name, shown->number, shown->birthDate, shown->group};
       return LineEdit::rewrite;
     }
+    // Not recorded (the user was told): the person stays, whole.
+    if (!deletions.add(shown->number)) {
+      deletionsWhole = false;
+      return LineEdit::keep;
+    }
     // A blanked name deletes the person; the form must not keep showing them.
     if (w.context.formNumber && shown->number == *w.context.formNumber) {
       if (w.context.formName) w.context.formName->clear();
       w.context.formNumber->clear();
     }
-    deletePerson(w.context.persons, shown->number);
+    if (deletePerson(w.context.persons, shown->number) != 0) deletionsWhole = false;
     shown->number.clear();
     return LineEdit::drop;
   });
+  deletions.end(deletionsWhole && saved == WriteStatus::done);
   // The space check, the Ctrl+Z refusal and the replacement tell their own.
   if (saved == WriteStatus::notCreated || saved == WriteStatus::notWritten || saved == WriteStatus::noFile) {
     // Standard output in text mode: line ends leave as CR LF.

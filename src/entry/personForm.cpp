@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "store/caseTwins.h"
 #include "store/personFields.h"
 #include "store/settings.h"
 #include "toolkit/colours.h"
@@ -149,6 +150,18 @@ void paintPersonForm() {
     gotoXY(col < 1 ? 1 : col, 16 + j);
     consolePrint(heading);
   }
+}
+
+void tellCaseTwins() {
+  std::string text;
+  for (const CaseTwin& twin : findCaseTwins(settings().baseName))
+    text += (text.empty() ? "NOT USED: " : "; ") + caseTwinText(twin);
+  if (text.empty()) return;
+  constexpr std::size_t kWidth = 76;  // columns 3 to 78, inside the grey edges
+  if (text.size() > kWidth) text = text.substr(0, kWidth - 3) + "...";
+  setTextAttribute(!monochrome() ? attribute(Colour::Yellow, Colour::Blue) : kNormalAttr);
+  gotoXY(3, 22);
+  consolePrint(text);
 }
 
 void showPersonKeyBar() { showKeyBar(personFormKeyLabels()); }

@@ -39,6 +39,10 @@ const ScreenImage& personFormImage();
 const std::array<std::string_view, 10>& personFormKeyLabels();
 
 void paintPersonForm();
+// Tells, on the form's empty bottom row (22), which files of the set are
+// not used because another differs from them only in case; nothing when
+// none is.
+void tellCaseTwins();
 void showPersonKeyBar();
 
 // Names of father, mother and spouses looked up by their numbers.

@@ -8,6 +8,8 @@
 #include "platform/dosFile.h"
 #include "platform/fileSystem.h"
 #include "platform/programStart.h"
+#include "store/caseTwins.h"
+#include "store/changeJournal.h"
 #include "store/dataSet.h"
 #include "store/dataSetLock.h"
 #include "store/dataText.h"
@@ -75,6 +77,37 @@ std::string exportTargetRefusal(const DataSetNames& files, const std::string& ge
   return {};
 }
 
+// A change that a killed run left half done on the set s, finished: the
+// line that tells so, with its line end, or empty.
+std::string finishLeftChange(const Settings& s) {
+  const std::string line = finishInterruptedChange(s).message();
+  return line.empty() ? line : line + "\n";
+}
+
+// The set's lock and what a start does under it: a change a killed run
+// left half done is finished, and the user is told in one line.
+struct SetLockAtStart {
+  DataSetLock lock;
+  bool held = false;
+  std::string refusal;
+  std::string finished;  // the line, with its line end, or empty
+};
+
+SetLockAtStart lockSetAtStart(const std::string& base) {
+  SetLockAtStart result;
+  Settings s;
+  s.baseName = base;
+  deriveFileNames(s);
+  result.lock = lockDataSet(s);
+  result.held = result.lock.held();
+  if (!result.held) {
+    result.refusal = result.lock.refusal();
+    return result;
+  }
+  result.finished = finishLeftChange(s);
+  return result;
+}
+
 }  // namespace
 
 JobResult exportDataSet(const std::string& base, const std::string& gedName, const Progress& progress) {
@@ -82,6 +115,13 @@ JobResult exportDataSet(const std::string& base, const std::string& gedName, con
   DataSet set;
   const DataSetNames files = dataSetNames(base);
   if (result.message = exportTargetRefusal(files, gedName); !result.message.empty()) return result;
+  // Read under the set's lock, so that no KINDESK writes the set meanwhile;
+  // the lock holds the folder's temporary files too, KINPORT.TMP with them.
+  const SetLockAtStart lock = lockSetAtStart(base);
+  if (!lock.held) {
+    result.message = lock.refusal;
+    return result;
+  }
   if (progress) progress("Reading the data files", 0, 3);
   if (!readDataSet(files, set, result.message)) return result;
   if (progress) progress("Writing GEDCOM", 1, 3);
@@ -91,7 +131,7 @@ JobResult exportDataSet(const std::string& base, const std::string& gedName, con
   if (!writeWholeFile(gedName, text, result.message)) return result;
   if (progress) progress("Done", 3, 3);
   result.ok = true;
-  result.message = gedName + ": " + std::to_string(counts.people) + " people, " +
+  result.message = lock.finished + gedName + ": " + std::to_string(counts.people) + " people, " +
                    std::to_string(counts.families) + " families, " + std::to_string(counts.notes) +
                    " notes, " + std::to_string(counts.sources) + " sources, " +
                    std::to_string(counts.addresses) + " addresses";
@@ -111,16 +151,22 @@ JobResult importGedcomFile(const std::string& gedName, const std::string& newBas
     return result;
   }
   const DataSetNames files = dataSetNames(base);
-  if (dataSetExists(files)) {
-    result.message = "a data file set " + base + " is already here; choose another name";
-    return result;
-  }
   // Held while the new set is written, so that no program opens it half made.
   Settings lockFor;
   lockFor.baseName = base;
+  deriveFileNames(lockFor);
   const DataSetLock lock = lockDataSet(lockFor);
   if (!lock.held()) {
     result.message = lock.refusal();
+    return result;
+  }
+  // What a killed import of this name left is no set: it goes, and this
+  // import makes the set anew. The folder's temporary files that a killed
+  // run left go too, as at any start under the locks.
+  removeUnfinishedImport(files);
+  const std::string finished = finishLeftChange(lockFor);
+  if (dataSetExists(files)) {
+    result.message = finished + "a data file set " + base + " is already here; choose another name";
     return result;
   }
   if (progress) progress("Reading the GEDCOM file", 0, 3);
@@ -138,16 +184,9 @@ JobResult importGedcomFile(const std::string& gedName, const std::string& newBas
     return result;
   }
   if (progress) progress("Writing the data files", 2, 3);
-  if (!writeNewDataSet(files, set, result.message)) {
-    // None of these files was here before: a half-made set goes again.
-    removeDataSetFiles(files);
-    result.message += "; no data file set " + base + " was made";
-    return result;
-  }
   const std::string summary = base + " from " + gedName + ":\n" + report.summary();
-  std::string logError;
-  if (!writeWholeFile(files.logFile, summary, logError)) {
-    result.message = summary + "the log could not be written: " + logError;
+  if (!writeNewDataSet(files, set, summary, result.message)) {
+    result.message += "; no data file set " + base + " was made";
     return result;
   }
   if (progress) progress("Done", 3, 3);
@@ -159,13 +198,29 @@ JobResult importGedcomFile(const std::string& gedName, const std::string& newBas
 JobResult checkDataSetFiles(const std::string& base, const Progress& progress) {
   JobResult result;
   const DataSetNames files = dataSetNames(base);
+  // A killed import's leftover is no set, however much of it is there.
+  if (const std::vector<std::string> left = unfinishedImportFiles(files); !left.empty()) {
+    result.message = base + ": an import of " + base + " did not finish; it left";
+    for (const std::string& f : left) result.message += " " + f;
+    result.message += ". Import it again: that removes them first";
+    return result;
+  }
+  ChangeJournal pending;
+  if (readChangeJournal(setJournalName(base), pending)) {
+    result.message = base + ": the " + pending.title + " was interrupted (" + setJournalName(base) +
+                     "); KINDESK or kinport export finishes it when it opens the set";
+    return result;
+  }
   DataSet set;
   if (progress) progress("Reading the data files", 0, 2);
   if (!readDataSet(files, set, result.message)) return result;
   std::vector<int> fields;
   lineFieldCounts(files.personFile, fields);
   if (progress) progress("Checking", 1, 2);
-  const std::vector<CheckFinding> findings = checkDataSet(set, fields);
+  std::vector<CheckFinding> findings = checkDataSet(set, fields);
+  for (const CaseTwin& twin : findCaseTwins(base))
+    findings.push_back(
+        {"files that differ only in case (one is used, the others are not)", caseTwinText(twin)});
   if (progress) progress("Done", 2, 2);
   int faults = 0;
   for (const auto& f : findings) faults += f.fault ? 1 : 0;

@@ -6,6 +6,8 @@
 
 #include "interchange/gedcomFile.h"
 #include "interchange/gedcomText.h"
+#include "store/changeJournal.h"
+#include "store/setName.h"
 #include "store/settings.h"
 
 namespace rw::interchange {
@@ -35,8 +37,15 @@ int finish(const JobResult& r) {
   return 0;
 }
 
+// The set KINCFG.DAT names; empty (and the user told) when that is refused.
 std::string currentBase() {
-  loadSettings();
+  // A setup save that a killed run left half done decides the current set.
+  if (const std::string line = finishInterruptedSetup().message(); !line.empty()) std::printf("%s\n", line.c_str());
+  const SettingsLoad loaded = loadSettings();
+  if (loaded.refused()) {
+    std::fprintf(stderr, "kinport: %s\n", setNameRefusal(loaded.refusedBaseName).c_str());
+    return {};
+  }
   return settings().baseName;
 }
 
@@ -66,7 +75,7 @@ int kinportMain(int argc, char** argv) {
   }
   if (command == "export") {
     if (rest.size() != 1) return usage("export needs one output file");
-    if (base.empty()) base = currentBase();
+    if (base.empty() && (base = currentBase()).empty()) return 1;
     return finish(exportDataSet(base, rest[0]));
   }
   if (command == "import") {
@@ -76,7 +85,7 @@ int kinportMain(int argc, char** argv) {
   }
   if (command == "check") {
     if (!rest.empty()) return usage("check takes no file; name the set with --set");
-    if (base.empty()) base = currentBase();
+    if (base.empty() && (base = currentBase()).empty()) return 1;
     return finish(checkDataSetFiles(base));
   }
   return usage(("unknown command " + command).c_str());

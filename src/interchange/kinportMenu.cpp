@@ -13,6 +13,7 @@
 #include "platform/console.h"
 #include "store/settings.h"
 #include "toolkit/boxes.h"
+#include "toolkit/choiceMenu.h"
 #include "toolkit/colours.h"
 #include "toolkit/consoleOutput.h"
 #include "toolkit/helpViewer.h"
@@ -167,25 +168,8 @@ void runChoice(int choice) {
 }  // namespace
 
 int runKinportMenu() {
-  int chosen = 0;
-  for (;;) {
-    drawMenu(chosen);
-    const KeyCode k = readKey();
-    if (k == key::Esc || k == key::F10) return 0;
-    if (k == key::F1) {
-      showHelp("KINPORT.HLP");
-    } else if (k == key::Up) {
-      chosen = (chosen + kChoices - 1) % kChoices;
-    } else if (k == key::Down) {
-      chosen = (chosen + 1) % kChoices;
-    } else if (k == key::Enter) {
-      runChoice(chosen);
-    } else if (k >= '1' && k < '1' + kChoices) {
-      chosen = k - '1';
-      drawMenu(chosen);
-      runChoice(chosen);
-    }
-  }
+  runChoiceMenu({kChoices, "KINPORT.HLP", drawMenu, runChoice});
+  return 0;
 }
 
 }  // namespace rw::interchange

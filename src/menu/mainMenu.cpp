@@ -4,12 +4,16 @@
 
 #include <cstdlib>
 
+#include "menu/lockRefusal.h"
 #include "menu/screenDrawing.h"
 #include "menu/setupScreen.h"
 #include "platform/console.h"
 #include "platform/dosFile.h"
+#include "store/changeJournal.h"
+#include "store/setName.h"
 #include "store/settings.h"
 #include "toolkit/banner.h"
+#include "toolkit/boxes.h"
 #include "toolkit/consoleOutput.h"
 #include "toolkit/cursorShape.h"
 #include "toolkit/fieldEditor.h"
@@ -89,7 +93,14 @@ const ScreenImage& menuImage() {
 
 int mainMenu(const std::vector<std::string>& args, InstructionPrinter& printer) {
   setCursorShape(CursorShape::Hidden);
-  loadSettings();
+  // A setup save that a killed run left half done is finished before the
+  // settings are read, and the user told so.
+  const FinishedChange setup = finishInterruptedSetup();
+  if (const SettingsLoad loaded = loadSettings(); loaded.refused()) {
+    showBanner(menuImage().bytes, settings().baseName, settings().outputDevice);
+    tellLockRefused("THE SET NAME IS NOT USED", setNameRefusal(loaded.refusedBaseName));
+  }
+  if (const std::string line = setup.message(); !line.empty()) alertBox(line, "", "", "", AlertWait::ThreeSeconds);
   if (args.size() == 1 && args[0] == "START") {
     firstRun(printer);
     loadSettings();  // the first run may have saved a new setup

@@ -8,6 +8,7 @@
 #include "menu/mainMenu.h"
 #include "platform/dos.h"
 #include "store/dataSetLock.h"
+#include "store/dataSetStart.h"
 #include "store/settings.h"
 #include "toolkit/banner.h"
 #include "toolkit/boxes.h"
@@ -36,6 +37,18 @@ std::string howItEnded(const platform::ChildExit& e) {
   return "ENDED WITH STATUS " + std::to_string(e.code);
 }
 
+// A refused program's words from its standard error, as one sentence: its
+// "KINDESK: " is the alert's title already.
+std::string refusalWords(const std::string& errors) {
+  std::string words;
+  for (char c : errors) words += (c == '\n' || c == '\r' || c == '\t') ? ' ' : c;
+  if (const std::size_t colon = words.find(": ");
+      colon != std::string::npos && colon < 12 && words.find(' ') > colon)
+    words.erase(0, colon + 2);
+  while (!words.empty() && words.back() == ' ') words.pop_back();
+  return words.empty() ? std::string("It did not start.") : words;
+}
+
 bool isMenuStatus(int status) { return status == kQuit || (status >= kDataEntry && status <= kAddressBook); }
 
 void runItem(const MenuItemProgram& item, const ProgramFinder& findProgram) {
@@ -53,10 +66,16 @@ void runItem(const MenuItemProgram& item, const ProgramFinder& findProgram) {
     tellLockRefused(item.title, lock.refusal());
     return;
   }
-  // A program's own exit status (KINDESK's change count) needs no answer.
-  const platform::ChildExit e = platform::dos().runChild(path, {});
-  if (e.end != platform::ChildExit::End::Exited)
+  // A program's own exit status (KINDESK's change count) needs no answer;
+  // a refused start does: the menu comes straight back and would hide why.
+  std::string errors;
+  const platform::ChildExit e = platform::dos().runChildTellingErrors(path, {}, errors);
+  if (e.end == platform::ChildExit::End::Exited && e.code == kRefusedStartStatus) {
+    paintMenuScreen();
+    tellLockRefused(item.title, refusalWords(errors));
+  } else if (e.end != platform::ChildExit::End::Exited) {
     tellOnMenuScreen(item.title, howItEnded(e), "BACK TO THE MENU");
+  }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "menu/screenDrawing.h"
 #include "printing/outputDestination.h"
 #include "store/dataSetLock.h"
+#include "store/setName.h"
 #include "toolkit/boxes.h"
 #include "toolkit/consoleOutput.h"
 #include "toolkit/displayMode.h"
@@ -87,25 +88,13 @@ void showField(const SetupField& f) {
   showFieldValue(*f.value, f.size);
 }
 
-// Up to two lines of at most width characters, broken between words.
-std::pair<std::string, std::string> twoLines(const std::string& text, std::size_t width) {
-  if (text.size() <= width) return {text, {}};
-  std::size_t cut = text.rfind(' ', width);
-  if (cut == std::string::npos || cut == 0) cut = width;
-  std::string rest = text.substr(cut);
-  while (!rest.empty() && rest[0] == ' ') rest.erase(0, 1);
-  if (rest.size() > width) rest.resize(width);
-  return {text.substr(0, cut), rest};
-}
-
 // A destination that the printer would refuse is said so as soon as it is
 // typed, and what was there before (or LPT1) goes back. True when refused.
 bool refuseDestination(std::string& destination, const std::string& before) {
   const printing::OutputDestination where = printing::classifyDestination(destination);
   if (where.kind != printing::OutputDestination::Kind::Refused) return false;
-  constexpr std::size_t kAlertWidth = 44;
-  const auto [first, second] = twoLines(where.refusal, kAlertWidth);
-  alertBox("PRINTOUT DESTINATION REFUSED:", destination, first, second, AlertWait::Answer);
+  const auto reason = alertLines(where.refusal, 2);
+  alertBox("PRINTOUT DESTINATION REFUSED:", destination, reason[0], reason[1], AlertWait::Answer);
   const bool beforeFits =
       printing::classifyDestination(before).kind != printing::OutputDestination::Kind::Refused;
   destination = beforeFits ? before : "LPT1";
@@ -235,6 +224,14 @@ void setupScreen() {
       k = navigate(table, answer, std::exchange(start, 0), &s.outputDevice);
       cleanBaseName(s.baseName);
       if (s.baseName.empty()) continue;  // the next pass puts SAMPLE back
+      if (!isSetName(s.baseName)) {
+        // A folder in the name would put the set's files outside the data
+        // folder: the name goes back to what it was.
+        alertBox("A DATA FILE SET IS NAMED, NOT PLACED:", s.baseName, "HAS A FOLDER IN IT (A DRIVE LETTER IS",
+                 "ALLOWED): IT IS NOT TAKEN", AlertWait::Answer);
+        s.baseName = startName;
+        continue;
+      }
       // Switching to a set that exists brings its own headings; line 7, the
       // date format, stays as on the screen.
       if (s.baseName != startName) readDataSetFile(s.baseName + ".DAT", s, false);

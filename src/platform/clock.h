@@ -1,5 +1,6 @@
 // Timed pauses go through a clock that tests replace.
 #pragma once
+#include <functional>
 
 namespace rw::platform {
 
@@ -14,9 +15,12 @@ class TestClock : public Clock {
   void sleepMilliseconds(int ms) override {
     slept += ms;
     ++pauses;
+    if (duringPause) duringPause();
   }
   long long slept = 0;
   int pauses = 0;
+  // Called in each pause, while what it waits on (an alert) is on the screen.
+  std::function<void()> duringPause;
 };
 
 Clock& clock();

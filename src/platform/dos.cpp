@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/wait.h>
@@ -13,6 +14,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "platform/childWait.h"
@@ -115,8 +117,19 @@ std::string stripDeviceColon(std::string_view name) {
   return n;
 }
 
-Dos hostDos;
 Dos* currentDos = nullptr;
+
+Dos& hostDos() {
+  static Dos host = [] {
+    Dos d;
+    d.setUnmappedDrivesAreCurrent(true);
+    // Entries that cannot be read map nothing; their letter stays the
+    // current folder.
+    if (const char* setting = std::getenv(kDrivesVariable)) d.mapDrives(setting);
+    return d;
+  }();
+  return host;
+}
 
 }  // namespace
 
@@ -126,6 +139,20 @@ long long* activeWriteBudget() {
   auto* t = dynamic_cast<TestDos*>(&dos());
   if (!t || t->writeBudget < 0) return nullptr;
   return &t->writeBudget;
+}
+
+bool killedByTest() {
+  auto* t = dynamic_cast<TestDos*>(&dos());
+  return t && t->killed;
+}
+
+void countWriteStep() {
+  auto* t = dynamic_cast<TestDos*>(&dos());
+  if (!t) return;
+  if (t->killAtStep > 0 && --t->killAtStep == 0) {
+    t->killed = true;
+    throw KilledByTest{};
+  }
 }
 
 std::string executableDirectory() {
@@ -157,9 +184,40 @@ void Dos::setCurrentDrive(char letter) { drive_ = upper(letter); }
 
 void Dos::mapDrive(char letter, std::string hostDir) { drives_[upper(letter)] = std::move(hostDir); }
 
+std::vector<std::string> Dos::mapDrives(std::string_view setting) {
+  std::vector<std::string> unread;
+  bool namedCurrent = false;
+  std::size_t from = 0;
+  while (from < setting.size()) {
+    std::size_t comma = setting.find(',', from);
+    if (comma == std::string_view::npos) comma = setting.size();
+    const std::string_view entry = setting.substr(from, comma - from);
+    from = comma + 1;
+    if (entry.empty()) continue;
+    if (entry.size() < 3 || entry[1] != '=' || !std::isalpha(static_cast<unsigned char>(entry[0]))) {
+      unread.emplace_back(entry);
+      continue;
+    }
+    std::error_code ec;
+    const auto folder = std::filesystem::absolute(std::filesystem::path(std::string(entry.substr(2))), ec);
+    if (ec) {
+      unread.emplace_back(entry);
+      continue;
+    }
+    mapDrive(entry[0], folder.lexically_normal().string());
+    if (!namedCurrent && std::filesystem::equivalent(folder, std::filesystem::current_path(ec), ec)) {
+      namedCurrent = true;
+      setCurrentDrive(entry[0]);
+    }
+  }
+  return unread;
+}
+
 std::optional<std::string> Dos::driveDirectory(char letter) const {
   letter = upper(letter);
   if (auto it = drives_.find(letter); it != drives_.end()) return it->second;
+  if (letter != drive_ && unmappedAreCurrent_ && std::isalpha(static_cast<unsigned char>(letter)))
+    return driveDirectory(drive_);
   if (letter == drive_) {
     std::error_code ec;
     auto cwd = std::filesystem::current_path(ec);
@@ -183,6 +241,13 @@ std::string Dos::hostPath(std::string_view dosName) const {
     base = "/";
   } else if (mapped != drives_.end()) {
     base = mapped->second;
+  } else if (letter != drive_ && unmappedAreCurrent_) {
+    // The current drive's folder; "B:\X" is X in that folder, as on the
+    // floppy whose root it stands for.
+    if (auto current = drives_.find(drive_); current != drives_.end())
+      base = current->second;
+    else
+      base = "";
   } else if (letter == drive_) {
     // The unmapped current drive is the host file system seen from the
     // current directory: relative names stay relative, "\X" is "/X".
@@ -212,6 +277,24 @@ std::string Dos::hostPath(std::string_view dosName) const {
   }
   if (path.empty()) return ".";
   return path;
+}
+
+std::vector<std::string> Dos::caseTwins(std::string_view dosName) const {
+  std::vector<std::string> twins;
+  const std::string used = hostPath(dosName);
+  if (used.empty() || !pathExists(used)) return twins;
+  const std::size_t slash = used.find_last_of('/');
+  const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : used.substr(0, slash);
+  const std::string name = slash == std::string::npos ? used : used.substr(slash + 1);
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return twins;
+  while (dirent* e = ::readdir(d)) {
+    const std::string_view n(e->d_name);
+    if (n != name && sameName(n, name)) twins.emplace_back(n);
+  }
+  ::closedir(d);
+  std::sort(twins.begin(), twins.end());
+  return twins;
 }
 
 std::optional<std::string> Dos::devicePath(std::string_view dosName) const {
@@ -397,6 +480,29 @@ int Dos::spawn(std::string_view program, const std::vector<std::string>& args) {
   return -1;
 }
 
+ChildExit Dos::runChildTellingErrors(std::string_view program, const std::vector<std::string>& args,
+                                     std::string& errors) {
+  keepChildErrors_ = true;
+  childErrors_.clear();
+  const ChildExit e = runChild(program, args);
+  keepChildErrors_ = false;
+  errors = std::move(childErrors_);
+  childErrors_.clear();
+  return e;
+}
+
+ChildExit Dos::runInstalledChild(std::string_view program, const std::vector<std::string>& args) {
+  std::string name(program);
+  if (endsWithExe(name)) name.resize(name.size() - 4);
+  const std::string exeDir = detail::executableDirectory();
+  if (exeDir.empty() || name.empty() || name.find_first_of("/\\:") != std::string::npos) return {};
+  const auto found = findEntry(exeDir, name);
+  if (!found) return {};
+  const std::string path = joinPath(exeDir, *found);
+  if (!isRegularFile(path) || ::access(path.c_str(), X_OK) != 0) return {};
+  return runChild(path, args);
+}
+
 std::string installedProgram(std::string_view name) {
   const std::string dir = detail::executableDirectory();
   if (dir.empty() || name.empty() || name.find('/') != std::string_view::npos) return {};
@@ -458,9 +564,17 @@ ChildExit Dos::runChild(std::string_view program, const std::vector<std::string>
   for (auto& e : envStore) envp.push_back(e.data());
   envp.push_back(nullptr);
 
+  // Standard error into a file of no name, read back when the child is done:
+  // a pipe could fill and stall a child that writes much.
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  const int errorFile = keepChildErrors_ ? ::memfd_create("child-stderr", MFD_CLOEXEC) : -1;
+  if (errorFile >= 0) posix_spawn_file_actions_adddup2(&actions, errorFile, 2);
+
   pid_t pid = 0;
-  int rc = searchPath ? posix_spawnp(&pid, path.c_str(), nullptr, &attr, argv.data(), envp.data())
-                      : posix_spawn(&pid, path.c_str(), nullptr, &attr, argv.data(), envp.data());
+  int rc = searchPath ? posix_spawnp(&pid, path.c_str(), &actions, &attr, argv.data(), envp.data())
+                      : posix_spawn(&pid, path.c_str(), &actions, &attr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attr);
   for (int fd : handed) ::close(fd);
   ChildExit result;
@@ -473,13 +587,19 @@ ChildExit Dos::runChild(std::string_view program, const std::vector<std::string>
   } else {
     errno = rc;
   }
+  if (errorFile >= 0) {
+    char text[4096];
+    const ssize_t n = ::pread(errorFile, text, sizeof text, 0);
+    if (n > 0) childErrors_.assign(text, static_cast<std::size_t>(n));
+    ::close(errorFile);
+  }
   sigaction(SIGINT, &oldInt, nullptr);
   sigaction(SIGQUIT, &oldQuit, nullptr);
   if (session) TerminalSession::resume();
   return result;
 }
 
-Dos& dos() { return currentDos ? *currentDos : hostDos; }
+Dos& dos() { return currentDos ? *currentDos : hostDos(); }
 void installDos(Dos* d) { currentDos = d; }
 
 // ---- TestDos ----
@@ -513,6 +633,8 @@ bool failsNow(int& countdown) {
 }  // namespace
 
 RenameResult TestDos::renameOver(std::string_view from, std::string_view to) {
+  if (killed) return RenameResult::Refused;
+  detail::countWriteStep();
   ++renameCalls_;
   renames.push_back(std::string(from) + " -> " + std::string(to));
   if (failsNow(failRenameAt)) {
@@ -527,6 +649,7 @@ RenameResult TestDos::renameOver(std::string_view from, std::string_view to) {
 }
 
 bool TestDos::syncFolder(std::string_view name) {
+  if (killed) return false;
   folderSyncs.emplace_back(name);
   if (failsNow(failFolderSyncAt)) {
     lastError_ = SystemError(EIO);
@@ -536,6 +659,7 @@ bool TestDos::syncFolder(std::string_view name) {
 }
 
 bool TestDos::syncFile(std::string_view name) {
+  if (killed) return false;
   ++syncCalls_;
   if (failsNow(failSyncAt)) {
     lastError_ = SystemError(EIO);
@@ -545,6 +669,7 @@ bool TestDos::syncFile(std::string_view name) {
 }
 
 bool TestDos::remove(std::string_view name) {
+  if (killed) return false;
   ++removeCalls_;
   removes.emplace_back(name);
   if (failsNow(failRemoveAt)) {
@@ -558,6 +683,10 @@ ChildExit TestDos::runChild(std::string_view program, const std::vector<std::str
   spawns.push_back({std::string(program), args});
   if (duringSpawn) duringSpawn(spawns.back());
   return {ChildExit::End::Exited, spawnExitStatus};
+}
+
+ChildExit TestDos::runInstalledChild(std::string_view program, const std::vector<std::string>& args) {
+  return runChild(program, args);
 }
 
 }  // namespace rw::platform

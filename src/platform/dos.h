@@ -50,12 +50,26 @@ class Dos {
   void setCurrentDrive(char letter);
   void mapDrive(char letter, std::string hostDir);
   std::optional<std::string> driveDirectory(char letter) const;
+  // With this on, a drive letter without a mapping is the current drive's
+  // folder (files copied off the floppies into one folder keep their
+  // B:FAMILY); off, such a letter names nothing. The host Dos has it on.
+  void setUnmappedDrivesAreCurrent(bool on) { unmappedAreCurrent_ = on; }
+  // Maps the drives named by a setting such as "A=/mnt/a,B=../floppy":
+  // letter, '=', folder (relative to the current directory now), entries
+  // separated by ','. A letter given the current directory itself ("A=.")
+  // becomes the current drive, as when a program was started from A:; the
+  // first such letter wins. Returns the entries that could not be read.
+  std::vector<std::string> mapDrives(std::string_view setting);
 
   // A DOS name (optional "X:", '\' or '/' separators) as a host path. Each
   // existing component is matched whatever its case on disk; the missing
   // rest keeps the case as given (new files are created as named). An
   // unmapped drive gives an empty string.
   std::string hostPath(std::string_view dosName) const;
+  // The other names in its folder that differ from dosName's file only in
+  // case (family.nam beside FAMILY.NAM): hostPath uses one of them, by its
+  // rule, and these are the rest, as on disk. Empty when there is none.
+  std::vector<std::string> caseTwins(std::string_view dosName) const;
   // A device name (CON, PRN, LPT1..3, COM1..4, with or without ':') gives
   // its mapped host path; anything else gives nothing.
   std::optional<std::string> devicePath(std::string_view dosName) const;
@@ -93,15 +107,30 @@ class Dos {
   // and wait for it. The terminal is handed to the child while it runs and
   // taken back, redrawn, afterwards, however the child ended.
   virtual ChildExit runChild(std::string_view program, const std::vector<std::string>& args);
+  // runChild with what the child writes to standard error (its first few
+  // KiB) kept in errors instead of going to the terminal, where the screen
+  // redrawn afterwards would hide it.
+  ChildExit runChildTellingErrors(std::string_view program, const std::vector<std::string>& args,
+                                  std::string& errors);
+  // A program of the package by its DOS name ("quillpad.exe"), run only
+  // from beside the running executable, never from the current folder: a
+  // data folder received from someone else must not run code. NotStarted
+  // when it is not installed there.
+  virtual ChildExit runInstalledChild(std::string_view program, const std::vector<std::string>& args);
   // runChild's exit status: 128 + the signal for a killed child, -1 when it
   // could not start.
   int spawn(std::string_view program, const std::vector<std::string>& args);
 
  protected:
   SystemError lastError_;
+  // Set by runChild while runChildTellingErrors asks for it: what the child
+  // wrote to standard error (a double may fill it too).
+  bool keepChildErrors_ = false;
+  std::string childErrors_;
 
  private:
   char drive_ = 'C';
+  bool unmappedAreCurrent_ = false;
   std::map<char, std::string> drives_;
   std::map<std::string, std::string> devices_;
 };
@@ -116,9 +145,16 @@ std::string dosFolderPart(std::string_view dosName);
 // empty when there is no such executable file.
 std::string installedProgram(std::string_view name);
 
-// The Dos in force: a host Dos unless a test installed another.
+// The Dos in force: a host Dos unless a test installed another. The host
+// Dos takes every unmapped drive letter for the current folder and maps the
+// letters named by the environment variable ROOTWEAVE_DRIVES (the user's
+// own setting, never a file of the data folder, which may come from anyone).
 Dos& dos();
+inline constexpr const char* kDrivesVariable = "ROOTWEAVE_DRIVES";
 void installDos(Dos* d);  // null restores the host Dos
+
+// Thrown by TestDos when its planned kill comes (see killAtStep).
+struct KilledByTest {};
 
 class TestDos : public Dos {
  public:
@@ -133,6 +169,8 @@ class TestDos : public Dos {
   bool syncFile(std::string_view name) override;
   bool syncFolder(std::string_view name) override;
   ChildExit runChild(std::string_view program, const std::vector<std::string>& args) override;
+  // Recorded as runChild records it, under the name given.
+  ChildExit runInstalledChild(std::string_view program, const std::vector<std::string>& args) override;
 
   // Free space reported for every drive; unset means the host's.
   std::optional<DiskFree> free;
@@ -148,6 +186,13 @@ class TestDos : public Dos {
   // Host paths opened for writing through DosFile fail once this many more
   // bytes are written in total (simulates a full disk mid-copy); -1 = never.
   long long writeBudget = -1;
+  // A kill -9 at the n-th step from now (1 = the next one; 0 = never),
+  // where a step is a write to a file or a rename. The step does not
+  // happen: KilledByTest is thrown from it, and from then on nothing
+  // reaches the disk (no write, flush, rename, removal or sync), as when
+  // the process is gone. killed says whether it came.
+  int killAtStep = 0;
+  bool killed = false;
 
   std::vector<Spawn> spawns;
   int spawnExitStatus = 0;

@@ -93,6 +93,10 @@ std::unique_ptr<DosFile> DosFile::openHost(std::string_view dosName, std::string
     errno = ENOENT;
     return nullptr;
   }
+  if ((base != 'r' || plus) && detail::killedByTest()) {
+    errno = EIO;  // a killed process opens nothing more
+    return nullptr;
+  }
   // The flags fopen would use for the same mode.
   int flags = plus ? O_RDWR : (base == 'r' ? O_RDONLY : O_WRONLY);
   if (base == 'w') flags |= exclusive ? O_CREAT | O_EXCL : O_CREAT | O_TRUNC;
@@ -168,6 +172,10 @@ bool DosFile::fill() {
 
 bool DosFile::flushWrites() {
   if (pending_ == 0) return true;
+  if (detail::killedByTest()) {
+    pending_ = 0;  // a killed process's buffer never reaches the disk
+    return false;
+  }
   std::size_t n = writeAll(fd_, buffer_.get(), pending_);
   bufferStart_ += static_cast<long long>(n);
   bool ok = n == pending_;
@@ -379,6 +387,8 @@ std::size_t DosFile::read(void* buffer, std::size_t size) {
 std::size_t DosFile::write(const void* data, std::size_t size) {
   const char* in = static_cast<const char*>(data);
   if (fd_ < 0) return 0;
+  if (detail::killedByTest()) return 0;
+  if (size > 0) detail::countWriteStep();
   if (failed_) {
     errno = ENOSPC;
     noteFailure();

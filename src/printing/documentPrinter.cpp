@@ -281,6 +281,7 @@ void DocumentPrinter::pageBreak() {
     lineCount = 0;
     if (pageNumber != 0) ++pageNumber;
     ++pagesEnded_;
+    headingDue_ = document_ != nullptr;
   }
   current_->flush();
   if (isTwoSided()) switchTwoSidedOutput();
@@ -343,6 +344,18 @@ void DocumentPrinter::sendPrinterByte(std::uint8_t byte) {
     }
     platform::clock().sleepMilliseconds(kStepMs);
     waited += kStepMs;
+  }
+}
+
+// The heading's newlines count on the page but never break it.
+void DocumentPrinter::printPageHeading() {
+  headingDue_ = false;
+  if (!pageHeading) return;
+  for (char c : pageHeading(pageNumber != 0 ? pageNumber : pagesEnded_ + 1)) {
+    int ch = static_cast<unsigned char>(c);
+    if (!plainRule(ch)) continue;
+    current_->put(static_cast<std::uint8_t>(ch));
+    if (ch == '\n') ++lineCount;
   }
 }
 
@@ -461,11 +474,13 @@ int DocumentPrinter::printDocument(const std::string& fileName) {
 
   current_->put('\n');
   ++lineCount;
+  headingDue_ = true;
   // The first line is a line too: it may be a picture line.
   if (startOfLine() != 0) ended_ = true;
   while (!ended_) {
     const int c = next();
     if (c < 0) break;
+    if (headingDue_) printPageHeading();
     if (c == '~') {
       const int d = next();
       if (d < 0) break;
@@ -520,6 +535,7 @@ int DocumentPrinter::printDocument(const std::string& fileName) {
     printCharacter(ch);
   }
   document_ = nullptr;
+  headingDue_ = false;
   file.reset();
   pageBreak();
   current_->flush();

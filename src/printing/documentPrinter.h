@@ -2,6 +2,7 @@
 // (a printer, a file or the screen) in the language of the printer type.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,6 +28,10 @@ class DocumentPrinter {
   std::uint16_t pageNumber = 0;
   // Newlines (and picture lines) on the current page.
   std::uint16_t lineCount = 0;
+  // When set, the lines it gives for a page (given the page's number,
+  // counted from 1 when pages are not numbered) open every page that a
+  // document prints: a report's heading. Plain text, no markup.
+  std::function<std::string(unsigned page)> pageHeading;
 
   // Opens settings().outputDevice as the output. 1 done, 0 failed (the user
   // has been told and the output is the screen again).
@@ -83,6 +88,7 @@ class DocumentPrinter {
   int startOfLine();
   void printFormField();
   void switchTwoSidedOutput();
+  void printPageHeading();
   std::string closeStreams();
 
   OutputStream screen_;
@@ -99,6 +105,7 @@ class DocumentPrinter {
   int pending_ = -2;  // a character put back, -2 for none
   bool ended_ = false;
   bool stopped_ = false;  // the last document was stopped with Esc
+  bool headingDue_ = false;
 };
 
 // The message of a device or file that cannot be opened, on the screen,

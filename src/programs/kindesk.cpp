@@ -7,13 +7,14 @@
 #include "entry/entryPanel.h"
 #include "entry/familyView.h"
 #include "entry/groupEntry.h"
+#include "entry/interruptedChange.h"
 #include "entry/kindeskLoop.h"
 #include "platform/console.h"
 #include "platform/memoryBlock.h"
 #include "platform/programGuard.h"
 #include "platform/programStart.h"
 #include "platform/terminalCheck.h"
-#include "store/dataSetLock.h"
+#include "store/dataSetStart.h"
 #include "store/settings.h"
 
 namespace {
@@ -21,7 +22,7 @@ const rw::platform::ProgramInfo kKindesk{
     "kindesk", "",
     "Data entry on the data file set named in KINCFG.DAT: the person form, the names\n"
     "window, the search, the family view and group entry. The exit status is the\n"
-    "number of changes written to the data files.\n",
+    "number of changes written to the data files (at most 254); 255 a refused start.\n",
     rw::platform::TerminalNeed::always, [](std::span<char* const> args) { return args.empty(); }};
 }  // namespace
 
@@ -30,20 +31,23 @@ int main(int argc, char** argv) {
   return rw::platform::runGuarded("KINDESK", [] {
     rw::platform::requireTerminal();
     rw::platform::keepFreedMemory();
-    rw::loadSettings();
-    // Held for the whole run: no other program writes the set meanwhile.
-    const rw::DataSetLock lock = rw::lockDataSet(rw::settings());
-    if (!lock.held()) {
-      std::fprintf(stderr, "KINDESK: %s\n", lock.refusal().c_str());
-      return 0;  // nothing was changed
+    // Before the settings are read: a setup save a killed run left half done
+    // decides which set is current.
+    const rw::FinishedChange setup = rw::finishInterruptedSetup();
+    // The lock is held for the whole run: no other program writes the set meanwhile.
+    const rw::DataSetStart start = rw::startOnDataSet(rw::loadSettings());
+    if (start.refused()) {
+      std::fprintf(stderr, "KINDESK: %s\n", start.refusal.c_str());
+      return rw::kRefusedStartStatus;
     }
     rw::platform::TerminalSession session;
+    rw::finishChangesAtStart(setup);
     rw::Desk desk;
     rw::DeskScreens screens;
     screens.search = [](rw::Desk& d) { rw::searchDataFiles(d.names); };
     screens.entryPanel = rw::enterEntry;
     screens.groupEntry = rw::groupEntry;
     screens.familyView = rw::showFamily;
-    return rw::runKindesk(desk, screens);
+    return rw::changesExitStatus(rw::runKindesk(desk, screens));
   });
 }

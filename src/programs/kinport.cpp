@@ -1,13 +1,19 @@
 // kinport: a data file set to and from GEDCOM, and a check of its files.
 // With no arguments (as the driver starts it for menu item 3) it shows its
 // menu in the terminal; with a command it works on the command line.
+#include <cstdio>
+
 #include "interchange/kinportCommand.h"
 #include "interchange/kinportMenu.h"
 #include "platform/console.h"
 #include "platform/programGuard.h"
 #include "platform/programStart.h"
 #include "platform/terminalCheck.h"
+#include "store/changeJournal.h"
+#include "store/dataSetStart.h"
+#include "store/setName.h"
 #include "store/settings.h"
+#include "toolkit/boxes.h"
 
 namespace {
 // The commands are kinport's own to check.
@@ -20,8 +26,15 @@ int main(int argc, char** argv) {
   return rw::platform::runGuarded("kinport", [&] {
     if (argc < 2) {
       rw::platform::requireTerminal();
-      rw::loadSettings();
+      // A setup save that a killed run left half done decides the current set.
+      const rw::FinishedChange setup = rw::finishInterruptedSetup();
+      if (const rw::SettingsLoad loaded = rw::loadSettings(); loaded.refused()) {
+        std::fprintf(stderr, "kinport: %s\n", rw::setNameRefusal(loaded.refusedBaseName).c_str());
+        return rw::kRefusedStartStatus;
+      }
       rw::platform::TerminalSession session;
+      if (const std::string line = setup.message(); !line.empty())
+        rw::alertBox(line, "", "", "", rw::AlertWait::ThreeSeconds);
       return rw::interchange::runKinportMenu();
     }
     // Line mode: disk space messages reach a shell or a script.

@@ -6,12 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "entry/interruptedChange.h"
 #include "platform/console.h"
 #include "platform/memoryBlock.h"
 #include "platform/programGuard.h"
 #include "platform/programStart.h"
 #include "platform/terminalCheck.h"
-#include "store/dataSetLock.h"
+#include "store/dataSetStart.h"
 #include "store/settings.h"
 
 namespace {
@@ -29,15 +30,18 @@ int main(int argc, char** argv) {
   return rw::platform::runGuarded("QUILLPAD", [&]() -> int {
     rw::platform::requireTerminal();
     rw::platform::keepFreedMemory();
-    rw::loadSettings();
-    // Held for the whole run; started by KINDESK, it shares KINDESK's.
-    const rw::DataSetLock lock = rw::lockDataSet(rw::settings());
-    if (!lock.held()) {
-      std::fprintf(stderr, "QUILLPAD: %s\n", lock.refusal().c_str());
-      return 0;  // nothing was changed
+    // Before the settings are read: a setup save a killed run left half done
+    // decides which set is current.
+    const rw::FinishedChange setup = rw::finishInterruptedSetup();
+    // The lock is held for the whole run; started by KINDESK, it shares KINDESK's.
+    const rw::DataSetStart start = rw::startOnDataSet(rw::loadSettings());
+    if (start.refused()) {
+      std::fprintf(stderr, "QUILLPAD: %s\n", start.refusal.c_str());
+      return rw::kRefusedStartStatus;
     }
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     rw::platform::TerminalSession session;
-    return rw::editor::runQuillpad(args);
+    rw::finishChangesAtStart(setup);
+    return rw::changesExitStatus(rw::editor::runQuillpad(args));
   });
 }

@@ -5,12 +5,15 @@
 #include "platform/dos.h"
 #include "platform/dosFile.h"
 #include "platform/fieldReader.h"
+#include "store/changeJournal.h"
 #include "store/lineFields.h"
 #include "store/personFields.h"
 #include "store/settings.h"
 
 namespace rw {
 namespace {
+
+constexpr const char* kTempName = "GEN1.TMP";
 
 using platform::DosFile;
 
@@ -180,13 +183,24 @@ WriteStatus rewriteChildrenParents(PersonFile& persons, const ParentRewrite& rw,
   while (copyRecord(src, out, rw, counted, field)) {
   }
   persons.releasePersonCache();
+  bool newOnes = false;
   if (rw.newRecords) {
     for (const std::uint16_t n : rw.newRecords()) {
       out += newChildRecord(n, rw.fatherNumber, rw.motherNumber);
       ++counted;
+      newOnes = true;
     }
   }
-  const WriteStatus status = replaceContent("GEN1.TMP", dataFile, out);
+  // New records complete people whose names are in the index already: the
+  // rewrite is recorded first, so that a start after a kill puts it in place.
+  WriteStatus status;
+  if (!newOnes) {
+    status = replaceContent(kTempName, dataFile, out);
+  } else {
+    status = prepareContent(kTempName, dataFile, out);
+    if (status == WriteStatus::done)
+      status = replaceTogether(setJournalName(settings().baseName), "GROUP ENTRY SAVE", {{kTempName, dataFile}});
+  }
   if (status == WriteStatus::done) changes = counted;
   return status;
 }

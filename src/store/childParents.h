@@ -35,7 +35,9 @@ struct ParentRewrite {
 };
 
 // Writes the person file anew through GEN1.TMP, with the changes applied,
-// and puts it in place in one step. A removed child loses both parent
+// and puts it in place in one step; when it adds records, that step is
+// recorded in the set's journal first (changeJournal.h), so that a start
+// after a kill finishes it. A removed child loses both parent
 // numbers; an added one takes the couple's set numbers (its first five
 // fields pass through the field reader, so they are cut to their sizes);
 // every other line is kept as it stands. Each new record carries only its

@@ -9,6 +9,7 @@
 #include "platform/dos.h"
 #include "platform/dosFile.h"
 #include "platform/fieldReader.h"
+#include "store/changeJournal.h"
 #include "store/dataText.h"
 #include "store/lineFields.h"
 #include "store/nameLine.h"
@@ -138,49 +139,117 @@ bool dataSetExists(const DataSetNames& files) {
   return false;
 }
 
-bool writeNewDataSet(const DataSetNames& files, const DataSet& set, std::string& error) {
+namespace {
+
+// Each file of a new set in the order it is prepared, and the text it gets.
+struct NewFile {
+  const std::string* name;
+  const std::vector<EntryBlock>* blocks;  // an entry file, written by the block writer
+  std::string text;                       // any other
+};
+
+// One file of a new set written whole under its prepared name, through
+// KINPORT.TMP and replaceFile (which flushes it first).
+bool prepareFile(const NewFile& file, std::string& error) {
+  const std::string prepared = preparedName(*file.name);
+  if (!file.blocks) return written(replaceContent(kTempName, prepared, file.text), *file.name, error);
+  auto f = createTempFile(kTempName, prepared);
+  if (!f) {
+    error = "cannot create a temporary file for " + *file.name;
+    return false;
+  }
+  bool ok = true;
+  for (const auto& b : *file.blocks) ok = writeDeskBlock(*f, b.number, b.lines) && ok;
+  ok = f->close() && ok;
+  f.reset();
+  if (!ok) platform::dos().remove(kTempName);  // a torn copy; a finished one stays, as the user is told
+  const WriteStatus status = !ok                                   ? WriteStatus::notWritten
+                             : replaceFile(kTempName, prepared) == 1 ? WriteStatus::done
+                                                                     : WriteStatus::notReplaced;
+  return written(status, *file.name, error);
+}
+
+std::vector<const std::string*> newSetFiles(const DataSetNames& files) {
+  return {&files.nameFile,      &files.personFile,   &files.biographyFile, &files.referenceFile,
+          &files.addressFile,   &files.settingsFile, &files.logFile};
+}
+
+void removeIfThere(const std::string& name) {
+  auto& d = platform::dos();
+  if (d.exists(name)) d.remove(name);
+}
+
+}  // namespace
+
+bool writeNewDataSet(const DataSetNames& files, const DataSet& set, const std::string& logText,
+                     std::string& error) {
+  std::vector<NewFile> order;
   std::string text;
   for (const auto& e : set.names) text += formatNameLine(e) + '\n';
-  if (!writeThroughTemp(files.nameFile, text, error)) return false;
+  order.push_back({&files.nameFile, nullptr, text});
   text.clear();
   for (const auto& p : set.records) text += formatPersonLine(p) + '\n';
-  if (!writeThroughTemp(files.personFile, text, error)) return false;
-
+  order.push_back({&files.personFile, nullptr, text});
   // Blocks go through the block writer, which holds the format's rules.
-  for (const auto* which : {&files.biographyFile, &files.referenceFile}) {
-    const auto& blocks = which == &files.biographyFile ? set.biographies : set.references;
-    auto f = createTempFile(kTempName, *which);
-    if (!f) {
-      error = "cannot create a temporary file for " + *which;
-      return false;
-    }
-    bool ok = true;
-    for (const auto& b : blocks) ok = writeDeskBlock(*f, b.number, b.lines) && ok;
-    ok = f->close() && ok;
-    f.reset();
-    if (!ok) platform::dos().remove(kTempName);  // a torn copy; a finished one stays, as the user is told
-    const WriteStatus status = !ok                                   ? WriteStatus::notWritten
-                               : replaceFile(kTempName, *which) == 1 ? WriteStatus::done
-                                                                     : WriteStatus::notReplaced;
-    if (!written(status, *which, error)) return false;
-  }
-
+  order.push_back({&files.biographyFile, &set.biographies, {}});
+  order.push_back({&files.referenceFile, &set.references, {}});
   text.clear();
   for (const auto& a : set.addresses) text += formatAddressLine(a) + '\n';
-  if (!writeThroughTemp(files.addressFile, text, error)) return false;
-
+  order.push_back({&files.addressFile, nullptr, text});
   text.clear();
   for (const auto& h : set.itemHeading) text += fieldValue(h, kHeadingSize - 1) + '\n';
   text += fieldValue(set.dataSetFlag, 1) + '\n' + fieldValue(set.usaDateFormat, 1) + '\n';
-  return writeThroughTemp(files.settingsFile, text, error);
+  order.push_back({&files.settingsFile, nullptr, text});
+  order.push_back({&files.logFile, nullptr, logText});
+
+  for (const NewFile& f : order) {
+    if (!prepareFile(f, error)) {
+      removeUnfinishedImport(files);
+      return false;
+    }
+  }
+  // Nothing is in place yet. The name index goes last: the set lists of the
+  // menu and the setup go by it, so a set in the middle of this shows nowhere.
+  std::vector<Replacement> together;
+  for (const std::string* name : newSetFiles(files))
+    if (name != &files.nameFile) together.push_back({preparedName(*name), *name});
+  together.push_back({preparedName(files.nameFile), files.nameFile});
+  const WriteStatus w = replaceTogether(setJournalName(files.base), kImportTitle + files.base, together);
+  if (w == WriteStatus::done) return true;
+  error = w == WriteStatus::notReplaced ? "cannot put the new files in place"
+                                        : "cannot write the journal " + setJournalName(files.base);
+  // None of the set's files was here before this import (it holds the lock
+  // and found none): those already in place go again.
+  for (const std::string* name : newSetFiles(files)) removeIfThere(*name);
+  removeUnfinishedImport(files);
+  return false;
 }
 
-void removeDataSetFiles(const DataSetNames& files) {
+std::vector<std::string> unfinishedImportFiles(const DataSetNames& files) {
+  std::vector<std::string> found;
   auto& d = platform::dos();
-  for (const auto* n : {&files.personFile, &files.nameFile, &files.biographyFile, &files.referenceFile,
-                        &files.addressFile, &files.settingsFile}) {
-    if (d.exists(*n)) d.remove(*n);
+  const std::string journalName = setJournalName(files.base);
+  ChangeJournal journal;
+  const bool importJournal =
+      readChangeJournal(journalName, journal) && journal.title.rfind(kImportTitle, 0) == 0;
+  if (importJournal) {
+    found.push_back(journalName);
+    for (const std::string* name : newSetFiles(files))
+      if (d.exists(*name)) found.push_back(*name);
   }
+  for (const std::string* name : newSetFiles(files))
+    if (d.exists(preparedName(*name))) found.push_back(preparedName(*name));
+  return found;
+}
+
+void removeUnfinishedImport(const DataSetNames& files) {
+  // The journal goes last: until then the files it names are known for what they are.
+  std::vector<std::string> found = unfinishedImportFiles(files);
+  const std::string journalName = setJournalName(files.base);
+  for (const std::string& f : found)
+    if (f != journalName) removeIfThere(f);
+  removeIfThere(journalName);
+  removeIfThere(preparedName(journalName));
 }
 
 bool writeWholeFile(const std::string& dosName, const std::string& text, std::string& error) {

@@ -38,14 +38,24 @@ bool readDataSet(const DataSetNames& files, DataSet& set, std::string& error);
 // Whether any file of the set already exists (a new set must not replace one).
 bool dataSetExists(const DataSetNames& files);
 
-// Writes set as a new data file set: .NAM, .GEN, .BIO, .REF, .ADR and .DAT,
-// each through a temporary file and replaceFile. Values are kept inside
-// their fields' sizes by the store's writers. False (error set) on the first
-// file that could not be written; files already written stay.
-bool writeNewDataSet(const DataSetNames& files, const DataSet& set, std::string& error);
+// Writes set as a new data file set, whole or not at all: .NAM, .GEN,
+// .BIO, .REF, .ADR, .DAT and the log (logText) are each prepared beside
+// their places under their preparedName (through KINPORT.TMP), then put in
+// place together under the set's journal. Values are kept inside their
+// fields' sizes by the store's writers. False (error set) when a file
+// could not be written: then nothing of the set is left, only a finished
+// KINPORT.TMP when a replacement has said it is kept.
+bool writeNewDataSet(const DataSetNames& files, const DataSet& set, const std::string& logText,
+                     std::string& error);
 
-// Removes the files of a set that writeNewDataSet writes (those there).
-void removeDataSetFiles(const DataSetNames& files);
+// The journal title of an import, followed by the new set's base name.
+inline constexpr const char* kImportTitle = "IMPORT OF ";
+
+// What an import that did not finish left of the set: its journal and the
+// files already in place, and the prepared files. Empty when nothing.
+std::vector<std::string> unfinishedImportFiles(const DataSetNames& files);
+// Removes all of that (every such file was made by that import).
+void removeUnfinishedImport(const DataSetNames& files);
 
 // A text file written whole through a temporary file (a log, an export):
 // no partial file is left under dosName. False (error set) when not written.

@@ -1,12 +1,17 @@
 // The lock of a data file set: every program that writes a set holds it for
 // its run, so that two programs never write one set at once. It is an
-// advisory lock on <base>.LCK beside the set's files (see
-// platform/fileLock.h for how it works and how child programs share it).
+// advisory lock on the folder that holds the set's files, and on <base>.LCK
+// there (see platform/fileLock.h for how they work and how child programs
+// share them). The folder's lock is the one that holds: deleting or
+// replacing the lock files does not undo it. The lock files hold the
+// holder's process id, for the message a second program gives, and keep
+// out a program that knows only them.
 //
 // The temporary files (GEN.TMP, NAME.TMP, ...) have fixed names in the
 // current folder whatever the set, so the lock also takes the folder's own
-// lock file, TMPFILES.LCK: two programs working in one folder, even on two
-// different sets, would otherwise write and rename each other's GEN.TMP.
+// lock file, TMPFILES.LCK, and the current folder itself: two programs
+// working in one folder, even on two different sets, would otherwise write
+// and rename each other's GEN.TMP.
 //
 //   DataSetLock lock = lockDataSet(settings());
 //   if (!lock.held()) { report lock.refusal() and do not start }
@@ -29,6 +34,8 @@ class DataSetLock {
 
  private:
   friend DataSetLock lockDataSet(const Settings& s);
+  std::unique_ptr<platform::FileLock> setFolder_;
+  std::unique_ptr<platform::FileLock> currentFolder_;
   std::unique_ptr<platform::FileLock> lock_;
   std::unique_ptr<platform::FileLock> folderLock_;
   std::string refusal_;
@@ -41,5 +48,10 @@ std::string dataSetLockName(const Settings& s);
 inline constexpr const char* kFolderLockName = "TMPFILES.LCK";
 // Takes the set's lock without waiting.
 DataSetLock lockDataSet(const Settings& s);
+
+// Before a write: the lock files of the locks this program holds are still
+// where they belong, put back when someone deleted or replaced them. False
+// when one is now another program's: write nothing.
+bool keepDataSetLocks();
 
 }  // namespace rw

@@ -55,6 +55,7 @@ void tellEmbeddedEndMark(const std::string& dosName, long offset) {
 }
 
 bool mayRewrite(const std::string& dosName) {
+  if (!lockStillOurs(dosName)) return false;
   const long mark = embeddedEndMark(dosName);
   if (mark < 0) return true;
   tellEmbeddedEndMark(dosName, mark);
@@ -110,6 +111,13 @@ WriteStatus appendDataLine(const std::string& dosName, const std::string& line) 
 
 WriteStatus replaceContent(const std::string& tempName, const std::string& dataFile,
                            const std::string& content, bool binary) {
+  const WriteStatus prepared = prepareContent(tempName, dataFile, content, binary);
+  if (prepared != WriteStatus::done) return prepared;
+  return replaceFile(tempName, dataFile) == 1 ? WriteStatus::done : WriteStatus::notReplaced;
+}
+
+WriteStatus prepareContent(const std::string& tempName, const std::string& dataFile,
+                           const std::string& content, bool binary) {
   // The space is checked here and the file opened directly (createTempFile
   // would check a second time and, on a full disk, say so twice), so that
   // a refusal that was told can be told apart from one that was not.
@@ -128,7 +136,7 @@ WriteStatus replaceContent(const std::string& tempName, const std::string& dataF
     platform::dos().remove(tempName);
     return WriteStatus::notWritten;
   }
-  return replaceFile(tempName, dataFile) == 1 ? WriteStatus::done : WriteStatus::notReplaced;
+  return WriteStatus::done;
 }
 
 }  // namespace rw

@@ -23,7 +23,8 @@ enum class WriteStatus {
 long embeddedEndMark(const std::string& dosName);
 // Says that dosName was left as it is because of the Ctrl+Z at offset.
 void tellEmbeddedEndMark(const std::string& dosName, long offset);
-// embeddedEndMark, told when found: true when the file may be written.
+// embeddedEndMark, told when found, and lockStillOurs: true when the file
+// may be written.
 bool mayRewrite(const std::string& dosName);
 
 // The file as the text-mode reader sees it, NUL bytes left out, then the 0
@@ -51,6 +52,11 @@ WriteStatus appendDataLine(const std::string& dosName, const std::string& line);
 // already in disk form), and replaceFile. On failure the data file is as it
 // was and the temporary file is gone.
 WriteStatus replaceContent(const std::string& tempName, const std::string& dataFile,
+                           const std::string& content, bool binary = false);
+// replaceContent's first half: the space check and tempName written whole
+// and closed, for a change that puts several files in place together
+// (replaceTogether). On failure no temporary file is left.
+WriteStatus prepareContent(const std::string& tempName, const std::string& dataFile,
                            const std::string& content, bool binary = false);
 
 }  // namespace rw

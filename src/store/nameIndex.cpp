@@ -253,8 +253,9 @@ int NameIndex::loadNameCache() {
 
 void NameIndex::releaseNameCache() { cache_.release(); }
 
-WriteStatus rewriteNameIndex(const NameLineEditor& edit) {
-  const std::string& nameFile = settings().nameFile;
+WriteStatus rewriteNameIndex(const NameLineEditor& edit) { return rewriteNameIndex(settings().nameFile, edit); }
+
+WriteStatus rewriteNameIndex(const std::string& nameFile, const NameLineEditor& edit) {
   FileCache text;
   if (const WriteStatus read = readRewritableText(nameFile, text); read != WriteStatus::done) return read;
   std::string out;

@@ -24,6 +24,8 @@ enum class LineEdit {
 // edit sees every line (blank ones too) with its fields as read.
 using NameLineEditor = std::function<LineEdit(NameEntry& entry, const NameLineRead& read)>;
 WriteStatus rewriteNameIndex(const NameLineEditor& edit);
+// The same on the name index nameFile.
+WriteStatus rewriteNameIndex(const std::string& nameFile, const NameLineEditor& edit);
 // A saved person's birth date into every entry of number; each other entry
 // is written as its four fields, blank lines stay.
 WriteStatus setIndexBirthDate(const std::string& number, const std::string& birthDate);

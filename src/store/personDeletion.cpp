@@ -153,8 +153,8 @@ WriteStatus rewriteBytes(const std::string& dataFile,
 
 const char* const kDeletionTempName = kTempName;
 
-WriteStatus removePersonRecords(const std::string& number) {
-  return rewriteBytes(settings().personFile,
+WriteStatus removePersonRecords(const std::string& number, const std::string& personFile) {
+  return rewriteBytes(personFile,
                       [&](const std::string& b) { return cutPersonRecords(b, number); });
 }
 
@@ -162,8 +162,8 @@ WriteStatus removeEntryBlocks(const std::string& entryFile, const std::string& n
   return rewriteBytes(entryFile, [&](const std::string& b) { return cutEntryBlocks(entryFile, b, number); });
 }
 
-WriteStatus removeAddressLines(const std::string& number) {
-  return rewriteBytes(settings().addressFile,
+WriteStatus removeAddressLines(const std::string& number, const std::string& addressFile) {
+  return rewriteBytes(addressFile,
                       [&](const std::string& b) { return cutAddressLines(b, number); });
 }
 

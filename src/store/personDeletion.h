@@ -6,6 +6,7 @@
 #include <string>
 
 #include "store/dataText.h"
+#include "store/settings.h"
 
 namespace rw {
 
@@ -13,12 +14,13 @@ extern const char* const kDeletionTempName;  // DELETE1.TMP
 
 // .GEN: the person's own lines go; as father, mother or spouse the number
 // is cut from every other line, a spouse slot losing its place and date too.
-WriteStatus removePersonRecords(const std::string& number);
+WriteStatus removePersonRecords(const std::string& number, const std::string& personFile = settings().personFile);
 // .BIO or .REF: the person's entry blocks are cut out whole, from the
 // opening bar to the line end after the closing bar; the empty line that
 // stood before a block stays.
 WriteStatus removeEntryBlocks(const std::string& entryFile, const std::string& number);
 // .ADR: every address line of the person goes.
-WriteStatus removeAddressLines(const std::string& number);
+WriteStatus removeAddressLines(const std::string& number,
+                               const std::string& addressFile = settings().addressFile);
 
 }  // namespace rw

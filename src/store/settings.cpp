@@ -6,6 +6,8 @@
 #include "platform/dos.h"
 #include "platform/dosFile.h"
 #include "platform/fieldReader.h"
+#include "store/changeJournal.h"
+#include "store/setName.h"
 #include "store/tempFiles.h"
 #include "toolkit/displayMode.h"
 
@@ -25,10 +27,6 @@ void toUpper(std::string& s) {
 
 void writeLine(platform::DosFile& f, const std::string& value) { f.printf("%s\n", value.c_str()); }
 
-// A settings file's temporary file: beside it, its name with .$$$. Not .TMP:
-// a set may be named like a temporary file that another program of the
-// package is writing here at that moment (GEN.TMP, NAME.TMP, SORT.TMP).
-std::string settingsTempName(const std::string& name) { return name.substr(0, name.rfind('.')) + ".$$$"; }
 
 // Writes a settings file whole into its temporary file. False when that
 // failed: the user has been told (a file that cannot even be created is
@@ -80,8 +78,9 @@ std::string configFileName() {
   }
 }
 
-void loadSettings() {
+SettingsLoad loadSettings() {
   Settings& s = settings();
+  SettingsLoad loaded;
   s.dataSetFlag.clear();
 
   if (auto f = platform::DosFile::open(configFileName(), "r")) {
@@ -102,6 +101,10 @@ void loadSettings() {
     if (s.paperSize != "A4" && s.paperSize != "LETTER") s.paperSize.clear();
     if (f->error()) s = before;
     f->close();
+    if (!isSetName(s.baseName)) {
+      loaded.refusedBaseName = s.baseName;
+      s.baseName = Settings{}.baseName;
+    }
   }
 
   // Older configurations stored a yes/no answer for the printer.
@@ -116,6 +119,7 @@ void loadSettings() {
   deriveFileNames(s);
   if (s.monochrome != "Y") s.monochrome = "N";
   setMonochrome(s.monochrome == "Y");
+  return loaded;
 }
 
 bool readDataSetFile(const std::string& datFile, Settings& s, bool withDateFormat) {
@@ -130,6 +134,10 @@ bool readDataSetFile(const std::string& datFile, Settings& s, bool withDateForma
   if (failed) s = before;
   return !failed;
 }
+
+// Not .TMP: a set may be named like a temporary file that another program
+// of the package is writing here at that moment (GEN.TMP, NAME.TMP, SORT.TMP).
+std::string settingsTempName(const std::string& name) { return name.substr(0, name.rfind('.')) + ".$$$"; }
 
 SavedSettings saveSettings() {
   Settings& s = settings();
@@ -159,11 +167,30 @@ SavedSettings saveSettings() {
     // Written only when chosen, so that a DOS program meets its 11 lines.
     if (!s.paperSize.empty()) writeLine(f, s.paperSize);
   });
+  // The two replacements are one change: recorded first, so that a run
+  // killed between them is finished at the next start.
+  const std::string journal = setupJournalName();
+  bool recorded = false;
   if (setWritten && configWritten) {
+    ChangeJournal change;
+    change.title = "SETUP SAVE";
+    for (const auto& [temp, target] : {std::pair{configTemp, configFile}, std::pair{dataSetTemp, dataSetFile}}) {
+      JournalStep step;
+      step.temp = temp;
+      step.target = target;
+      change.steps.push_back(step);
+    }
+    recorded = writeChangeJournal(journal, change) == WriteStatus::done;
+  }
+  if (recorded) {
     // KINCFG.DAT first: without it nothing of the new setup is in force,
     // and a set whose own file then fails reads its headings from it.
     saved.configFile = replaceFile(configTemp, configFile) == 1;
     if (saved.configFile) saved.dataSetFile = replaceFile(dataSetTemp, dataSetFile) == 1;
+    // A failure was told: the next start must not finish what did not happen.
+    removeChangeJournal(journal);
+  } else if (setWritten && configWritten) {
+    platform::dos().remove(configTemp);
   }
   // A temporary file that will replace nothing is of no use; one whose
   // replacement failed stays, as the replacement's message says.

@@ -29,8 +29,16 @@ struct Settings {
 // The program's one Settings. Tests may assign a fresh value.
 Settings& settings();
 
+// What loadSettings found that the program must tell.
+struct SettingsLoad {
+  // A KINCFG.DAT set name that is not a name (see setName.h), not used:
+  // the set is the default's, as without a configuration. Empty when fine.
+  std::string refusedBaseName;
+  bool refused() const { return !refusedBaseName.empty(); }
+};
+
 // Also tells the toolkit whether the display is monochrome.
-void loadSettings();
+SettingsLoad loadSettings();
 
 // Which of the two files saveSettings wrote. Each is written through a
 // temporary file and replaced only when both were written whole; a file
@@ -41,6 +49,8 @@ struct SavedSettings {
   bool all() const { return dataSetFile && configFile; }
 };
 SavedSettings saveSettings();
+// A settings file's temporary file for saveSettings: beside it, its name with .$$$.
+std::string settingsTempName(const std::string& name);
 
 // Reads a data file set's own settings file (<base>.DAT) into s: the five
 // item headings and the data set flag, and with withDateFormat the

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/dos.h"
+#include "store/dataSetLock.h"
 #include "toolkit/boxes.h"
 #include "toolkit/consoleOutput.h"
 #include "toolkit/fieldEditor.h"
@@ -104,6 +105,15 @@ platform::RenameResult replaceByCopy(const std::string& tempName, const std::str
 
 }  // namespace
 
+bool lockStillOurs(const std::string& dataFile) {
+  // A lock file deleted behind our back is put back before we write; one
+  // that another program took meanwhile means the set is no longer ours.
+  if (keepDataSetLocks()) return true;
+  alertBox("THE DATA FILE SET'S LOCK FILE", "IS NOW HELD BY ANOTHER PROGRAM:", dataFile + " IS UNCHANGED",
+           "LEAVE AND START AGAIN", AlertWait::Answer);
+  return false;
+}
+
 void tellFileNotWritten(const std::string& dataFile) { tellReplacementFailure(dataFile, std::string()); }
 
 int checkDiskSpace(const std::string& dataFile) {
@@ -128,6 +138,7 @@ int checkDiskSpace(const std::string& dataFile) {
 }
 
 std::unique_ptr<platform::DosFile> createTempFile(const std::string& tempName, const std::string& dataFile) {
+  if (!lockStillOurs(dataFile)) return nullptr;
   if (checkDiskSpace(dataFile) == -1) return nullptr;
   return createFreshFile(tempName);
 }

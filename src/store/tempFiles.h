@@ -20,6 +20,10 @@ std::unique_ptr<platform::DosFile> createFreshFile(const std::string& name, cons
 // success; on failure the old data file is whole, the user has been told,
 // and 0 comes back.
 int replaceFile(const std::string& tempName, const std::string& dataFile);
+// Before a write of dataFile: the set's lock files are put back if they
+// were deleted or replaced; false (and the user told) when another program
+// holds one now, and nothing may be written.
+bool lockStillOurs(const std::string& dataFile);
 // Tells the user that dataFile could not be written and is as it was (the
 // alert of a failed replacement), for a writer whose temporary file failed.
 void tellFileNotWritten(const std::string& dataFile);

@@ -65,6 +65,22 @@ void printCentred(std::string_view line, int width, int lastCol) {
 
 ScreenImage blockFrame(int cols, int rows) { return makeBlockFrame(cols, rows); }
 
+std::array<std::string, 3> alertLines(std::string_view text, std::size_t count) {
+  std::array<std::string, 3> lines;
+  count = std::min<std::size_t>(count, lines.size());
+  for (std::size_t k = 0; k < count && !text.empty(); ++k) {
+    std::size_t cut = text.size();
+    if (cut > kAlertLineWidth) {
+      cut = text.rfind(' ', kAlertLineWidth);
+      if (cut == std::string_view::npos || cut == 0) cut = kAlertLineWidth;
+    }
+    lines[k] = std::string(text.substr(0, cut));
+    text.remove_prefix(cut);
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  }
+  return lines;
+}
+
 int alertBox(std::string_view line1, std::string_view line2, std::string_view line3, std::string_view line4,
              AlertWait wait) {
   consolePrint("\a");
@@ -74,7 +90,8 @@ int alertBox(std::string_view line1, std::string_view line2, std::string_view li
   const std::string_view lines[4] = {line1, line2, line3, line4};
   for (int k = 1; k <= 4; ++k) {
     gotoXY(18, 10 + k);
-    printCentred(lines[k - 1], 44, 64);
+    // Never past the frame, whatever a caller hands in.
+    printCentred(lines[k - 1].substr(0, std::min(lines[k - 1].size(), kAlertLineWidth)), 44, 64);
   }
   std::string answer;
   if (wait == AlertWait::ThreeSeconds)

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "support/childRun.h"
 #include "support/paneCells.h"
 #include "support/personFormText.h"
 #include "support/testPlatform.h"
@@ -325,6 +326,56 @@ TEST_F(KindeskTerminal, SearchTheSampleSetFromThePersonForm) {
   EXPECT_EQ(folder.readFile("SAMPLE.NAM") + folder.readFile("SAMPLE.GEN"), sampleFiles);
 }
 
+// The lock files deleted, or replaced by fresh files, while a KINDESK runs:
+// a second and a third KINDESK on the set are still refused (and would
+// otherwise both have offered the same next person number).
+TEST_F(KindeskTerminal, DeletedOrReplacedLockFilesDoNotLetASecondKindeskIn) {
+  TmuxSession first(program(), dir.string());
+  ASSERT_TRUE(first.waitFor("REF")) << first.capture();
+  const std::string kindesk = TmuxSession::binDirectory() + "/kindesk";
+  const std::string holder = folder.readFile("FAMILY.LCK");
+  ASSERT_GE(holder.size(), 3u);
+
+  // Each later KINDESK in a terminal of its own, as a second user starts it.
+  const auto refusedStart = [&](const std::string& statusName) {
+    const std::string statusFile = (dir / statusName).string();
+    TmuxSession other(TmuxSession::recordingStatus(statusFile, {kindesk}), dir.string());
+    const int status = TmuxSession::recordedStatus(statusFile);
+    return std::make_pair(status, other.captureWithHistory());
+  };
+  std::filesystem::remove(dir / "FAMILY.LCK");
+  std::filesystem::remove(dir / "TMPFILES.LCK");
+  const auto [secondStatus, secondPane] = refusedStart("SECOND.STA");
+  EXPECT_EQ(secondStatus, 255) << secondPane;
+  EXPECT_NE(secondPane.find("KINDESK: "), std::string::npos) << secondPane;
+
+  for (const char* name : {"FAMILY.LCK", "TMPFILES.LCK"}) {
+    write("FRESH.TMP", "1\r\n");
+    std::filesystem::rename(dir / "FRESH.TMP", dir / name);
+  }
+  const auto [thirdStatus, thirdPane] = refusedStart("THIRD.STA");
+  EXPECT_EQ(thirdStatus, 255) << thirdPane;
+
+  // The first is unharmed: it gives out the next number (one change), and
+  // the set is free once it has ended.
+  first.sendText("NEWMAN ED");
+  first.sendKeys({"Enter"});
+  first.sendKeys({"Enter"});
+  ASSERT_TRUE(first.waitFor("NUMBER 5")) << first.capture();
+  // Before that write it put its lock file back, with its own number.
+  for (int k = 0; k < 250 && folder.readFile("FAMILY.LCK") != holder; ++k)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(folder.readFile("FAMILY.LCK"), holder);
+  first.sendKeys({"PageDown"});
+  first.sendKeys({"Escape"});
+  EXPECT_EQ(exitStatus(), 1) << first.capture();
+  EXPECT_EQ(folder.readFile("FAMILY.NAM"), "SMITH TOM|3|5 MAY 1870|A\r\nBROWN ANN|4||\r\nNEWMAN ED|5||\r\n");
+  TmuxSession fourth(program("fourth.status"), dir.string());
+  ASSERT_TRUE(fourth.waitFor("REF")) << fourth.capture();
+  fourth.sendKeys({"Escape"});
+  EXPECT_EQ(exitStatus(10000, "fourth.status"), 0) << fourth.capture();
+}
+
 // Two KINDESK on one data file set: the second says who has the set and
 // does not start; the first goes on unharmed, and once it has ended the set
 // is free again.
@@ -337,7 +388,7 @@ TEST_F(KindeskTerminal, SecondKindeskOnTheSameSetDoesNotStart) {
   holder.resize(holder.size() - 2);
 
   TmuxSession second(program("second.status"), dir.string());
-  EXPECT_EQ(exitStatus(10000, "second.status"), 0) << second.capture();
+  EXPECT_EQ(exitStatus(10000, "second.status"), 255) << "refused, not \"no changes\"" << second.capture();
   const std::string shown = second.captureWithHistory();
   EXPECT_NE(shown.find("KINDESK: The data file set FAMILY is in use by another program (process " + holder +
                        "). Try again when it has finished."),
@@ -352,6 +403,26 @@ TEST_F(KindeskTerminal, SecondKindeskOnTheSameSetDoesNotStart) {
   third.sendKeys({"Escape"});
   EXPECT_EQ(exitStatus(10000, "third.status"), 0) << third.capture();
   EXPECT_EQ(folder.readFile("FAMILY.NAM"), "SMITH TOM|3|5 MAY 1870|A\r\nBROWN ANN|4||\r\n");
+}
+
+// A deletion of 5 killed after the person file was cut but before the name
+// index was: KINDESK's start finishes it and says so in one line.
+TEST_F(KindeskTerminal, StartFinishesADeletionAKilledRunLeftHalfDone) {
+  write("FAMILY.GEN", "3|5 MAY 1870||||||||||||||||||||||\r\n");
+  write("FAMILY.NAM", "SMITH TOM|3|5 MAY 1870|A\r\nBROWN ANN|4||\r\nWHITE ROSE|5||\r\n");
+  write("FAMILY.BIO", "\r\n|5\r\nBorn in York.\r\n\r\n|\r\n");
+  write("FAMILY.JNL", "ROOTWEAVE CHANGE|DELETION OF PERSON 5\r\nDELETE|5\r\nEND\r\n");
+  write("DELETE1.TMP", "half written");
+  TmuxSession t(program(), dir.string());
+  ASSERT_TRUE(t.waitFor("INTERRUPTED DELETION OF PERSON 5 FINISHED")) << t.capture();
+  ASSERT_TRUE(t.waitFor("REF")) << t.capture();
+  t.sendKeys({"Escape"});
+  EXPECT_EQ(exitStatus(), 0) << t.capture();
+  EXPECT_EQ(folder.readFile("FAMILY.NAM"), "SMITH TOM|3|5 MAY 1870|A\r\nBROWN ANN|4||\r\n");
+  EXPECT_EQ(folder.readFile("FAMILY.BIO"), "\r\n");
+  EXPECT_EQ(folder.readFile("FAMILY.GEN"), "3|5 MAY 1870||||||||||||||||||||||\r\n");
+  EXPECT_FALSE(folder.fileExists("FAMILY.JNL"));
+  EXPECT_FALSE(folder.fileExists("DELETE1.TMP"));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "support/childRun.h"
 #include "support/testPlatform.h"
 #include "support/tmuxSession.h"
 
@@ -57,6 +58,19 @@ TEST(KinportTerminal, MenuExportCheckAndLeave) {
 
 // Menu item 3 of the package's main menu starts kinport from beside the
 // driver, and Esc in kinport goes back to the main menu.
+// The menu's start on a configuration whose set name holds a folder: a
+// refusal (255) with its reason, before the terminal is taken.
+TEST(KinportTerminal, TheMenuRefusesASetNameWithAFolder) {
+  TestPlatform folder;
+  folder.writeFile("KINCFG.DAT", "\\TMP\\EVIL\r\n");
+  const std::string status = folder.path("kinport.status");
+  TmuxSession t(TmuxSession::recordingStatus(status, {TmuxSession::binDirectory() + "/kinport"}), folder.dir());
+  EXPECT_EQ(TmuxSession::recordedStatus(status), 255);
+  const std::string pane = t.captureWithHistory();
+  EXPECT_NE(pane.find("kinport: KINCFG.DAT names the set \\TMP\\EVIL:"), std::string::npos) << pane;
+  EXPECT_FALSE(folder.fileExists("SAMPLE.LCK"));
+}
+
 TEST(KinportTerminal, TheDriverRunsItForMenuItemThree) {
   TestPlatform folder;
   for (const char* f :

@@ -47,6 +47,15 @@ class QuillpadTerminal : public ::testing::Test {
   }
   std::filesystem::path statusFile() const { return dir / "exit.status"; }
   int exitStatus() const { return TmuxSession::recordedStatus(statusFile().string()); }
+  // From KINDESK's start to the biography panel of person 1.
+  static void toBiographyPanel(TmuxSession& t) {
+    ASSERT_TRUE(t.waitFor("REF")) << t.capture();
+    t.sendText("1");
+    t.sendKeys({"Enter"});
+    ASSERT_TRUE(t.waitFor("NAME ASHWORTH JONAS")) << t.capture();
+    t.sendKeys({"F9"});
+    ASSERT_TRUE(t.waitFor("Add biographical data for ASHWORTH JONAS (#1)")) << t.capture();
+  }
 
   std::filesystem::path dir;
 };
@@ -99,18 +108,33 @@ TEST_F(QuillpadTerminal, ReferenceTypedThenBiographyEditedInTheEditorAndBack) {
   EXPECT_EQ(exitStatus(), 2) << "one reference block and QUILLPAD's one change";
 }
 
+// A data folder received from someone else holds programs named like the
+// editor: F9 then F4 runs the installed QUILLPAD, never one of them.
+TEST_F(QuillpadTerminal, AnEditorInTheDataFolderIsNeverRun) {
+  for (const char* name : {"quillpad", "quillpad.exe", "QUILLPAD.EXE"}) {
+    std::ofstream(dir / name) << "#!/bin/sh\necho ran > " << (dir / "RAN.TXT").string() << "\n";
+    std::filesystem::permissions(dir / name, std::filesystem::perms::owner_all);
+  }
+  TmuxSession t(program("kindesk"), dir.string());
+  ASSERT_NO_FATAL_FAILURE(toBiographyPanel(t));
+  t.sendKeys({"F4"});
+  ASSERT_TRUE(t.waitFor("Edit biography of ASHWORTH JONAS (#1)")) << t.capture();
+  t.sendKeys({"Escape"});
+  ASSERT_TRUE(t.waitFor("Add biographical data for ASHWORTH JONAS (#1)")) << t.capture();
+  t.sendKeys({"Escape"});
+  ASSERT_TRUE(t.waitFor("BIO    │REF")) << t.capture();
+  t.sendKeys({"Escape"});
+  EXPECT_EQ(exitStatus(), 0);
+  EXPECT_FALSE(std::filesystem::exists(dir / "RAN.TXT"));
+}
+
 TEST_F(QuillpadTerminal, AMissingEditorIsToldAndTheChangeCountStays) {
   // A KINDESK with no QUILLPAD beside it, started where there is none either.
   std::filesystem::create_directories(dir / "alone");
   std::filesystem::copy_file(TmuxSession::binDirectory() + "/kindesk", dir / "alone" / "kindesk");
   TmuxSession t(TmuxSession::recordingStatus(statusFile().string(), {(dir / "alone" / "kindesk").string()}),
                 dir.string());
-  ASSERT_TRUE(t.waitFor("REF")) << t.capture();
-  t.sendText("1");
-  t.sendKeys({"Enter"});
-  ASSERT_TRUE(t.waitFor("NAME ASHWORTH JONAS")) << t.capture();
-  t.sendKeys({"F9"});
-  ASSERT_TRUE(t.waitFor("Add biographical data for ASHWORTH JONAS (#1)")) << t.capture();
+  ASSERT_NO_FATAL_FAILURE(toBiographyPanel(t));
   t.sendKeys({"F4"});
   ASSERT_TRUE(t.waitFor("THE EDITOR COULD NOT BE STARTED")) << t.capture();
   ASSERT_TRUE(t.waitFor("Add biographical data for ASHWORTH JONAS (#1)", 8000)) << t.capture();
@@ -127,7 +151,7 @@ TEST_F(QuillpadTerminal, OnItsOwnWhileKindeskHasTheSetItDoesNotStart) {
                    dir.string());
   ASSERT_TRUE(desk.waitFor("REF")) << desk.capture();
   TmuxSession editor(program("quillpad", {"SAMPLE.BBL"}), dir.string());
-  EXPECT_EQ(exitStatus(), 0) << editor.capture();
+  EXPECT_EQ(exitStatus(), 255) << "refused, not \"no changes\"" << editor.capture();
   const std::string shown = editor.captureWithHistory();
   EXPECT_NE(shown.find("QUILLPAD: The data file set SAMPLE is in use by another program"), std::string::npos)
       << shown;

@@ -55,6 +55,18 @@ class RootweaveTerminal : public ::testing::Test {
     return -1;
   }
   std::filesystem::path data() const { return dir / "data"; }
+  // The driver and the menu in a folder of their own, with data entry but
+  // without the print utilities: a package where item 2 has no program.
+  std::vector<std::string> programWithoutPrintUtilities() const {
+    const std::filesystem::path bin = dir / "bin";
+    std::filesystem::create_directories(bin);
+    for (const char* name : {"rootweave", "kinmenu", "kindesk"})
+      std::filesystem::copy_file(std::filesystem::path(TmuxSession::binDirectory()) / name, bin / name,
+                                 std::filesystem::copy_options::overwrite_existing);
+    return {"ROOTWEAVE_SHARE=" + (dir / "share").string(),
+            TmuxSession::binDirectory() + "/exitStatusRecorder", (dir / "status").string(),
+            (bin / "rootweave").string()};
+  }
 
   std::filesystem::path dir;
 };
@@ -119,7 +131,7 @@ TEST_F(RootweaveTerminal, FirstRunToDataEntryAndBack) {
 TEST_F(RootweaveTerminal, ItemWithoutAProgramAndADyingProgram) {
   std::ofstream(data() / "KINCFG.DAT", std::ios::binary)
       << "FAMILY\r\n0\r\n\r\n\r\n\r\n\r\n\r\nN\r\nN\r\nN\r\nLPT1\r\n";
-  TmuxSession t(program(), data().string());
+  TmuxSession t(programWithoutPrintUtilities(), data().string());
   ASSERT_TRUE(t.waitFor("ENTER SELECTION:")) << t.capture();
   ASSERT_TRUE(t.waitFor("[FAMILY]")) << t.capture();
   t.sendText("2");
@@ -146,6 +158,33 @@ TEST_F(RootweaveTerminal, ItemWithoutAProgramAndADyingProgram) {
   t.sendText("q");
   t.sendKeys({"Enter"});
   EXPECT_EQ(exitStatus(), 0) << t.capture();
+}
+
+// A configuration that names a set with a folder: the menu says so at its
+// start, data entry refuses to start (status 255) and the menu shows its
+// words until a key, and nothing is made outside the data folder.
+TEST_F(RootweaveTerminal, ARefusedDataEntryIsToldOnTheMenu) {
+  std::ofstream(data() / "KINCFG.DAT", std::ios::binary)
+      << "..\\EVIL\r\n0\r\n\r\n\r\n\r\n\r\n\r\nN\r\nN\r\nN\r\nLPT1\r\n";
+  TmuxSession t(program(), data().string());
+  ASSERT_TRUE(t.waitFor("THE SET NAME IS NOT USED")) << t.capture();
+  EXPECT_NE(t.capture().find("KINCFG.DAT names the set ..\\EVIL:"), std::string::npos) << t.capture();
+  t.sendKeys({"Enter"});
+  ASSERT_TRUE(t.waitFor("ENTER SELECTION: __")) << t.capture();
+  t.sendText("1");
+  t.sendKeys({"Enter"});
+  ASSERT_TRUE(t.waitFor("DATA ENTRY")) << t.capture();
+  ASSERT_TRUE(t.waitFor("KINCFG.DAT names the set ..\\EVIL:")) << t.capture();
+  EXPECT_NE(t.capture().find("MAIN MENU"), std::string::npos) << t.capture();
+  t.sendKeys({"Enter"});
+  ASSERT_TRUE(t.waitFor("THE SET NAME IS NOT USED")) << "the menu again tells of its start" << t.capture();
+  t.sendKeys({"Enter"});
+  ASSERT_TRUE(t.waitFor("ENTER SELECTION: __")) << t.capture();
+  t.sendText("Q");
+  t.sendKeys({"Enter"});
+  EXPECT_EQ(exitStatus(), 0) << t.capture();
+  for (const char* name : {"EVIL.GEN", "EVIL.NAM", "EVIL.LCK", "EVIL.DAT"})
+    EXPECT_FALSE(std::filesystem::exists(dir / name)) << name;
 }
 
 // Another program has the set: data entry does not start, the menu says
@@ -199,6 +238,28 @@ TEST_F(RootweaveTerminal, SetupThatCannotBeSavedSaysSo) {
   t.sendText("Q");
   t.sendKeys({"Enter"});
   EXPECT_EQ(exitStatus(), 0) << t.capture();
+}
+
+// KINMENU alone after a setup save that was killed between KINCFG.DAT and
+// SMITH.DAT: the menu's start finishes it, says so, and shows SMITH.
+TEST_F(RootweaveTerminal, MenuFinishesASetupSaveAKilledRunLeftHalfDone) {
+  const std::string config = "SMITH\r\n0\r\nCAUSE OF DEATH\r\n\r\n\r\n\r\n\r\nN\r\nY\r\nN\r\nLPT1\r\n";
+  std::ofstream(data() / "KINCFG.DAT", std::ios::binary) << config;
+  std::ofstream(data() / "SMITH.$$$", std::ios::binary) << "CAUSE OF DEATH\r\n\r\n\r\n\r\n\r\n\r\nY\r\n";
+  std::ofstream(data() / "KINCFG.JNL", std::ios::binary)
+      << "ROOTWEAVE CHANGE|SETUP SAVE\r\nREPLACE|KINCFG.$$$|KINCFG.DAT\r\nREPLACE|SMITH.$$$|SMITH.DAT\r\nEND\r\n";
+  TmuxSession t({TmuxSession::binDirectory() + "/exitStatusRecorder", (dir / "status").string(),
+                 TmuxSession::binDirectory() + "/kinmenu"},
+                data().string());
+  ASSERT_TRUE(t.waitFor("INTERRUPTED SETUP SAVE FINISHED")) << t.capture();
+  ASSERT_TRUE(t.waitFor("ENTER SELECTION:")) << t.capture();
+  ASSERT_TRUE(t.waitFor("[SMITH]")) << t.capture();
+  t.sendText("Q");
+  t.sendKeys({"Enter"});
+  EXPECT_EQ(exitStatus(), 0) << t.capture();
+  EXPECT_EQ(fileBytes(data() / "SMITH.DAT"), "CAUSE OF DEATH\r\n\r\n\r\n\r\n\r\n\r\nY\r\n");
+  EXPECT_FALSE(std::filesystem::exists(data() / "SMITH.$$$"));
+  EXPECT_FALSE(std::filesystem::exists(data() / "KINCFG.JNL"));
 }
 
 }  // namespace

@@ -271,6 +271,20 @@ TEST_F(EntryPanelTest, AMissingEditorIsToldAndChangesNothing) {
   EXPECT_EQ(desk.changeCount, 0);
 }
 
+// An editor that refused to start (its status 255) changed nothing: no 255
+// changes are counted, and the user is told.
+TEST_F(EntryPanelTest, ARefusedEditorCountsNoChanges) {
+  dos.spawnExitStatus = 255;
+  std::string alert;
+  clock.duringPause = [&](int) { alert += cells(15, 11, 50) + cells(15, 12, 50); };
+  press(fkey(4));
+  press(kEsc);
+  open(form::kName, EntryKind::Biography);
+  ASSERT_EQ(dos.spawns.size(), 1u);
+  EXPECT_NE(alert.find("THE EDITOR DID NOT START:"), std::string::npos) << alert;
+  EXPECT_EQ(desk.changeCount, 0);
+}
+
 TEST_F(EntryPanelTest, AnEntryFileThatCannotBeOpenedShowsNoPanel) {
   std::filesystem::create_directory(dir / "SAMPLE.REF");
   press(kEsc);

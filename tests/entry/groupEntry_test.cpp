@@ -9,6 +9,7 @@
 #include "entry/personForm.h"
 #include "familyScreenTest.h"
 #include "kindeskFixture.h"
+#include "startAfterKill.h"
 
 namespace rw::testing {
 namespace {
@@ -247,6 +248,52 @@ TEST_F(GroupEntryTest, KnownMotherTypedOverTheFilledPairTakesHerNumber) {
   EXPECT_EQ(slotsAfter, "HALF,,,,,,,");
   EXPECT_EQ(video.bellCount(), 0u);
   EXPECT_EQ(readFile("SAMPLE.NAM"), groupNam());
+}
+
+// A kill -9 at every write and rename of a SAVE that gives a new child its
+// record, then KINDESK's start: the person file is as before the SAVE (the
+// kill came before it was recorded) or as after it, and then the user is
+// told in one line.
+TEST_F(GroupEntryTest, AKillAtAnyStepOfASaveWithNewRecordsIsFinishedAtTheNextStart) {
+  const std::string genAfter = groupGen() + "51|||||12|15|||||||||||||||||\r\n";
+  std::string told;
+  clock.duringPause = [&](int) { told += video.screenText(); };
+  int recorded = 0;
+  for (int n = 1;; ++n) {
+    SCOPED_TRACE("killed at step " + std::to_string(n));
+    writeFile("SAMPLE.GEN", groupGen());
+    writeFile("SAMPLE.NAM", groupNam());
+    // A program that starts again: nothing of the last run in memory.
+    Desk fresh;
+    fresh.groupFatherNumber = "12";
+    fresh.groupMotherNumber = "15";
+    std::string father = "12", mother = "15";
+    fresh.names.matchNameNumber(fresh.groupFatherName, father);
+    fresh.names.matchNameNumber(fresh.groupMotherName, mother);
+    typeIntoSlot(4, "NEWBORN");
+    press(kEnter);  // takes the offered number, 51
+    press(fkey(8));
+    press(kEsc);
+    const bool killed = test::killedAtStep(dos, n, [&] { groupEntry(fresh); });
+    while (keyboard.pending() > 0) keyboard.readEvent();
+    if (!killed) {
+      EXPECT_EQ(readFile("SAMPLE.GEN"), genAfter);
+      break;
+    }
+    told.clear();
+    if (test::startAfterKill("SAMPLE.JNL")) {
+      ++recorded;
+      EXPECT_EQ(readFile("SAMPLE.GEN"), genAfter);
+      EXPECT_EQ(readFile("SAMPLE.NAM"), groupNam() + "NEWBORN|51||\r\n");
+      EXPECT_NE(told.find("INTERRUPTED GROUP ENTRY SAVE FINISHED"), std::string::npos) << told;
+    } else {
+      EXPECT_EQ(readFile("SAMPLE.GEN"), groupGen());
+      EXPECT_EQ(told, "");
+    }
+    EXPECT_FALSE(exists("SAMPLE.JNL"));
+    EXPECT_FALSE(exists("GEN1.TMP"));
+  }
+  EXPECT_EQ(recorded, 1) << "one replacement, recorded before it";
 }
 
 TEST_F(GroupEntryTest, TenChildrenClearedAfterPagingChangesOnlyThatChild) {

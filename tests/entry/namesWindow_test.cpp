@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "entry/desk.h"
 #include "entry/namesWindowParts.h"
 #include "platform/console.h"
+#include "startAfterKill.h"
 #include "store/fileCache.h"
 #include "store/settings.h"
 #include "support/nameIndexSets.h"
@@ -540,6 +542,60 @@ TEST_F(NamesFixture, BlankedNameDeletesThePerson) {
     EXPECT_EQ(keys.pages.at(0), "13 14 15 16 17 18 19 20 21 22");
     EXPECT_FALSE(platform.fileExists("DELETE1.TMP"));
   }
+}
+
+// A kill -9 at every write and rename of a deletion, then KINDESK's start:
+// the set is as it was (the kill came before the deletion was recorded) or
+// as after the whole deletion, name index included, and then the user is
+// told in one line.
+TEST_F(NamesFixture, AKillAtAnyStepOfADeletionIsFinishedAtTheNextStart) {
+  const std::map<std::string, std::string> before = {
+      {"SAMPLE.NAM", kIndex},
+      {"SAMPLE.GEN", "12|1 JAN 1900||||||||||||||||||||||\r\n13|||||12||||||||||||||||||\r\n"},
+      {"SAMPLE.BIO", "\r\n|12\r\nText.\r\n\r\n|\r\n"},
+      {"SAMPLE.REF", "|12\r\nA source.\r\n|\r\n|13\r\nAnother.\r\n|\r\n"},
+      {"SAMPLE.ADR", "12|JOHN|||||\r\n13|MARY|||||\r\n"}};
+  const std::map<std::string, std::string> after = {
+      {"SAMPLE.NAM", replaceLine(kIndex, "SMITH JOHN|12|1 JAN 1900|A\r\n", "")},
+      {"SAMPLE.GEN", "13|||||||||||||||||||||||\r\n"},
+      {"SAMPLE.BIO", "\r\n"},
+      {"SAMPLE.REF", "|13\r\nAnother.\r\n|\r\n"},
+      {"SAMPLE.ADR", "13|MARY|||||\r\n"}};
+  const auto holds = [&](const std::map<std::string, std::string>& files) {
+    for (const auto& [name, bytes] : files)
+      if (platform.readFile(name) != bytes) return false;
+    return true;
+  };
+  std::string told;
+  platform.clock.duringPause = [&] { told += platform.video.screenText(); };
+  int recorded = 0;
+  for (int n = 1;; ++n) {
+    SCOPED_TRACE("killed at step " + std::to_string(n));
+    for (const auto& [name, bytes] : before) platform.writeFile(name, bytes);
+    desk.names.releaseNameCache();
+    desk.personFile.releasePersonCache();
+    keys.type(" ").enter().fkey(8).esc();
+    const bool killed =
+        test::killedAtStep(platform.dos, n, [&] { namesWindow(desk.namesWindowContext(), "12"); });
+    while (keys.pending() > 0) keys.readEvent();
+    if (!killed) {
+      EXPECT_TRUE(holds(after));
+      EXPECT_FALSE(platform.fileExists("SAMPLE.JNL"));
+      break;
+    }
+    told.clear();
+    if (test::startAfterKill("SAMPLE.JNL")) {
+      ++recorded;
+      EXPECT_TRUE(holds(after));
+      EXPECT_NE(told.find("INTERRUPTED DELETION OF PERSON 12 FINISHED"), std::string::npos) << told;
+    } else {
+      EXPECT_TRUE(holds(before));
+      EXPECT_EQ(told, "");
+    }
+    EXPECT_FALSE(platform.fileExists("SAMPLE.JNL"));
+    for (const char* temp : {"DELETE1.TMP", "NAME.TMP"}) EXPECT_FALSE(platform.fileExists(temp)) << temp;
+  }
+  EXPECT_GE(recorded, 5) << "a kill before each of the five replacements";
 }
 
 TEST_F(NamesFixture, DeletingAnotherPersonLeavesTheFormAlone) {

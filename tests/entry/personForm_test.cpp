@@ -159,6 +159,25 @@ TEST_F(MainLoopTest, EscAtOnceLeavesWithNoChanges) {
   EXPECT_FALSE(video.cursorVisible());
 }
 
+// Files that differ only in case are told on the form's bottom row at
+// start; without them that row stays blank.
+TEST_F(MainLoopTest, AFileThatDiffersOnlyInCaseIsToldAtStart) {
+  std::string before, told;
+  at(0, [&] { before = cells(3, 22, 76); });
+  press(kEsc);
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(before, std::string(76, ' '));
+
+  writeFile("sample.gen", "");
+  looks.clear();
+  at(1, [&] { told = cells(3, 22, 76); });
+  press(kEsc);
+  EXPECT_EQ(run(), 0);
+  const std::string line = "NOT USED: sample.gen is not used (SAMPLE.GEN is)";
+  EXPECT_EQ(told, line + std::string(76 - line.size(), ' '));
+  EXPECT_EQ(video.cell(3, 22).attr, 0x1E);
+}
+
 TEST_F(MainLoopTest, TypingANumberLoadsThePerson) {
   std::string shown[6];
   at(3, [&] {

@@ -4,21 +4,15 @@
 #include <cstdlib>
 #include <string>
 
+#include "support/sampleSet.h"
 #include "support/testPlatform.h"
 #include "tools/dataSetGenerator.h"
 
 namespace rw::interchange::test {
 
-inline std::string shareDir() {
-  const char* env = std::getenv("ROOTWEAVE_SHARE");
-  return env && *env ? env : ROOTWEAVE_SHARE_DIR;
-}
+inline std::string shareDir() { return rw::test::shareFolder(); }
 
-inline void copySample(const rw::test::TestPlatform& tp) {
-  for (const char* f :
-       {"SAMPLE.GEN", "SAMPLE.NAM", "SAMPLE.BIO", "SAMPLE.REF", "SAMPLE.ADR", "SAMPLE.DAT", "KINCFG.DAT"})
-    tp.writeFile(f, rw::test::readFile(shareDir() + "/" + f));
-}
+inline void copySample(const rw::test::TestPlatform& tp) { rw::test::copySampleSet(tp); }
 
 inline bool makeBigSet(const rw::test::TestPlatform& tp, const std::string& base = "BIG", int people = 9999) {
   tools::DataSetOptions o;

@@ -79,6 +79,33 @@ TEST(KinportCommand, AnExportOverAnotherSetsFileOrTheInstructionsExitsOneAndWrit
   }
 }
 
+// Two files of the set that differ only in case: the check names the one
+// not used, and counts it as a problem.
+TEST(KinportCommand, CheckNamesAFileThatDiffersOnlyInCase) {
+  rw::test::TestPlatform tp;
+  test::copySample(tp);
+  tp.writeFile("sample.nam", tp.readFile("SAMPLE.NAM"));
+  const Outcome r = run(tp, "check");
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_NE(r.err.find("files that differ only in case"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("sample.nam is not used (SAMPLE.NAM is)"), std::string::npos) << r.err;
+}
+
+// KINCFG.DAT naming a set with a folder: check and export say so and do
+// nothing; --set still names a set of one's own choosing.
+TEST(KinportCommand, AConfigurationSetNameWithAFolderIsRefused) {
+  rw::test::TestPlatform tp;
+  test::copySample(tp);
+  tp.writeFile("KINCFG.DAT", "..\\SAMPLE\r\n");
+  for (const char* args : {"check", "export OUT.GED"}) {
+    const Outcome r = run(tp, args);
+    EXPECT_EQ(r.status, 1) << args;
+    EXPECT_NE(r.err.find("kinport: KINCFG.DAT names the set ..\\SAMPLE:"), std::string::npos) << r.err;
+  }
+  EXPECT_FALSE(tp.fileExists("OUT.GED"));
+  EXPECT_EQ(run(tp, "check --set SAMPLE").status, 0);
+}
+
 TEST(KinportCommand, AnUnwritableOutputLeavesNothingBehind) {
   rw::test::TestPlatform tp;
   test::copySample(tp);

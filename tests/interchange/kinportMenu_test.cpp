@@ -9,25 +9,12 @@
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "support/settingsFixture.h"
+#include "support/shotKeyboard.h"
 
 namespace rw::interchange {
 namespace {
 
-// Photographs the screen at each key read.
-class ShotKeyboard : public platform::ScriptedKeyboard {
- public:
-  explicit ShotKeyboard(const platform::VideoBuffer& v) : video_(v) {}
-  platform::KeyEvent readEvent() override {
-    std::string screen;
-    for (int r = 1; r <= 25; ++r) screen += video_.rowText(r) + "\n";
-    shots.push_back(screen);
-    return ScriptedKeyboard::readEvent();
-  }
-  std::vector<std::string> shots;
-
- private:
-  const platform::VideoBuffer& video_;
-};
+using rw::test::ShotKeyboard;
 
 struct MenuFixture : ::testing::Test {
   rw::test::TestPlatform tp;

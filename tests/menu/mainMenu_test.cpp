@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <random>
 
+#include "menu/setupScreen.h"
 #include "menuFixture.h"
+#include "store/changeJournal.h"
 #include "support/randomContent.h"
 
 namespace rw::testing {
@@ -207,6 +209,56 @@ TEST_F(MainMenuTest, SShowsTheSetupAndThenTheMenu) {
   EXPECT_TRUE(sawSetup);
   EXPECT_TRUE(sawMenu);
   EXPECT_TRUE(tp.fileExists("KINCFG.DAT"));
+}
+
+// A kill -9 at every write and rename of the setup's save, then the menu's
+// start: KINCFG.DAT and the chosen set's SMITH.DAT are both as before or
+// both as after the save, never one of each, and a save finished at the
+// start is told in one line.
+TEST_F(MainMenuTest, AKillAtAnyStepOfTheSetupSaveIsFinishedAtTheNextStart) {
+  const std::string oldConfig = configBytes({"FAMILY", "0", "", "", "", "", "", "N", "N", "N", "LPT1"});
+  const auto prepare = [&] {
+    for (const std::string& f : platform::dos().findFiles("*.*")) platform::dos().remove(f);
+    writeFile("KINCFG.DAT", oldConfig);
+    writeFile("FAMILY.DAT", "OLD\r\n");
+    test::useFreshSettings();
+    while (keys.pending() > 0) keys.readEvent();
+    keys.type("smith").esc();
+  };
+  prepare();
+  menu::setupScreen();
+  const std::string newConfig = readFile("KINCFG.DAT"), newSet = readFile("SMITH.DAT");
+  ASSERT_NE(newConfig, oldConfig);
+  ASSERT_FALSE(newSet.empty());
+
+  std::string told;
+  tp.clock.duringPause = [&] { told += video.screenText(); };
+  int recorded = 0;
+  for (int n = 1;; ++n) {
+    SCOPED_TRACE("killed at step " + std::to_string(n));
+    prepare();
+    if (!test::killedAtStep(tp.dos, n, [] { menu::setupScreen(); })) break;
+    ChangeJournal journal;
+    const bool wasRecorded = readChangeJournal("KINCFG.JNL", journal);
+    while (keys.pending() > 0) keys.readEvent();
+    test::useFreshSettings();
+    told.clear();
+    typeLine("Q");
+    EXPECT_EQ(menu::mainMenu({}, printer), 0);
+    if (wasRecorded) {
+      ++recorded;
+      EXPECT_EQ(readFile("KINCFG.DAT"), newConfig);
+      EXPECT_EQ(readFile("SMITH.DAT"), newSet);
+      EXPECT_EQ(settings().baseName, "SMITH");
+      EXPECT_NE(told.find("INTERRUPTED SETUP SAVE FINISHED"), std::string::npos) << told;
+    } else {
+      EXPECT_EQ(readFile("KINCFG.DAT"), oldConfig);
+      EXPECT_FALSE(tp.fileExists("SMITH.DAT"));
+      EXPECT_EQ(told.find("INTERRUPTED"), std::string::npos) << told;
+    }
+    EXPECT_FALSE(tp.fileExists("KINCFG.JNL"));
+  }
+  EXPECT_EQ(recorded, 2) << "a kill before each of the two replacements";
 }
 
 TEST_F(MainMenuTest, EscapeCountStartsAtZeroOnEachMenu) {

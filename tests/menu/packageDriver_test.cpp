@@ -24,9 +24,14 @@ class ScriptedDos : public platform::TestDos {
     if (ends.empty()) throw std::runtime_error("no more child programs scripted");
     ChildExit e = ends.front();
     ends.pop_front();
+    if (keepChildErrors_ && !errors.empty()) {
+      childErrors_ = errors.front();
+      errors.pop_front();
+    }
     return e;
   }
   std::deque<ChildExit> ends;
+  std::deque<std::string> errors;  // what the children write to standard error, in turn
 };
 
 // Remembers the screen's text whenever the alert box pauses.
@@ -176,6 +181,25 @@ TEST_F(DriverTest, SetInUseIsRefusedBeforeTheProgramStarts) {
   EXPECT_NE(told.find("DATA ENTRY"), std::string::npos) << told;
   EXPECT_NE(told.find("SAMPLE is in use by"), std::string::npos) << told;
   EXPECT_NE(told.find("ENTER SELECTION:"), std::string::npos) << told;
+}
+
+// A program refused at start (status 255) ends at once; the menu's screen
+// shows its words until a key, instead of coming straight back.
+TEST_F(DriverTest, ARefusedStartIsShownOnTheMenuScreen) {
+  writeFile("KINCFG.DAT", "SAMPLE\r\n");
+  std::vector<std::string> told;
+  keys.beforeRead = [&](std::size_t) { told.push_back(video.screenText()); };
+  keys.enter();
+  dos.ends = {exited(101), exited(255), exited(101), exited(254), exited(0)};
+  dos.errors = {"KINDESK: The data file set SAMPLE is in use by\nanother program.\n", ""};
+  EXPECT_EQ(run(), 0);
+  ASSERT_EQ(told.size(), 1u) << "one refusal told, and nothing for a run of 254 changes";
+  EXPECT_NE(told[0].find("DATA ENTRY"), std::string::npos) << told[0];
+  EXPECT_NE(told[0].find("The data file set SAMPLE is in use by"), std::string::npos) << told[0];
+  EXPECT_EQ(told[0].find("KINDESK:"), std::string::npos) << told[0];
+  EXPECT_NE(told[0].find("ENTER SELECTION:"), std::string::npos) << told[0];
+  EXPECT_TRUE(clock.screens.empty()) << "it waits for a key, not for the clock";
+  EXPECT_FALSE(keys.pending());
 }
 
 TEST_F(DriverTest, MenuThatDiesIsStartedAgain) {

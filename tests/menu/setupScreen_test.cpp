@@ -329,11 +329,13 @@ TEST_F(SetupTest, ListIsSortedWhateverTheDirectorySays) {
   EXPECT_EQ(menu::dataFileSetNames("SAMPLE"), (std::vector<std::string>{"ALPHA", "MID", "ZED"}));
 }
 
-TEST_F(SetupTest, NameWithAFolderListsThatFolder) {
+// The list shows the sets of the drive the name points to: a mapped drive's
+// folder, or with no mapping (the host's rule) the current folder.
+TEST_F(SetupTest, NameWithADriveListsThatDrive) {
   makeSets(".", {"HERE.NAM"});
-  makeSets("d/GEN", {"FAMILY.NAM", "OTHER.NAM"});
+  makeSets("d", {"FAMILY.NAM", "OTHER.NAM"});
   tp.dos.mapDrive('D', tp.dir() + "/d");
-  writeFile("KINCFG.DAT", configBytes({"D:\\GEN\\FAMILY", "0", "", "", "", "", "", "N", "N", "N", "LPT1"}));
+  writeFile("KINCFG.DAT", configBytes({"D:FAMILY", "0", "", "", "", "", "", "N", "N", "N", "LPT1"}));
   keys.beforeRead = [&](std::size_t n) {
     if (n == 0) {
       EXPECT_EQ(text(5, 12, 41), "FAMILY    OTHER               ");
@@ -341,11 +343,36 @@ TEST_F(SetupTest, NameWithAFolderListsThatFolder) {
   };
   keys.esc();
   menu::setupScreen();
+  EXPECT_EQ(readFile("KINCFG.DAT").substr(0, 10), "D:FAMILY\r\n") << "the drive letter is kept";
+  tp.dos.setUnmappedDrivesAreCurrent(true);
+  EXPECT_EQ(menu::dataFileSetNames("B:FAMILY"), std::vector<std::string>{"HERE"});
   EXPECT_EQ(menu::dataFileSetNames("sub/X"), std::vector<std::string>{});
   makeSets("sub", {"Y.NAM"});
   EXPECT_EQ(menu::dataFileSetNames("sub/X"), std::vector<std::string>{"Y"});
   EXPECT_EQ(menu::dataFileSetNames("/HERE"), std::vector<std::string>{"HERE"})
       << "the first character is no folder";
+}
+
+// A name typed with a folder in it is told and not taken: the screen comes
+// back with the name it had, and nothing is written outside the folder.
+TEST_F(SetupTest, ANameWithAFolderIsRefused) {
+  const char* typed[] = {"\\TMP\\EVIL", "SUB/EVIL", "B:\\EVIL", "C:SUB\\EVIL"};
+  for (const char* name : typed) {
+    test::useFreshSettings();
+    std::string alert;
+    keys.beforeRead = [&](std::size_t) { alert += video.screenText(); };
+    keys.type(name);
+    acceptAll();   // leaves the screen: the name is refused,
+    keys.enter();  // told,
+    keys.esc();    // and the screen comes back with the name it had
+    menu::setupScreen();
+    while (keys.pending()) keys.readEvent();
+    EXPECT_NE(alert.find("A DATA FILE SET IS NAMED, NOT PLACED:"), std::string::npos) << name << alert;
+    EXPECT_EQ(readFile("KINCFG.DAT").substr(0, 8), "SAMPLE\r\n") << name;
+    EXPECT_EQ(settings().baseName, "SAMPLE") << name;
+  }
+  EXPECT_FALSE(std::filesystem::exists(tp.path("SUB")));
+  EXPECT_FALSE(std::filesystem::exists("/TMP/EVIL.DAT"));
 }
 
 TEST_F(SetupTest, AHundredSetsShowWhatFitsAndNeverTheFormBelow) {

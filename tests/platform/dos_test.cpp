@@ -213,3 +213,68 @@ TEST(InstalledProgram, OnlyBesideTheExecutable) {
 
 }  // namespace
 }  // namespace rw::platform
+
+namespace rw::platform {
+namespace {
+
+// As the programs run: a drive letter without a mapping is the current
+// folder, so files copied off the floppies into one folder keep their
+// B:FAMILY; a mapping sends a letter to a folder of its own.
+TEST(DosDrives, UnmappedLettersAreTheCurrentFolder) {
+  test::TestPlatform tp;
+  tp.writeFile("family.nam", "");
+  std::filesystem::create_directories(tp.path("floppy"));
+  tp.writeFile("floppy/FAMILY.GEN", "");
+  Dos host;
+  host.setUnmappedDrivesAreCurrent(true);
+  const std::pair<const char*, std::string> cases[] = {
+      {"B:FAMILY.NAM", "family.nam"},   {"a:family.nam", "family.nam"}, {"Q:FAMILY.NAM", "family.nam"},
+      {"B:\\FAMILY.NAM", "family.nam"}, {"C:FAMILY.NAM", "family.nam"}, {"B:NEW.GEN", "NEW.GEN"},
+  };
+  for (const auto& [name, path] : cases) EXPECT_EQ(host.hostPath(name), path) << name;
+  EXPECT_EQ(host.driveDirectory('B'), tp.dir());
+
+  EXPECT_TRUE(host.mapDrives("B=floppy, x ,A=,Z=/nowhere").size() == 2u) << "' x ' and 'A=' are not read";
+  EXPECT_EQ(host.hostPath("B:FAMILY.GEN"), tp.path("floppy/FAMILY.GEN"));
+  EXPECT_EQ(host.driveDirectory('B'), tp.path("floppy"));
+  EXPECT_EQ(host.hostPath("A:FAMILY.NAM"), "family.nam");
+  EXPECT_EQ(host.hostPath("Z:FAMILY.NAM"), "/nowhere/FAMILY.NAM");
+  EXPECT_EQ(host.findFiles("B:*.GEN"), std::vector<std::string>{"FAMILY.GEN"});
+  EXPECT_EQ(host.findFiles("A:*.NAM"), std::vector<std::string>{"family.nam"});
+  EXPECT_EQ(host.currentDrive(), 'C') << "no letter was given the current folder";
+}
+
+// A letter given the current folder is the current drive, as a program
+// started from A: had it; the others keep their folders.
+TEST(DosDrives, ALetterForTheCurrentFolderIsTheCurrentDrive) {
+  test::TestPlatform tp;
+  std::filesystem::create_directories(tp.path("b"));
+  tp.writeFile("b/KINCFG.DAT", "");
+  Dos host;
+  host.setUnmappedDrivesAreCurrent(true);
+  EXPECT_TRUE(host.mapDrives("B=b,A=.,C=.").empty());
+  EXPECT_EQ(host.currentDrive(), 'A');
+  EXPECT_EQ(host.hostPath("B:KINCFG.DAT"), tp.path("b/KINCFG.DAT"));
+  EXPECT_EQ(host.hostPath("GEN.TMP"), tp.path("GEN.TMP"));
+}
+
+// A program of the package runs from beside our executable only: one of
+// that name in the current folder (a data folder from someone else) is not
+// run, and a name found only there starts nothing.
+TEST(DosSpawn, AnInstalledProgramIsNeverTakenFromTheCurrentFolder) {
+  test::TestPlatform tp;
+  Dos host;
+  for (const char* name : {"lockProbe", "child"}) {
+    tp.writeFile(name, "#!/bin/sh\necho ran > ran.txt\nexit 99\n");
+    ::chmod(tp.path(name).c_str(), 0755);
+  }
+  const ChildExit installed = host.runInstalledChild("LOCKPROBE.EXE", {});
+  EXPECT_EQ(installed.end, ChildExit::End::Exited);
+  EXPECT_EQ(installed.code, 2) << "the installed probe, given no lock file";
+  EXPECT_EQ(host.runInstalledChild("CHILD.EXE", {}).end, ChildExit::End::NotStarted);
+  EXPECT_EQ(host.runInstalledChild("../bin/lockProbe", {}).end, ChildExit::End::NotStarted);
+  EXPECT_FALSE(tp.fileExists("ran.txt"));
+}
+
+}  // namespace
+}  // namespace rw::platform

@@ -69,5 +69,27 @@ TEST(FileLock, HandoverVariableIsCheckedNotTrusted) {
   ::close(wrongFile);
 }
 
+// A program that the driver started takes a handed-over lock as often as
+// its jobs need it: letting one go leaves the parent's lock to be had again.
+TEST(FileLock, AHandedOverLockCanBeTakenAgain) {
+  test::TestPlatform tp;
+  auto parent = FileLock::acquire("SAMPLE.LCK");
+  ASSERT_EQ(parent.status, Status::Held);
+  // The driver's handover: a duplicate of its descriptor, named in the variable.
+  ASSERT_EQ(detail::heldLockDescriptors().size(), 1u);
+  const int dup = ::dup(detail::heldLockDescriptors()[0]);
+  ASSERT_GE(dup, 3);
+  ::setenv(detail::kLockVariable, std::to_string(dup).c_str(), 1);
+  for (int job = 1; job <= 3; ++job) {
+    auto child = FileLock::acquire("SAMPLE.LCK");
+    EXPECT_EQ(child.status, Status::Held) << "job " << job;
+    if (child.lock) {
+      EXPECT_TRUE(child.lock->inherited());
+    }
+  }
+  ::unsetenv(detail::kLockVariable);
+  ::close(dup);
+}
+
 }  // namespace
 }  // namespace rw::platform

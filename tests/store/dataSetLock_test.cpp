@@ -5,8 +5,12 @@
 #include <filesystem>
 #include <memory>
 
+#include "platform/console.h"
+#include "store/dataText.h"
+#include "store/tempFiles.h"
 #include "support/settingsFixture.h"
 #include "support/testPlatform.h"
+#include "support/watchingKeyboard.h"
 
 namespace rw {
 namespace {
@@ -89,6 +93,103 @@ TEST(DataSetLock, SetInAFolderThatIsNotThereCannotBeLocked) {
       lock.refusal(),
       "The data file set GONE\\FAMILY cannot be locked: its lock file GONE\\FAMILY.LCK cannot be created or "
       "opened here.");
+}
+
+}  // namespace
+}  // namespace rw
+
+namespace rw {
+namespace {
+
+// The ways a lock file can be walked around while its holder runs; none of
+// them lets a second program have the set.
+enum class WalkAround { Deleted, ReplacedByAFreshFile, ReplacedByALink };
+
+void walkAround(const test::TestPlatform& tp, const std::string& name, WalkAround how) {
+  const std::string path = tp.path(name);
+  std::filesystem::remove(path);
+  if (how == WalkAround::ReplacedByAFreshFile) {
+    tp.writeFile("FRESH.TMP", "1\r\n");
+    std::filesystem::rename(tp.path("FRESH.TMP"), path);
+  } else if (how == WalkAround::ReplacedByALink) {
+    tp.writeFile("ELSEWHERE.TXT", "");
+    std::filesystem::create_symlink(tp.path("ELSEWHERE.TXT"), path);
+  }
+}
+
+TEST(DataSetLock, DeletedOrReplacedLockFilesDoNotLetASecondProgramIn) {
+  for (WalkAround how :
+       {WalkAround::Deleted, WalkAround::ReplacedByAFreshFile, WalkAround::ReplacedByALink}) {
+    test::TestPlatform tp;
+    Settings& s = test::useFreshSettings("SAMPLE");
+    const DataSetLock first = lockDataSet(s);
+    ASSERT_TRUE(first.held()) << first.refusal();
+    walkAround(tp, "SAMPLE.LCK", how);
+    walkAround(tp, kFolderLockName, how);
+
+    const DataSetLock second = lockDataSet(s);
+    EXPECT_FALSE(second.held()) << static_cast<int>(how);
+    EXPECT_FALSE(second.refusal().empty());
+    const DataSetLock third = lockDataSet(s);
+    EXPECT_FALSE(third.held()) << static_cast<int>(how);
+  }
+}
+
+// The holder puts back what was deleted or replaced before it writes, with
+// its own process id, so that the next program is told who has the set.
+TEST(DataSetLock, HolderPutsItsLockFilesBack) {
+  test::TestPlatform tp;
+  Settings& s = test::useFreshSettings("SAMPLE");
+  const DataSetLock first = lockDataSet(s);
+  ASSERT_TRUE(first.held()) << first.refusal();
+  const std::string note = std::to_string(platform::currentProcessId()) + "\r\n";
+  walkAround(tp, "SAMPLE.LCK", WalkAround::Deleted);
+  walkAround(tp, kFolderLockName, WalkAround::ReplacedByAFreshFile);
+
+  EXPECT_TRUE(keepDataSetLocks());
+  EXPECT_EQ(tp.readFile("SAMPLE.LCK"), note);
+  EXPECT_EQ(tp.readFile(kFolderLockName), note);
+  // A link planted in its place cannot be locked through: it stays, and the
+  // writes go on under the folder's lock.
+  walkAround(tp, "SAMPLE.LCK", WalkAround::ReplacedByALink);
+  EXPECT_TRUE(keepDataSetLocks());
+  EXPECT_EQ(tp.readFile("ELSEWHERE.TXT"), "");
+  walkAround(tp, "SAMPLE.LCK", WalkAround::Deleted);
+  EXPECT_TRUE(keepDataSetLocks());
+  EXPECT_EQ(tp.readFile("SAMPLE.LCK"), note);
+  const DataSetLock second = lockDataSet(s);
+  EXPECT_FALSE(second.held());
+  EXPECT_EQ(second.holder(), platform::currentProcessId());
+  EXPECT_NE(second.refusal().find("is in use by another program (process "), std::string::npos)
+      << second.refusal();
+}
+
+// A program that knows only the lock files took the new one: the holder
+// cannot put its own back, and nothing is written.
+TEST(DataSetLock, ALockFileThatAnotherProgramTookStopsTheWrites) {
+  test::TestPlatform tp;
+  Settings& s = test::useFreshSettings("SAMPLE");
+  const DataSetLock first = lockDataSet(s);
+  ASSERT_TRUE(first.held()) << first.refusal();
+  walkAround(tp, "SAMPLE.LCK", WalkAround::Deleted);
+  auto other = platform::FileLock::acquire("SAMPLE.LCK");
+  ASSERT_EQ(other.status, platform::FileLock::Status::Held);
+  EXPECT_FALSE(keepDataSetLocks());
+
+  std::string alert;
+  test::WatchingKeyboard keys;
+  platform::installKeyboard(&keys);
+  keys.beforeRead = [&](std::size_t) { alert += tp.video.screenText(); };
+  keys.enter().enter();  // the alerts' answers
+  tp.writeFile("SAMPLE.GEN", "1||\r\n");
+  EXPECT_EQ(createTempFile("GEN.TMP", "SAMPLE.GEN"), nullptr);
+  EXPECT_FALSE(tp.fileExists("GEN.TMP"));
+  EXPECT_NE(alert.find("IS NOW HELD BY ANOTHER PROGRAM"), std::string::npos) << alert;
+  tp.writeFile("SAMPLE.NAM", "A|1||\r\n");
+  EXPECT_EQ(appendDataLine("SAMPLE.NAM", "B|2||"), WriteStatus::refused) << "appends are writes too";
+  EXPECT_EQ(tp.readFile("SAMPLE.NAM"), "A|1||\r\n");
+  EXPECT_FALSE(keys.pending());
+  platform::installKeyboard(&tp.keys);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "store/settings.h"
 
 #include "platform/fieldReader.h"
+#include "store/setName.h"
 #include "support/settingsFixture.h"
 #include "toolkit/toolkitFixture.h"
 
@@ -176,13 +177,43 @@ TEST_F(SettingsTest, DataSetFileOverridesHeadingsAndDateFormat) {
   EXPECT_EQ(s.printerAddsNewlines, "Y") << "not in the data set's file";
 }
 
-TEST_F(SettingsTest, DataSetFileFoundThroughThePathInTheBaseName) {
+// A set name with a folder in it would put the set's files outside the data
+// folder: it is refused and told, and the set is the default's, as without
+// a configuration; the other lines of the file still count.
+TEST_F(SettingsTest, ASetNameWithAFolderIsNotUsed) {
   std::filesystem::create_directories(dir / "DATA");
-  writeFile("KINCFG.DAT", "DATA\\FAMILY\r\n");
+  writeFile("KINCFG.DAT", "DATA\\FAMILY\r\n0\r\n\r\n\r\n\r\n\r\n\r\nN\r\nN\r\nN\r\nCOM2\r\n");
   writeFile("DATA/FAMILY.DAT", "alpha\r\n");
-  loadSettings();
-  EXPECT_EQ(settings().itemHeading[0], "ALPHA");
-  EXPECT_EQ(settings().personFile, "DATA\\FAMILY.GEN");
+  const SettingsLoad loaded = loadSettings();
+  EXPECT_TRUE(loaded.refused());
+  EXPECT_EQ(loaded.refusedBaseName, "DATA\\FAMILY");
+  EXPECT_EQ(settings().baseName, "SAMPLE");
+  EXPECT_EQ(settings().personFile, "SAMPLE.GEN");
+  EXPECT_NE(settings().itemHeading[0], "ALPHA") << "the folder's DAT file is not read";
+  EXPECT_EQ(settings().outputDevice, "COM2");
+
+  writeFile("KINCFG.DAT", "B:FAMILY\r\n");
+  EXPECT_FALSE(loadSettings().refused());
+  EXPECT_EQ(settings().personFile, "B:FAMILY.GEN");
+}
+
+struct SetNameCase {
+  const char* name;
+  bool isName;
+};
+
+TEST(SetNames, ANameWithAtMostADriveLetter) {
+  // clang-format off
+  const SetNameCase cases[] = {
+      {"FAMILY", true},        {"B:FAMILY", true},      {"a:family", true},     {"MY_TREE", true},
+      {"SMITH.OLD", true},     {"X", true},             {"\\TMP\\EVIL", false}, {"/tmp/evil", false},
+      {"..\\EVIL", false},     {"../EVIL", false},      {"..", false},          {".", false},
+      {"A..B", false},         {"B:\\FAMILY", false},   {"B:..", false},        {"C:/X", false},
+      {"D:GEN\\FAMILY", false}, {"B:", false},           {"", false},            {"AB:FAMILY", false},
+      {"1:FAMILY", false},     {"FAM\tILY", false},
+  };
+  // clang-format on
+  for (const auto& c : cases) EXPECT_EQ(isSetName(c.name), c.isName) << c.name;
 }
 
 TEST_F(SettingsTest, ConfigurationFileByCurrentDrive) {

@@ -96,4 +96,18 @@ bool TestPlatform::allAttr(int left, int top, int right, int bottom, std::uint8_
   return true;
 }
 
+bool killedAtStep(platform::TestDos& dos, int n, const std::function<void()>& job) {
+  dos.killAtStep = n;
+  dos.killed = false;
+  bool killed = false;
+  try {
+    job();
+  } catch (const platform::KilledByTest&) {
+    killed = true;
+  }
+  dos.killAtStep = 0;
+  dos.killed = false;
+  return killed;
+}
+
 }  // namespace rw::test

@@ -3,6 +3,7 @@
 // test doubles of the DOS services, clock and printer port. Everything is
 // put back, and the folder removed, when it goes out of scope.
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +49,11 @@ class TestPlatform {
   std::string dir_;
   std::string oldCwd_;
 };
+
+// Runs job with a kill -9 planned at its n-th write or rename (see
+// TestDos::killAtStep): true when the kill came, false when job ran to its
+// end. Either way the disk works again afterwards, as for the next program.
+bool killedAtStep(platform::TestDos& dos, int n, const std::function<void()>& job);
 
 // Raw bytes of a host file (relative names are taken from the current
 // directory); readFile gives "" for a missing file, so compare with care.

@@ -224,6 +224,34 @@ TEST_F(AlertBoxTest, OverLongLineStaysInsideTheCoveredArea) {
   EXPECT_EQ(snapshot(), before);
 }
 
+TEST_F(AlertBoxTest, AnOverLongLineIsCutInsideTheFrame) {
+  std::string row;
+  struct PeekClock : platform::TestClock {
+    std::function<void()> peek;
+    void sleepMilliseconds(int) override { peek(); }
+  } peekClock;
+  peekClock.peek = [&] { row = video.rowText(12, 16, 63); };
+  platform::installClock(&peekClock);
+  alertBox("", "the printout destination LPT1 cannot be opened", "", "", AlertWait::ThreeSeconds);
+  EXPECT_EQ(row, "\u2551 the printout destination LPT1 cannot be open \u2551");
+}
+
+TEST(AlertLines, ASentenceIsBrokenBetweenWordsIntoTheAlertsLines) {
+  const struct {
+    std::string text;
+    std::size_t count;
+    std::array<std::string, 3> lines;
+  } cases[] = {
+      {"short", 3, {"short", "", ""}},
+      {"the printout destination LPT1 cannot be opened", 3,
+       {"the printout destination LPT1 cannot be", "opened", ""}},
+      {std::string(50, 'x'), 3, {std::string(44, 'x'), std::string(6, 'x'), ""}},
+      {"one two three four five six seven eight nine ten eleven twelve thirteen fourteen", 1,
+       {"one two three four five six seven eight nine", "", ""}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(alertLines(c.text, c.count), c.lines) << c.text;
+}
+
 // The prompt box area: columns 15 to 64, rows 7 to 12.
 class PromptBoxTest : public ToolkitTest {};
 

@@ -1,0 +1,176 @@
+#include "reports/kinprintCommand.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/calendar.h"
+#include "platform/console.h"
+#include "platform/programStart.h"
+#include "printing/outputDestination.h"
+#include "reports/dateReckoning.h"
+#include "reports/reportDocument.h"
+#include "reports/reportPrinting.h"
+#include "store/dataSet.h"
+#include "store/dataSetLock.h"
+#include "store/settings.h"
+
+namespace rw::reports {
+namespace {
+
+constexpr const char* kUsage =
+    "usage: kinprint REPORT [--set BASE] [--person N] [--other N] [--generations G]\n"
+    "                       [--living full|names|omit] [--output FILE]\n"
+    "       [--biographies] [--references] [--addresses] [--no-items] [--deaths]\n"
+    "REPORT: pedigree, group, descendants, ancestors, person, names, calendar,\n"
+    "        loose-ends, relationship (of --person to --other)\n"
+    "The person is a number, a name as the name index has it, or ?PATTERN.\n"
+    "Without --output the report goes to the setup's PRINTOUT DESTINATION; with\n"
+    "it, FILE receives plain text (printer type 0). The set is the one named in\n"
+    "KINCFG.DAT unless --set names another. kinprint alone shows its menu.\n";
+
+int usage(const std::string& problem) {
+  std::fprintf(stderr, "kinprint: %s\n", problem.c_str());
+  std::fputs(kUsage, stderr);
+  return 2;
+}
+
+int failure(const std::string& problem) {
+  std::fprintf(stderr, "kinprint: %s\n", problem.c_str());
+  return 1;
+}
+
+// Printing to a file or printer from a shell: Esc is not polled from
+// standard input (a script's input would stop it), while a prompt that
+// must be answered still reads it.
+class UnpolledKeyboard : public platform::Keyboard {
+ public:
+  explicit UnpolledKeyboard(platform::Keyboard& inner) : inner_(inner) {}
+  bool keyWaiting() override { return false; }
+  platform::KeyEvent readEvent() override { return inner_.readEvent(); }
+
+ private:
+  platform::Keyboard& inner_;
+};
+
+bool generationsFrom(const char* text, int& out) {
+  if (!text || !*text || std::strlen(text) > 2) return false;
+  out = 0;
+  for (const char* c = text; *c; ++c) {
+    if (*c < '0' || *c > '9') return false;
+    out = out * 10 + (*c - '0');
+  }
+  return out >= kMinGenerations && out <= kMaxGenerations;
+}
+
+}  // namespace
+
+std::string_view kinprintUsage() { return kUsage; }
+
+int kinprintMain(int argc, char** argv) {
+  if (argc < 2) return usage("no report named");
+  const std::string word = argv[1];
+  if (word == "--help" || word == "-h" || word == "help") {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (word == "--version") {
+    std::printf("kinprint (ROOTWEAVE) %s\n", std::string(platform::packageVersion()).c_str());
+    return 0;
+  }
+  ReportOptions options;
+  const ReportName* report = nullptr;
+  for (const ReportName& r : kReportNames)
+    if (word == r.word) report = &r;
+  if (!report) return usage("unknown report " + word);
+  options.kind = report->kind;
+  std::string base, person, other, output;
+  bool livingGiven = false;
+  for (int k = 2; k < argc; ++k) {
+    const std::string arg = argv[k];
+    const bool hasValue = k + 1 < argc;
+    auto value = [&](std::string& into) {
+      if (!hasValue || !*argv[k + 1]) return false;
+      into = argv[++k];
+      return true;
+    };
+    if (arg == "--set") {
+      if (!value(base)) return usage("--set needs a base name");
+    } else if (arg == "--person") {
+      if (!value(person)) return usage("--person needs a number or a name");
+    } else if (arg == "--other") {
+      if (!value(other)) return usage("--other needs a number or a name");
+    } else if (arg == "--output") {
+      if (!value(output)) return usage("--output needs a file name");
+    } else if (arg == "--generations") {
+      if (!hasValue || !generationsFrom(argv[++k], options.generations))
+        return usage("--generations needs a number from 1 to 15");
+    } else if (arg == "--living") {
+      std::string rule;
+      if (!value(rule)) return usage("--living needs full, names or omit");
+      if (rule == "full")
+        options.living = LivingRule::full;
+      else if (rule == "names")
+        options.living = LivingRule::namesOnly;
+      else if (rule == "omit")
+        options.living = LivingRule::omit;
+      else
+        return usage("--living needs full, names or omit");
+      livingGiven = true;
+    } else if (arg == "--biographies") {
+      options.biographies = true;
+    } else if (arg == "--references") {
+      options.references = true;
+    } else if (arg == "--addresses") {
+      options.addresses = true;
+    } else if (arg == "--no-items") {
+      options.items = false;
+    } else if (arg == "--deaths") {
+      options.deathAnniversaries = true;
+    } else if (arg == "--help") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    } else {
+      return usage("unknown option " + arg);
+    }
+  }
+  // The calendar is of the living unless asked for everyone.
+  if (options.kind == ReportKind::calendar && !livingGiven) options.living = LivingRule::omit;
+  if (report->needsPerson && person.empty()) return usage(std::string(report->word) + " needs --person");
+  if (options.kind == ReportKind::relationship && other.empty()) return usage("relationship needs --other");
+
+  loadSettings();
+  if (!base.empty()) {
+    settings().baseName = base;
+    deriveFileNames(settings());
+  }
+  const DataSetLock lock = lockDataSet(settings());
+  if (!lock.held()) return failure(lock.refusal());
+  Family family;
+  std::string error;
+  if (!readFamily(settings().baseName, family, error)) return failure(error);
+  const platform::CalendarDate now = platform::today();
+  options.today = dayNumber(now.year, now.month, now.day);
+  if (!person.empty() && !(options.person = findPerson(family, person)))
+    return failure("no person " + person + " in the data file set " + settings().baseName);
+  if (!other.empty() && !(options.other = findPerson(family, other)))
+    return failure("no person " + other + " in the data file set " + settings().baseName);
+
+  if (!output.empty()) {
+    // The printer would refuse it too, but only after the report is made.
+    if (const auto where = printing::classifyDestination(output);
+        where.kind == printing::OutputDestination::Kind::Refused)
+      return failure("Cannot open '" + output + "': " + where.refusal);
+    settings().outputDevice = output;
+    settings().printerType = "0";
+  }
+  UnpolledKeyboard quiet(platform::keyboard());
+  const bool toScreen = settings().outputDevice == "SCREEN" || settings().outputDevice == "CON";
+  if (!toScreen) platform::installKeyboard(&quiet);
+  const PrintOutcome printed = printReport(family, options);
+  if (!toScreen) platform::installKeyboard(nullptr);
+  if (!printed.ok) return failure(printed.problem);
+  return 0;
+}
+
+}  // namespace rw::reports

@@ -1,0 +1,36 @@
+#include "reports/reportPrinting.h"
+
+#include "platform/dos.h"
+#include "printing/documentPrinter.h"
+#include "reports/reportDocument.h"
+#include "store/dataSet.h"
+#include "toolkit/fieldEditor.h"
+
+namespace rw::reports {
+
+PrintOutcome printReport(const Family& family, const ReportOptions& options) {
+  PrintOutcome out;
+  if (!writeWholeFile(kReportDocumentFile, reportDocument(family, options), out.problem)) return out;
+  printing::DocumentPrinter printer;
+  printer.pageNumber = 1;
+  printer.pageHeading = [&](unsigned page) { return pageHeading(family, options, page); };
+  editorState().escapeCount = 0;
+  if (printer.openOutputDevice() == 0) {
+    platform::dos().remove(kReportDocumentFile);
+    out.problem = "the printout destination " + settings().outputDevice + " cannot be opened";
+    return out;
+  }
+  const int printed = printer.printDocument(kReportDocumentFile);
+  out.stopped = editorState().escapeCount != 0;
+  printer.closeOutput();
+  platform::dos().remove(kReportDocumentFile);
+  editorState().escapeCount = 0;
+  if (printed == 0) {
+    out.problem = std::string("the report could not be read back from ") + kReportDocumentFile;
+    return out;
+  }
+  out.ok = true;
+  return out;
+}
+
+}  // namespace rw::reports

@@ -1,0 +1,104 @@
+// kinprint on the command line: exit statuses, messages on standard error,
+// and a report as printer type 0 text with its heading on every page.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/fileLock.h"
+#include "support/childRun.h"
+#include "support/sampleSet.h"
+#include "support/tmuxSession.h"
+
+namespace rw::reports {
+namespace {
+
+rw::test::ChildRun run(const rw::test::TestPlatform& tp, const std::string& args) {
+  std::vector<std::string> argv{rw::test::TmuxSession::binDirectory() + "/kinprint"};
+  for (auto& w : rw::test::words(args)) argv.push_back(w);
+  return rw::test::runInFolder(argv, tp.dir());
+}
+
+int count(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (std::size_t at = 0; (at = text.find(what, at)) != std::string::npos; at += what.size()) ++n;
+  return n;
+}
+
+TEST(KinprintCommand, ExitStatusesAndMessages) {
+  rw::test::TestPlatform tp;
+  rw::test::copySampleSet(tp);
+  const struct {
+    const char* args;
+    int status;
+    const char* inErr;
+  } cases[] = {
+      {"pedigree --person 53 --output P.TXT", 0, ""},
+      {"group --person ?ashworth --output G.TXT", 0, ""},
+      {"relationship --person 44 --other 56 --output R.TXT", 0, ""},
+      {"names --set SAMPLE --output N.TXT", 0, ""},
+      {"pedigree --person 999 --output X.TXT", 1, "no person 999"},
+      {"pedigree --set NOSUCH --person 1 --output X.TXT", 1, "NOSUCH.NAM"},
+      {"pedigree", 2, "pedigree needs --person"},
+      {"relationship --person 1", 2, "relationship needs --other"},
+      {"pedigree --person 1 --generations 16", 2, "from 1 to 15"},
+      {"pedigree --person 1 --living some", 2, "full, names or omit"},
+      {"frobnicate", 2, "unknown report frobnicate"},
+      {"names --colour", 2, "unknown option --colour"},
+      {"names --output sample.nam", 1, "one of ROOTWEAVE's own files"},
+      {"names --output KINCFG.DAT", 1, "one of ROOTWEAVE's own files"},
+  };
+  for (const auto& c : cases) {
+    const rw::test::ChildRun r = run(tp, c.args);
+    EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.err;
+    EXPECT_NE(r.err.find(c.inErr), std::string::npos) << c.args << "\n" << r.err;
+  }
+  EXPECT_FALSE(tp.fileExists("X.TXT")) << "nothing is written for a report that fails";
+  EXPECT_EQ(tp.readFile("SAMPLE.NAM"), rw::test::readFile(rw::test::shareFolder() + "/SAMPLE.NAM"));
+  EXPECT_FALSE(tp.fileExists("KINPRINT.TMP"));
+  EXPECT_EQ(run(tp, "--help").status, 0);
+  EXPECT_NE(run(tp, "--version").out.find("kinprint"), std::string::npos);
+
+  const std::string group = tp.readFile("G.TXT");
+  EXPECT_NE(group.find("SAMPLE  FAMILY GROUP SHEET  ASHWORTH JONAS (#1)"), std::string::npos) << group;
+  EXPECT_NE(group.find("WIFE: PRIOR HANNAH (#4)"), std::string::npos);
+  EXPECT_NE(group.find("WIFE: DUB"), std::string::npos) << "every marriage in turn";
+  EXPECT_NE(group.find("MOTHER:" + std::string(14, ' ') + "____"), std::string::npos) << "a blank to fill in by hand";
+  const std::string relation = tp.readFile("R.TXT");
+  EXPECT_NE(relation.find("uncle or aunt"), std::string::npos) << relation;
+}
+
+TEST(KinprintCommand, PlainTextPagesWithHeadings) {
+  rw::test::TestPlatform tp;
+  rw::test::copySampleSet(tp);
+  ASSERT_EQ(run(tp, "pedigree --person 53 --generations 8 --output P.TXT").status, 0);
+  const std::string text = tp.readFile("P.TXT");
+  // Type 0: the chart's line characters as their plain look-alikes.
+  EXPECT_NE(text.find("/-ASHWORTH HAROLD"), std::string::npos) << text;
+  EXPECT_EQ(text.find('\xC4'), std::string::npos);
+  EXPECT_NE(text.find("on chart 2"), std::string::npos);
+  const int pages = count(text, "\f");
+  EXPECT_GE(pages, 2);
+  EXPECT_EQ(count(text, "SAMPLE  PEDIGREE CHART  ASHWORTH PETER (#53)"), pages);
+  for (int page = 1; page <= pages; ++page)
+    EXPECT_NE(text.find("PAGE " + std::to_string(page) + "\r\n"), std::string::npos) << page;
+  EXPECT_NE(text.find("-1-"), std::string::npos);
+  // Every line within 80 columns.
+  for (std::size_t at = 0, nl; (nl = text.find('\n', at)) != std::string::npos; at = nl + 1)
+    EXPECT_LE(nl - at, 81u) << text.substr(at, nl - at);
+}
+
+// Another program has the set: the report is refused, and says who has it.
+TEST(KinprintCommand, ASetInUseIsRefused) {
+  rw::test::TestPlatform tp;
+  rw::test::copySampleSet(tp);
+  const auto other = platform::FileLock::acquire(tp.path("SAMPLE.LCK"));
+  ASSERT_EQ(other.status, platform::FileLock::Status::Held);
+  const rw::test::ChildRun r = run(tp, "names --output N.TXT");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("kinprint: "), std::string::npos) << r.err;
+  EXPECT_FALSE(tp.fileExists("N.TXT"));
+}
+
+}  // namespace
+}  // namespace rw::reports

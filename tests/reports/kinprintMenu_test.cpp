@@ -1,0 +1,104 @@
+// The menu and the options panel on the video buffer: the reports, help,
+// a person typed or not found, and a report printed from the panel.
+#include "reports/kinprintMenu.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/console.h"
+#include "platform/keyboard.h"
+#include "support/sampleSet.h"
+#include "support/settingsFixture.h"
+#include "support/shotKeyboard.h"
+
+namespace rw::reports {
+namespace {
+
+// Photographs the screen at each pause of an alert box.
+class ShotClock : public platform::TestClock {
+ public:
+  explicit ShotClock(const platform::VideoBuffer& v) : video_(v) {}
+  void sleepMilliseconds(int ms) override {
+    shots.push_back(rw::test::screenText(video_));
+    TestClock::sleepMilliseconds(ms);
+  }
+  std::vector<std::string> shots;
+
+ private:
+  const platform::VideoBuffer& video_;
+};
+
+using rw::test::ShotKeyboard;
+
+struct MenuFixture : ::testing::Test {
+  rw::test::TestPlatform tp;
+  ShotKeyboard keys{tp.video};
+  ShotClock pauses{tp.video};
+  void SetUp() override {
+    keys.reportWaitingKeys = false;
+    platform::installClock(&pauses);
+    Settings& s = rw::test::useFreshSettings("SAMPLE");
+    s.outputDevice = "OUT.TXT";
+    s.printerType = "0";
+    s.printerAddsNewlines = "Y";
+    rw::test::copySampleSet(tp);
+    platform::installKeyboard(&keys);
+  }
+  void TearDown() override {
+    platform::installKeyboard(&tp.keys);
+    platform::installClock(&tp.clock);
+  }
+};
+
+TEST_F(MenuFixture, ShowsTheReportsAndLeavesOnEsc) {
+  keys.ext(platform::scan::kDown).esc();
+  EXPECT_EQ(runKinprintMenu(), 0);
+  ASSERT_EQ(keys.shots.size(), 2u);
+  for (const char* text : {"Pedigree chart", "Family group sheet", "Relationship of two people",
+                           "Data file set: [SAMPLE]", "Printout destination: OUT.TXT", "HELP", "QUIT"})
+    EXPECT_NE(keys.shots[0].find(text), std::string::npos) << text;
+  EXPECT_EQ(tp.video.cell(17, 8).attr, 0x1F);
+  EXPECT_EQ(tp.video.cell(17, 9).attr, 0x70) << "Down chose the second report";
+}
+
+TEST_F(MenuFixture, PedigreeOfATypedPersonToTheDestination) {
+  keys.ch('1');                      // pedigree: its options panel
+  keys.type("?ASHWORTH PE").enter();  // the person as on the person form
+  keys.fkey(10);                     // print
+  keys.esc();                        // leave the menu
+  EXPECT_EQ(runKinprintMenu(), 0);
+  bool panel = false;
+  for (const std::string& s : keys.shots)
+    panel = panel || (s.find("PEDIGREE CHART OPTIONS") != std::string::npos &&
+                      s.find("GENERATIONS (1 TO 15)") != std::string::npos && s.find("PRINT") != std::string::npos);
+  EXPECT_TRUE(panel);
+  const std::string out = tp.readFile("OUT.TXT");
+  EXPECT_NE(out.find("SAMPLE  PEDIGREE CHART  ASHWORTH PETER (#53)"), std::string::npos) << out;
+  EXPECT_NE(out.find("WYATT GLADYS"), std::string::npos);
+  EXPECT_FALSE(tp.fileExists("KINPRINT.TMP"));
+}
+
+TEST_F(MenuFixture, AnUnknownPersonIsToldAndNothingIsPrinted) {
+  keys.ch('5');
+  keys.type("NOBODY AT ALL").enter();
+  keys.fkey(10);  // refused: the alert, then the panel again
+  keys.esc();     // back to the menu
+  keys.esc();
+  EXPECT_EQ(runKinprintMenu(), 0);
+  bool told = false;
+  for (const std::string& s : pauses.shots) told = told || s.find("NO SUCH PERSON!") != std::string::npos;
+  EXPECT_TRUE(told);
+  EXPECT_FALSE(tp.fileExists("OUT.TXT"));
+}
+
+TEST_F(MenuFixture, HelpOnTheMenuAndOnThePanel) {
+  keys.fkey(1).esc();             // help on the menu
+  keys.ch('6').fkey(1).esc();     // help on the panel of the name index
+  keys.esc().esc();
+  EXPECT_EQ(runKinprintMenu(), 0);
+  int helps = 0;
+  for (const std::string& s : keys.shots) helps += s.find("KINPRINT: REPORTS AND CHARTS") != std::string::npos;
+  EXPECT_GE(helps, 2);
+}
+
+}  // namespace
+}  // namespace rw::reports
