@@ -8,6 +8,7 @@
 #include "platform/console.h"
 #include "platform/programStart.h"
 #include "printing/outputDestination.h"
+#include "reports/chartCommand.h"
 #include "reports/dateReckoning.h"
 #include "reports/reportDocument.h"
 #include "reports/reportPrinting.h"
@@ -27,7 +28,9 @@ constexpr const char* kUsage =
     "The person is a number, a name as the name index has it, or ?PATTERN.\n"
     "Without --output the report goes to the setup's PRINTOUT DESTINATION; with\n"
     "it, FILE receives plain text (printer type 0). The set is the one named in\n"
-    "KINCFG.DAT unless --set names another. kinprint alone shows its menu.\n";
+    "KINCFG.DAT unless --set names another. kinprint alone shows its menu.\n"
+    "       kinprint chart ancestors|descendants|hourglass --person N --output FILE.pdf|FILE.svg\n"
+    "                [--generations G] [--colours line|generation|none] [--living ...] [--wall]\n";
 
 int usage(const std::string& problem) {
   std::fprintf(stderr, "kinprint: %s\n", problem.c_str());
@@ -74,6 +77,7 @@ int kinprintMain(int argc, char** argv) {
     std::fputs(kUsage, stdout);
     return 0;
   }
+  if (word == "chart") return chartMain(argc - 2, argv + 2);
   if (word == "--version") {
     std::printf("kinprint (ROOTWEAVE) %s\n", std::string(platform::packageVersion()).c_str());
     return 0;

@@ -169,7 +169,9 @@ TEST_F(PdfTest, ANameWithoutExtensionGetsPdf) {
     printer.closeOutput();
     EXPECT_EQ(tp.readFile(c.file).substr(0, 5), "%PDF-") << c.destination;
     EXPECT_NE(tool(std::string("pdftotext ") + c.file + " -").find("hello"), std::string::npos);
-    if (std::string(c.destination) != c.file) EXPECT_FALSE(tp.fileExists(c.destination));
+    if (std::string(c.destination) != c.file) {
+      EXPECT_FALSE(tp.fileExists(c.destination));
+    }
     std::remove(tp.path(c.file).c_str());
   }
 }
