@@ -15,14 +15,6 @@
 namespace rw::addresses {
 namespace {
 
-std::string upperEnding(const std::string& file) {
-  const auto dot = file.rfind('.');
-  std::string e = dot == std::string::npos ? std::string() : file.substr(dot + 1);
-  for (char& c : e)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return e;
-}
-
 const char* outputName(AddressOutput what) {
   switch (what) {
     case AddressOutput::labels:
@@ -79,15 +71,8 @@ JobOutcome printLabelSheets(const LoadedBook& loaded, int start, const std::stri
     r.message = "cannot write " + target + ": " + (where.refusal.empty() ? "not a file" : where.refusal);
     return r;
   }
-  platform::SystemError failure;
-  auto out = printing::OutputStream::replacingFile(target, false, &failure);
-  if (!out) {
-    r.message = "cannot open " + target + ": " + failure.reason() + "; nothing was printed";
-    return r;
-  }
-  for (char c : pdf.bytes) out->putRaw(static_cast<std::uint8_t>(c));
-  if (std::string problem = out->close(); !problem.empty()) {
-    r.message = problem;
+  if (std::string problem = printing::OutputStream::writeWholePrintout(target, pdf.bytes); !problem.empty()) {
+    r.message = problem + "; nothing was printed";
     return r;
   }
   r.ok = true;
@@ -133,7 +118,7 @@ JobOutcome printOutput(const LoadedBook& loaded, AddressOutput what, int start, 
     r.message = "the address book is empty; nothing was printed";
     return r;
   }
-  const bool pdf = upperEnding(target) == "PDF";
+  const bool pdf = printing::upperExtension(target) == "PDF";
   if (pdf && what == AddressOutput::labels) return printLabelSheets(loaded, start, target);
   // Any other output named .PDF is printed as PDF pages, whatever the setup's type.
   const PrinterTypeFor type(pdf ? "5" : settings().printerType);
@@ -166,7 +151,7 @@ JobOutcome printOutput(const LoadedBook& loaded, AddressOutput what, int start, 
 
 JobOutcome exportBook(const LoadedBook& loaded, const std::string& file) {
   JobOutcome r;
-  const std::string ending = upperEnding(file);
+  const std::string ending = printing::upperExtension(file);
   if (ending != "VCF" && ending != "CSV") {
     r.message = "the export file must end in .vcf (vCard) or .csv: " + file;
     return r;

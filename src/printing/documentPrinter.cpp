@@ -28,13 +28,6 @@ constexpr KeyCode kCtrlS = 19;
 
 // A PDF is one file whatever its pages: two-sided printing is the
 // viewer's or the printer's business then.
-// Whether the last part of a DOS name (after its folders) has a dot.
-bool hasExtension(std::string_view name) {
-  const auto cut = name.find_last_of("\\/:");
-  const std::string_view last = cut == std::string_view::npos ? name : name.substr(cut + 1);
-  return last.find('.') != std::string_view::npos;
-}
-
 bool isTwoSided() {
   return settings().outputDevice == "TWOSIDE.TMP" && printerTypeOf(settings().printerType).language != PrinterLanguage::Pdf;
 }
@@ -168,7 +161,7 @@ int DocumentPrinter::openPdfOutput() {
   using Kind = OutputDestination::Kind;
   OutputDestination where = classifyDestination(name);
   std::string fileName = name;
-  if (where.kind == Kind::File && !hasExtension(name)) {
+  if (where.kind == Kind::File && !name.empty() && name.back() != '.' && upperExtension(name).empty()) {
     fileName = name + ".PDF";
     where = classifyDestination(fileName);
   }

@@ -1,12 +1,9 @@
 #include "printing/labelPdf.h"
 
-#include <cairo-pdf.h>
-#include <cairo.h>
-#include <pango/pangocairo.h>
-
 #include <algorithm>
 
 #include "platform/cp437.h"
+#include "printing/vectorSurface.h"
 
 namespace rw::printing {
 namespace {
@@ -16,11 +13,6 @@ constexpr double kLineHeight = 12;
 // The text stands this far inside the label's edges, where a printer that
 // places the sheet a little off still prints it on the label.
 constexpr double kInsetX = 9, kInsetY = 7;
-
-cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
-  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-  return CAIRO_STATUS_SUCCESS;
-}
 
 void drawLabel(cairo_t* cr, PangoLayout* layout, const PlacedLabel& label) {
   const int width = static_cast<int>((label.width - 2 * kInsetX) * PANGO_SCALE);
@@ -48,14 +40,11 @@ void drawLabel(cairo_t* cr, PangoLayout* layout, const PlacedLabel& label) {
 }  // namespace
 
 PdfResult labelsAsPdf(const std::vector<PlacedLabel>& labels, const platform::PaperSize& paper) {
-  PdfResult result;
   int pages = 1;
   for (const PlacedLabel& l : labels) pages = std::max(pages, l.page + 1);
-  cairo_surface_t* surface =
-      cairo_pdf_surface_create_for_stream(appendBytes, &result.bytes, paper.width, paper.height);
-  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "ROOTWEAVE");
-  cairo_t* cr = cairo_create(surface);
-  PangoLayout* layout = pango_cairo_create_layout(cr);
+  VectorSurface surface(VectorFormat::pdf, paper.width, paper.height);
+  cairo_t* cr = surface.cr();
+  PangoLayout* layout = surface.layout();
   PangoFontDescription* font = pango_font_description_from_string("DejaVu Sans");
   pango_font_description_set_absolute_size(font, kFontSize * PANGO_SCALE);
   pango_layout_set_font_description(layout, font);
@@ -66,18 +55,7 @@ PdfResult labelsAsPdf(const std::vector<PlacedLabel>& labels, const platform::Pa
       if (l.page == page) drawLabel(cr, layout, l);
     cairo_show_page(cr);
   }
-  g_object_unref(layout);
-  cairo_destroy(cr);
-  cairo_surface_finish(surface);
-  const cairo_status_t status = cairo_surface_status(surface);
-  cairo_surface_destroy(surface);
-  if (status != CAIRO_STATUS_SUCCESS) {
-    result.bytes.clear();
-    result.problem = std::string("The PDF could not be made: ") + cairo_status_to_string(status);
-    return result;
-  }
-  result.ok = true;
-  return result;
+  return finished(surface);
 }
 
 }  // namespace rw::printing

@@ -41,6 +41,14 @@ std::unique_ptr<OutputStream> OutputStream::replacingFile(std::string_view dosNa
   return out;
 }
 
+std::string OutputStream::writeWholePrintout(std::string_view dosName, std::string_view bytes) {
+  platform::SystemError failure;
+  auto out = replacingFile(dosName, false, &failure);
+  if (!out) return "Cannot open '" + std::string(dosName) + "': " + failure.reason();
+  for (char c : bytes) out->putRaw(static_cast<std::uint8_t>(c));
+  return out->close();
+}
+
 std::unique_ptr<OutputStream> OutputStream::discard() {
   auto out = std::make_unique<OutputStream>();
   out->kind_ = Kind::Discard;

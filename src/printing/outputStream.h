@@ -32,6 +32,9 @@ class OutputStream {
   // killed part-way leaves no half printout under the name.
   static std::unique_ptr<OutputStream> replacingFile(std::string_view dosName, bool crlf,
                                                      platform::SystemError* failure = nullptr);
+  // bytes as the whole of the printout file dosName (through replacingFile).
+  // Empty when written, else what went wrong, for the user.
+  static std::string writeWholePrintout(std::string_view dosName, std::string_view bytes);
   // Output that goes nowhere, as DOS's NUL device.
   static std::unique_ptr<OutputStream> discard();
   // A job for the spooler's queue (empty: the default queue), handed over

@@ -1,12 +1,9 @@
 #include "printing/pdfRenderer.h"
 
-#include <cairo-pdf.h>
-#include <cairo.h>
-#include <pango/pangocairo.h>
-
 #include <algorithm>
 
 #include "platform/cp437.h"
+#include "printing/vectorSurface.h"
 
 namespace rw::printing {
 namespace {
@@ -16,11 +13,6 @@ constexpr double kMargin = 36;      // half an inch above and below
 constexpr double kBaseline = 9.5;   // below the top of a line
 constexpr int kColumns = 80;
 constexpr const char* kFont = "DejaVu Sans Mono";
-
-cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
-  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-  return CAIRO_STATUS_SUCCESS;
-}
 
 // One run of cells in one style, drawn as one piece of text.
 void drawRun(cairo_t* cr, PangoLayout* layout, const std::vector<PageCell>& row, std::size_t from,
@@ -98,18 +90,25 @@ void drawPicture(cairo_t* cr, const PagePicture& p, double pageWidth, double top
 
 }  // namespace
 
+PdfResult finished(VectorSurface& surface) {
+  PdfResult result;
+  result.ok = surface.finish();
+  if (result.ok)
+    result.bytes = std::move(surface.bytes());
+  else
+    result.problem = "The PDF could not be made: " + surface.problem();
+  return result;
+}
+
 int linesPerPage(const platform::PaperSize& paper) {
   const int lines = static_cast<int>((paper.height - 2 * kMargin) / kLineHeight);
   return lines > 0 ? lines : 1;
 }
 
 PdfResult renderPdf(const std::vector<PrintedPage>& pages, const platform::PaperSize& paper) {
-  PdfResult result;
-  cairo_surface_t* surface =
-      cairo_pdf_surface_create_for_stream(appendBytes, &result.bytes, paper.width, paper.height);
-  cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "ROOTWEAVE");
-  cairo_t* cr = cairo_create(surface);
-  PangoLayout* layout = pango_cairo_create_layout(cr);
+  VectorSurface surface(VectorFormat::pdf, paper.width, paper.height);
+  cairo_t* cr = surface.cr();
+  PangoLayout* layout = surface.layout();
   // 10 characters to the inch where the paper is wide enough for 80 of
   // them and the margins; narrower paper gets a smaller font.
   const double cellWidth = std::min(7.2, (paper.width - 2 * 18) / kColumns);
@@ -135,18 +134,7 @@ PdfResult renderPdf(const std::vector<PrintedPage>& pages, const platform::Paper
       drawPicture(cr, p, paper.width, kMargin + kLineHeight * p.line);
     cairo_show_page(cr);
   }
-  g_object_unref(layout);
-  cairo_destroy(cr);
-  cairo_surface_finish(surface);
-  const cairo_status_t status = cairo_surface_status(surface);
-  cairo_surface_destroy(surface);
-  if (status != CAIRO_STATUS_SUCCESS) {
-    result.bytes.clear();
-    result.problem = std::string("The PDF could not be made: ") + cairo_status_to_string(status);
-    return result;
-  }
-  result.ok = true;
-  return result;
+  return finished(surface);
 }
 
 PdfResult printoutAsPdf(std::string_view printerBytes, const platform::PaperSize& paper) {

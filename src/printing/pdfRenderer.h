@@ -21,6 +21,10 @@ struct PdfResult {
   std::string problem;  // why there is none, for the user
 };
 
+class VectorSurface;
+// The PDF of a finished surface, or why there is none.
+PdfResult finished(VectorSurface& surface);
+
 PdfResult renderPdf(const std::vector<PrintedPage>& pages, const platform::PaperSize& paper);
 
 // What the document printer wrote for printer type 5, as a PDF.

@@ -28,14 +28,6 @@ int usage(const std::string& problem) {
   return 2;
 }
 
-std::string upperEnding(const std::string& file) {
-  const auto dot = file.rfind('.');
-  std::string e = dot == std::string::npos ? std::string() : file.substr(dot + 1);
-  for (char& c : e)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return e;
-}
-
 std::string todayText() {
   static constexpr const char* kMonths[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
                                             "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
@@ -47,7 +39,7 @@ std::string todayText() {
 
 ChartOutcome makeChart(const Family& family, const ChartJob& job) {
   ChartOutcome r;
-  const std::string ending = upperEnding(job.output);
+  const std::string ending = printing::upperExtension(job.output);
   if (ending != "PDF" && ending != "SVG") {
     r.message = "a chart goes to a file ending in .pdf or .svg: " + job.output;
     return r;
@@ -69,14 +61,8 @@ ChartOutcome makeChart(const Family& family, const ChartJob& job) {
     r.message = drawing.problem;
     return r;
   }
-  platform::SystemError failure;
-  auto out = printing::OutputStream::replacingFile(job.output, false, &failure);
-  if (!out) {
-    r.message = "Cannot open '" + job.output + "': " + failure.reason();
-    return r;
-  }
-  for (char c : drawing.bytes) out->putRaw(static_cast<std::uint8_t>(c));
-  if (std::string problem = out->close(); !problem.empty()) {
+  if (std::string problem = printing::OutputStream::writeWholePrintout(job.output, drawing.bytes);
+      !problem.empty()) {
     r.message = problem;
     return r;
   }
@@ -147,7 +133,7 @@ int chartMain(int argc, char** argv) {
   }
   if (person.empty()) return usage("a chart needs --person");
   if (job.output.empty()) return usage("a chart needs --output FILE.pdf or FILE.svg");
-  const std::string ending = upperEnding(job.output);
+  const std::string ending = printing::upperExtension(job.output);
   if (ending != "PDF" && ending != "SVG") return usage("--output must end in .pdf or .svg");
 
   loadSettings();

@@ -1,14 +1,10 @@
 #include "reports/chartDrawing.h"
 
-#include <cairo-pdf.h>
-#include <cairo-svg.h>
-#include <cairo.h>
-#include <pango/pangocairo.h>
-
 #include <algorithm>
 #include <cmath>
 
 #include "platform/cp437.h"
+#include "printing/vectorSurface.h"
 
 namespace rw::reports {
 namespace {
@@ -16,11 +12,6 @@ namespace {
 constexpr double kMargin = 36;
 constexpr double kHeader = 40;  // room for the title above the chart
 constexpr double kTextInset = 5, kLineHeight = 11;
-
-cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
-  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-  return CAIRO_STATUS_SUCCESS;
-}
 
 struct Rgb {
   double r, g, b;
@@ -159,16 +150,10 @@ ChartDrawing drawChart(const ChartLayout& chart, ChartFormat format, ChartPaging
     across = std::max(1, static_cast<int>(std::ceil(chart.width / usableW)));
     down = std::max(1, static_cast<int>(std::ceil(chart.height / usableH)));
   }
-  cairo_surface_t* surface =
-      format == ChartFormat::pdf
-          ? cairo_pdf_surface_create_for_stream(appendBytes, &result.bytes, surfaceW, surfaceH)
-          : cairo_svg_surface_create_for_stream(appendBytes, &result.bytes, surfaceW, surfaceH);
-  if (format == ChartFormat::pdf) {
-    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "ROOTWEAVE");
-    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, platform::cp437ToUtf8(chart.title).c_str());
-  }
-  cairo_t* cr = cairo_create(surface);
-  PangoLayout* layout = pango_cairo_create_layout(cr);
+  printing::VectorSurface surface(format == ChartFormat::pdf ? printing::VectorFormat::pdf : printing::VectorFormat::svg,
+                                  surfaceW, surfaceH, platform::cp437ToUtf8(chart.title));
+  cairo_t* cr = surface.cr();
+  PangoLayout* layout = surface.layout();
   const double originX = kMargin, originY = kMargin + kHeader;
   for (int row = 0; row < down; ++row)
     for (int col = 0; col < across; ++col) {
@@ -183,16 +168,11 @@ ChartDrawing drawChart(const ChartLayout& chart, ChartFormat format, ChartPaging
       cairo_show_page(cr);
       ++result.pages;
     }
-  g_object_unref(layout);
-  cairo_destroy(cr);
-  cairo_surface_finish(surface);
-  const cairo_status_t status = cairo_surface_status(surface);
-  cairo_surface_destroy(surface);
-  if (status != CAIRO_STATUS_SUCCESS) {
-    result.bytes.clear();
-    result.problem = std::string("the chart could not be drawn: ") + cairo_status_to_string(status);
+  if (!surface.finish()) {
+    result.problem = "the chart could not be drawn: " + surface.problem();
     return result;
   }
+  result.bytes = std::move(surface.bytes());
   if (format == ChartFormat::svg) {
     const auto end = result.bytes.rfind("</svg>");
     if (end != std::string::npos) result.bytes.insert(end, svgTitles(chart, originX, originY, scale));
