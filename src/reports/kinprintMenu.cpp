@@ -105,7 +105,9 @@ void runChart(const Family& family, ReportOptions& kept) {
   options.generations = 0;
   if (!editReportOptions(family, options)) return;
   kept.person = options.person;
-  std::string kind = "H";
+  // Both answers start empty, so that what is typed is all there is;
+  // Enter alone takes the hourglass and CHART.PDF.
+  std::string kind;
   if (promptBox("CHARTS", "A ANCESTORS, D DESCENDANTS,", "H HOURGLASS (BOTH)?", kind, 2) == key::Esc) return;
   ChartJob job;
   switch (kind.empty() ? 'H' : kind[0] & ~0x20) {
@@ -119,9 +121,10 @@ void runChart(const Family& family, ReportOptions& kept) {
       job.options.kind = ChartKind::hourglass;
       break;
   }
-  job.output = "CHART.PDF";
-  if (promptBoxScrolling("THE CHART GOES TO THE FILE", "(ENDING IN .PDF OR .SVG)", "", job.output, 63, 40) == key::Esc)
+  if (promptBoxScrolling("THE CHART GOES TO THE FILE", "(ENDING IN .PDF OR .SVG;", "ENTER ALONE: CHART.PDF)", job.output,
+                         63, 40) == key::Esc)
     return;
+  if (job.output.empty()) job.output = "CHART.PDF";
   job.options.person = options.person;
   job.options.generations = std::min(generationsFor(options), kMaxChartGenerations);
   job.options.living = options.living;
