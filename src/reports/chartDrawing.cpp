@@ -127,6 +127,12 @@ std::string svgTitles(const ChartLayout& chart, double dx, double dy, double sca
   return out + "</g>\n";
 }
 
+bool tileHasBoxes(const ChartLayout& chart, double x, double y, double w, double h) {
+  for (const ChartBox& b : chart.boxes)
+    if (b.x < x + w && b.x + kBoxWidth > x && b.y < y + h && b.y + kBoxHeight > y) return true;
+  return false;
+}
+
 }  // namespace
 
 ChartDrawing drawChart(const ChartLayout& chart, ChartFormat format, ChartPaging paging,
@@ -157,7 +163,14 @@ ChartDrawing drawChart(const ChartLayout& chart, ChartFormat format, ChartPaging
   const double originX = kMargin, originY = kMargin + kHeader;
   for (int row = 0; row < down; ++row)
     for (int col = 0; col < across; ++col) {
-      drawCorner(cr, layout, chart, date + (across * down > 1 ? "   PAGE " + std::to_string(row * across + col + 1) + " OF " + std::to_string(across * down) : ""));
+      const bool tiled = across * down > 1;
+      // A tile that no box reaches is blank paper: it is left out, and
+      // each page says its row and column on the wall.
+      if (tiled && !tileHasBoxes(chart, col * usableW, row * usableH, usableW, usableH)) continue;
+      drawCorner(cr, layout, chart,
+                 date + (tiled ? "   ROW " + std::to_string(row + 1) + " OF " + std::to_string(down) + ", COLUMN " +
+                                     std::to_string(col + 1) + " OF " + std::to_string(across)
+                               : ""));
       cairo_save(cr);
       cairo_rectangle(cr, kMargin, originY, surfaceW - 2 * kMargin, surfaceH - originY - kMargin + 1);
       cairo_clip(cr);
