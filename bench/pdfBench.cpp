@@ -69,12 +69,14 @@ int main(int argc, char** argv) {
     const rw::reports::ChartLayout chart = rw::reports::layoutChart(family, options);
     const double l = msBetween(t, Clock::now());
     t = Clock::now();
-    const auto asPdf = rw::reports::drawChart(chart, rw::reports::ChartFormat::pdf, rw::reports::ChartPaging::fit,
-                                              paper, rw::reports::ChartColours::byLine, "3 JAN 2027");
+    const auto asPdf =
+        rw::reports::drawChart(chart, rw::reports::ChartFormat::pdf, rw::reports::ChartPaging::fit, paper,
+                               rw::reports::ChartColours::byLine, "3 JAN 2027");
     const double p = msBetween(t, Clock::now());
     t = Clock::now();
-    const auto asSvg = rw::reports::drawChart(chart, rw::reports::ChartFormat::svg, rw::reports::ChartPaging::fit,
-                                              paper, rw::reports::ChartColours::byLine, "3 JAN 2027");
+    const auto asSvg =
+        rw::reports::drawChart(chart, rw::reports::ChartFormat::svg, rw::reports::ChartPaging::fit, paper,
+                               rw::reports::ChartColours::byLine, "3 JAN 2027");
     const double s = msBetween(t, Clock::now());
     ok = ok && asPdf.ok && asSvg.ok;
     if (r < 0) continue;  // one round to warm the caches
@@ -96,7 +98,8 @@ int main(int argc, char** argv) {
   using rw::bench::median;
   std::printf("%d rounds, medians; goal for each well under 1000 ms\n", rounds);
   std::printf("%-52s %9.3f ms  %zu bytes\n", "INSTRUCT.DOC to PDF (type 5)", median(guide), guideBytes);
-  std::printf("%-52s %9.3f ms  %zu boxes\n", "descendant chart of #1, 7 generations: layout", median(layout), boxes);
+  std::printf("%-52s %9.3f ms  %zu boxes\n", "descendant chart of #1, 7 generations: layout", median(layout),
+              boxes);
   std::printf("%-52s %9.3f ms  %zu bytes\n", "  drawn as PDF", median(pdf), pdfBytes);
   std::printf("%-52s %9.3f ms  %zu bytes\n", "  drawn as SVG", median(svg), svgBytes);
   return 0;

@@ -55,7 +55,8 @@ std::vector<std::string> labelLines(const AddressLine& a) { return {a.labelName,
 
 std::vector<const AddressLine*> labelAddresses(const BookView& view) {
   std::vector<const AddressLine*> out;
-  for (const Household& h : households(view.rows, view.book)) out.push_back(&view.book[view.rows[h.rows.front()].line]);
+  for (const Household& h : households(view.rows, view.book))
+    out.push_back(&view.book[view.rows[h.rows.front()].line]);
   return out;
 }
 

@@ -1,9 +1,9 @@
 #include "addresses/addressJobs.h"
 
 #include "addresses/csvExport.h"
+#include "addresses/labelPdfForm.h"
 #include "addresses/vcardWriter.h"
 #include "platform/dos.h"
-#include "addresses/labelPdfForm.h"
 #include "platform/paperSize.h"
 #include "printing/documentPrinter.h"
 #include "printing/outputDestination.h"
@@ -61,7 +61,8 @@ class PrinterTypeFor {
 JobOutcome printLabelSheets(const LoadedBook& loaded, int start, const std::string& target) {
   JobOutcome r;
   const LabelSheet& sheet = labelSheetFor(platform::paperSize(settings().paperSize));
-  const printing::PdfResult pdf = printing::labelsAsPdf(placedLabels(loaded.view(), start, sheet), sheetPaper(sheet));
+  const printing::PdfResult pdf =
+      printing::labelsAsPdf(placedLabels(loaded.view(), start, sheet), sheetPaper(sheet));
   if (!pdf.ok) {
     r.message = pdf.problem + "; nothing was printed";
     return r;

@@ -4,9 +4,9 @@
 
 #include "platform/clock.h"
 #include "platform/fieldReader.h"
+#include "platform/paperSize.h"
 #include "platform/printSpooler.h"
 #include "platform/printerPort.h"
-#include "platform/paperSize.h"
 #include "printing/outputDestination.h"
 #include "printing/pdfMarks.h"
 #include "printing/picturePrinter.h"
@@ -29,7 +29,8 @@ constexpr KeyCode kCtrlS = 19;
 // A PDF is one file whatever its pages: two-sided printing is the
 // viewer's or the printer's business then.
 bool isTwoSided() {
-  return settings().outputDevice == "TWOSIDE.TMP" && printerTypeOf(settings().printerType).language != PrinterLanguage::Pdf;
+  return settings().outputDevice == "TWOSIDE.TMP" &&
+         printerTypeOf(settings().printerType).language != PrinterLanguage::Pdf;
 }
 
 int portOf(const std::string& device) {
@@ -178,8 +179,9 @@ int DocumentPrinter::openPdfOutput() {
       if (where.route.kind == platform::PrinterRoute::Kind::Invalid) {
         reason = where.route.error;
       } else if (!platform::spoolerAvailable()) {
-        reason = "a PDF is printed through the print spooler (the program lp, Debian package cups-client), "
-                 "and there is none";
+        reason =
+            "a PDF is printed through the print spooler (the program lp, Debian package cups-client), "
+            "and there is none";
       } else if (const platform::SpoolResult queue = platform::checkSpoolerQueue(where.route.queue);
                  !queue.ok) {
         reason = queue.message;
@@ -434,7 +436,8 @@ void DocumentPrinter::printFormField() {
     current_->write(std::string(text.size(), static_cast<char>(type.shading)));
     current_->write(std::string(text.size(), static_cast<char>(kBackspace)));
   }
-  if (screen || type.formField == FormFieldStyle::Underscores || type.formField == FormFieldStyle::Highlighted) {
+  if (screen || type.formField == FormFieldStyle::Underscores ||
+      type.formField == FormFieldStyle::Highlighted) {
     // Trailing blanks become a fill-in line; the first character stays.
     for (std::size_t i = text.size(); i-- > 1;) {
       const auto c = static_cast<unsigned char>(text[i]);

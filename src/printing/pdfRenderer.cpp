@@ -30,12 +30,14 @@ void drawRun(cairo_t* cr, PangoLayout* layout, const std::vector<PageCell>& row,
   pango_font_description_set_family(font, kFont);
   // In points of the page (pango's plain sizes assume a 96 dpi screen).
   pango_font_description_set_absolute_size(font, fontSize * PANGO_SCALE);
-  if (style & (cellStyle::kBold | cellStyle::kField)) pango_font_description_set_weight(font, PANGO_WEIGHT_BOLD);
+  if (style & (cellStyle::kBold | cellStyle::kField))
+    pango_font_description_set_weight(font, PANGO_WEIGHT_BOLD);
   if (style & cellStyle::kItalic) pango_font_description_set_style(font, PANGO_STYLE_OBLIQUE);
   pango_layout_set_font_description(layout, font);
   pango_font_description_free(font);
   PangoAttrList* attrs = pango_attr_list_new();
-  if (style & cellStyle::kUnderline) pango_attr_list_insert(attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+  if (style & cellStyle::kUnderline)
+    pango_attr_list_insert(attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
   pango_layout_set_attributes(layout, attrs);
   pango_attr_list_unref(attrs);
   pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
@@ -126,7 +128,8 @@ PdfResult renderPdf(const std::vector<PrintedPage>& pages, const platform::Paper
         bool blank = row[from].style == 0;
         for (std::size_t k = from; blank && k < to; ++k) blank = row[k].ch == ' ';
         if (!blank)
-          drawRun(cr, layout, row, from, to, left + cellWidth * static_cast<double>(from), y, cellWidth, fontSize);
+          drawRun(cr, layout, row, from, to, left + cellWidth * static_cast<double>(from), y, cellWidth,
+                  fontSize);
         from = to;
       }
     }

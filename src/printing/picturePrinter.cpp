@@ -131,7 +131,8 @@ int printPcxPicture(DocumentPrinter& printer, double width, double height, const
   }
 
   if (type.language == PrinterLanguage::Pdf) {
-    const int lines = pdfPicture(printer, *file, *header, rows, from, n, header->width > g.maxWidth ? g.maxWidth : header->width, g.dotsPerInch);
+    const int lines = pdfPicture(printer, *file, *header, rows, from, n,
+                                 header->width > g.maxWidth ? g.maxWidth : header->width, g.dotsPerInch);
     printer.output().write("\n\n");
     printer.lineCount += 2;
     return lines;

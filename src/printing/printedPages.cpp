@@ -14,7 +14,8 @@ constexpr int kMaxPictureDots = 9 * 300 + 8;
 
 std::uint32_t number(std::string_view bytes, std::size_t at) {
   std::uint32_t v = 0;
-  for (int k = 3; k >= 0; --k) v = v << 8 | static_cast<std::uint8_t>(bytes[at + static_cast<std::size_t>(k)]);
+  for (int k = 3; k >= 0; --k)
+    v = v << 8 | static_cast<std::uint8_t>(bytes[at + static_cast<std::size_t>(k)]);
   return v;
 }
 
@@ -103,7 +104,8 @@ std::size_t readMark(std::string_view bytes, std::size_t at, PageReader& pages) 
   if (mark != kPdfPicture) return 2;
   if (rest.size() < 18) return kCutShort;
   PagePicture p;
-  const std::uint32_t w = number(rest, 2), h = number(rest, 6), dpi = number(rest, 10), lines = number(rest, 14);
+  const std::uint32_t w = number(rest, 2), h = number(rest, 6), dpi = number(rest, 10),
+                      lines = number(rest, 14);
   if (w == 0 || h == 0 || w > kMaxPictureDots || h > kMaxPictureDots || dpi == 0 || dpi > 1200 ||
       lines > 1000)
     return kCutShort;
@@ -150,7 +152,8 @@ std::vector<PrintedPage> readPrintedPages(std::string_view bytes, int linesPerPa
   return pages.finish();
 }
 
-std::string pictureMark(int width, int height, int dotsPerInch, int lines, const std::vector<std::uint8_t>& rows) {
+std::string pictureMark(int width, int height, int dotsPerInch, int lines,
+                        const std::vector<std::uint8_t>& rows) {
   std::string out(1, static_cast<char>(kEsc));
   out += kPdfPicture;
   putNumber(out, static_cast<std::uint32_t>(width));

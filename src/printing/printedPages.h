@@ -21,7 +21,7 @@ struct PageCell {
 };
 
 struct PagePicture {
-  int line = 0;  // the text line its top is on
+  int line = 0;               // the text line its top is on
   int width = 0, height = 0;  // dots
   int dotsPerInch = 0;
   std::vector<std::uint8_t> rows;  // height rows of (width + 7) / 8 bytes, bit 7 leftmost, 1 black

@@ -103,7 +103,8 @@ int chartMain(int argc, char** argv) {
     } else if (arg == "--output") {
       if (!value(job.output)) return usage("--output needs a file name");
     } else if (arg == "--generations") {
-      if (!value(v) || v.size() > 1 || v[0] < '1' || v[0] > '8') return usage("--generations needs a number from 1 to 8");
+      if (!value(v) || v.size() > 1 || v[0] < '1' || v[0] > '8')
+        return usage("--generations needs a number from 1 to 8");
       job.options.generations = v[0] - '0';
     } else if (arg == "--colours" || arg == "--colors") {
       if (!value(v)) return usage("--colours needs line, generation or none");

@@ -18,8 +18,8 @@ struct Rgb {
 };
 
 Rgb fillOf(const ChartBox& box, ChartColours colours) {
-  static constexpr Rgb kGenerations[] = {{1, 0.96, 0.8},  {0.85, 0.92, 1}, {0.87, 1, 0.87},
-                                         {1, 0.88, 0.9},  {0.93, 0.88, 1}, {1, 0.93, 0.84}};
+  static constexpr Rgb kGenerations[] = {{1, 0.96, 0.8}, {0.85, 0.92, 1}, {0.87, 1, 0.87},
+                                         {1, 0.88, 0.9}, {0.93, 0.88, 1}, {1, 0.93, 0.84}};
   switch (colours) {
     case ChartColours::byLine:
       switch (box.side) {
@@ -41,7 +41,8 @@ Rgb fillOf(const ChartBox& box, ChartColours colours) {
   return {1, 1, 1};
 }
 
-void text(cairo_t* cr, PangoLayout* layout, const std::string& cp437, double x, double y, bool bold, double size) {
+void text(cairo_t* cr, PangoLayout* layout, const std::string& cp437, double x, double y, bool bold,
+          double size) {
   PangoFontDescription* font = pango_font_description_from_string("DejaVu Sans");
   pango_font_description_set_absolute_size(font, size * PANGO_SCALE);
   if (bold) pango_font_description_set_weight(font, PANGO_WEIGHT_BOLD);
@@ -101,11 +102,20 @@ std::string xmlText(const std::string& cp437) {
   std::string out;
   for (char c : platform::cp437ToUtf8(cp437)) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -114,8 +124,8 @@ std::string xmlText(const std::string& cp437) {
 // The boxes' words for readers and search in an SVG: an invisible rectangle
 // over each box, with its lines as its <title>.
 std::string svgTitles(const ChartLayout& chart, double dx, double dy, double scale) {
-  std::string out = "<g id=\"chart-text\" transform=\"translate(" + std::to_string(dx) + " " + std::to_string(dy) +
-                    ") scale(" + std::to_string(scale) + ")\">\n";
+  std::string out = "<g id=\"chart-text\" transform=\"translate(" + std::to_string(dx) + " " +
+                    std::to_string(dy) + ") scale(" + std::to_string(scale) + ")\">\n";
   out += "<title>" + xmlText(chart.title) + "</title>\n";
   for (const ChartBox& box : chart.boxes) {
     std::string words;
@@ -145,7 +155,8 @@ ChartDrawing drawChart(const ChartLayout& chart, ChartFormat format, ChartPaging
   int across = 1, down = 1;
   double surfaceW = pageW, surfaceH = pageH;
   if (paging == ChartPaging::fit || format == ChartFormat::svg) {
-    if (chart.width > 0 && chart.height > 0) scale = std::min({1.0, usableW / chart.width, usableH / chart.height});
+    if (chart.width > 0 && chart.height > 0)
+      scale = std::min({1.0, usableW / chart.width, usableH / chart.height});
     if (format == ChartFormat::svg) {
       // An SVG is one picture of the chart's own size.
       scale = 1;
@@ -156,8 +167,9 @@ ChartDrawing drawChart(const ChartLayout& chart, ChartFormat format, ChartPaging
     across = std::max(1, static_cast<int>(std::ceil(chart.width / usableW)));
     down = std::max(1, static_cast<int>(std::ceil(chart.height / usableH)));
   }
-  printing::VectorSurface surface(format == ChartFormat::pdf ? printing::VectorFormat::pdf : printing::VectorFormat::svg,
-                                  surfaceW, surfaceH, platform::cp437ToUtf8(chart.title));
+  printing::VectorSurface surface(
+      format == ChartFormat::pdf ? printing::VectorFormat::pdf : printing::VectorFormat::svg, surfaceW,
+      surfaceH, platform::cp437ToUtf8(chart.title));
   cairo_t* cr = surface.cr();
   PangoLayout* layout = surface.layout();
   const double originX = kMargin, originY = kMargin + kHeader;
@@ -168,8 +180,8 @@ ChartDrawing drawChart(const ChartLayout& chart, ChartFormat format, ChartPaging
       // each page says its row and column on the wall.
       if (tiled && !tileHasBoxes(chart, col * usableW, row * usableH, usableW, usableH)) continue;
       drawCorner(cr, layout, chart,
-                 date + (tiled ? "   ROW " + std::to_string(row + 1) + " OF " + std::to_string(down) + ", COLUMN " +
-                                     std::to_string(col + 1) + " OF " + std::to_string(across)
+                 date + (tiled ? "   ROW " + std::to_string(row + 1) + " OF " + std::to_string(down) +
+                                     ", COLUMN " + std::to_string(col + 1) + " OF " + std::to_string(across)
                                : ""));
       cairo_save(cr);
       cairo_rectangle(cr, kMargin, originY, surfaceW - 2 * kMargin, surfaceH - originY - kMargin + 1);

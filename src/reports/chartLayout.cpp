@@ -56,7 +56,8 @@ class TidyTree {
       if (!offsets.empty()) {
         shift = -std::numeric_limits<double>::infinity();
         const std::size_t shared = std::min(merged.right.size(), o.left.size());
-        for (std::size_t d = 0; d < shared; ++d) shift = std::max(shift, merged.right[d] + kBoxGap - o.left[d]);
+        for (std::size_t d = 0; d < shared; ++d)
+          shift = std::max(shift, merged.right[d] + kBoxGap - o.left[d]);
       }
       offsets.push_back(shift);
       for (std::size_t d = 0; d < o.left.size(); ++d) {
@@ -152,7 +153,8 @@ class ChartBuilder {
     o.today = options_.today;
     if (!p || shownOf(family_, *p, o) != Shown::everything) return lines;
     if (const PersonRecord* r = p->record) {
-      for (const std::string& f : {fact("b.", r->birthDate, r->birthPlace), fact("d.", r->deathDate, r->deathPlace)})
+      for (const std::string& f :
+           {fact("b.", r->birthDate, r->birthPlace), fact("d.", r->deathDate, r->deathPlace)})
         if (!f.empty()) lines.push_back(f);
     }
     if (withSpouses)

@@ -121,8 +121,8 @@ void runChart(const Family& family, ReportOptions& kept) {
       job.options.kind = ChartKind::hourglass;
       break;
   }
-  if (promptBoxScrolling("THE CHART GOES TO THE FILE", "(ENDING IN .PDF OR .SVG;", "ENTER ALONE: CHART.PDF)", job.output,
-                         63, 40) == key::Esc)
+  if (promptBoxScrolling("THE CHART GOES TO THE FILE", "(ENDING IN .PDF OR .SVG;", "ENTER ALONE: CHART.PDF)",
+                         job.output, 63, 40) == key::Esc)
     return;
   if (job.output.empty()) job.output = "CHART.PDF";
   job.options.person = options.person;
@@ -154,8 +154,7 @@ int runKinprintMenu() {
     return 1;
   }
   ReportOptions kept;
-  runChoiceMenu({kChoices, "KINPRINT.HLP", drawMenu,
-                 [&](int chosen) {
+  runChoiceMenu({kChoices, "KINPRINT.HLP", drawMenu, [&](int chosen) {
                    if (chosen == kChartChoice)
                      runChart(family, kept);
                    else

@@ -51,15 +51,22 @@ TEST(KinbookCommand, PdfLabelsStandAtTheSheetsPlaces) {
     std::vector<Word> words;
   } cases[] = {
       // Labels 4, 5 and 6: the second row, 2 5/8 in apart across, 1 in down.
-      {"letter", "US LETTER", "width=\"612", {{"DAVID", 13.5, 108}, {"COUNTY", 211.5, 108}, {"DR", 409.5, 108}}},
+      {"letter",
+       "US LETTER",
+       "width=\"612",
+       {{"DAVID", 13.5, 108}, {"COUNTY", 211.5, 108}, {"DR", 409.5, 108}}},
       // 70 mm across, 38.1 mm down, from 15.15 mm at the top.
-      {"a4", "A4 70 X 38.1", "width=\"595", {{"DAVID", 0, 150.95}, {"COUNTY", 198.43, 150.95}, {"DR", 396.85, 150.95}}},
+      {"a4",
+       "A4 70 X 38.1",
+       "width=\"595",
+       {{"DAVID", 0, 150.95}, {"COUNTY", 198.43, 150.95}, {"DR", 396.85, 150.95}}},
   };
   for (const Case& c : cases) {
     rw::test::TestPlatform tp;
     interchange::test::copySample(tp);
-    const rw::test::ChildRun r = rw::test::runInFolder(
-        {kinbook(), "labels", "--output", "LABELS.PDF", "--start", "4"}, tp.dir(), {std::string("PAPERSIZE=") + c.paper});
+    const rw::test::ChildRun r =
+        rw::test::runInFolder({kinbook(), "labels", "--output", "LABELS.PDF", "--start", "4"}, tp.dir(),
+                              {std::string("PAPERSIZE=") + c.paper});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find(c.sheet), std::string::npos) << r.out;
     const rw::test::ChildRun box = rw::test::runInFolder({"pdftotext", "-bbox", "LABELS.PDF", "-"}, tp.dir());
@@ -69,7 +76,8 @@ TEST(KinbookCommand, PdfLabelsStandAtTheSheetsPlaces) {
     const std::regex word("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>([^<]*)</word>");
     for (const Word& w : c.words) {
       bool found = false;
-      for (auto m = std::sregex_iterator(box.out.begin(), box.out.end(), word); m != std::sregex_iterator(); ++m) {
+      for (auto m = std::sregex_iterator(box.out.begin(), box.out.end(), word); m != std::sregex_iterator();
+           ++m) {
         const double x = std::stod((*m)[1]), y = std::stod((*m)[2]);
         // The text stands a little inside its label, on its first lines.
         if ((*m)[3] == w.text && x > w.x + 2 && x < w.x + 15 && y > w.y && y < w.y + 30) found = true;

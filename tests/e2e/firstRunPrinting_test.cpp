@@ -126,7 +126,8 @@ TEST_F(FirstRunPrinting, TypeFiveMakesAPdfOfTheInstructions) {
   ASSERT_EQ(output("FAMILY.PDF").substr(0, 5), "%PDF-");
   const ChildRun text = runInFolder({"pdftotext", "-layout", "FAMILY.PDF", "-"}, dir.string());
   ASSERT_EQ(text.status, 0) << text.err;
-  EXPECT_NE(text.out.find("ROOTWEAVE - A GUIDE FOR THE NEW USER"), std::string::npos) << text.out.substr(0, 500);
+  EXPECT_NE(text.out.find("ROOTWEAVE - A GUIDE FOR THE NEW USER"), std::string::npos)
+      << text.out.substr(0, 500);
   EXPECT_NE(text.out.find("-2-"), std::string::npos);
   // The setup screen, left with Esc, saved what it showed: type 5.
   EXPECT_EQ(output("KINCFG.DAT").substr(0, 11), "SAMPLE\r\n5\r\n");

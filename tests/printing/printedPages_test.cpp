@@ -30,8 +30,8 @@ TEST(PrintedPagesTest, StylesOverprintingAndPages) {
   EXPECT_EQ(lineText(pages[0], 0), "");
   EXPECT_EQ(lineText(pages[0], 1), "abcdef  X");
   const auto& row = pages[0].lines[1];
-  const std::uint8_t want[] = {style::kBold, style::kBold, style::kBold | style::kUnderline, 0, style::kItalic,
-                               style::kField};
+  const std::uint8_t want[] = {style::kBold,   style::kBold, style::kBold | style::kUnderline, 0,
+                               style::kItalic, style::kField};
   for (std::size_t k = 0; k < std::size(want); ++k) EXPECT_EQ(row[k].style, want[k]) << "column " << k;
   // A lone ESC and other control characters print nothing.
   EXPECT_EQ(lineText(pages[1], 0), "znext");

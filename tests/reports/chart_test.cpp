@@ -81,13 +81,14 @@ TEST(ChartLayoutTest, TreesThatLoopOrMeetThemselvesEndWithEveryoneOnce) {
     int person;
     std::size_t boxes;
   } cases[] = {
-      {ChartKind::ancestors, 1, 3},   {ChartKind::descendants, 1, 2}, {ChartKind::hourglass, 1, 3},
-      {ChartKind::descendants, 6, 6}, {ChartKind::ancestors, 7, 6},   {ChartKind::hourglass, 7, 6},
+      {ChartKind::ancestors, 1, 3},   {ChartKind::descendants, 1, 2},  {ChartKind::hourglass, 1, 3},
+      {ChartKind::descendants, 6, 6}, {ChartKind::ancestors, 7, 6},    {ChartKind::hourglass, 7, 6},
       {ChartKind::ancestors, 10, 1},  {ChartKind::descendants, 10, 1},
   };
   for (const Case& c : cases) {
     const ChartLayout layout = layoutChart(family, chartOf(c.kind, c.person));
-    const std::string what = "kind " + std::to_string(static_cast<int>(c.kind)) + " of #" + std::to_string(c.person);
+    const std::string what =
+        "kind " + std::to_string(static_cast<int>(c.kind)) + " of #" + std::to_string(c.person);
     EXPECT_EQ(layout.boxes.size(), c.boxes) << what;
     expectSound(layout, what);
   }
@@ -110,15 +111,22 @@ TEST(ChartLayoutTest, GenerationsLivingPeopleAndSides) {
   ASSERT_EQ(all.boxes.size(), 6u);
   expectCentred(all, false);
   for (const ChartBox& b : all.boxes) {
-    const ChartSide want = b.person == 1 ? ChartSide::self
+    const ChartSide want = b.person == 1                                       ? ChartSide::self
                            : (b.person == 2 || b.person == 4 || b.person == 5) ? ChartSide::fathers
                                                                                : ChartSide::mothers;
     EXPECT_EQ(b.side, want) << b.person;
   }
   // The living (no death, born within 100 years): names only, or left out.
   o.living = LivingRule::namesOnly;
-  for (const ChartBox& b : layoutChart(family, o).boxes)
-    if (b.person <= 3) EXPECT_EQ(b.lines.size(), 1u) << b.person;
+  const ChartLayout namesOnly = layoutChart(family, o);
+  ASSERT_EQ(namesOnly.boxes.size(), 6u);
+  for (const ChartBox& b : namesOnly.boxes) {
+    if (b.person <= 3) {
+      EXPECT_EQ(b.lines.size(), 1u) << b.person;
+    } else {
+      EXPECT_EQ(b.lines.size(), 3u) << b.person;  // name, birth, death
+    }
+  }
   // Left out, the living parents take their line with them; the person
   // chosen stays, by name.
   o.living = LivingRule::omit;

@@ -292,8 +292,8 @@ TEST_F(SettingsTest, SaveWritesBothFilesExactly) {
 }
 
 TEST_F(SettingsTest, SaveKeepsEnteredPrinterTypeInFileOnly) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"7", "0"}, {"", "0"}, {"Y", "0"}, {"4", "4"}, {"0", "0"}, {"5", "5"}, {"6", "0"}};
+  const std::pair<const char*, const char*> cases[] = {{"7", "0"}, {"", "0"},  {"Y", "0"}, {"4", "4"},
+                                                       {"0", "0"}, {"5", "5"}, {"6", "0"}};
   for (const auto& [entered, inMemory] : cases) {
     settings().printerType = entered;
     saveSettings();
@@ -316,8 +316,8 @@ TEST_F(SettingsTest, PaperSizeIsAnOptionalTwelfthLine) {
     const char* loaded;
     const char* savedAs;  // the file after saving
   } cases[] = {
-      {nullptr, "", ""}, {"a4", "A4", "A4\r\n"}, {"Letter", "LETTER", "LETTER\r\n"}, {"LEGAL", "", ""},
-      {"A4 AND MORE", "", ""},
+      {nullptr, "", ""}, {"a4", "A4", "A4\r\n"},  {"Letter", "LETTER", "LETTER\r\n"},
+      {"LEGAL", "", ""}, {"A4 AND MORE", "", ""},
   };
   for (const Case& c : cases) {
     writeFile("KINCFG.DAT", eleven + (c.inFile ? std::string(c.inFile) + "\r\n" : ""));
