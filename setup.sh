@@ -16,8 +16,9 @@ packages=(g++ cmake make pkg-config libncurses-dev libgtest-dev libgmock-dev lib
 deb_packages=(dpkg-dev file)
 # Only the tests need a second genealogy program, as a GEDCOM peer, and the
 # tools that check the man pages and the package, and the PDF readers that
-# read printouts back as a user's tools would.
-test_packages=(gramps python3-vobject man-db mandoc lintian poppler-utils qpdf "${deb_packages[@]}")
+# read printouts back as a user's tools would; Graphviz's dot, the yardstick
+# the descendant chart's layout was measured against.
+test_packages=(gramps python3-vobject man-db mandoc lintian poppler-utils qpdf graphviz "${deb_packages[@]}")
 
 install_missing() {  # extra packages...
   local missing=()
