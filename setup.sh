@@ -9,13 +9,17 @@ cd "$(dirname "$0")"
 top=$(pwd)
 jobs=$(nproc 2>/dev/null || echo 2)
 
-packages=(g++ cmake make pkg-config libncurses-dev libzip-dev libicu-dev libgtest-dev libgmock-dev libbenchmark-dev tmux locales netpbm)
+packages=(g++ cmake make pkg-config libncurses-dev libzip-dev libicu-dev libgtest-dev libgmock-dev libbenchmark-dev tmux locales netpbm
+          libcairo2-dev libpango1.0-dev libpaper-dev fonts-dejavu-core)
 # What the Debian package is made with: dpkg-shlibdeps computes its Depends
 # from the libraries the programs link, and CPack finds them with file.
 deb_packages=(dpkg-dev file)
 # Only the tests need a second genealogy program, as a GEDCOM peer, unzip
-# to open kinport's backups, and the tools that check the man pages and the package.
-test_packages=(gramps python3-vobject unzip man-db mandoc lintian "${deb_packages[@]}")
+# to open kinport's backups, the tools that check the man pages and the
+# package, and the PDF readers that read printouts back as a user's tools
+# would; Graphviz's dot, the yardstick the descendant chart's layout was
+# measured against.
+test_packages=(gramps python3-vobject unzip man-db mandoc lintian poppler-utils qpdf graphviz "${deb_packages[@]}")
 
 install_missing() {  # extra packages...
   local missing=()

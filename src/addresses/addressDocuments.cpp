@@ -51,10 +51,19 @@ std::string documentText(const std::string& value) {
   return out;
 }
 
+std::vector<std::string> labelLines(const AddressLine& a) { return {a.labelName, a.street, a.city, a.zip}; }
+
+std::vector<const AddressLine*> labelAddresses(const BookView& view) {
+  std::vector<const AddressLine*> out;
+  for (const Household& h : households(view.rows, view.book))
+    out.push_back(&view.book[view.rows[h.rows.front()].line]);
+  return out;
+}
+
 std::string labelsDocument(const BookView& view, int start) {
   const LabelSheet& sheet = kTextLabels;
   start = std::clamp(start, 1, sheet.labels());
-  const std::vector<Household> homes = households(view.rows, view.book);
+  const std::vector<const AddressLine*> homes = labelAddresses(view);
   std::string doc;
   int n = 0;
   for (;;) {
@@ -66,10 +75,9 @@ std::string labelsDocument(const BookView& view, int start) {
     for (; n < static_cast<int>(homes.size()); ++n) {
       const LabelPlace p = labelPlace(sheet, start, n);
       if (p.sheet != first.sheet) break;
-      const AddressLine& a = view.book[view.rows[homes[n].rows.front()].line];
-      const std::string text[kTextLabelTextLines] = {a.labelName, a.street, a.city, a.zip, ""};
-      for (int l = 0; l < kTextLabelTextLines; ++l) {
-        std::string& line = lines[static_cast<std::size_t>(p.row * kTextLabelLines + l)];
+      const std::vector<std::string> text = labelLines(*homes[static_cast<std::size_t>(n)]);
+      for (std::size_t l = 0; l < text.size() && l < kTextLabelTextLines; ++l) {
+        std::string& line = lines[static_cast<std::size_t>(p.row * kTextLabelLines) + l];
         line.replace(static_cast<std::size_t>(p.column * kTextLabelPitchChars), kTextLabelChars,
                      fitted(documentText(text[l]), kTextLabelChars));
       }

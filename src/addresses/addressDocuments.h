@@ -22,6 +22,10 @@ struct BookView {
 // Labels in the text form, one per household, starting at label start of
 // the first sheet (1 to 30); each sheet ends with a form feed.
 std::string labelsDocument(const BookView& view, int start);
+// What one household's label says: name, street, city, postcode.
+std::vector<std::string> labelLines(const AddressLine& a);
+// The first address line of each household, in the order of the labels.
+std::vector<const AddressLine*> labelAddresses(const BookView& view);
 std::string addressListDocument(const BookView& view);
 std::string phoneListDocument(const BookView& view);
 // The addressees with a birth date that names a day and a month, by month

@@ -1,23 +1,19 @@
 #include "addresses/addressJobs.h"
 
 #include "addresses/csvExport.h"
+#include "addresses/labelPdfForm.h"
 #include "addresses/vcardWriter.h"
 #include "platform/dos.h"
+#include "platform/paperSize.h"
 #include "printing/documentPrinter.h"
+#include "printing/outputDestination.h"
+#include "printing/outputStream.h"
 #include "store/dataSet.h"
 #include "store/settings.h"
 #include "store/tempFiles.h"
 
 namespace rw::addresses {
 namespace {
-
-std::string upperEnding(const std::string& file) {
-  const auto dot = file.rfind('.');
-  std::string e = dot == std::string::npos ? std::string() : file.substr(dot + 1);
-  for (char& c : e)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return e;
-}
 
 const char* outputName(AddressOutput what) {
   switch (what) {
@@ -46,6 +42,44 @@ class DeviceFor {
  private:
   std::string saved_;
 };
+
+class PrinterTypeFor {
+ public:
+  explicit PrinterTypeFor(const std::string& type) : saved_(settings().printerType) {
+    settings().printerType = type;
+  }
+  ~PrinterTypeFor() { settings().printerType = saved_; }
+  PrinterTypeFor(const PrinterTypeFor&) = delete;
+  PrinterTypeFor& operator=(const PrinterTypeFor&) = delete;
+
+ private:
+  std::string saved_;
+};
+
+// The PDF form of the labels: on the sheet of the paper in use, written
+// as a printout file is (whole, or not at all).
+JobOutcome printLabelSheets(const LoadedBook& loaded, int start, const std::string& target) {
+  JobOutcome r;
+  const LabelSheet& sheet = labelSheetFor(platform::paperSize(settings().paperSize));
+  const printing::PdfResult pdf =
+      printing::labelsAsPdf(placedLabels(loaded.view(), start, sheet), sheetPaper(sheet));
+  if (!pdf.ok) {
+    r.message = pdf.problem + "; nothing was printed";
+    return r;
+  }
+  const printing::OutputDestination where = printing::classifyDestination(target);
+  if (where.kind != printing::OutputDestination::Kind::File) {
+    r.message = "cannot write " + target + ": " + (where.refusal.empty() ? "not a file" : where.refusal);
+    return r;
+  }
+  if (std::string problem = printing::OutputStream::writeWholePrintout(target, pdf.bytes); !problem.empty()) {
+    r.message = problem + "; nothing was printed";
+    return r;
+  }
+  r.ok = true;
+  r.message = "the labels went to " + target + " (" + sheet.name + ")";
+  return r;
+}
 
 }  // namespace
 
@@ -81,15 +115,14 @@ JobOutcome printOutput(const LoadedBook& loaded, AddressOutput what, int start, 
   JobOutcome r;
   const DeviceFor chosen(device);
   const std::string target = settings().outputDevice;
-  if (upperEnding(target) == "PDF") {
-    r.message = "the PDF form of the " + std::string(outputName(what)) +
-                " needs the PDF printer type, which this version does not have; nothing was printed";
-    return r;
-  }
   if (loaded.rows.empty()) {
     r.message = "the address book is empty; nothing was printed";
     return r;
   }
+  const bool pdf = printing::upperExtension(target) == "PDF";
+  if (pdf && what == AddressOutput::labels) return printLabelSheets(loaded, start, target);
+  // Any other output named .PDF is printed as PDF pages, whatever the setup's type.
+  const PrinterTypeFor type(pdf ? "5" : settings().printerType);
   const std::string doc = outputDocument(what, loaded.view(), start);
   auto work = createFreshFile(kPrintWorkFile);
   bool written = work && work->write(doc.data(), doc.size()) == doc.size();
@@ -123,7 +156,7 @@ JobOutcome printOutput(const LoadedBook& loaded, AddressOutput what, int start, 
 
 JobOutcome exportBook(const LoadedBook& loaded, const std::string& file) {
   JobOutcome r;
-  const std::string ending = upperEnding(file);
+  const std::string ending = printing::upperExtension(file);
   if (ending != "VCF" && ending != "CSV") {
     r.message = "the export file must end in .vcf (vCard) or .csv: " + file;
     return r;

@@ -28,8 +28,9 @@ struct JobOutcome {
 };
 
 // The document of the chosen output, printed to device (empty: the setup's
-// output device) in the setup's printer type. A device ending in .PDF asks
-// for the PDF form, which this version does not print yet.
+// output device) in the setup's printer type. A device ending in .PDF gets
+// PDF pages; for the labels, the PDF form with each label at its place on
+// a standard sheet of the paper in use.
 JobOutcome printOutput(const LoadedBook& loaded, AddressOutput what, int start, const std::string& device);
 
 // FILE.VCF as vCard 4.0, FILE.CSV as CSV; another ending is refused.

@@ -170,16 +170,18 @@ ProgramRun runSpoolerProgram(const std::string& program, std::vector<std::string
   return run;
 }
 
-}  // namespace
-
-SpoolResult submitRawPrintJob(const std::string& queue, std::string_view bytes) {
+SpoolResult submitJob(const std::string& queue, std::string_view bytes, bool raw) {
   SpoolResult result;
   const std::string lp = findOnPath("lp");
   if (lp.empty()) {
     result.message = "no print spooler: the program lp was not found (Debian package cups-client)";
     return result;
   }
-  std::vector<std::string> args{"lp", "-o", "raw"};
+  std::vector<std::string> args{"lp"};
+  if (raw) {
+    args.push_back("-o");
+    args.push_back("raw");
+  }
   if (!queue.empty()) {
     args.push_back("-d");
     args.push_back(queue);
@@ -195,6 +197,16 @@ SpoolResult submitRawPrintJob(const std::string& queue, std::string_view bytes) 
   else
     result.message = "lp failed (exit status " + std::to_string(run.status) + ")";
   return result;
+}
+
+}  // namespace
+
+SpoolResult submitRawPrintJob(const std::string& queue, std::string_view bytes) {
+  return submitJob(queue, bytes, true);
+}
+
+SpoolResult submitPrintJob(const std::string& queue, std::string_view bytes) {
+  return submitJob(queue, bytes, false);
 }
 
 SpoolResult checkSpoolerQueue(const std::string& queue) {

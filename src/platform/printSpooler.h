@@ -39,6 +39,9 @@ struct SpoolResult {
 // Hands the bytes to `lp -o raw [-d queue]` on its standard input (started
 // with an argument vector, never a shell) and waits for it.
 SpoolResult submitRawPrintJob(const std::string& queue, std::string_view bytes);
+// The same for a document the spooler must convert for its printer (a
+// PDF): `lp [-d queue]`, without -o raw.
+SpoolResult submitPrintJob(const std::string& queue, std::string_view bytes);
 
 // Whether the spooler has the queue (empty: a default queue), asked of
 // `lpstat` before anything is printed. ok with a message saying why not.

@@ -4,9 +4,11 @@
 
 #include "platform/clock.h"
 #include "platform/fieldReader.h"
+#include "platform/paperSize.h"
 #include "platform/printSpooler.h"
 #include "platform/printerPort.h"
 #include "printing/outputDestination.h"
+#include "printing/pdfMarks.h"
 #include "printing/picturePrinter.h"
 #include "store/settings.h"
 #include "toolkit/consoleOutput.h"
@@ -24,7 +26,12 @@ constexpr std::size_t kFormFieldMax = 69;
 constexpr int kPictureLineSize = 255;
 constexpr KeyCode kCtrlS = 19;
 
-bool isTwoSided() { return settings().outputDevice == "TWOSIDE.TMP"; }
+// A PDF is one file whatever its pages: two-sided printing is the
+// viewer's or the printer's business then.
+bool isTwoSided() {
+  return settings().outputDevice == "TWOSIDE.TMP" &&
+         printerTypeOf(settings().printerType).language != PrinterLanguage::Pdf;
+}
 
 int portOf(const std::string& device) {
   if (device == "LPT1") return 0;
@@ -85,6 +92,7 @@ int DocumentPrinter::openOutputDevice() {
   // Printers that add their own line feed get bare line feeds; the others
   // need CR LF. The same rule for printers and for files.
   const bool crlf = settings().printerAddsNewlines == "N";
+  if (printerType().language == PrinterLanguage::Pdf) return openPdfOutput();
   const OutputDestination where = classifyDestination(name);
   std::string failedName = name;
   std::string reason;
@@ -135,6 +143,7 @@ int DocumentPrinter::openOutputDevice() {
       break;
   }
   if (device_) {
+    deviceName_.clear();
     current_ = device_.get();
     return 1;
   }
@@ -144,9 +153,71 @@ int DocumentPrinter::openOutputDevice() {
   return 0;
 }
 
+// Printer type 5: the pages are kept and drawn as a PDF when the output is
+// closed; the PDF goes into a printout file (".PDF" added to a name
+// without an extension) or to the spooler, which converts it for the
+// printer. The screen and NUL are as for every type.
+int DocumentPrinter::openPdfOutput() {
+  const std::string& name = settings().outputDevice;
+  using Kind = OutputDestination::Kind;
+  OutputDestination where = classifyDestination(name);
+  std::string fileName = name;
+  if (where.kind == Kind::File && !name.empty() && name.back() != '.' && upperExtension(name).empty()) {
+    fileName = name + ".PDF";
+    where = classifyDestination(fileName);
+  }
+  std::unique_ptr<OutputStream> target;
+  std::string reason;
+  platform::SystemError failure;
+  switch (where.kind) {
+    case Kind::Screen:
+      return 1;
+    case Kind::Discard:
+      target = OutputStream::discard();
+      break;
+    case Kind::Printer:
+      if (where.route.kind == platform::PrinterRoute::Kind::Invalid) {
+        reason = where.route.error;
+      } else if (!platform::spoolerAvailable()) {
+        reason =
+            "a PDF is printed through the print spooler (the program lp, Debian package cups-client), "
+            "and there is none";
+      } else if (const platform::SpoolResult queue = platform::checkSpoolerQueue(where.route.queue);
+                 !queue.ok) {
+        reason = queue.message;
+      } else {
+        target = OutputStream::spoolerDocument(where.route.queue);
+      }
+      break;
+    case Kind::SerialPort:
+    case Kind::Device:
+      target = OutputStream::openFile(where.hostPath, false, &failure);
+      if (!target) reason = failure.reason();
+      break;
+    case Kind::File:
+      target = OutputStream::replacingFile(fileName, false, &failure);
+      if (!target) reason = failure.reason();
+      break;
+    case Kind::Refused:
+      reason = where.refusal;
+      break;
+  }
+  if (target) {
+    device_ = OutputStream::pdfPages(std::move(target), platform::paperSize(settings().paperSize));
+    deviceName_ = fileName;
+    current_ = device_.get();
+    return 1;
+  }
+  reportCannotOpen(fileName, reason);
+  clearScreen();
+  current_ = &screen_;
+  return 0;
+}
+
 std::string DocumentPrinter::stoppedNote() const {
-  if (!stopped_ || !device_ || device_->kind() != OutputStream::Kind::File) return {};
-  return "Printing was stopped: " + settings().outputDevice + " keeps what was printed until then";
+  if (!stopped_ || !device_ || device_->finalKind() != OutputStream::Kind::File) return {};
+  return "Printing was stopped: " + (deviceName_.empty() ? settings().outputDevice : deviceName_) +
+         " keeps what was printed until then";
 }
 
 void DocumentPrinter::flushOutput() { current_->flush(); }
@@ -163,6 +234,11 @@ void DocumentPrinter::emphasis(Emphasis what, bool on) {
   if (seq.empty()) return;
   current_->put(kEsc);
   current_->write(seq);
+}
+
+void DocumentPrinter::pdfMark(std::string_view mark) {
+  current_->put(kEsc);
+  current_->write(mark);
 }
 
 KeyCode DocumentPrinter::pollForStop() {
@@ -290,7 +366,10 @@ int DocumentPrinter::next() {
 }
 
 bool DocumentPrinter::plainRule(int& ch) const {
-  if (!printerType().plainCharacters) return true;
+  const PrinterType type = printerType();
+  // On PDF pages an ESC would start one of the renderer's marks.
+  if (type.language == PrinterLanguage::Pdf && ch == kEsc) return false;
+  if (!type.plainCharacters) return true;
   if (ch == kBackspace || ch == 176 || ch == 177 || ch == 178) return false;
   ch = plainBoxCharacter(static_cast<std::uint8_t>(ch));
   return true;
@@ -359,7 +438,8 @@ void DocumentPrinter::printFormField() {
     current_->write(std::string(text.size(), static_cast<char>(type.shading)));
     current_->write(std::string(text.size(), static_cast<char>(kBackspace)));
   }
-  if (screen || type.formField == FormFieldStyle::Underscores) {
+  if (screen || type.formField == FormFieldStyle::Underscores ||
+      type.formField == FormFieldStyle::Highlighted) {
     // Trailing blanks become a fill-in line; the first character stays.
     for (std::size_t i = text.size(); i-- > 1;) {
       const auto c = static_cast<unsigned char>(text[i]);
@@ -370,11 +450,14 @@ void DocumentPrinter::printFormField() {
     }
   }
   const bool underlined = type.formField == FormFieldStyle::Underlined;
+  const bool highlighted = !screen && type.formField == FormFieldStyle::Highlighted;
   if (underlined) setUnderline(true);
+  if (highlighted) pdfMark(kPdfFieldOn);
   setBold(true);
   current_->write(text);
   if (underlined) setUnderline(false);
   setBold(false);
+  if (highlighted) pdfMark(kPdfFieldOff);
 }
 
 int DocumentPrinter::printDocument(const std::string& fileName) {

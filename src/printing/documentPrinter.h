@@ -77,6 +77,8 @@ class DocumentPrinter {
 
  private:
   void emphasis(Emphasis what, bool on);
+  int openPdfOutput();
+  void pdfMark(std::string_view mark);  // printer type 5 only
   int next();  // the document's next character, or -1 at its end
   void pushBack(int ch) { pending_ = ch; }
   void printCharacter(int ch);    // after the plain character rule
@@ -93,6 +95,7 @@ class DocumentPrinter {
   OutputStream screen_;
   std::unique_ptr<OutputStream> device_;
   std::unique_ptr<OutputStream> evenPages_;
+  std::string deviceName_;  // a PDF file's name when ".PDF" was added
   OutputStream* current_ = &screen_;
   bool deviceIsPort_ = false;  // LPT1..LPT3 on a real port
   int portNumber_ = 0;

@@ -147,4 +147,14 @@ OutputDestination classifyDestination(std::string_view outputDevice) {
   return of(Kind::File, host);
 }
 
+std::string upperExtension(std::string_view name) {
+  const auto cut = name.find_last_of("\\/:");
+  const std::string_view last = cut == std::string_view::npos ? name : name.substr(cut + 1);
+  const auto dot = last.rfind('.');
+  std::string e(dot == std::string_view::npos ? std::string_view() : last.substr(dot + 1));
+  for (char& c : e)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return e;
+}
+
 }  // namespace rw::printing

@@ -36,4 +36,8 @@ OutputDestination classifyDestination(std::string_view outputDevice);
 // * ? " + , ; < = > [ ] |), so that the file can go back to a DOS disk.
 bool isDosFileName(std::string_view name);
 
+// The extension of a file name in upper case ("PDF" for tree.pdf), empty
+// when its last part has none.
+std::string upperExtension(std::string_view name);
+
 }  // namespace rw::printing

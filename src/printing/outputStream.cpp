@@ -3,6 +3,7 @@
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/printSpooler.h"
+#include "printing/pdfRenderer.h"
 #include "toolkit/consoleOutput.h"
 
 namespace rw::printing {
@@ -40,6 +41,14 @@ std::unique_ptr<OutputStream> OutputStream::replacingFile(std::string_view dosNa
   return out;
 }
 
+std::string OutputStream::writeWholePrintout(std::string_view dosName, std::string_view bytes) {
+  platform::SystemError failure;
+  auto out = replacingFile(dosName, false, &failure);
+  if (!out) return "Cannot open '" + std::string(dosName) + "': " + failure.reason();
+  for (char c : bytes) out->putRaw(static_cast<std::uint8_t>(c));
+  return out->close();
+}
+
 std::unique_ptr<OutputStream> OutputStream::discard() {
   auto out = std::make_unique<OutputStream>();
   out->kind_ = Kind::Discard;
@@ -51,6 +60,21 @@ std::unique_ptr<OutputStream> OutputStream::spoolerJob(std::string queue, bool c
   out->kind_ = Kind::Spooler;
   out->crlf_ = crlf;
   out->queue_ = std::move(queue);
+  return out;
+}
+
+std::unique_ptr<OutputStream> OutputStream::spoolerDocument(std::string queue) {
+  auto out = spoolerJob(std::move(queue), false);
+  out->rawJob_ = false;
+  return out;
+}
+
+std::unique_ptr<OutputStream> OutputStream::pdfPages(std::unique_ptr<OutputStream> target,
+                                                     platform::PaperSize paper) {
+  auto out = std::make_unique<OutputStream>();
+  out->kind_ = Kind::Pdf;
+  out->target_ = std::move(target);
+  out->paper_ = paper;
   return out;
 }
 
@@ -71,6 +95,7 @@ void OutputStream::put(std::uint8_t ch) {
     }
     case Kind::File:
     case Kind::Spooler:
+    case Kind::Pdf:
       if (ch == '\n' && crlf_) putRaw('\r');
       putRaw(ch);
       return;
@@ -94,6 +119,7 @@ void OutputStream::putRaw(std::uint8_t byte) {
       if (file_ && !file_->putc(byte)) failed_ = true;
       return;
     case Kind::Spooler:
+    case Kind::Pdf:
       spool_.push_back(static_cast<char>(byte));
       return;
     case Kind::Discard:
@@ -124,6 +150,19 @@ std::string OutputStream::finishReplacingFile() {
   return problem;
 }
 
+void OutputStream::abandon() {
+  if (kind_ == Kind::File && file_) {
+    file_->close();
+    file_.reset();
+    if (!tempName_.empty()) platform::dos().remove(tempName_);
+    tempName_.clear();
+  }
+  if (target_) target_->abandon();
+  target_.reset();
+  spool_.clear();
+  kind_ = Kind::Screen;
+}
+
 std::string OutputStream::close() {
   std::string problem;
   if (kind_ == Kind::File && file_ && !tempName_.empty()) {
@@ -131,8 +170,19 @@ std::string OutputStream::close() {
   } else if (kind_ == Kind::File && file_) {
     if (!file_->close() || failed_) problem = "Cannot write '" + name_ + "': the output is incomplete";
     file_.reset();
+  } else if (kind_ == Kind::Pdf) {
+    PdfResult pdf = printoutAsPdf(spool_, paper_);
+    spool_.clear();
+    if (pdf.ok) {
+      for (char c : pdf.bytes) target_->putRaw(static_cast<std::uint8_t>(c));
+      problem = target_->close();
+    } else {
+      problem = pdf.problem;
+      target_->abandon();
+    }
+    target_.reset();
   } else if (kind_ == Kind::Spooler) {
-    auto r = platform::submitRawPrintJob(queue_, spool_);
+    auto r = rawJob_ ? platform::submitRawPrintJob(queue_, spool_) : platform::submitPrintJob(queue_, spool_);
     spool_.clear();
     if (!r.ok) problem = "The print job was not accepted: " + r.message;
   }

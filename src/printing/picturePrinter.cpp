@@ -1,9 +1,11 @@
 #include "printing/picturePrinter.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "printing/pcxReader.h"
 #include "printing/pictureLine.h"
+#include "printing/printedPages.h"
 #include "printing/rasterBands.h"
 #include "toolkit/fieldEditor.h"
 
@@ -36,6 +38,29 @@ void frameNewline(DocumentPrinter& printer) {
     printer.pageBreak();
 }
 
+// Printer type 5: the picture goes to the page renderer whole, as an image
+// of its own dots at its resolution. The text lines it takes.
+int pdfPicture(DocumentPrinter& printer, platform::DosFile& file, const PcxHeader& header, int rows, int from,
+               int n, int width, int dotsPerInch) {
+  width = std::min(width, n * 8);
+  const int rowBytes = (width + 7) / 8;
+  std::vector<std::uint8_t> bits(static_cast<std::size_t>(rowBytes) * static_cast<std::size_t>(rows));
+  PcxReader reader(file, header.bytesPerLine);
+  ScanLine line;
+  for (int r = 0; r < rows; ++r) {
+    reader.decodeLine(line);
+    std::copy_n(line.begin() + from, rowBytes, bits.begin() + static_cast<std::ptrdiff_t>(r) * rowBytes);
+    for (int plane = 1; plane < header.planes; ++plane) reader.decodeLine(line);
+  }
+  const int linesPerRow = dotsPerInch / 6;
+  // The lines the PCL types count for the same picture, so that the pages
+  // break where theirs do.
+  const int lines = (rows + kBandRows - 1) / kBandRows * kBandRows / linesPerRow;
+  const std::string mark = pictureMark(width, rows, dotsPerInch, lines, bits);
+  for (char c : mark) printer.output().putRaw(static_cast<std::uint8_t>(c));
+  return lines;
+}
+
 }  // namespace
 
 PictureGeometry pictureGeometry(PrinterLanguage language, double width, double height, double choice) {
@@ -43,6 +68,7 @@ PictureGeometry pictureGeometry(PrinterLanguage language, double width, double h
   const bool low = choice == 1;
   switch (language) {
     case PrinterLanguage::Pcl:
+    case PrinterLanguage::Pdf:
       g.dotsPerInch = low ? 150 : 300;
       g.pageWidth = 8 * g.dotsPerInch;
       break;
@@ -102,6 +128,14 @@ int printPcxPicture(DocumentPrinter& printer, double width, double height, const
     printer.pageBreak();
     printer.continuedHeading(name, number, true);
     printer.output().flush();
+  }
+
+  if (type.language == PrinterLanguage::Pdf) {
+    const int lines = pdfPicture(printer, *file, *header, rows, from, n,
+                                 header->width > g.maxWidth ? g.maxWidth : header->width, g.dotsPerInch);
+    printer.output().write("\n\n");
+    printer.lineCount += 2;
+    return lines;
   }
 
   printer.beginGraphics();

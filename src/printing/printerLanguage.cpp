@@ -2,18 +2,20 @@
 
 #include <array>
 
+#include "printing/pdfMarks.h"
+
 namespace rw::printing {
 
 PrinterType printerTypeOf(std::string_view value) {
   using L = PrinterLanguage;
   using F = FormFieldStyle;
-  // Types "0" to "4": language, plain characters, form field, shading, frame.
+  // Types "0" to "5": language, plain characters, form field, shading, frame.
   static constexpr PrinterType kTypes[] = {
       {L::Plain, true, F::Underscores, 0, false}, {L::Epson, false, F::Shaded, 176, true},
       {L::Pcl, false, F::Shaded, 177, true},      {L::Epson, true, F::Underlined, 0, false},
-      {L::Pcl, true, F::Underlined, 0, false},
+      {L::Pcl, true, F::Underlined, 0, false},    {L::Pdf, false, F::Highlighted, 0, true},
   };
-  if (value.size() == 1 && value[0] >= '0' && value[0] <= '4') return kTypes[value[0] - '0'];
+  if (value.size() == 1 && value[0] >= '0' && value[0] <= '5') return kTypes[value[0] - '0'];
   return {};
 }
 
@@ -30,6 +32,8 @@ std::string_view emphasisSequence(PrinterLanguage language, Emphasis what, bool 
       return epson[row][col];
     case PrinterLanguage::Pcl:
       return pcl[row][col];
+    case PrinterLanguage::Pdf:
+      return pdfMarks[row][col];
     case PrinterLanguage::Plain:
       break;
   }

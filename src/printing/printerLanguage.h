@@ -7,9 +7,9 @@
 
 namespace rw::printing {
 
-enum class PrinterLanguage { Plain, Epson, Pcl };
+enum class PrinterLanguage { Plain, Epson, Pcl, Pdf };
 
-enum class FormFieldStyle { Underscores, Shaded, Underlined, PlainText };
+enum class FormFieldStyle { Underscores, Shaded, Underlined, PlainText, Highlighted };
 
 struct PrinterType {
   PrinterLanguage language = PrinterLanguage::Plain;
@@ -21,14 +21,16 @@ struct PrinterType {
   bool doubleLineFrame = false;  // picture frames in box characters
 };
 
-// The printer type named by the setup's one-character value ("0".."4");
-// any other value gets plain text with every character passed through.
+// The printer type named by the setup's one-character value ("0".."5",
+// "5" being PDF pages); any other value gets plain text with every
+// character passed through.
 PrinterType printerTypeOf(std::string_view value);
 
 enum class Emphasis { Bold, Underline, Italic };
 
 // The escape sequence (after ESC) that turns an emphasis on or off; empty
-// for a language without escape sequences.
+// for a language without escape sequences. For PDF they are the page
+// renderer's own marks (pdfMarks.h).
 std::string_view emphasisSequence(PrinterLanguage language, Emphasis what, bool on);
 
 // Box-drawing characters of code page 437 as the ASCII character of the

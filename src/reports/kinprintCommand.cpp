@@ -10,6 +10,7 @@
 #include "platform/console.h"
 #include "platform/programStart.h"
 #include "printing/outputDestination.h"
+#include "reports/chartCommand.h"
 #include "reports/reportDocument.h"
 #include "reports/reportPrinting.h"
 #include "store/dataSet.h"
@@ -29,8 +30,11 @@ constexpr const char* kUsage =
     "        loose-ends, relationship (of --person to --other)\n"
     "The person is a number, a name as the name index has it, or ?PATTERN.\n"
     "Without --output the report goes to the setup's PRINTOUT DESTINATION; with\n"
-    "it, FILE receives plain text (printer type 0). The set is the one named in\n"
-    "KINCFG.DAT unless --set names another. kinprint alone shows its menu.\n";
+    "it, FILE receives plain text (printer type 0), or PDF pages when it ends in\n"
+    ".pdf. The set is the one named in\n"
+    "KINCFG.DAT unless --set names another. kinprint alone shows its menu.\n"
+    "       kinprint chart ancestors|descendants|hourglass --person N --output FILE.pdf|FILE.svg\n"
+    "                [--generations G] [--colours line|generation|none] [--living ...] [--wall]\n";
 
 // A wrong command line is told in one line, as every program tells it;
 // --help has the rest.
@@ -77,6 +81,7 @@ int kinprintMain(int argc, char** argv) {
     std::fputs(kUsage, stdout);
     return 0;
   }
+  if (word == "chart") return chartMain(argc - 2, argv + 2);
   if (word == "--version") {
     std::printf("kinprint (ROOTWEAVE) %s\n", std::string(platform::packageVersion()).c_str());
     return 0;
@@ -164,7 +169,8 @@ int kinprintMain(int argc, char** argv) {
         where.kind == printing::OutputDestination::Kind::Refused)
       return failure("Cannot open '" + output + "': " + where.refusal);
     settings().outputDevice = output;
-    settings().printerType = "0";
+    // FILE.PDF gets PDF pages (type 5), any other file plain text.
+    settings().printerType = printing::upperExtension(output) == "PDF" ? "5" : "0";
   }
   UnpolledKeyboard quiet(platform::keyboard());
   const bool toScreen = settings().outputDevice == "SCREEN" || settings().outputDevice == "CON";

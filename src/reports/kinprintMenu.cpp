@@ -3,12 +3,14 @@
 // options panel; from there the report goes to the printout destination.
 #include "reports/kinprintMenu.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "platform/calendar.h"
 #include "screens/interruptedChange.h"
 #include "platform/console.h"
+#include "reports/chartCommand.h"
 #include "reports/reportOptionsPanel.h"
 #include "reports/reportPrinting.h"
 #include "store/dataSetLock.h"
@@ -30,7 +32,9 @@ constexpr std::uint8_t kChosen = attribute(Colour::Black, Colour::LightGrey);
 constexpr std::uint8_t kText = attribute(Colour::LightCyan, Colour::Blue);
 
 constexpr int kFirstChoiceRow = 8, kChoiceCol = 16, kChoiceWidth = 50;
-constexpr int kChoices = static_cast<int>(std::size(kReportNames));
+constexpr int kReports = static_cast<int>(std::size(kReportNames));
+constexpr int kChartChoice = kReports;  // CHARTS, after the reports, typed as 0
+constexpr int kChoices = kReports + 1;
 
 const char* const kChoiceText[kChoices] = {
     "1  Pedigree chart",
@@ -42,6 +46,7 @@ const char* const kChoiceText[kChoices] = {
     "7  Calendar of birthdays and weddings",
     "8  Loose ends and data checks",
     "9  Relationship of two people",
+    "0  CHARTS: boxes and lines to a PDF or SVG file",
 };
 
 ScreenImage menuImage() {
@@ -96,6 +101,44 @@ void runReport(Family& family, ReportKind kind, ReportOptions& kept) {
   }
 }
 
+// A chart: the person, generations and living people on the pedigree's
+// panel, then the kind of chart and its file.
+void runChart(Family& family, ReportOptions& kept) {
+  ReportOptions options = kept;
+  options.kind = ReportKind::pedigree;
+  options.generations = 0;
+  if (!editReportOptions(family, options)) return;
+  kept.person = options.person;
+  // Both answers start empty, so that what is typed is all there is;
+  // Enter alone takes the hourglass and CHART.PDF.
+  std::string kind;
+  if (promptBox("CHARTS", "A ANCESTORS, D DESCENDANTS,", "H HOURGLASS (BOTH)?", kind, 2) == key::Esc) return;
+  ChartJob job;
+  switch (kind.empty() ? 'H' : kind[0] & ~0x20) {
+    case 'A':
+      job.options.kind = ChartKind::ancestors;
+      break;
+    case 'D':
+      job.options.kind = ChartKind::descendants;
+      break;
+    default:
+      job.options.kind = ChartKind::hourglass;
+      break;
+  }
+  if (promptBoxScrolling("THE CHART GOES TO THE FILE", "(ENDING IN .PDF OR .SVG;", "ENTER ALONE: CHART.PDF)",
+                         job.output, 63, 40) == key::Esc)
+    return;
+  if (job.output.empty()) job.output = "CHART.PDF";
+  job.options.person = options.person;
+  job.options.generations = std::min(generationsFor(options), kMaxChartGenerations);
+  job.options.living = options.living;
+  job.options.today = todayNumber();
+  const ChartOutcome out = makeChart(family, job);
+  const auto why = alertLines(out.message);
+  alertBox(out.ok ? "THE CHART WAS WRITTEN" : "THE CHART WAS NOT WRITTEN", why[0], why[1], why[2],
+           AlertWait::ThreeSeconds);
+}
+
 }  // namespace
 
 int runKinprintMenu(const FinishedChange& setup) {
@@ -117,8 +160,12 @@ int runKinprintMenu(const FinishedChange& setup) {
     return 1;
   }
   ReportOptions kept;
-  runChoiceMenu({kChoices, "KINPRINT.HLP", drawMenu,
-                 [&](int chosen) { runReport(family, kReportNames[chosen].kind, kept); }});
+  runChoiceMenu({kChoices, "KINPRINT.HLP", drawMenu, [&](int chosen) {
+                   if (chosen == kChartChoice)
+                     runChart(family, kept);
+                   else
+                     runReport(family, kReportNames[chosen].kind, kept);
+                 }});
   return 0;
 }
 

@@ -17,6 +17,7 @@ namespace {
 
 constexpr int kNameSize = 32;  // 31 characters and the terminator
 constexpr int kFlagSize = 2;
+constexpr int kPaperSize = 7;
 
 void toUpper(std::string& s) {
   for (char& c : s) {
@@ -93,6 +94,11 @@ SettingsLoad loadSettings() {
     readField(s.usaDateFormat, kFlagSize, *f);
     readField(s.monochrome, kFlagSize, *f);
     readField(s.outputDevice, kNameSize, *f);
+    // Line 12 is ours alone: a configuration from DOS ends before it.
+    readField(s.paperSize, kPaperSize, *f);
+    toUpper(s.paperSize);
+    // Anything else there is not ours to keep.
+    if (s.paperSize != "A4" && s.paperSize != "LETTER") s.paperSize.clear();
     if (f->error()) s = before;
     f->close();
     if (!isSetName(s.baseName)) {
@@ -158,6 +164,8 @@ SavedSettings saveSettings() {
     writeLine(f, s.usaDateFormat);
     writeLine(f, s.monochrome);
     writeLine(f, s.outputDevice);
+    // Written only when chosen, so that a DOS program meets its 11 lines.
+    if (!s.paperSize.empty()) writeLine(f, s.paperSize);
   });
   // The two replacements are one change: recorded first, so that a run
   // killed between them is finished at the next start.
@@ -191,7 +199,7 @@ SavedSettings saveSettings() {
 
   deriveFileNames(s);
   // The file keeps what was entered; only the running program falls back.
-  if (s.printerType.size() != 1 || s.printerType[0] < '0' || s.printerType[0] > '4') s.printerType = "0";
+  if (s.printerType.size() != 1 || s.printerType[0] < '0' || s.printerType[0] > '5') s.printerType = "0";
   return saved;
 }
 

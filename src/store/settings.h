@@ -15,6 +15,9 @@ struct Settings {
   std::string monochrome;           // "Y" / "N" after loading
   std::string outputDevice = "LPT1";
   std::string dataSetFlag;
+  // PDF pages: "A4" or "LETTER"; empty takes the system's paper size.
+  // KINCFG.DAT's optional line 12, after the 11 lines of DOS.
+  std::string paperSize;  // at most 6
 
   // Derived by loadSettings / saveSettings.
   std::string addressFile, biographyFile, referenceFile, personFile, nameFile;

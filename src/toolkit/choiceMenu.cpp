@@ -23,8 +23,8 @@ void runChoiceMenu(const ChoiceMenu& menu) {
       chosen = (chosen + 1) % menu.choices;
     } else if (k == key::Enter) {
       menu.run(chosen);
-    } else if (k >= '1' && k < '1' + menu.choices) {
-      chosen = k - '1';
+    } else if ((k >= '1' && k < '1' + menu.choices) || (k == '0' && menu.choices == 10)) {
+      chosen = k == '0' ? 9 : k - '1';
       menu.draw(chosen);
       menu.run(chosen);
     }

@@ -10,7 +10,7 @@
 namespace rw {
 
 struct ChoiceMenu {
-  int choices = 0;                        // 1 to 9, typed as their digits
+  int choices = 0;  // 1 to 10, typed as their digits (the tenth as 0)
   const char* helpFile = "";
   std::function<void(int chosen)> draw;   // the whole screen, chosen marked
   std::function<void(int chosen)> run;    // the choice's job; the screen is drawn again after it

@@ -3,6 +3,7 @@
 // CSV by Python's csv module.
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,65 @@ rw::test::ChildRun python(const rw::test::TestPlatform& tp, const std::string& s
   return rw::test::runInFolder({kPython, "-c", script}, tp.dir());
 }
 
+// The PDF form of the labels: each label's words where a label of the
+// standard sheet is, as pdftotext -bbox finds them (points from the top
+// left corner of the page), on letter and on A4 paper.
+TEST(KinbookCommand, PdfLabelsStandAtTheSheetsPlaces) {
+  if (!rw::test::onPath("pdftotext")) GTEST_SKIP() << "pdftotext is missing (Debian package poppler-utils)";
+  struct Word {
+    const char* text;
+    double x, y;  // the corner of its label
+  };
+  struct Case {
+    const char* paper;
+    const char* sheet;
+    const char* pageSize;  // as the bbox page says it
+    std::vector<Word> words;
+  } cases[] = {
+      // Labels 4, 5 and 6: the second row, 2 5/8 in apart across, 1 in down.
+      {"letter",
+       "US LETTER",
+       "width=\"612",
+       {{"DAVID", 13.5, 108}, {"COUNTY", 211.5, 108}, {"DR", 409.5, 108}}},
+      // 70 mm across, 38.1 mm down, from 15.15 mm at the top.
+      {"a4",
+       "A4 70 X 38.1",
+       "width=\"595",
+       {{"DAVID", 0, 150.95}, {"COUNTY", 198.43, 150.95}, {"DR", 396.85, 150.95}}},
+  };
+  for (const Case& c : cases) {
+    rw::test::TestPlatform tp;
+    interchange::test::copySample(tp);
+    const rw::test::ChildRun r =
+        rw::test::runInFolder({kinbook(), "labels", "--output", "LABELS.PDF", "--start", "4"}, tp.dir(),
+                              {std::string("PAPERSIZE=") + c.paper});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find(c.sheet), std::string::npos) << r.out;
+    const rw::test::ChildRun box = rw::test::runInFolder({"pdftotext", "-bbox", "LABELS.PDF", "-"}, tp.dir());
+    ASSERT_EQ(box.status, 0);
+    EXPECT_NE(box.out.find(c.pageSize), std::string::npos) << box.out.substr(0, 800);
+    // <word xMin="..." yMin="..." xMax="..." yMax="...">TEXT</word>
+    const std::regex word("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>([^<]*)</word>");
+    for (const Word& w : c.words) {
+      bool found = false;
+      for (auto m = std::sregex_iterator(box.out.begin(), box.out.end(), word); m != std::sregex_iterator();
+           ++m) {
+        const double x = std::stod((*m)[1]), y = std::stod((*m)[2]);
+        // The text stands a little inside its label, on its first lines.
+        if ((*m)[3] == w.text && x > w.x + 2 && x < w.x + 15 && y > w.y && y < w.y + 30) found = true;
+      }
+      EXPECT_TRUE(found) << c.paper << ": " << w.text << " not on the label at " << w.x << ", " << w.y;
+    }
+    // Every household once: the labels of the text form, in the PDF.
+    const rw::test::ChildRun text = rw::test::runInFolder({"pdftotext", "LABELS.PDF", "-"}, tp.dir());
+    for (const char* name : {"DAVID ASHWORTH (OFFICE)", "MISS JEAN ASHWORTH", "MR & MRS P. ASHWORTH"}) {
+      const auto at = text.out.find(name);
+      EXPECT_NE(at, std::string::npos) << name;
+      EXPECT_EQ(text.out.find(name, at + 1), std::string::npos) << name << " twice";
+    }
+  }
+}
+
 TEST(KinbookCommand, ExitStatusesAndMessages) {
   rw::test::TestPlatform tp;
   interchange::test::copySample(tp);
@@ -59,7 +119,7 @@ TEST(KinbookCommand, ExitStatusesAndMessages) {
       {"list", 2, "", "list needs one of"},
       {"import MISSING.VCF", 1, "", "cannot read MISSING.VCF"},
       {"import SAMPLE.NAM", 1, "", "holds no vCard"},
-      {"labels --output LABELS.PDF", 1, "", "PDF printer type"},
+      {"list phones --output PHONES.PDF", 0, "the phone list went to PHONES.PDF", ""},
       {"labels --output LABELS.TXT --start 4", 0, "the labels went to LABELS.TXT", ""},
       {"list phones --output PHONES.TXT", 0, "the phone list went to PHONES.TXT", ""},
   };

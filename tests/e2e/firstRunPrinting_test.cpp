@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "support/childRun.h"
 #include "support/testPlatform.h"
 #include "support/tmuxSession.h"
 
@@ -110,6 +111,29 @@ TEST_F(FirstRunPrinting, PrintsTheDocumentToAFileOnTypesZeroOneAndTwo) {
     for (const auto& s : c.present) EXPECT_NE(out.find(s), std::string::npos) << "missing " << s;
     for (const auto& s : c.absent) EXPECT_EQ(out.find(s), std::string::npos) << "unexpected " << s;
   }
+}
+
+// Printer type 5 with the destination FAMILY: the instructions become
+// FAMILY.PDF, which a PDF reader opens, and the setup keeps type 5.
+TEST_F(FirstRunPrinting, TypeFiveMakesAPdfOfTheInstructions) {
+  if (!onPath("pdftotext")) GTEST_SKIP() << "pdftotext is missing (Debian package poppler-utils)";
+  configure("5", "FAMILY");
+  TmuxSession t(firstRunCommand(), dir.string());
+  startPrinting(t);
+  ASSERT_TRUE(t.waitFor("Printing instructions...")) << t.capture();
+  finish(t);
+  EXPECT_FALSE(fs::exists(dir / "FAMILY"));
+  ASSERT_EQ(output("FAMILY.PDF").substr(0, 5), "%PDF-");
+  const ChildRun text = runInFolder({"pdftotext", "-layout", "FAMILY.PDF", "-"}, dir.string());
+  ASSERT_EQ(text.status, 0) << text.err;
+  EXPECT_NE(text.out.find("ROOTWEAVE - A GUIDE FOR THE NEW USER"), std::string::npos)
+      << text.out.substr(0, 500);
+  EXPECT_NE(text.out.find("-2-"), std::string::npos);
+  // The setup screen, left with Esc, saved what it showed: type 5.
+  EXPECT_EQ(output("KINCFG.DAT").substr(0, 11), "SAMPLE\r\n5\r\n");
+  // No work file of the printout is left beside it.
+  for (const auto& e : fs::directory_iterator(dir))
+    EXPECT_EQ(e.path().filename().string().find(".TMP"), std::string::npos) << e.path();
 }
 
 TEST_F(FirstRunPrinting, EscAtTheReadyPromptStopsAfterTheFirstLine) {

@@ -69,5 +69,40 @@ TEST(KinprintTerminal, AFamilyGroupSheetToAFile) {
   EXPECT_FALSE(folder.fileExists("KINPRINT.TMP"));
 }
 
+// Menu item 2, then CHARTS: the descendants of Jonas Ashworth as an SVG,
+// with every name as text in it.
+TEST(KinprintTerminal, AChartFromMenuItemTwo) {
+  TestPlatform folder;
+  copySampleSet(folder);
+  folder.writeFile("KINCFG.DAT", config("FAMILY.PDF", "5"));
+  TmuxSession t({TmuxSession::binDirectory() + "/rootweave"}, folder.dir());
+  ASSERT_TRUE(t.waitFor("ENTER SELECTION:")) << t.capture();
+  t.sendText("2");
+  t.sendKeys({"Enter"});
+  ASSERT_TRUE(t.waitFor("0  CHARTS")) << t.capture();
+  t.sendKeys({"0"});
+  ASSERT_TRUE(t.waitFor("PEDIGREE CHART OPTIONS")) << t.capture();
+  t.sendText("1");
+  t.sendKeys({"Enter", "F10"});
+  ASSERT_TRUE(t.waitFor("H HOURGLASS (BOTH)?")) << t.capture();
+  t.sendText("d");
+  t.sendKeys({"Enter"});
+  ASSERT_TRUE(t.waitFor("THE CHART GOES TO THE FILE")) << t.capture();
+  t.sendText("TREE.SVG");
+  t.sendKeys({"Enter"});
+  ASSERT_TRUE(t.waitFor("THE CHART WAS")) << t.capture();
+  EXPECT_NE(t.capture().find("THE CHART WAS WRITTEN"), std::string::npos) << t.capture();
+  ASSERT_TRUE(t.waitFor("Relationship of two people", 8000)) << t.capture();
+  t.sendKeys({"Escape"});
+  ASSERT_TRUE(t.waitFor("ENTER SELECTION:")) << t.capture();
+  t.sendText("q");
+  t.sendKeys({"Enter"});
+  EXPECT_EQ(t.waitForExit(), 0);
+  const std::string svg = folder.readFile("TREE.SVG");
+  ASSERT_NE(svg.find("<svg"), std::string::npos) << svg.substr(0, 200);
+  for (const char* name : {"DESCENDANT CHART OF ASHWORTH JONAS (#1)", "ASHWORTH THOMAS", "ASHWORTH ARTHUR"})
+    EXPECT_NE(svg.find(name), std::string::npos) << name;
+}
+
 }  // namespace
 }  // namespace rw::test

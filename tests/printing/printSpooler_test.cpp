@@ -96,6 +96,22 @@ TEST_F(SpoolerTest, TheQueueAfterTheColonIsNamedToTheSpooler) {
   EXPECT_EQ(tp.readFile("lp-bytes"), "\r\nline\f");
 }
 
+// A PDF is a document the spooler converts for the printer, not bytes for
+// it: no -o raw, on the default queue or the one named.
+TEST_F(SpoolerTest, PdfPagesGoToTheSpoolerAsADocument) {
+  standInLp();
+  struct Case {
+    const char* device;
+    const char* args;
+  } cases[] = {{"LPT1", "\n"}, {"PRN:OFFICE", "-d\nOFFICE\n"}};  // printf of no argument: one empty line
+  for (const Case& c : cases) {
+    print("5", "abc~Bdef~bghi\n", 1, c.device);
+    EXPECT_EQ(tp.readFile("lp-args"), c.args) << c.device;
+    EXPECT_EQ(tp.readFile("lp-bytes").substr(0, 5), "%PDF-") << c.device;
+    EXPECT_FALSE(tp.fileExists("LPT1.PDF"));
+  }
+}
+
 TEST_F(SpoolerTest, PictureBytesReachTheSpoolerUntranslated) {
   standInLp();
   settings().printerAddsNewlines = "N";

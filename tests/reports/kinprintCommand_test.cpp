@@ -2,6 +2,7 @@
 // and a report as printer type 0 text with its heading on every page.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,23 @@ TEST(KinprintCommand, InterruptedChangesAreFinishedBeforeTheReport) {
   const std::string names = tp.readFile("N.TXT");
   EXPECT_EQ(names.find("ASHWORTH WILLIAM"), std::string::npos) << names;
   EXPECT_NE(names.find("ASHWORTH ELIZA"), std::string::npos) << names;
+}
+
+// --output FILE.PDF: the report as PDF pages with the line drawing as its
+// glyphs, as many pages as the plain text has.
+TEST(KinprintCommand, AReportToAPdfFile) {
+  if (!rw::test::onPath("pdftotext")) GTEST_SKIP() << "pdftotext is missing (Debian package poppler-utils)";
+  rw::test::TestPlatform tp;
+  rw::test::copySampleSet(tp);
+  ASSERT_EQ(run(tp, "pedigree --person 53 --generations 8 --output P.TXT").status, 0);
+  ASSERT_EQ(run(tp, "pedigree --person 53 --generations 8 --output P.PDF").status, 0);
+  const rw::test::ChildRun text = rw::test::runInFolder({"pdftotext", "-layout", "P.PDF", "-"}, tp.dir());
+  ASSERT_EQ(text.status, 0) << text.err;
+  // pdftotext spaces words by their places: compared without blanks.
+  std::string words = text.out;
+  words.erase(std::remove(words.begin(), words.end(), ' '), words.end());
+  EXPECT_EQ(count(words, "SAMPLEPEDIGREECHARTASHWORTHPETER(#53)"), count(tp.readFile("P.TXT"), "\f"));
+  EXPECT_NE(text.out.find("\u250C\u2500ASHWORTH HAROLD"), std::string::npos) << text.out.substr(0, 1500);
 }
 
 // Another program has the set: the report is refused, and says who has it.

@@ -77,6 +77,28 @@ TEST_F(MenuFixture, PedigreeOfATypedPersonToTheDestination) {
   EXPECT_FALSE(tp.fileExists("KINPRINT.TMP"));
 }
 
+TEST_F(MenuFixture, ChartsFromTheMenuGoToTheFileNamed) {
+  keys.ch('0');  // CHARTS: the pedigree's panel for the person
+  keys.type("?ASHWORTH PE").enter();
+  keys.fkey(10);
+  keys.enter();  // the kind: H, the hourglass, as offered
+  keys.enter();  // the file: CHART.PDF, as offered
+  keys.esc();
+  EXPECT_EQ(runKinprintMenu(), 0);
+  bool listed = false, asked = false, told = false;
+  for (const std::string& s : keys.shots) {
+    listed = listed || s.find("0  CHARTS: boxes and lines to a PDF or SVG file") != std::string::npos;
+    asked = asked || s.find("H HOURGLASS (BOTH)?") != std::string::npos;
+  }
+  for (const std::string& s : pauses.shots)
+    told = told || s.find("THE CHART WAS WRITTEN") != std::string::npos;
+  EXPECT_TRUE(listed);
+  EXPECT_TRUE(asked);
+  EXPECT_TRUE(told);
+  EXPECT_EQ(tp.readFile("CHART.PDF").substr(0, 5), "%PDF-");
+  EXPECT_FALSE(tp.fileExists("OUT.TXT")) << "a chart is not a printout";
+}
+
 TEST_F(MenuFixture, AnUnknownPersonIsToldAndNothingIsPrinted) {
   keys.ch('5');
   keys.type("NOBODY AT ALL").enter();

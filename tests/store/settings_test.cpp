@@ -292,8 +292,8 @@ TEST_F(SettingsTest, SaveWritesBothFilesExactly) {
 }
 
 TEST_F(SettingsTest, SaveKeepsEnteredPrinterTypeInFileOnly) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"7", "0"}, {"", "0"}, {"Y", "0"}, {"4", "4"}, {"0", "0"}};
+  const std::pair<const char*, const char*> cases[] = {{"7", "0"}, {"", "0"},  {"Y", "0"}, {"4", "4"},
+                                                       {"0", "0"}, {"5", "5"}, {"6", "0"}};
   for (const auto& [entered, inMemory] : cases) {
     settings().printerType = entered;
     saveSettings();
@@ -304,6 +304,28 @@ TEST_F(SettingsTest, SaveKeepsEnteredPrinterTypeInFileOnly) {
     readField(line, 32, *f);
     readField(line, 32, *f);
     EXPECT_EQ(line, entered);
+  }
+}
+
+// The paper of PDF pages is a twelfth line, written only when chosen, so
+// that a configuration without one stays the 11 lines DOS reads.
+TEST_F(SettingsTest, PaperSizeIsAnOptionalTwelfthLine) {
+  const std::string eleven = "SAMPLE\r\n5\r\n\r\n\r\n\r\n\r\n\r\nN\r\nY\r\nN\r\nOUT\r\n";
+  struct Case {
+    const char* inFile;  // line 12
+    const char* loaded;
+    const char* savedAs;  // the file after saving
+  } cases[] = {
+      {nullptr, "", ""}, {"a4", "A4", "A4\r\n"},  {"Letter", "LETTER", "LETTER\r\n"},
+      {"LEGAL", "", ""}, {"A4 AND MORE", "", ""},
+  };
+  for (const Case& c : cases) {
+    writeFile("KINCFG.DAT", eleven + (c.inFile ? std::string(c.inFile) + "\r\n" : ""));
+    settings() = Settings{};
+    loadSettings();
+    EXPECT_EQ(settings().paperSize, c.loaded) << (c.inFile ? c.inFile : "none");
+    saveSettings();
+    EXPECT_EQ(readFile("KINCFG.DAT"), eleven + c.savedAs) << (c.inFile ? c.inFile : "none");
   }
 }
 
