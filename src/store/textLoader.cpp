@@ -665,8 +665,21 @@ Translate chooseTranslate() {
   return &translateWith<R, PlainBlocks>;
 }
 
-template <IndexRule R>
-int loadWith(FileCache& cache, platform::DosFile& file, std::size_t blockSize, IndexBuild& build) {
+// Bytes already in memory, handed out as a file would hand them.
+struct MemoryBytes {
+  std::string_view bytes;
+  std::size_t at = 0;
+  std::size_t read(void* to, std::size_t n) {
+    n = std::min(n, bytes.size() - at);
+    std::memcpy(to, bytes.data() + at, n);
+    at += n;
+    return n;
+  }
+  bool error() const { return false; }
+};
+
+template <IndexRule R, class Source>
+int loadWith(FileCache& cache, Source& file, std::size_t blockSize, IndexBuild& build) {
   const Translate translate = chooseTranslate<R>();
   std::unique_ptr<unsigned char[]> chunk(new (std::nothrow) unsigned char[1 + kChunk + kBlock]);
   if (!chunk) return 0;
@@ -719,10 +732,8 @@ int loadWith(FileCache& cache, platform::DosFile& file, std::size_t blockSize, I
   return 1;
 }
 
-}  // namespace
-
-int loadTextBody(FileCache& cache, platform::DosFile& file, std::size_t blockSize, IndexRule rule,
-                 IndexBuild& build) {
+template <class Source>
+int loadBody(FileCache& cache, Source& file, std::size_t blockSize, IndexRule rule, IndexBuild& build) {
   switch (rule) {
     case IndexRule::none:
       return loadWith<IndexRule::none>(cache, file, blockSize, build);
@@ -732,6 +743,19 @@ int loadTextBody(FileCache& cache, platform::DosFile& file, std::size_t blockSiz
       return loadWith<IndexRule::entryNumber>(cache, file, blockSize, build);
   }
   return 0;
+}
+
+
+}  // namespace
+
+int loadTextBody(FileCache& cache, platform::DosFile& file, std::size_t blockSize, IndexRule rule,
+                 IndexBuild& build) {
+  return loadBody(cache, file, blockSize, rule, build);
+}
+
+int loadTextBytes(FileCache& cache, std::string_view bytes, IndexRule rule, IndexBuild& build) {
+  MemoryBytes source{bytes};
+  return loadBody(cache, source, bytes.size() + 1, rule, build);
 }
 
 }  // namespace rw

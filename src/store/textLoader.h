@@ -17,6 +17,9 @@ namespace rw {
 int loadTextBody(FileCache& cache, platform::DosFile& file, std::size_t blockSize, IndexRule rule,
                  IndexBuild& build);
 
+// The same over bytes in memory, taken as the whole content of a file.
+int loadTextBytes(FileCache& cache, std::string_view bytes, IndexRule rule, IndexBuild& build);
+
 // The integer a number field's text stands for: leadingNumber's rule.
 long numberOf(std::string_view text, bool* digits);
 
