@@ -201,8 +201,12 @@ TEST_F(KeptCacheFixture, EveryWriterLeavesTheCacheAsAFreshLoadWould) {
       cacheLimits() = CacheLimits{};
       ASSERT_NE(genAfter + namAfter, set.gen + set.nam) << "nothing was written";
       if (set.everyWriterKeeps) {
-        if (genAfter != set.gen) EXPECT_TRUE(genKept) << "the person file was read again";
-        if (namAfter != set.nam) EXPECT_TRUE(namKept) << "the name index was read again";
+        if (genAfter != set.gen) {
+          EXPECT_TRUE(genKept) << "the person file was read again";
+        }
+        if (namAfter != set.nam) {
+          EXPECT_TRUE(namKept) << "the name index was read again";
+        }
       }
       ASSERT_EQ(desk.personFile.loadPersonCache(), 1);
       ASSERT_EQ(desk.names.loadNameCache(), 1);
