@@ -40,11 +40,7 @@ int skipCachedField(FileCache& cache);
 struct CacheLimits {
   std::size_t maxTextBytes = 0;
   bool indexAllowed = true;
-  // The loader's block loop in a narrower form than the processor allows,
-  // as on a machine without AVX-512 (widestBlocks), without AVX2
-  // (wideBlocks) or without SIMD at all.
-  bool widestBlocksAllowed = true;
-  bool wideBlocksAllowed = true;
+  // The loader's block loop in plain C++, as on a machine without AVX-512.
   bool simdAllowed = true;
 };
 CacheLimits& cacheLimits();

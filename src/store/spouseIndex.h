@@ -10,16 +10,15 @@
 
 namespace rw {
 
-// The forms of the index's scan: build() takes the widest this processor
-// has among those allowed here, so tests can run each one.
+// The forms of the index's scan: build() takes the wide one where this
+// processor has it and it is allowed here, so tests can run each one.
+// (A form with the processor's bit count gained a tenth: not kept.)
 enum class SpouseScan {
   plain,
-  popcnt,  // the processor's bit count
   avx512,  // AVX-512 (F, BW, VL) with BMI2: a block per step, few branches
 };
 struct SpouseScanLimits {
   bool avx512Allowed = true;
-  bool popcntAllowed = true;
 };
 SpouseScanLimits& spouseScanLimits();
 // The form build() uses now.

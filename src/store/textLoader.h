@@ -1,6 +1,6 @@
 // The cache loader's inner part: raw bytes of a data file to the cached
 // text, by the text-mode rules, with the index built on the way. It runs
-// in the widest form the processor has (AVX-512, AVX2, SSE2 or plain C++).
+// with AVX-512 where the processor has it, in plain C++ elsewhere.
 #pragma once
 #include <cstddef>
 #include <string_view>
