@@ -27,6 +27,7 @@ class HandedText {
   // What the load that made the held text found (entryNumber's last entry).
   const IndexBuild& build() const { return build_; }
   bool held() const { return text_.loaded(); }
+  const FileCache& text() const { return text_; }
   void drop();
 
   // The file as the cache held it when it was loaded (or took the held

@@ -271,13 +271,24 @@ int PersonFile::addImpliedSpouses(PersonRecord& person, const std::string& numbe
 
 int PersonFile::loadPersonCache() {
   if (cache_.loaded()) return 1;
-  if (handed_.takeInto(cache_, settings().personFile)) return 1;
+  if (takeHandedText()) return 1;
   // Every line is a record to the lookup's scan, so every line start is
   // what the index may point at. Reading 24 fields per record instead would
   // let one short or long line shift all later entries into mid-line.
   const int loaded = loadCacheText(cache_, settings().personFile, IndexRule::lineNumber);
   if (loaded == 1) handed_.noteLoaded(settings().personFile);
   return loaded;
+}
+
+bool PersonFile::takeHandedText() {
+  if (!handed_.takeInto(cache_, settings().personFile)) {
+    handedSpouses_.clear();
+    return false;
+  }
+  std::swap(spouses_, handedSpouses_);
+  handedSpouses_.clear();
+  spouses_.followText(cache_);
+  return true;
 }
 
 void PersonFile::checkCache() {
@@ -294,12 +305,15 @@ void PersonFile::releasePersonCache() {
   handed_.drop();
   handed_.forgetLoaded();
   spouses_.clear();
+  handedSpouses_.clear();
 }
 
 void PersonFile::keepWrittenText(WrittenText& written) {
   // The spouse index is built again from the new text at its first use.
   spouses_.clear();
+  handedSpouses_.clear();
   handed_.hand(settings().personFile, written, IndexRule::lineNumber, cache_);
+  if (handed_.held() && cacheLimits().indexAllowed) handedSpouses_.build(handed_.text());
 }
 
 WriteStatus appendPersonRecord(const std::string& line, WrittenText* written) {

@@ -67,6 +67,10 @@ class PersonFile {
   FileCache cache_;
   HandedText handed_;
   SpouseIndex spouses_;  // built on the first implied-spouse lookup of a load, released with the cache
+  // Built with a text handed over, while the save that wrote it runs, so
+  // that the next lookup finds it ready.
+  SpouseIndex handedSpouses_;
+  bool takeHandedText();
 };
 
 }  // namespace rw

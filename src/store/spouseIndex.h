@@ -30,6 +30,8 @@ class SpouseIndex {
   // (8, 11, 14, 17).
   void build(const FileCache& cache);
   void clear();
+  // Built for other's text, which cache has taken over (FileCache::takeFrom).
+  void followText(const FileCache& cache) { generation_ = cache.generation; }
   // Whether the index was built from the text cache holds now.
   bool builtFor(const FileCache& cache) const { return built_ && generation_ == cache.generation; }
   // The start of every line that may name number as a spouse, in text
