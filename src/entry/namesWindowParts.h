@@ -47,8 +47,7 @@ int rowsEdited(NamesWindowState& w);
 int rowsAdded(const NamesWindowState& w);
 void addRowNames(NamesWindowState& w);
 // Writes the shown rows' edits into the name index; a row whose name was
-// blanked deletes its person. Every other line stays as it was; the name
-// cache takes the new index.
+// blanked deletes its person. Every other line stays as it was.
 void saveEditedRows(NamesWindowState& w);
 
 }  // namespace rw
