@@ -1,6 +1,7 @@
 #include "store/fileCache.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <new>
 #include <string>
@@ -147,7 +148,9 @@ int keepCacheText(FileCache& cache, std::string_view content, bool binary, Index
   // file's own bytes, made here.
   std::string diskForm;
   std::string_view bytes = content;
-  if (!binary && content.find_first_of("\r\x1a") != std::string_view::npos) {
+  // (memchr twice: find_first_of goes a byte at a time.)
+  const auto holds = [&content](char c) { return std::memchr(content.data(), c, content.size()) != nullptr; };
+  if (!binary && (holds('\r') || holds('\x1a'))) {
     diskForm.reserve(content.size() + content.size() / 16);
     for (const char c : content) {
       if (c == '\n') diskForm.push_back('\r');
