@@ -163,7 +163,7 @@ int main(int argc, char** argv) {
 
     Row roundTrip{"cat round trip (a line echoed)", {}, 0};
     Row load{"load person 9990 by number (Enter)", {}, 1.0};
-    Row loadAfterSave{"load 9990 right after a save (caches reread)", {}, 1.0};
+    Row loadAfterSave{"load 9990 right after a save (caches kept)", {}, 1.0};
     Row names{"F2 at 9990 (names window opens)", {}, 0};
     Row pageDown{"PgDn in the names window (at 5000)", {}, 0};
     Row save{"save a person on file (PgDn on the form)", {}, 10.0};

@@ -13,12 +13,20 @@ namespace {
 
 // The stored-person path rewrites the file with the person's line last, so
 // the old record is never gone before the new one is there; the new-person
-// path adds the line at the end.
+// path adds the line at the end. The cache, when loaded, is the file's
+// text already, and takes the new text after.
 WriteStatus writeRecord(Desk& desk, const std::string& line) {
   const PersonRecord& p = desk.person;
-  if (desk.personOnFile && platform::dos().exists(settings().personFile))
-    return replacePersonRecord(p.number, line);
-  return appendPersonRecord(line);
+  WrittenText written;
+  WriteStatus status;
+  if (desk.personOnFile && platform::dos().exists(settings().personFile)) {
+    status = replacePersonRecord(p.number, line, &written, desk.personFile.loadedText());
+  } else {
+    desk.personFile.checkCache();
+    status = appendPersonRecord(line, &written);
+  }
+  desk.personFile.keepWrittenText(written);
+  return status;
 }
 
 }  // namespace
@@ -34,7 +42,6 @@ int savePerson(Desk& desk) {
   ++desk.changeCount;
 
   const WriteStatus written = writeRecord(desk, formatPersonLine(p));
-  desk.personFile.releasePersonCache();
   if (written == WriteStatus::noFile && desk.personOnFile) {
     // Writing the record anew would leave the old one beside it.
     alertBox(p.name, "(#" + p.number + ")", "PERSON NOT SAVED!", "The data file could not be read",
@@ -52,8 +59,9 @@ int savePerson(Desk& desk) {
   std::string name = p.name, number = p.number;
   desk.names.matchNameNumber(name, number);
   if (desk.names.entryBirthDate != p.birthDate) {
-    const WriteStatus dated = setIndexBirthDate(p.number, p.birthDate);
-    desk.names.releaseNameCache();
+    WrittenText index;
+    const WriteStatus dated = setIndexBirthDate(p.number, p.birthDate, &index);
+    desk.names.keepWrittenText(index);
     if (dated != WriteStatus::done) {
       if (dated != WriteStatus::refused)
         alertBox(p.name, "(#" + p.number + ") SAVED,", "BIRTH DATE NOT SAVED", "in the name index",

@@ -39,6 +39,9 @@ FileStatus fileStatus(const std::string& path, bool followLinks, SystemError* fa
   out.owner = st.stx_uid;
   out.group = st.stx_gid;
   out.links = st.stx_nlink;
+  out.size = st.stx_size;
+  out.changeNs = static_cast<std::uint64_t>(st.stx_mtime.tv_sec) * 1000000000u + st.stx_mtime.tv_nsec;
+  out.statusNs = static_cast<std::uint64_t>(st.stx_ctime.tv_sec) * 1000000000u + st.stx_ctime.tv_nsec;
   if (st.stx_mask & STATX_BTIME)
     out.birthNs = static_cast<std::uint64_t>(st.stx_btime.tv_sec) * 1000000000u + st.stx_btime.tv_nsec;
   return out;

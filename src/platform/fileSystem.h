@@ -27,6 +27,9 @@ struct FileStatus {
   // (else 0): with device and inode it tells a file from a later one that
   // got the same inode number.
   std::uint64_t birthNs = 0;
+  std::uint64_t size = 0;
+  // The last change of the content and of the file's status, in nanoseconds.
+  std::uint64_t changeNs = 0, statusNs = 0;
 };
 
 // Now, on the clock the system stamps file times with (nanoseconds): a file

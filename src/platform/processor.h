@@ -5,9 +5,6 @@
 namespace rw::platform {
 
 struct ProcessorFeatures {
-  bool popcnt = false;
-  // AVX2 with BMI1 and BMI2.
-  bool avx2 = false;
   // AVX-512 F, BW and VL with BMI1, BMI2, LZCNT and POPCNT.
   bool avx512 = false;
   // All that, and the byte compress of VBMI2 and the lane counts of CD.

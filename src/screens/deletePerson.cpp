@@ -47,8 +47,9 @@ int deletePerson(PersonFile& persons, const std::string& number) {
   // An empty number names nobody; comparing it would empty every blank field.
   if (number.empty()) return 0;
   const Settings& s = settings();
-  const WriteStatus records = removePersonRecords(number);
-  if (records != WriteStatus::noFile) persons.releasePersonCache();
+  WrittenText text;
+  const WriteStatus records = removePersonRecords(number, s.personFile, &text);
+  if (records != WriteStatus::noFile) persons.keepWrittenText(text);
   if (!carryOn(records)) return -1;
   for (const std::string* entryFile : {&s.biographyFile, &s.referenceFile})
     if (!carryOn(removeEntryBlocks(*entryFile, number))) return -1;

@@ -156,6 +156,7 @@ void saveEditedRows(NamesWindowState& w) {
   // file changes, so that a run killed half way is finished at the next start.
   PendingDeletions deletions(settings().baseName);
   bool deletionsWhole = true;
+  WrittenText index;
   const WriteStatus saved = rewriteNameIndex([&](NameEntry& entry, const NameLineRead& read) {
     if (read.kind != NameLine::entry || read.fields < 2 || entry.number.empty()) return LineEdit::keep;
     ListRow* shown = nullptr;
@@ -186,7 +187,9 @@ void saveEditedRows(NamesWindowState& w) {
     if (deletePerson(w.context.persons, shown->number) != 0) deletionsWhole = false;
     shown->number.clear();
     return LineEdit::drop;
-  });
+  }, &index);
+  // The name cache takes the new index, as a load of the file would give it.
+  w.context.names.keepWrittenText(index);
   deletions.end(deletionsWhole && saved == WriteStatus::done);
   // The space check, the Ctrl+Z refusal and the replacement tell their own.
   if (saved == WriteStatus::notCreated || saved == WriteStatus::notWritten || saved == WriteStatus::noFile) {
@@ -227,10 +230,7 @@ std::uint16_t namesWindow(const NamesWindowContext& context, const std::string& 
   for (;;) {
     if (step == Step::Save) {
       if (w.added == 1) addRowNames(w);
-      if (w.edited == 1) {
-        saveEditedRows(w);
-        context.names.releaseNameCache();
-      }
+      if (w.edited == 1) saveEditedRows(w);
       if (w.added == 1 || w.edited == 1) {
         w.reader.open(context.names);
         w.nextRow = kNamesFirstRow;

@@ -1,6 +1,7 @@
 #include "store/childParents.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "platform/dos.h"
 #include "platform/dosFile.h"
@@ -165,7 +166,8 @@ WriteStatus rewriteChildrenParents(PersonFile& persons, const ParentRewrite& rw,
   // The loaded person cache is the file's text already; otherwise it is
   // read for this rewrite. A person file that is not there has no records.
   FileCache own;
-  FileCache* text = persons.cache().loaded() ? &persons.cache() : &own;
+  FileCache* text = persons.loadedText();
+  if (!text) text = &own;
   if (text != &own) {
     if (!mayRewrite(dataFile, *text)) return WriteStatus::refused;
   } else if (const WriteStatus read = readRewritableText(dataFile, own); read == WriteStatus::refused) {
@@ -201,7 +203,14 @@ WriteStatus rewriteChildrenParents(PersonFile& persons, const ParentRewrite& rw,
     if (status == WriteStatus::done)
       status = replaceTogether(setJournalName(settings().baseName), "GROUP ENTRY SAVE", {{kTempName, dataFile}});
   }
-  if (status == WriteStatus::done) changes = counted;
+  // The cache takes the new text, as a load of the file would give it.
+  WrittenText written;
+  if (status == WriteStatus::done) {
+    changes = counted;
+    written.content = std::move(out);
+    written.handed = true;
+  }
+  persons.keepWrittenText(written);
   return status;
 }
 

@@ -45,7 +45,8 @@ struct ParentRewrite {
 // is not there counts as empty. On done, changes is the number of changes
 // made (records cleared, parent fields that took a new value, records
 // added); on anything else it is 0 and the person file is as it was. The
-// person cache is released when the text was read.
+// person cache, once the text was read, takes the new text when it is in
+// place and is released otherwise.
 WriteStatus rewriteChildrenParents(PersonFile& persons, const ParentRewrite& rewrite, int& changes);
 
 // The record a child without one receives: number, father, mother.

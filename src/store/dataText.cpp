@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
+#include <utility>
 
 #include "platform/dos.h"
 #include "platform/dosFile.h"
@@ -90,7 +92,7 @@ WriteStatus readRewritableText(const std::string& dosName, FileCache& text) {
   return mayRewrite(dosName, text) ? WriteStatus::done : WriteStatus::refused;
 }
 
-WriteStatus appendDataLine(const std::string& dosName, const std::string& line) {
+WriteStatus appendDataLine(const std::string& dosName, const std::string& line, WrittenText* written) {
   if (!mayRewrite(dosName)) return WriteStatus::refused;
   const bool needNewline = !endsWithNewline(dosName);
   auto f = platform::DosFile::open(dosName, "a");
@@ -106,7 +108,38 @@ WriteStatus appendDataLine(const std::string& dosName, const std::string& line) 
   ok = f->flush() && ok;
   if (!ok && oldLength >= 0) f->truncate(oldLength);
   ok = f->close() && ok;
-  return ok ? WriteStatus::done : WriteStatus::notWritten;
+  if (!ok) return WriteStatus::notWritten;
+  if (written) {
+    written->content = std::move(text);
+    written->binary = false;
+    written->appended = written->handed = true;
+  }
+  return WriteStatus::done;
+}
+
+int keepWrittenText(FileCache& cache, WrittenText& written, IndexRule rule, IndexBuild* build) {
+  if (!written.handed) {
+    cache.release();
+    return 0;
+  }
+  if (!written.appended) return keepCacheText(cache, written.content, written.binary, rule, build);
+  // The file is the text held plus the tail only when the text is exactly
+  // the file's bytes read back: no control byte in it (a lone CR would
+  // read differently once a line end follows), and no NUL or Ctrl+Z in the
+  // tail, whose place in the file would then count. A size limit is
+  // checked against the file, which may hold bytes the text dropped.
+  const bool joinable = cache.loaded() && !cache.controlBytes && cache.embeddedEndMark < 0 &&
+                        cacheLimits().maxTextBytes == 0 &&
+                        written.content.find_first_of(std::string_view("\0\x1a", 2)) == std::string::npos;
+  if (!joinable) {
+    cache.release();
+    return 0;
+  }
+  std::string whole;
+  whole.reserve(cache.text.size() + written.content.size());
+  whole.append(cache.text, 0, cache.text.size() - 1);  // without the 0 that ends it
+  whole += written.content;
+  return keepCacheText(cache, whole, false, rule, build);
 }
 
 WriteStatus replaceContent(const std::string& tempName, const std::string& dataFile,
@@ -114,6 +147,17 @@ WriteStatus replaceContent(const std::string& tempName, const std::string& dataF
   const WriteStatus prepared = prepareContent(tempName, dataFile, content, binary);
   if (prepared != WriteStatus::done) return prepared;
   return replaceFile(tempName, dataFile) == 1 ? WriteStatus::done : WriteStatus::notReplaced;
+}
+
+WriteStatus replaceContent(const std::string& tempName, const std::string& dataFile, std::string&& content,
+                           bool binary, WrittenText* written) {
+  const WriteStatus status = replaceContent(tempName, dataFile, content, binary);
+  if (status == WriteStatus::done && written) {
+    written->content = std::move(content);
+    written->binary = binary;
+    written->handed = true;
+  }
+  return status;
 }
 
 WriteStatus prepareContent(const std::string& tempName, const std::string& dataFile,

@@ -20,6 +20,22 @@ enum class WriteStatus {
                // temporary file stays, named by the alert when the rename was refused)
 };
 
+// The whole new content of a data file, as its writer put it there: the
+// text written in text mode, or (binary) the file's bytes. A writer that
+// is given one hands it its content, so that the file's cache can take the
+// new text without reading the file again (keepCacheText).
+struct WrittenText {
+  std::string content;
+  bool binary = false;
+  bool handed = false;    // set by the writer once the file holds content
+  bool appended = false;  // content is only what went on the end of the file
+};
+// The cache as a fresh load of the file by rule would leave it, after a
+// writer that was given written: from the text handed over (an appended
+// tail joined to the text the cache held), or released for a re-read when
+// nothing was handed or the tail cannot be joined exactly. 1 kept, 0 not.
+int keepWrittenText(FileCache& cache, WrittenText& written, IndexRule rule, IndexBuild* build = nullptr);
+
 // The byte offset of a Ctrl+Z that has more bytes after it, or -1. A Ctrl+Z
 // as the last byte is DOS's end mark and does not count.
 long embeddedEndMark(const std::string& dosName);
@@ -46,8 +62,10 @@ bool mayRewrite(const std::string& dosName, const FileCache& text);
 // Adds line (without its line end) and a line end at the end of dosName,
 // after a line end of its own when the last line lacks one. Whole or not
 // at all: a write that fails is cut back to the old length. Refused (and
-// told) for a file with a Ctrl+Z inside.
-WriteStatus appendDataLine(const std::string& dosName, const std::string& line);
+// told) for a file with a Ctrl+Z inside. written, when given, is handed
+// the text that went on the end (its leading line end included).
+WriteStatus appendDataLine(const std::string& dosName, const std::string& line,
+                           WrittenText* written = nullptr);
 
 // The new content of dataFile, written into tempName and put in its place:
 // the space check, the temporary file (text mode, or binary for content
@@ -57,6 +75,9 @@ WriteStatus appendDataLine(const std::string& dosName, const std::string& line);
 // createFreshFile removes it).
 WriteStatus replaceContent(const std::string& tempName, const std::string& dataFile,
                            const std::string& content, bool binary = false);
+// The same, handing content to written (when given) once the file holds it.
+WriteStatus replaceContent(const std::string& tempName, const std::string& dataFile, std::string&& content,
+                           bool binary, WrittenText* written);
 // replaceContent's first half: the space check and tempName written whole
 // and closed, for a change that puts several files in place together
 // (replaceTogether). On failure no temporary file is left.

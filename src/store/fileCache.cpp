@@ -1,9 +1,11 @@
 #include "store/fileCache.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <new>
 #include <string>
+#include <string_view>
 
 #include "platform/dosFile.h"
 #include "platform/fieldReader.h"
@@ -20,6 +22,16 @@ void FileCache::release() {
   numbersUnique = false;
   embeddedEndMark = -1;
   ++generation;
+}
+
+void FileCache::takeFrom(FileCache& other) {
+  release();
+  text.swap(other.text);
+  index.swap(other.index);
+  controlBytes = other.controlBytes;
+  numbersUnique = other.numbersUnique;
+  embeddedEndMark = other.embeddedEndMark;
+  other.release();
 }
 
 CacheLimits& cacheLimits() {
@@ -126,6 +138,40 @@ int loadCacheText(FileCache& cache, const std::string& dosName, IndexRule rule, 
 
 int loadWholeText(FileCache& cache, const std::string& dosName) {
   return loadText(cache, dosName, IndexRule::none, nullptr, false);
+}
+
+int keepCacheText(FileCache& cache, std::string_view content, bool binary, IndexRule rule, IndexBuild* build) {
+  cache.release();
+  // Text-mode content holds plain newlines, which the file holds as CR LF.
+  // The loader reads it as it stands unless a CR would pair with one of
+  // them or a Ctrl+Z's offset in the file matters: then it reads the
+  // file's own bytes, made here.
+  std::string diskForm;
+  std::string_view bytes = content;
+  // (memchr twice: find_first_of goes a byte at a time.)
+  const auto holds = [&content](char c) { return std::memchr(content.data(), c, content.size()) != nullptr; };
+  if (!binary && (holds('\r') || holds('\x1a'))) {
+    diskForm.reserve(content.size() + content.size() / 16);
+    for (const char c : content) {
+      if (c == '\n') diskForm.push_back('\r');
+      diskForm.push_back(c);
+    }
+    bytes = diskForm;
+  }
+  const CacheLimits& limits = cacheLimits();
+  if (limits.maxTextBytes != 0) {
+    std::size_t fileSize = bytes.size();
+    if (!binary && bytes.data() == content.data())
+      fileSize += static_cast<std::size_t>(std::count(content.begin(), content.end(), '\n'));
+    if (fileSize + 1 > limits.maxTextBytes) return 0;
+  }
+  IndexBuild scratch;
+  IndexBuild& built = build ? *build : scratch;
+  built = IndexBuild{};
+  if (rule != IndexRule::none && !allocateCacheIndex(cache)) rule = IndexRule::none;
+  const int loaded = loadTextBytes(cache, bytes, rule, built);
+  if (!loaded) cache.release();
+  return loaded;
 }
 
 bool allocateCacheIndex(FileCache& cache) {

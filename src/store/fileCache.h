@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace rw {
@@ -24,6 +25,9 @@ struct FileCache {
   bool loaded() const { return !text.empty(); }
   bool hasIndex() const { return !index.empty(); }
   void release();
+  // The text of other with what was derived from it (other is released):
+  // for this cache, a new text like any load.
+  void takeFrom(FileCache& other);
 };
 
 // The cached counterpart of readField: 10, 124 or -1.
@@ -36,11 +40,7 @@ int skipCachedField(FileCache& cache);
 struct CacheLimits {
   std::size_t maxTextBytes = 0;
   bool indexAllowed = true;
-  // The loader's block loop in a narrower form than the processor allows,
-  // as on a machine without AVX-512 (widestBlocks), without AVX2
-  // (wideBlocks) or without SIMD at all.
-  bool widestBlocksAllowed = true;
-  bool wideBlocksAllowed = true;
+  // The loader's block loop in plain C++, as on a machine without AVX-512.
   bool simdAllowed = true;
 };
 CacheLimits& cacheLimits();
@@ -72,6 +72,14 @@ struct IndexBuild {
 // or from 10000 up leaves the cache without an index. Without an index
 // allowed, or with rule none, this is the plain loader above.
 int loadCacheText(FileCache& cache, const std::string& dosName, IndexRule rule, IndexBuild* build = nullptr);
+// The cache as loadCacheText(cache, name, rule, build) would leave it from
+// a file that holds content, as a writer just put it there: content is the
+// text written in text mode (each newline on the disk as CR LF) or, with
+// binary, the file's bytes. For a writer that has the new text in hand: the
+// next lookup sees it without reading the file again. 1 kept, 0 not (the
+// cache left released, as when the file cannot be loaded).
+int keepCacheText(FileCache& cache, std::string_view content, bool binary, IndexRule rule,
+                  IndexBuild* build = nullptr);
 // Gives the cache a zeroed index when cacheLimits() allows one. False when not.
 bool allocateCacheIndex(FileCache& cache);
 // The integer a number field stands for: leading blanks, an optional sign

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "platform/dosFile.h"
@@ -216,9 +217,16 @@ int NameIndex::appendName(const std::string& name, std::string& number, const st
     return 0;
   }
   const NameEntry entry{name, std::to_string(n), birthDate, group};
-  const WriteStatus written = appendDataLine(settings().nameFile, formatNameLine(entry));
-  // Whatever reached the file, the cached copy is stale now.
-  releaseNameCache();
+  // The new line is joined to the text held, when the file is that text.
+  if (!cache_.loaded())
+    takeHandedText();
+  else if (!handed_.cacheIsFile(settings().nameFile))
+    releaseNameCache();
+  WrittenText added;
+  const WriteStatus written = appendDataLine(settings().nameFile, formatNameLine(entry), &added);
+  // Whatever reached the file, the cached copy is stale now: the new line
+  // joins it, or it goes.
+  keepWrittenText(added);
   if (written != WriteStatus::done) {
     // The number is given back: the next offer is the same one.
     number.clear();
@@ -233,29 +241,56 @@ int NameIndex::appendName(const std::string& name, std::string& number, const st
 }
 
 int NameIndex::loadNameCache() {
-  if (cache_.loaded()) return 1;
+  if (cache_.loaded() || takeHandedText()) {
+    if (lastEntryPending_) takeLastEntry(lastEntryStart_);
+    return 1;
+  }
   // One entry per line, as the lookups read them, so an index entry always
   // points at the start of a line.
   IndexBuild build;
   if (loadCacheText(cache_, settings().nameFile, IndexRule::entryNumber, &build) != 1) return 0;
-  if (build.anyEntry) {
-    // A reader of the whole file leaves the last entry's values behind (the
-    // builder stops at a number that gives up the index).
-    cache_.position = build.lastEntryStart;
-    NameEntry e;
-    readCachedNameLine(cache_, e);
-    entryBirthDate = e.birthDate;
-    entryGroup = e.group;
-  }
+  handed_.noteLoaded(settings().nameFile);
+  if (build.anyEntry) takeLastEntry(build.lastEntryStart);
   cache_.position = 0;
   return 1;
 }
 
-void NameIndex::releaseNameCache() { cache_.release(); }
+// A reader of the whole file leaves the last entry's values behind (the
+// builder stops at a number that gives up the index).
+void NameIndex::takeLastEntry(std::size_t start) {
+  lastEntryPending_ = false;
+  cache_.position = start;
+  NameEntry e;
+  readCachedNameLine(cache_, e);
+  entryBirthDate = e.birthDate;
+  entryGroup = e.group;
+  cache_.position = 0;
+}
 
-WriteStatus rewriteNameIndex(const NameLineEditor& edit) { return rewriteNameIndex(settings().nameFile, edit); }
+bool NameIndex::takeHandedText() {
+  if (!handed_.takeInto(cache_, settings().nameFile)) return false;
+  lastEntryPending_ = handed_.build().anyEntry;
+  lastEntryStart_ = handed_.build().lastEntryStart;
+  return true;
+}
 
-WriteStatus rewriteNameIndex(const std::string& nameFile, const NameLineEditor& edit) {
+void NameIndex::releaseNameCache() {
+  cache_.release();
+  handed_.drop();
+  handed_.forgetLoaded();
+  lastEntryPending_ = false;
+}
+
+void NameIndex::keepWrittenText(WrittenText& written) {
+  lastEntryPending_ = false;
+  handed_.hand(settings().nameFile, written, IndexRule::entryNumber, cache_);
+}
+
+WriteStatus rewriteNameIndex(const NameLineEditor& edit, WrittenText* written) {
+  return rewriteNameIndex(settings().nameFile, edit, written);
+}
+
+WriteStatus rewriteNameIndex(const std::string& nameFile, const NameLineEditor& edit, WrittenText* written) {
   FileCache text;
   if (const WriteStatus read = readRewritableText(nameFile, text); read != WriteStatus::done) return read;
   std::string out;
@@ -282,15 +317,17 @@ WriteStatus rewriteNameIndex(const std::string& nameFile, const NameLineEditor& 
     }
     if (r.lastLine) break;
   }
-  return replaceContent("NAME.TMP", nameFile, out);
+  return replaceContent("NAME.TMP", nameFile, std::move(out), false, written);
 }
 
-WriteStatus setIndexBirthDate(const std::string& number, const std::string& birthDate) {
-  return rewriteNameIndex([&](NameEntry& entry, const NameLineRead& r) {
-    if (r.kind == NameLine::blank) return LineEdit::keep;
-    if (entry.number == number) entry.birthDate = birthDate;
-    return LineEdit::rewrite;
-  });
+WriteStatus setIndexBirthDate(const std::string& number, const std::string& birthDate, WrittenText* written) {
+  return rewriteNameIndex(
+      [&](NameEntry& entry, const NameLineRead& r) {
+        if (r.kind == NameLine::blank) return LineEdit::keep;
+        if (entry.number == number) entry.birthDate = birthDate;
+        return LineEdit::rewrite;
+      },
+      written);
 }
 
 }  // namespace rw

@@ -142,20 +142,20 @@ std::string cutAddressLines(const std::string& bytes, const std::string& number)
 }
 
 // One file: missing when there is none, else its new content put in place.
-WriteStatus rewriteBytes(const std::string& dataFile,
-                         const std::function<std::string(const std::string&)>& cut) {
+WriteStatus rewriteBytes(const std::string& dataFile, const std::function<std::string(const std::string&)>& cut,
+                         WrittenText* written = nullptr) {
   std::string bytes;
   if (!readWholeFile(dataFile, bytes)) return WriteStatus::noFile;
-  return replaceContent(kTempName, dataFile, cut(bytes), true);
+  return replaceContent(kTempName, dataFile, cut(bytes), true, written);
 }
 
 }  // namespace
 
 const char* const kDeletionTempName = kTempName;
 
-WriteStatus removePersonRecords(const std::string& number, const std::string& personFile) {
-  return rewriteBytes(personFile,
-                      [&](const std::string& b) { return cutPersonRecords(b, number); });
+WriteStatus removePersonRecords(const std::string& number, const std::string& personFile, WrittenText* written) {
+  return rewriteBytes(
+      personFile, [&](const std::string& b) { return cutPersonRecords(b, number); }, written);
 }
 
 WriteStatus removeEntryBlocks(const std::string& entryFile, const std::string& number) {

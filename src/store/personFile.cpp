@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/fieldReader.h"
@@ -270,25 +271,66 @@ int PersonFile::addImpliedSpouses(PersonRecord& person, const std::string& numbe
 
 int PersonFile::loadPersonCache() {
   if (cache_.loaded()) return 1;
+  if (takeHandedText()) return 1;
   // Every line is a record to the lookup's scan, so every line start is
   // what the index may point at. Reading 24 fields per record instead would
   // let one short or long line shift all later entries into mid-line.
-  return loadCacheText(cache_, settings().personFile, IndexRule::lineNumber);
+  const int loaded = loadCacheText(cache_, settings().personFile, IndexRule::lineNumber);
+  if (loaded == 1) handed_.noteLoaded(settings().personFile);
+  return loaded;
+}
+
+bool PersonFile::takeHandedText() {
+  if (!handed_.takeInto(cache_, settings().personFile)) {
+    handedSpouses_.clear();
+    return false;
+  }
+  std::swap(spouses_, handedSpouses_);
+  handedSpouses_.clear();
+  spouses_.followText(cache_);
+  return true;
+}
+
+void PersonFile::checkCache() {
+  if (cache_.loaded() && !handed_.cacheIsFile(settings().personFile)) releasePersonCache();
+}
+
+FileCache* PersonFile::loadedText() {
+  checkCache();
+  return loadPersonCache() == 1 ? &cache_ : nullptr;
 }
 
 void PersonFile::releasePersonCache() {
   cache_.release();
+  handed_.drop();
+  handed_.forgetLoaded();
   spouses_.clear();
+  handedSpouses_.clear();
 }
 
-WriteStatus appendPersonRecord(const std::string& line) {
-  return appendDataLine(settings().personFile, line);
+void PersonFile::keepWrittenText(WrittenText& written) {
+  // The spouse index is built again from the new text at its first use.
+  spouses_.clear();
+  handedSpouses_.clear();
+  handed_.hand(settings().personFile, written, IndexRule::lineNumber, cache_);
+  if (handed_.held() && cacheLimits().indexAllowed) handedSpouses_.build(handed_.text());
 }
 
-WriteStatus replacePersonRecord(const std::string& number, const std::string& line) {
+WriteStatus appendPersonRecord(const std::string& line, WrittenText* written) {
+  return appendDataLine(settings().personFile, line, written);
+}
+
+WriteStatus replacePersonRecord(const std::string& number, const std::string& line, WrittenText* written,
+                                FileCache* current) {
   const std::string& dataFile = settings().personFile;
-  FileCache text;
-  if (const WriteStatus read = readRewritableText(dataFile, text); read != WriteStatus::done) return read;
+  FileCache own;
+  FileCache& text = current && current->loaded() ? *current : own;
+  if (&text != &own) {
+    if (!mayRewrite(dataFile, text)) return WriteStatus::refused;
+    text.position = 0;
+  } else if (const WriteStatus read = readRewritableText(dataFile, own); read != WriteStatus::done) {
+    return read;
+  }
   std::string out;
   out.reserve(text.text.size() + line.size() + 2);
   std::string field;
@@ -307,7 +349,7 @@ WriteStatus replacePersonRecord(const std::string& number, const std::string& li
   }
   out += line;
   out.push_back('\n');
-  return replaceContent("GEN.TMP", dataFile, out);
+  return replaceContent("GEN.TMP", dataFile, std::move(out), false, written);
 }
 
 }  // namespace rw

@@ -4,7 +4,7 @@
 #include <bit>
 #include <cstring>
 
-#if defined(__x86_64__) && defined(__GNUC__)
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(ROOTWEAVE_PORTABLE)
 #include <immintrin.h>
 #define ROOTWEAVE_SSE2_MASKS 1
 #else
@@ -130,12 +130,6 @@ void scanPlain(const char* text, std::size_t length, Named& named, std::vector<s
 }
 
 #if ROOTWEAVE_SSE2_MASKS
-// With the processor's own bit count where it has one (asked at run time).
-[[gnu::target("popcnt"), gnu::flatten]] void scanPopcnt(const char* text, std::size_t length, Named& named,
-                                                        std::vector<std::uint32_t>& odd) {
-  scanSpouseFields(text, length, named, odd);
-}
-
 // The wide form. The plain forms lose their time to branches whose outcome
 // the data decides (how many lines end in a block, whether a spouse field
 // is empty), so this one goes over the text a block at a time with the
@@ -339,7 +333,6 @@ SpouseScanLimits& spouseScanLimits() {
 SpouseScan spouseScanInUse() {
   const SpouseScanLimits& limits = spouseScanLimits();
   if (limits.avx512Allowed && platform::processorFeatures().avx512) return SpouseScan::avx512;
-  if (limits.popcntAllowed && platform::processorFeatures().popcnt) return SpouseScan::popcnt;
   return SpouseScan::plain;
 }
 
@@ -364,9 +357,7 @@ void SpouseIndex::build(const FileCache& cache) {
         scanAvx512(text.data(), length, named, odd_);
         break;
       }
-      [[fallthrough]];
-    case SpouseScan::popcnt:
-      scanPopcnt(text.data(), length, named, odd_);
+      scanPlain(text.data(), length, named, odd_);
       break;
 #endif
     default:

@@ -10,16 +10,15 @@
 
 namespace rw {
 
-// The forms of the index's scan: build() takes the widest this processor
-// has among those allowed here, so tests can run each one.
+// The forms of the index's scan: build() takes the wide one where this
+// processor has it and it is allowed here, so tests can run each one.
+// (A form with the processor's bit count gained a tenth: not kept.)
 enum class SpouseScan {
   plain,
-  popcnt,  // the processor's bit count
   avx512,  // AVX-512 (F, BW, VL) with BMI2: a block per step, few branches
 };
 struct SpouseScanLimits {
   bool avx512Allowed = true;
-  bool popcntAllowed = true;
 };
 SpouseScanLimits& spouseScanLimits();
 // The form build() uses now.
@@ -31,6 +30,8 @@ class SpouseIndex {
   // (8, 11, 14, 17).
   void build(const FileCache& cache);
   void clear();
+  // Built for other's text, which cache has taken over (FileCache::takeFrom).
+  void followText(const FileCache& cache) { generation_ = cache.generation; }
   // Whether the index was built from the text cache holds now.
   bool builtFor(const FileCache& cache) const { return built_ && generation_ == cache.generation; }
   // The start of every line that may name number as a spouse, in text

@@ -7,7 +7,7 @@
 #include <memory>
 #include <new>
 
-#if defined(__x86_64__) && defined(__GNUC__)
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(ROOTWEAVE_PORTABLE)
 #include <immintrin.h>
 #define ROOTWEAVE_X86_BLOCKS 1
 #else
@@ -104,8 +104,7 @@ using Mask = std::uint64_t;  // one bit per byte of a block
 // Bits 0 to n - 1, for n from 1 to kBlock.
 inline Mask lowBits(std::size_t n) { return ~Mask{0} >> (kBlock - n); }
 
-// The block primitives of the loader, in as many forms as the processor
-// allows. copy copies the kBlock bytes at from to to; copyBlock does too,
+// The block primitives of the plain loader. copy copies the kBlock bytes at from to to; copyBlock does too,
 // and tells which of them are control bytes (31 or below): bit i for byte
 // i. barBytes tells the same of bars.
 struct PlainBlocks {
@@ -126,69 +125,9 @@ struct PlainBlocks {
 };
 
 #if ROOTWEAVE_X86_BLOCKS
-// Every x86-64 processor has these.
-struct Sse2Blocks {
-  static void copy(char* to, const void* from) { std::memcpy(to, from, kBlock); }
-  static Mask copyBlock(char* to, const void* from) {
-    __m128i hit[4];
-    for (int part = 0; part < 4; ++part) {
-      const __m128i v = _mm_loadu_si128(static_cast<const __m128i*>(from) + part);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(to) + part, v);
-      hit[part] = _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(31)), v);
-    }
-    // Many blocks of a long line hold none.
-    if (!_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(hit[0], hit[1]), _mm_or_si128(hit[2], hit[3]))))
-      return 0;
-    Mask m = 0;
-    for (int part = 0; part < 4; ++part)
-      m |= static_cast<Mask>(static_cast<std::uint16_t>(_mm_movemask_epi8(hit[part]))) << (16 * part);
-    return m;
-  }
-  static Mask barBytes(const void* p) {
-    Mask m = 0;
-    for (int part = 0; part < 4; ++part) {
-      const __m128i v = _mm_loadu_si128(static_cast<const __m128i*>(p) + part);
-      m |= static_cast<Mask>(
-               static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('|')))))
-           << (16 * part);
-    }
-    return m;
-  }
-};
-
-// Twice as wide, where the processor has it (asked at run time). Only the
-// loader compiled for it (below) calls these.
-#define ROOTWEAVE_AVX2_TARGET gnu::target("avx2,bmi,bmi2")
-// And the widest, with AVX-512 (TextLoader::translateWidest).
+// The wide form, with AVX-512 (TextLoader::translateWidest).
 #define ROOTWEAVE_AVX512_TARGET \
   gnu::target("avx512f,avx512bw,avx512vl,avx512vbmi2,avx512cd,bmi,bmi2,lzcnt,popcnt")
-struct Avx2Blocks {
-  [[ROOTWEAVE_AVX2_TARGET]] static void copy(char* to, const void* from) {
-    const __m256i a = _mm256_loadu_si256(static_cast<const __m256i*>(from));
-    const __m256i b = _mm256_loadu_si256(static_cast<const __m256i*>(from) + 1);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), a);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to) + 1, b);
-  }
-  [[ROOTWEAVE_AVX2_TARGET]] static Mask copyBlock(char* to, const void* from) {
-    const __m256i a = _mm256_loadu_si256(static_cast<const __m256i*>(from));
-    const __m256i b = _mm256_loadu_si256(static_cast<const __m256i*>(from) + 1);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), a);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to) + 1, b);
-    const __m256i highestControl = _mm256_set1_epi8(31);
-    const __m256i ha = _mm256_cmpeq_epi8(_mm256_min_epu8(a, highestControl), a);
-    const __m256i hb = _mm256_cmpeq_epi8(_mm256_min_epu8(b, highestControl), b);
-    if (!_mm256_movemask_epi8(_mm256_or_si256(ha, hb))) return 0;
-    return static_cast<Mask>(static_cast<std::uint32_t>(_mm256_movemask_epi8(ha))) |
-           static_cast<Mask>(static_cast<std::uint32_t>(_mm256_movemask_epi8(hb))) << 32;
-  }
-  [[ROOTWEAVE_AVX2_TARGET]] static Mask barBytes(const void* p) {
-    const __m256i bar = _mm256_set1_epi8('|');
-    const __m256i a = _mm256_cmpeq_epi8(_mm256_loadu_si256(static_cast<const __m256i*>(p)), bar);
-    const __m256i b = _mm256_cmpeq_epi8(_mm256_loadu_si256(static_cast<const __m256i*>(p) + 1), bar);
-    return static_cast<Mask>(static_cast<std::uint32_t>(_mm256_movemask_epi8(a))) |
-           static_cast<Mask>(static_cast<std::uint32_t>(_mm256_movemask_epi8(b))) << 32;
-  }
-};
 #endif
 
 // The widest form's state while it goes over a chunk, kept in locals: the
@@ -623,7 +562,9 @@ template <IndexRule R>
 }
 #endif
 
-// The loader's inner loop in the widest form this processor runs.
+// The loader's inner loop: AVX-512 where the processor has it, else plain
+// C++. (SSE2 and AVX2 forms were measured no more than a tenth faster than
+// each other and a third slower than AVX-512: not kept.)
 using Translate = std::size_t (*)(TextLoader&, const unsigned char*, std::size_t, bool);
 
 template <IndexRule R, class Blocks>
@@ -634,13 +575,6 @@ std::size_t translateWith(TextLoader& loader, const unsigned char* src, std::siz
 #if ROOTWEAVE_X86_BLOCKS
 // flatten puts every helper inline here, where the wide instructions are allowed.
 template <IndexRule R>
-[[ROOTWEAVE_AVX2_TARGET, gnu::flatten]] std::size_t translateAvx2(TextLoader& loader,
-                                                                  const unsigned char* src, std::size_t len,
-                                                                  bool atEnd) {
-  return loader.translate<R, Avx2Blocks>(src, len, atEnd);
-}
-
-template <IndexRule R>
 [[ROOTWEAVE_AVX512_TARGET, gnu::flatten]] std::size_t translateAvx512(TextLoader& loader,
                                                                       const unsigned char* src,
                                                                       std::size_t len, bool atEnd) {
@@ -650,23 +584,29 @@ template <IndexRule R>
 
 template <IndexRule R>
 Translate chooseTranslate() {
-  const CacheLimits& limits = cacheLimits();
 #if ROOTWEAVE_X86_BLOCKS
-  // The widest form compacts with vpcompressb (VBMI2) and spreads masks with
+  // The wide form compacts with vpcompressb (VBMI2) and spreads masks with
   // pdep and pext, which every processor with AVX-512 runs quickly.
-  const platform::ProcessorFeatures& cpu = platform::processorFeatures();
-  if (cpu.avx512Bytes && limits.widestBlocksAllowed && limits.wideBlocksAllowed && limits.simdAllowed)
-    return &translateAvx512<R>;
-  if (cpu.avx2 && limits.wideBlocksAllowed && limits.simdAllowed) return &translateAvx2<R>;
-  if (limits.simdAllowed) return &translateWith<R, Sse2Blocks>;
-#else
-  (void)limits;
+  if (platform::processorFeatures().avx512Bytes && cacheLimits().simdAllowed) return &translateAvx512<R>;
 #endif
   return &translateWith<R, PlainBlocks>;
 }
 
-template <IndexRule R>
-int loadWith(FileCache& cache, platform::DosFile& file, std::size_t blockSize, IndexBuild& build) {
+// Bytes already in memory, handed out as a file would hand them.
+struct MemoryBytes {
+  std::string_view bytes;
+  std::size_t at = 0;
+  std::size_t read(void* to, std::size_t n) {
+    n = std::min(n, bytes.size() - at);
+    std::memcpy(to, bytes.data() + at, n);
+    at += n;
+    return n;
+  }
+  bool error() const { return false; }
+};
+
+template <IndexRule R, class Source>
+int loadWith(FileCache& cache, Source& file, std::size_t blockSize, IndexBuild& build) {
   const Translate translate = chooseTranslate<R>();
   std::unique_ptr<unsigned char[]> chunk(new (std::nothrow) unsigned char[1 + kChunk + kBlock]);
   if (!chunk) return 0;
@@ -719,10 +659,8 @@ int loadWith(FileCache& cache, platform::DosFile& file, std::size_t blockSize, I
   return 1;
 }
 
-}  // namespace
-
-int loadTextBody(FileCache& cache, platform::DosFile& file, std::size_t blockSize, IndexRule rule,
-                 IndexBuild& build) {
+template <class Source>
+int loadBody(FileCache& cache, Source& file, std::size_t blockSize, IndexRule rule, IndexBuild& build) {
   switch (rule) {
     case IndexRule::none:
       return loadWith<IndexRule::none>(cache, file, blockSize, build);
@@ -732,6 +670,19 @@ int loadTextBody(FileCache& cache, platform::DosFile& file, std::size_t blockSiz
       return loadWith<IndexRule::entryNumber>(cache, file, blockSize, build);
   }
   return 0;
+}
+
+
+}  // namespace
+
+int loadTextBody(FileCache& cache, platform::DosFile& file, std::size_t blockSize, IndexRule rule,
+                 IndexBuild& build) {
+  return loadBody(cache, file, blockSize, rule, build);
+}
+
+int loadTextBytes(FileCache& cache, std::string_view bytes, IndexRule rule, IndexBuild& build) {
+  MemoryBytes source{bytes};
+  return loadBody(cache, source, bytes.size() + 1, rule, build);
 }
 
 }  // namespace rw

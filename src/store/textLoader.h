@@ -1,6 +1,6 @@
 // The cache loader's inner part: raw bytes of a data file to the cached
 // text, by the text-mode rules, with the index built on the way. It runs
-// in the widest form the processor has (AVX-512, AVX2, SSE2 or plain C++).
+// with AVX-512 where the processor has it, in plain C++ elsewhere.
 #pragma once
 #include <cstddef>
 #include <string_view>
@@ -16,6 +16,9 @@ namespace rw {
 // it is read does not load. 1 loaded, 0 not (cache then needs releasing).
 int loadTextBody(FileCache& cache, platform::DosFile& file, std::size_t blockSize, IndexRule rule,
                  IndexBuild& build);
+
+// The same over bytes in memory, taken as the whole content of a file.
+int loadTextBytes(FileCache& cache, std::string_view bytes, IndexRule rule, IndexBuild& build);
 
 // The integer a number field's text stands for: leadingNumber's rule.
 long numberOf(std::string_view text, bool* digits);

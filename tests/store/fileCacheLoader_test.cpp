@@ -1,5 +1,5 @@
 // The cache loader reads files in 64 KB chunks, 64 bytes at a time, in one
-// of four forms (AVX-512, AVX2, SSE2, plain C++), and builds the indexes on the way.
+// of two forms (AVX-512, plain C++), and builds the indexes on the way.
 // Every form must give the text the text-mode reader gives, also where a
 // CR LF, a NUL or a Ctrl+Z falls on a chunk or block boundary, and the
 // indexes a field by field reading of that text gives.
@@ -23,17 +23,12 @@ constexpr std::size_t kChunk = 65536;  // the loader's read size
 
 struct Form {
   const char* name;
-  bool widest, wide, simd;
+  bool simd;
 };
-const Form kForms[] = {{"widest", true, true, true},
-                       {"avx2", false, true, true},
-                       {"sse2", false, false, true},
-                       {"plain", false, false, false}};
+const Form kForms[] = {{"widest", true}, {"plain", false}};
 
 void useForm(const Form& f) {
   cacheLimits() = CacheLimits{};
-  cacheLimits().widestBlocksAllowed = f.widest;
-  cacheLimits().wideBlocksAllowed = f.wide;
   cacheLimits().simdAllowed = f.simd;
 }
 

@@ -158,7 +158,7 @@ class SpouseScanTest : public ::testing::Test {
 };
 
 TEST_F(SpouseScanTest, EveryFormGivesThePlainFormsIndex) {
-  const SpouseScanLimits plainOnly{false, false}, popcnt{false, true}, widest{true, true};
+  const SpouseScanLimits plainOnly{false}, widest{true};
   std::vector<SpouseScan> forms;
   int named = 0, withOdd = 0;  // so that the comparison is not about empty indexes
   for (std::uint32_t seed = 1; seed <= 120; ++seed) {
@@ -178,7 +178,7 @@ TEST_F(SpouseScanTest, EveryFormGivesThePlainFormsIndex) {
       plain.linesNaming(std::to_string(n), lines);
       named += static_cast<int>(lines.size()) - odd;
     }
-    for (const SpouseScanLimits& limits : {popcnt, widest}) {
+    for (const SpouseScanLimits& limits : {widest}) {
       SpouseIndex other;
       const SpouseScan form = build(other, cache, limits);
       if (form == SpouseScan::plain) continue;
