@@ -133,6 +133,15 @@ std::string joined(std::initializer_list<std::string> parts, const char* between
   return out;
 }
 
+// The name line of a delivery label, or empty: mail programs write the
+// label as the address alone, whose first line is the street; that line
+// is no label name, and the card's name stands in for it.
+std::string labelNameOf(const std::string& label, const std::string& streetPart, const VcardAddress& a) {
+  const std::string first = firstLine(label);
+  if (first.empty() || first == firstLine(streetPart) || first == a.street) return {};
+  return first;
+}
+
 struct Property {
   std::string name;                // upper case, without its group
   std::vector<std::string> types;  // upper case: TYPE values and 2.1's bare parameters
@@ -217,8 +226,12 @@ std::vector<Vcard> readVcards(std::string_view bytes) {
           c.workPhone = t;
         }
       }
+      // A label line of its own that begins with one of the streets is a
+      // delivery address, for none of them a name.
+      for (const VcardAddress& a : c.addresses)
+        if (labelNameOf(separateLabel, a.street, a).empty()) separateLabel.clear();
       for (VcardAddress& a : c.addresses)
-        if (a.label.empty()) a.label = separateLabel;
+        if (a.label.empty()) a.label = firstLine(separateLabel);
     } else if (p.name == "FN") {
       c.fullName = unescape(p.value);
     } else if (p.name == "N") {
@@ -233,11 +246,11 @@ std::vector<Vcard> readVcards(std::string_view bytes) {
       a.street = joined({unescape(parts[0]), unescape(parts[1]), unescape(parts[2])}, ", ");
       a.city = joined({unescape(parts[3]), unescape(parts[4])}, " ");
       a.zip = joined({unescape(parts[5])}, " ");
-      a.label = firstLine(p.label);
+      a.label = labelNameOf(p.label, unescape(parts[2]), a);
       a.work = has(p.types, "WORK");
       c.addresses.push_back(std::move(a));
     } else if (p.name == "LABEL") {
-      if (separateLabel.empty()) separateLabel = firstLine(unescape(p.value));
+      if (separateLabel.empty()) separateLabel = unescape(p.value);
     } else if (p.name == "TEL") {
       std::string number = unescape(p.value);
       if (upper(number.substr(0, 4)) == "TEL:") number.erase(0, 4);

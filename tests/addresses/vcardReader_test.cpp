@@ -61,6 +61,19 @@ TEST(VcardReader, ReadsTheFormsOfThreeVersions) {
         "555-0100",
         "555-0101"},
        1},
+      {"a mail program's delivery labels, which begin with the street and name nobody",
+       "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Susan Ashworth\r\nN:Ashworth;Susan;;;\r\n"
+       "ADR;TYPE=HOME;LABEL=\"12 Rue Neuve\\nVal-Saint-Marc 41290\":;;12 Rue Neuve;Val-Saint-Marc;;41290;\r\n"
+       "ADR;TYPE=WORK:;;1 Quay;Port Alder;;40122;\r\nLABEL;TYPE=WORK:1 Quay\\nPort Alder 40122\r\n"
+       "END:VCARD\r\n",
+       {"Susan Ashworth",
+        "Ashworth",
+        "Susan",
+        "",
+        {{"", "12 Rue Neuve", "Val-Saint-Marc", "41290", false}, {"", "1 Quay", "Port Alder", "40122", true}},
+        "",
+        ""},
+       2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
