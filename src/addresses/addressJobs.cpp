@@ -114,13 +114,18 @@ std::string bookWriteProblem(WriteStatus status) {
 JobOutcome printOutput(const LoadedBook& loaded, AddressOutput what, int start, const std::string& device) {
   JobOutcome r;
   const DeviceFor chosen(device);
-  const std::string target = settings().outputDevice;
+  // Printer type 5 writes FAMILY.PDF for FAMILY, and its labels to a file
+  // are the sheet form as for a name ending in .PDF.
+  const bool typeFive = printing::printerTypeOf(settings().printerType).language == printing::PrinterLanguage::Pdf;
+  const std::string target = typeFive ? printing::pdfDestination(settings().outputDevice) : settings().outputDevice;
   if (loaded.rows.empty()) {
     r.message = "the address book is empty; nothing was printed";
     return r;
   }
   const bool pdf = printing::upperExtension(target) == "PDF";
-  if (pdf && what == AddressOutput::labels) return printLabelSheets(loaded, start, target);
+  const bool pdfFile =
+      pdf || (typeFive && printing::classifyDestination(target).kind == printing::OutputDestination::Kind::File);
+  if (pdfFile && what == AddressOutput::labels) return printLabelSheets(loaded, start, target);
   // Any other output named .PDF is printed as PDF pages, whatever the setup's type.
   const PrinterTypeFor type(pdf ? "5" : settings().printerType);
   const std::string doc = outputDocument(what, loaded.view(), start);

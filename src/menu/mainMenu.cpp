@@ -154,7 +154,11 @@ void firstRun(InstructionPrinter& printer) {
       if (!printer.outputIsScreen()) stdoutPrint("\r\n\r\n        Printing instructions...");
       printer.printDocument(document);
       printer.flushOutput();
-      if (const std::string note = printer.stoppedNote(); !note.empty()) stdoutPrint("\r\n\r\n" + note);
+      const std::string note = printer.stoppedNote();
+      // Closed before the user is sent to read it: a file takes its name,
+      // and a PDF is drawn, only when the printout is closed.
+      if (!printer.outputIsScreen()) printer.closeOutput();
+      if (!note.empty()) stdoutPrint("\r\n\r\n" + note);
       stdoutPrint("\r\n\r\nRead the instructions before you continue\r\n");
       waitForEnter();
     }

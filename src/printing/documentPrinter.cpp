@@ -160,12 +160,8 @@ int DocumentPrinter::openOutputDevice() {
 int DocumentPrinter::openPdfOutput() {
   const std::string& name = settings().outputDevice;
   using Kind = OutputDestination::Kind;
-  OutputDestination where = classifyDestination(name);
-  std::string fileName = name;
-  if (where.kind == Kind::File && !name.empty() && name.back() != '.' && upperExtension(name).empty()) {
-    fileName = name + ".PDF";
-    where = classifyDestination(fileName);
-  }
+  const std::string fileName = pdfDestination(name);
+  const OutputDestination where = classifyDestination(fileName);
   std::unique_ptr<OutputStream> target;
   std::string reason;
   platform::SystemError failure;

@@ -157,4 +157,12 @@ std::string upperExtension(std::string_view name) {
   return e;
 }
 
+std::string pdfDestination(const std::string& outputDevice) {
+  const std::string& name = outputDevice;
+  if (classifyDestination(name).kind == OutputDestination::Kind::File && !name.empty() && name.back() != '.' &&
+      upperExtension(name).empty())
+    return name + ".PDF";
+  return name;
+}
+
 }  // namespace rw::printing

@@ -40,4 +40,8 @@ bool isDosFileName(std::string_view name);
 // when its last part has none.
 std::string upperExtension(std::string_view name);
 
+// The file that PDF pages for a destination go to: a file name without an
+// extension gets ".PDF" (FAMILY writes FAMILY.PDF); any other stays as it is.
+std::string pdfDestination(const std::string& outputDevice);
+
 }  // namespace rw::printing

@@ -94,6 +94,42 @@ TEST(KinbookCommand, PdfLabelsStandAtTheSheetsPlaces) {
   }
 }
 
+// Printer type 5 in the setup with a destination without an extension:
+// the output is NAME.PDF, the message names that file, and the labels
+// are the sheet form, label 1 at the sheet's first place.
+TEST(KinbookCommand, PrinterTypeFiveNamesThePdfAndGivesTheLabelsSheet) {
+  if (!rw::test::onPath("pdftotext")) GTEST_SKIP() << "pdftotext is missing (Debian package poppler-utils)";
+  struct Case {
+    const char* args;
+    const char* says;
+    const char* file;
+  } cases[] = {
+      {"labels", "the labels went to OUT.PDF (A4 70 X 38.1 MM)", "OUT.PDF"},
+      {"list phones", "went to OUT.PDF", "OUT.PDF"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    rw::test::TestPlatform tp;
+    interchange::test::copySample(tp);
+    tp.writeFile("KINCFG.DAT",
+                 "SAMPLE\r\n5\r\nCAUSE OF DEATH\r\nOCCUPATION\r\nCHURCH AFFILIATION\r\n\r\n\r\nN\r\nN\r\nN\r\nOUT\r\nA4\r\n");
+    std::vector<std::string> argv{kinbook()};
+    for (auto& w : rw::test::words(c.args)) argv.push_back(w);
+    const rw::test::ChildRun r = rw::test::runInFolder(argv, tp.dir());
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
+    const rw::test::ChildRun box = rw::test::runInFolder({"pdftotext", "-bbox", c.file, "-"}, tp.dir());
+    ASSERT_EQ(box.status, 0) << box.err;
+    if (std::string(c.args) != "labels") continue;
+    // Label 1 of the A4 sheet: its corner at 0, 42.95 points.
+    const std::regex word("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>DAVID</word>");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(box.out, m, word)) << box.out.substr(0, 800);
+    const double x = std::stod(m[1]), y = std::stod(m[2]);
+    EXPECT_TRUE(x > 2 && x < 15 && y > 42.95 && y < 42.95 + 30) << "DAVID at " << x << ", " << y;
+  }
+}
+
 TEST(KinbookCommand, ExitStatusesAndMessages) {
   rw::test::TestPlatform tp;
   interchange::test::copySample(tp);

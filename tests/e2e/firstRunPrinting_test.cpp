@@ -121,6 +121,8 @@ TEST_F(FirstRunPrinting, TypeFiveMakesAPdfOfTheInstructions) {
   TmuxSession t(firstRunCommand(), dir.string());
   startPrinting(t);
   ASSERT_TRUE(t.waitFor("Printing instructions...")) << t.capture();
+  ASSERT_TRUE(t.waitFor("Read the instructions before you continue")) << t.capture();
+  EXPECT_EQ(output("FAMILY.PDF").substr(0, 5), "%PDF-") << "there to read while the prompt waits";
   finish(t);
   EXPECT_FALSE(fs::exists(dir / "FAMILY"));
   ASSERT_EQ(output("FAMILY.PDF").substr(0, 5), "%PDF-");
