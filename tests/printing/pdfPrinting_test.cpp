@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <regex>
 #include <sstream>
 
@@ -101,6 +102,18 @@ TEST_F(PdfTest, TheGuideAsPdfHoldsTheLinesAndPagesOfThePlainType) {
     ++matched;
   }
   EXPECT_GT(matched, 100);
+
+  // Pictures of the pages for a person to look at (not kept with the
+  // sources): the guide as PNG pages in rootweave-pictures/ of the
+  // temporary folder.
+  if (test::onPath("pdftoppm")) {
+    const char* tmp = std::getenv("TMPDIR");
+    const std::filesystem::path pictures = std::filesystem::path(tmp && *tmp ? tmp : "/tmp") / "rootweave-pictures";
+    std::filesystem::create_directories(pictures);
+    tool("pdftoppm -r 50 -png GUIDE.PDF " + (pictures / "guide").string());
+    const std::string page = test::readFile((pictures / "guide-1.png").string());
+    EXPECT_EQ(page.substr(0, 4), "\x89PNG") << "no PNG page in " << pictures;
+  }
 }
 
 TEST_F(PdfTest, TheGuidesTwoPicturesAreImagesAtTheirSizes) {
