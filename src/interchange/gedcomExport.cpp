@@ -17,6 +17,7 @@
 #include "interchange/gedcomKeptLines.h"
 #include "interchange/gedcomNames.h"
 #include "interchange/gedcomText.h"
+#include "store/bibliography.h"
 #include "store/storedDate.h"
 
 namespace rw::interchange {
@@ -72,6 +73,14 @@ std::string citedLabel(const std::vector<std::string>& lines) {
   const auto colon = l.find(':');
   if (colon == std::string::npos) return {};
   return l.substr(3, colon - 3);
+}
+
+// The title a "~B SOURCE: title ~b" line names.
+std::string sourceNamed(const std::string& l) {
+  const auto colon = l.find(": ");
+  std::string t = colon == std::string::npos ? std::string() : l.substr(colon + 2);
+  if (t.size() >= 3 && t.compare(t.size() - 3, 3, " ~b") == 0) t.resize(t.size() - 3);
+  return t;
 }
 
 // A source's title: its first line that is not empty, without the markup.
@@ -314,6 +323,32 @@ std::string exportGedcom(const DataSet& set, const ExportOptions& options, Expor
     sources.push_back(&b);
     people[p].sources.push_back(static_cast<int>(sources.size()));
   }
+  // A reference that names a bibliography entry ("~B SOURCE: title ~b") is
+  // a citation of that entry's SOUR record, the rest of it the page; any
+  // other is a source record of its own, numbered first in file order.
+  const std::vector<BibliographyEntry> entries = bibliographyEntries(set.bibliography);
+  std::map<std::string, std::size_t> entryOfTitle;
+  for (std::size_t k = 0; k < entries.size(); ++k) entryOfTitle.emplace(bibliographyKey(entries[k].title), k);
+  std::vector<int> sourceId(sources.size());  // the SOUR record each reference cites
+  std::vector<std::string> pageOf(sources.size());
+  // Every entry is a SOUR record, in the bibliography's order, also one
+  // nobody cites.
+  std::vector<std::size_t> sharedEntries(entries.size());
+  for (std::size_t k = 0; k < entries.size(); ++k) sharedEntries[k] = k;
+  int ownSources = 0;
+  for (std::size_t k = 0; k < sources.size(); ++k) {
+    const auto& lines = sources[k]->lines;
+    const std::string label = citedLabel(lines);
+    const auto named = label == "SOURCE" ? entryOfTitle.find(sourceNamed(lines[0])) : entryOfTitle.end();
+    if (named == entryOfTitle.end()) {
+      sourceId[k] = ++ownSources;
+      continue;
+    }
+    sourceId[k] = -1 - static_cast<int>(named->second);
+    pageOf[k] = joinLines({lines.begin() + 1, lines.end()});
+  }
+  for (std::size_t k = 0; k < sources.size(); ++k)
+    if (sourceId[k] < 0) sourceId[k] = ownSources - sourceId[k];  // entry e is record ownSources + 1 + e
   for (const auto& a : set.addresses) {
     const int p = personOf(a.number);
     if (p < 0) {
@@ -347,6 +382,11 @@ std::string exportGedcom(const DataSet& set, const ExportOptions& options, Expor
   out.reserve(set.records.size() * 400 + 4096);
   auto line = [&out](int level, std::string_view tag, std::string_view value) {
     appendGedcomLine(out, level, tag, value);
+  };
+  const auto citeSource = [&](int level, int s) {
+    line(level, "SOUR", "@S" + std::to_string(sourceId[static_cast<std::size_t>(s - 1)]) + "@");
+    const std::string& page = pageOf[static_cast<std::size_t>(s - 1)];
+    if (!page.empty()) line(level + 1, "PAGE", utf8(page));
   };
   // A fact under its own tag: an attribute's value, or an event's date and place.
   const auto writeFact = [&](const GedcomFact& fact, const std::string& value) {
@@ -430,7 +470,7 @@ std::string exportGedcom(const DataSet& set, const ExportOptions& options, Expor
         personSources.push_back(s);
     }
     auto cite = [&](int level, const std::vector<int>& list) {
-      for (int s : list) line(level, "SOUR", "@S" + std::to_string(s) + "@");
+      for (int s : list) citeSource(level, s);
     };
     if (hasBirth) {
       out += "1 BIRT\n";
@@ -505,7 +545,7 @@ std::string exportGedcom(const DataSet& set, const ExportOptions& options, Expor
       if (!f.place.empty()) line(2, "PLAC", utf8(f.place));
       // In file order: an import gives them all to one of the couple.
       std::sort(marriageSources[k].begin(), marriageSources[k].end());
-      for (int s : marriageSources[k]) line(2, "SOUR", "@S" + std::to_string(s) + "@");
+      for (int s : marriageSources[k]) citeSource(2, s);
     }
     for (int who : {f.husband, f.wife}) {
       const int other = who == f.husband ? f.wife : f.husband;
@@ -517,16 +557,23 @@ std::string exportGedcom(const DataSet& set, const ExportOptions& options, Expor
   for (std::size_t k = 0; k < notes.size(); ++k)
     line(0, "@N" + std::to_string(k + 1) + "@ NOTE", utf8(joinLines(notes[k]->lines)));
   for (std::size_t k = 0; k < sources.size(); ++k) {
-    out += "0 @S" + std::to_string(k + 1) + "@ SOUR\n";
+    if (sourceId[k] > ownSources) continue;
+    out += "0 @S" + std::to_string(sourceId[k]) + "@ SOUR\n";
     const std::string title = sourceTitle(sources[k]->lines);
     if (!title.empty()) line(1, "TITL", utf8(title));
     line(1, "TEXT", utf8(joinLines(sources[k]->lines)));
+  }
+  for (std::size_t k = 0; k < sharedEntries.size(); ++k) {
+    const BibliographyEntry& e = entries[sharedEntries[k]];
+    out += "0 @S" + std::to_string(ownSources + 1 + static_cast<int>(k)) + "@ SOUR\n";
+    line(1, "TITL", utf8(e.title));
+    if (!e.more.empty()) line(1, "NOTE", utf8(joinLines(e.more)));
   }
   out += "0 TRLR\n";
   c.people = static_cast<int>(people.size());
   c.families = static_cast<int>(families.size());
   c.notes = static_cast<int>(notes.size());
-  c.sources = static_cast<int>(sources.size());
+  c.sources = ownSources + static_cast<int>(sharedEntries.size());
   return out;
 }
 

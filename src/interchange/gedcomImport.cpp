@@ -19,6 +19,7 @@
 #include "interchange/gedcomNames.h"
 #include "interchange/gedcomReader.h"
 #include "store/addressBook.h"
+#include "store/bibliography.h"
 #include "store/entryFiles.h"
 #include "store/personEntries.h"
 #include "store/personRecord.h"
@@ -103,6 +104,10 @@ class Importer {
   // The note at node n (inline, or a link to a NOTE record) as a biography block of person.
   void addNote(int n, int person);
   void collectCitations(int n, int person, CitedSources& cited);
+  // The title of the bibliography entry of SOUR record rec, written there the first time.
+  std::string sharedSource(int rec);
+  std::unordered_map<int, std::string> titleOfSource_;
+  std::set<std::string> titlesTaken_;  // the keys of the bibliography's entries
   void readFamily(int rec);
   // What a family holds beyond its first marriage, as lines of the biography of owner.
   void familyLines(int rec, int marr, int owner, int partner);
@@ -309,6 +314,36 @@ void Importer::setItem(PersonRecord& p, const std::string& heading, const std::s
   p.item[static_cast<std::size_t>(k)] = fit(value, kItemMax, "items");
 }
 
+std::string Importer::sharedSource(int rec) {
+  if (const auto known = titleOfSource_.find(rec); known != titleOfSource_.end()) return known->second;
+  BibliographyEntry e;
+  std::string whole = cp437(t_.childValue(rec, "TITL"));
+  for (auto& c : whole)
+    if (c == '|' || c == '\n') c = c == '|' ? '!' : ' ';
+  whole.erase(0, std::min(whole.find_first_not_of(' '), whole.size()));
+  while (!whole.empty() && whole.back() == ' ') whole.pop_back();
+  if (whole.empty()) whole = "SOURCE " + std::to_string(titleOfSource_.size() + 1);
+  // The entry keeps the whole title; references name it by its key, which
+  // two sources must not share: the later one's title gets its number.
+  e.title = whole;
+  for (int n = 2; titlesTaken_.count(bibliographyKey(e.title)); ++n) {
+    if (n == 2) e.more.push_back(whole);
+    e.title = whole.substr(0, kBibliographyKeyMax - 6) + " (" + std::to_string(n) + ")";
+  }
+  for (const char* tag : {"AUTH", "PUBL"}) {
+    const std::string v = t_.childValue(rec, tag);
+    if (!v.empty())
+      for (std::string& l : blockLines(v)) e.more.push_back(std::move(l));
+  }
+  for (int s : node(rec).children)
+    if (node(s).tag == "NOTE" && node(s).value.compare(0, 1, "@") != 0)
+      for (std::string& l : blockLines(t_.text(s))) e.more.push_back(std::move(l));
+  for (std::string& l : bibliographyLines(e)) set_.bibliography.push_back(std::move(l));
+  titlesTaken_.insert(bibliographyKey(e.title));
+  titleOfSource_.emplace(rec, bibliographyKey(e.title));
+  return bibliographyKey(e.title);
+}
+
 void Importer::collectCitations(int n, int person, CitedSources& cited) {
   for (int c : node(n).children) {
     const GedcomNode& k = node(c);
@@ -327,6 +362,15 @@ void Importer::collectCitations(int n, int person, CitedSources& cited) {
         }
         cited[rec] = {sources_.size(), {page}};
         std::string text = t_.childValue(rec, "TEXT");
+        if (text.empty()) {
+          // A source of its own: once in the bibliography, and named by
+          // the reference, which keeps only what this citation adds.
+          std::vector<std::string> lines{"~B SOURCE: " + sharedSource(rec) + " ~b"};
+          if (!page.empty())
+            for (std::string& l : blockLines(page)) lines.push_back(std::move(l));
+          sources_.push_back({c, person, std::move(lines)});  // where it is cited: the record is shared
+          continue;
+        }
         if (text.empty()) {
           text = t_.childValue(rec, "TITL");
           for (const char* tag : {"AUTH", "PUBL"}) {
@@ -670,6 +714,10 @@ DataSet Importer::run() {
     if (!node(rec).xref.empty()) recordOfXref_.emplace(node(rec).xref, rec);
   for (int rec : t_.records)
     if (node(rec).tag == "HEAD") readItemHeadings(rec);
+  // The sources of their own go to the bibliography in file order, those
+  // nobody cites too: the export gives them all back in that order.
+  for (int rec : t_.records)
+    if (node(rec).tag == "SOUR" && t_.childValue(rec, "TEXT").empty()) sharedSource(rec);
   // People first: families and notes refer to them.
   std::vector<int> people;
   for (int rec : t_.records)

@@ -121,7 +121,9 @@ TEST(GedcomImport, NotesSourcesAndAddresses) {
             (std::vector<std::string>{"firsthalf", "", std::string(70, 'w'), std::string(30, 'w') + " end"}));
   EXPECT_EQ(s.biographies[2].lines, (std::vector<std::string>{"second"}));
   ASSERT_EQ(s.references.size(), 1u);  // one source cited twice is one entry
-  EXPECT_EQ(s.references[0].lines, (std::vector<std::string>{"Parish register", "p. 4"}));
+  // The source itself is in the bibliography once; the reference names it.
+  EXPECT_EQ(s.references[0].lines, (std::vector<std::string>{"~B SOURCE: Parish register ~b", "p. 4"}));
+  EXPECT_EQ(s.bibliography, (std::vector<std::string>{"     Parish register"}));
 
   // Another page of a source already cited, and a baptism before the birth.
   const DataSet t = load(
@@ -131,7 +133,8 @@ TEST(GedcomImport, NotesSourcesAndAddresses) {
       "0 @S1@ SOUR\n1 TITL Parish register\n",
       r);
   ASSERT_EQ(t.references.size(), 1u);
-  EXPECT_EQ(t.references[0].lines, (std::vector<std::string>{"Parish register", "p. 4", "folio 7"}));
+  EXPECT_EQ(t.references[0].lines,
+            (std::vector<std::string>{"~B SOURCE: Parish register ~b", "p. 4", "folio 7"}));
   EXPECT_EQ(t.records[0].birthDate, "1 MAY 1850");
   EXPECT_EQ(t.records[0].birthPlace, "York");
   EXPECT_EQ(r.notPlaced["second births"], 1);
