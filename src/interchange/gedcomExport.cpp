@@ -302,6 +302,28 @@ std::string exportGedcom(const DataSet& set, const ExportOptions& options, Expor
         people[p].familyFacts.push_back({event, partner, *v});
         for (std::size_t j = k + at.first; j < k + at.second; ++j) drop[j] = 1;
       }
+      // "SECOND PARENTS: FATHER #5, MOTHER #6": a child of that family too.
+      for (std::size_t k = 0; k < b.lines.size(); ++k) {
+        const std::string& l = b.lines[k];
+        if (drop[k] || l.rfind("SECOND PARENTS: ", 0) != 0) continue;
+        const auto numberAfter = [&l](const char* label) {
+          const std::size_t at = l.find(label);
+          if (at == std::string::npos) return std::string();
+          const std::size_t from = at + std::char_traits<char>::length(label);
+          return l.substr(from, l.find(',', from) == std::string::npos ? l.npos : l.find(',', from) - from);
+        };
+        const std::string fatherNo = numberAfter("FATHER #"), motherNo = numberAfter("MOTHER #");
+        const int f = personOf(fatherNo), m = personOf(motherNo);
+        if ((!fatherNo.empty() && f < 0) || (!motherNo.empty() && m < 0) || (f < 0 && m < 0)) continue;
+        const auto key = f >= 0 && m >= 0 ? unordered(f, m) : std::make_pair(f >= 0 ? -1 : -2, f >= 0 ? f : m);
+        const auto it = couple.find(key);
+        if (it == couple.end() || it->second < 0) continue;  // no such family: the line stays
+        Family& fam = families[static_cast<std::size_t>(it->second)];
+        if (std::find(fam.children.begin(), fam.children.end(), p) != fam.children.end()) continue;
+        fam.children.push_back(p);
+        people[p].parentFamilies.push_back(familyId[static_cast<std::size_t>(it->second)]);
+        drop[k] = 1;
+      }
       if (std::find(drop.begin(), drop.end(), 1) != drop.end()) {
         EntryBlock rest{b.number, {}};
         for (std::size_t k = 0; k < b.lines.size(); ++k)

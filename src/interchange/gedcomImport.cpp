@@ -107,6 +107,8 @@ class Importer {
   // The title of the bibliography entry of SOUR record rec, written there the first time.
   std::string sharedSource(int rec);
   std::unordered_map<int, std::string> titleOfSource_;
+  // Each person's first FAMC that names a family of the file listing them.
+  std::unordered_map<int, std::string> firstParentFamily_;
   std::set<std::string> titlesTaken_;  // the keys of the bibliography's entries
   void readFamily(int rec);
   // What a family holds beyond its first marriage, as lines of the biography of owner.
@@ -615,22 +617,28 @@ void Importer::readFamily(int rec) {
       continue;
     }
     PersonRecord& p = recs[static_cast<std::size_t>(ch)];
-    bool placed = true;
-    if (h >= 0) {
-      const std::string& n = names[static_cast<std::size_t>(h)].number;
-      if (p.fatherNumber.empty())
-        p.fatherNumber = n;
-      else if (p.fatherNumber != n)
-        placed = false;
+    // The family's parents go in whole or not at all: a father of one
+    // family beside a mother of another would be a couple nobody named.
+    const auto fits = [&](int parent, const std::string& slot) {
+      return parent < 0 || slot.empty() || slot == names[static_cast<std::size_t>(parent)].number;
+    };
+    // A child's first FAMC names the family it was born to; another family
+    // that lists it is a second one even when it comes first in the file.
+    const auto first = firstParentFamily_.find(ch);
+    const bool born = first == firstParentFamily_.end() || first->second == node(rec).xref;
+    const bool placed = born && fits(h, p.fatherNumber) && fits(w, p.motherNumber);
+    if (placed) {
+      if (h >= 0) p.fatherNumber = names[static_cast<std::size_t>(h)].number;
+      if (w >= 0) p.motherNumber = names[static_cast<std::size_t>(w)].number;
+    } else {
+      // A second parent family (adoptive parents, say): the child's
+      // biography names them, and the export makes them a family again.
+      std::string line = "SECOND PARENTS:";
+      if (h >= 0) line += " FATHER #" + names[static_cast<std::size_t>(h)].number;
+      if (w >= 0) line += std::string(h >= 0 ? "," : "") + " MOTHER #" + names[static_cast<std::size_t>(w)].number;
+      notes_.push_back({c, ch, {line}});
+      ++r_.inBiography["SECOND PARENTS"];
     }
-    if (w >= 0) {
-      const std::string& n = names[static_cast<std::size_t>(w)].number;
-      if (p.motherNumber.empty())
-        p.motherNumber = n;
-      else if (p.motherNumber != n)
-        placed = false;
-    }
-    if (!placed) ++r_.notPlaced["parents beyond a father and a mother (a third parent)"];
   }
   familyLines(rec, marr, owner, owner == h ? w : h);
   CitedSources cited;
@@ -755,6 +763,18 @@ DataSet Importer::run() {
   }
   for (std::size_t k = 0; k < set_.names.size(); ++k) set_.records[k].number = set_.names[k].number;
 
+  for (int rec : t_.records) {
+    if (node(rec).tag != "FAM") continue;
+    for (int c : node(rec).children) {
+      const auto it = node(c).tag == "CHIL" ? personOfXref_.find(node(c).value) : personOfXref_.end();
+      if (it == personOfXref_.end() || firstParentFamily_.count(it->second)) continue;
+      for (int f : node(people[static_cast<std::size_t>(it->second)]).children)
+        if (node(f).tag == "FAMC") {
+          if (node(f).value == node(rec).xref) firstParentFamily_.emplace(it->second, node(rec).xref);
+          break;
+        }
+    }
+  }
   for (int rec : t_.records)
     if (node(rec).tag == "FAM") readFamily(rec);
   placeMarriageSources();

@@ -328,6 +328,54 @@ TEST(GedcomImport, SourcesOfOneTitleStayTwoEntries) {
   EXPECT_EQ(records(g, "SOUR").size(), 3u) << g;
 }
 
+TEST(GedcomExport, ASecondParentFamilyComesBackAsOne) {
+  // Born to the first couple, adopted by the second; the third family has
+  // one parent only.
+  const std::string file =
+      "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Ann /Low/\n1 SEX F\n0 @I2@ INDI\n1 NAME Tom /Low/\n1 SEX M\n"
+      "0 @I3@ INDI\n1 NAME Eve /Hart/\n1 SEX F\n0 @I4@ INDI\n1 NAME Sam /Hart/\n1 SEX M\n"
+      "0 @I5@ INDI\n1 NAME Kit /Low/\n1 SEX M\n0 @I6@ INDI\n1 NAME Ada /Moss/\n1 SEX F\n"
+      "0 @I7@ INDI\n1 NAME Bo /Moss/\n1 SEX M\n"
+      "0 @F1@ FAM\n1 HUSB @I2@\n1 WIFE @I1@\n1 CHIL @I5@\n0 @F2@ FAM\n1 HUSB @I4@\n1 WIFE @I3@\n1 CHIL @I5@\n"
+      "0 @F3@ FAM\n1 WIFE @I6@\n1 CHIL @I7@\n0 @F4@ FAM\n1 HUSB @I2@\n1 WIFE @I1@\n1 CHIL @I7@\n"
+      "0 @F5@ FAM\n1 WIFE @I6@\n1 CHIL @I5@\n0 TRLR\n";
+  ImportReport r;
+  const DataSet s = importGedcom(file, r);
+  ASSERT_EQ(s.records.size(), 7u);
+  EXPECT_EQ(s.records[4].fatherNumber, "2");
+  EXPECT_EQ(s.records[4].motherNumber, "1");
+  // Bo's second family does not mix with his first: no father from it.
+  EXPECT_EQ(s.records[6].fatherNumber, "");
+  EXPECT_EQ(s.records[6].motherNumber, "6");
+  std::vector<std::vector<std::string>> lines;
+  for (const auto& b : s.biographies) lines.push_back(b.lines);
+  EXPECT_EQ(lines, (std::vector<std::vector<std::string>>{{"SECOND PARENTS: FATHER #4, MOTHER #3"},
+                                                          {"SECOND PARENTS: FATHER #2, MOTHER #1"},
+                                                          {"SECOND PARENTS: MOTHER #6"}}));
+  EXPECT_EQ(r.notPlaced.count("parents beyond a father and a mother (a third parent)"), 0u);
+
+  const std::string g = exportGedcom(s, {"1", ""});
+  const auto indi = records(g, "INDI");
+  ASSERT_EQ(indi.size(), 7u);
+  const auto fams = records(g, "FAM");
+  std::string kit, bo;
+  for (const auto& f : fams) {
+    if (f.find("1 CHIL @I5@\n") != std::string::npos) kit += f;
+    if (f.find("1 CHIL @I7@\n") != std::string::npos) bo += f;
+  }
+  // Kit is a child of all three families, Bo of his mother's and the Lows'.
+  EXPECT_NE(kit.find("1 HUSB @I2@\n1 WIFE @I1@\n"), std::string::npos) << g;
+  EXPECT_NE(kit.find("1 HUSB @I4@\n1 WIFE @I3@\n"), std::string::npos) << g;
+  EXPECT_NE(kit.find("1 WIFE @I6@\n"), std::string::npos) << g;
+  EXPECT_NE(bo.find("1 HUSB @I2@\n1 WIFE @I1@\n"), std::string::npos) << g;
+  std::size_t famc = 0;
+  for (std::size_t at = 0; (at = indi[4].find("1 FAMC @F", at)) != std::string::npos; ++at) ++famc;
+  EXPECT_EQ(famc, 3u) << indi[4];
+  EXPECT_EQ(g.find("SECOND PARENTS"), std::string::npos) << g;
+  ImportReport r2;
+  EXPECT_EQ(exportGedcom(importGedcom(g, r2), {"1", ""}), g);
+}
+
 struct FamilyCase {
   const char* what;
   // records: number, father, mother, spouse 1..4

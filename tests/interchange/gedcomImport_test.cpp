@@ -94,7 +94,9 @@ TEST(GedcomImport, FamiliesFillParentsAndSpouseSlots) {
   EXPECT_EQ(s.records[5].marriageDate[0], "5 JAN 1530");
   EXPECT_EQ(s.records[6].fatherNumber, "1");
   EXPECT_EQ(s.records[6].motherNumber, "3");
-  EXPECT_EQ(r.notPlaced.at("parents beyond a father and a mother (a third parent)"), 1);
+  // The second father is kept in the child's biography, no longer lost.
+  EXPECT_EQ(r.notPlaced.count("parents beyond a father and a mother (a third parent)"), 0u);
+  EXPECT_EQ(r.inBiography.at("SECOND PARENTS"), 1);
   EXPECT_EQ(r.notPlaced.at("people given as their own parent"), 1);
   EXPECT_EQ(r.families, 7);
   // Held: Henry with each of five wives; the second father and the own child add none.
