@@ -38,6 +38,12 @@ struct Person {
     std::string value;
   };
   std::vector<FamilyFact> familyFacts;  // "DIVORCED (WITH #2): ..." lines
+  struct FamilyNote {
+    bool onMarriage;
+    int partner;
+    std::string text;
+  };
+  std::vector<FamilyNote> familyNotes;  // "NOTE ON THE FAMILY (WITH #2):" and its lines
 };
 
 struct Family {
@@ -301,6 +307,28 @@ std::string exportGedcom(const DataSet& set, const ExportOptions& options, Expor
         if (!v || v->empty()) continue;
         people[p].familyFacts.push_back({event, partner, *v});
         for (std::size_t j = k + at.first; j < k + at.second; ++j) drop[j] = 1;
+      }
+      // "NOTE ON THE FAMILY (WITH #2):" or "NOTE ON THE MARRIAGE (WITH #2):"
+      // and the lines up to the next such heading: that family's note.
+      const auto noteHeading = [](const std::string& l) {
+        return l.size() > 2 && l.compare(l.size() - 2, 2, "):") == 0 && l.find(" (WITH #") != std::string::npos;
+      };
+      for (std::size_t k = 0; k < b.lines.size(); ++k) {
+        const std::string& l = b.lines[k];
+        const bool onMarriage = l.rfind("NOTE ON THE MARRIAGE (WITH #", 0) == 0;
+        if (drop[k] || !noteHeading(l) || (!onMarriage && l.rfind("NOTE ON THE FAMILY (WITH #", 0) != 0)) continue;
+        const std::size_t with = l.find(" (WITH #");
+        const int partner = personOf(l.substr(with + 8, l.size() - 2 - with - 8));
+        if (partner < 0 || !couple.count(unordered(p, partner))) continue;
+        std::size_t end = k + 1;
+        while (end < b.lines.size() && !drop[end] && !noteHeading(b.lines[end]) &&
+               b.lines[end].find(" (WITH #") == std::string::npos)
+          ++end;
+        people[p].familyNotes.push_back(
+            {onMarriage, partner, joinLines({b.lines.begin() + static_cast<std::ptrdiff_t>(k + 1),
+                                             b.lines.begin() + static_cast<std::ptrdiff_t>(end)})});
+        for (std::size_t j = k; j < end; ++j) drop[j] = 1;
+        k = end - 1;
       }
       // "SECOND PARENTS: FATHER #5, MOTHER #6": a child of that family too.
       for (std::size_t k = 0; k < b.lines.size(); ++k) {
@@ -569,12 +597,23 @@ std::string exportGedcom(const DataSet& set, const ExportOptions& options, Expor
       std::sort(marriageSources[k].begin(), marriageSources[k].end());
       for (int s : marriageSources[k]) citeSource(2, s);
     }
+    const auto familyNotes = [&](bool onMarriage, int level) {
+      for (int who : {f.husband, f.wife}) {
+        const int other = who == f.husband ? f.wife : f.husband;
+        if (who < 0 || other < 0) continue;
+        for (const auto& n : people[static_cast<std::size_t>(who)].familyNotes)
+          if (n.partner == other && n.onMarriage == onMarriage) line(level, "NOTE", utf8(n.text));
+      }
+    };
+    if (hasMarriage(f)) familyNotes(true, 2);
     for (int who : {f.husband, f.wife}) {
       const int other = who == f.husband ? f.wife : f.husband;
       if (who < 0 || other < 0) continue;
       for (const auto& e : people[static_cast<std::size_t>(who)].familyFacts)
         if (e.partner == other) writeFact(*e.event, e.value);
     }
+    familyNotes(false, 1);
+    if (!hasMarriage(f)) familyNotes(true, 1);  // no MARR to hold it
   }
   for (std::size_t k = 0; k < notes.size(); ++k)
     line(0, "@N" + std::to_string(k + 1) + "@ NOTE", utf8(joinLines(notes[k]->lines)));
