@@ -817,6 +817,7 @@ DataSet Importer::run() {
   r_.people = static_cast<int>(set_.names.size());
   r_.notes = static_cast<int>(set_.biographies.size());
   r_.sources = static_cast<int>(set_.references.size());
+  r_.bibliography = static_cast<int>(titleOfSource_.size());
   r_.addresses = static_cast<int>(set_.addresses.size());
   return std::move(set_);
 }
@@ -841,7 +842,8 @@ std::string ImportReport::summary() const {
                   std::to_string(familiesHeld) + " families" +
                   (familiesHeld != families ? " (from " + std::to_string(families) + " FAM records)" : "") + ", " +
                   std::to_string(notes) + " notes, " +
-                  std::to_string(sources) + " sources, " + std::to_string(addresses) + " addresses\n";
+                  std::to_string(sources) + " references, " + std::to_string(bibliography) +
+                  " sources in the bibliography, " + std::to_string(addresses) + " addresses\n";
   s += "character set: " + charset + "\n";
   if (charactersChanged)
     s += std::to_string(charactersChanged) + " characters not in code page 437 were changed\n";

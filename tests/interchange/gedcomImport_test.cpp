@@ -126,6 +126,7 @@ TEST(GedcomImport, NotesSourcesAndAddresses) {
   // The source itself is in the bibliography once; the reference names it.
   EXPECT_EQ(s.references[0].lines, (std::vector<std::string>{"~B SOURCE: Parish register ~b", "p. 4"}));
   EXPECT_EQ(s.bibliography, (std::vector<std::string>{"     Parish register"}));
+  EXPECT_NE(r.summary().find("1 references, 1 sources in the bibliography"), std::string::npos) << r.summary();
 
   // Another page of a source already cited, and a baptism before the birth.
   const DataSet t = load(
