@@ -17,6 +17,7 @@
 #include "interchange/gedcomKeptLines.h"
 #include "interchange/gedcomNames.h"
 #include "interchange/gedcomText.h"
+#include "store/bibliography.h"
 #include "store/storedDate.h"
 
 namespace rw::interchange {
@@ -37,6 +38,12 @@ struct Person {
     std::string value;
   };
   std::vector<FamilyFact> familyFacts;  // "DIVORCED (WITH #2): ..." lines
+  struct FamilyNote {
+    bool onMarriage;
+    int partner;
+    std::string text;
+  };
+  std::vector<FamilyNote> familyNotes;  // "NOTE ON THE FAMILY (WITH #2):" and its lines
 };
 
 struct Family {
@@ -72,6 +79,14 @@ std::string citedLabel(const std::vector<std::string>& lines) {
   const auto colon = l.find(':');
   if (colon == std::string::npos) return {};
   return l.substr(3, colon - 3);
+}
+
+// The title a "~B SOURCE: title ~b" line names.
+std::string sourceNamed(const std::string& l) {
+  const auto colon = l.find(": ");
+  std::string t = colon == std::string::npos ? std::string() : l.substr(colon + 2);
+  if (t.size() >= 3 && t.compare(t.size() - 3, 3, " ~b") == 0) t.resize(t.size() - 3);
+  return t;
 }
 
 // A source's title: its first line that is not empty, without the markup.
@@ -293,6 +308,50 @@ std::string exportGedcom(const DataSet& set, const ExportOptions& options, Expor
         people[p].familyFacts.push_back({event, partner, *v});
         for (std::size_t j = k + at.first; j < k + at.second; ++j) drop[j] = 1;
       }
+      // "NOTE ON THE FAMILY (WITH #2):" or "NOTE ON THE MARRIAGE (WITH #2):"
+      // and the lines up to the next such heading: that family's note.
+      const auto noteHeading = [](const std::string& l) {
+        return l.size() > 2 && l.compare(l.size() - 2, 2, "):") == 0 && l.find(" (WITH #") != std::string::npos;
+      };
+      for (std::size_t k = 0; k < b.lines.size(); ++k) {
+        const std::string& l = b.lines[k];
+        const bool onMarriage = l.rfind("NOTE ON THE MARRIAGE (WITH #", 0) == 0;
+        if (drop[k] || !noteHeading(l) || (!onMarriage && l.rfind("NOTE ON THE FAMILY (WITH #", 0) != 0)) continue;
+        const std::size_t with = l.find(" (WITH #");
+        const int partner = personOf(l.substr(with + 8, l.size() - 2 - with - 8));
+        if (partner < 0 || !couple.count(unordered(p, partner))) continue;
+        std::size_t end = k + 1;
+        while (end < b.lines.size() && !drop[end] && !noteHeading(b.lines[end]) &&
+               b.lines[end].find(" (WITH #") == std::string::npos)
+          ++end;
+        people[p].familyNotes.push_back(
+            {onMarriage, partner, joinLines({b.lines.begin() + static_cast<std::ptrdiff_t>(k + 1),
+                                             b.lines.begin() + static_cast<std::ptrdiff_t>(end)})});
+        for (std::size_t j = k; j < end; ++j) drop[j] = 1;
+        k = end - 1;
+      }
+      // "SECOND PARENTS: FATHER #5, MOTHER #6": a child of that family too.
+      for (std::size_t k = 0; k < b.lines.size(); ++k) {
+        const std::string& l = b.lines[k];
+        if (drop[k] || l.rfind("SECOND PARENTS: ", 0) != 0) continue;
+        const auto numberAfter = [&l](const char* label) {
+          const std::size_t at = l.find(label);
+          if (at == std::string::npos) return std::string();
+          const std::size_t from = at + std::char_traits<char>::length(label);
+          return l.substr(from, l.find(',', from) == std::string::npos ? l.npos : l.find(',', from) - from);
+        };
+        const std::string fatherNo = numberAfter("FATHER #"), motherNo = numberAfter("MOTHER #");
+        const int f = personOf(fatherNo), m = personOf(motherNo);
+        if ((!fatherNo.empty() && f < 0) || (!motherNo.empty() && m < 0) || (f < 0 && m < 0)) continue;
+        const auto key = f >= 0 && m >= 0 ? unordered(f, m) : std::make_pair(f >= 0 ? -1 : -2, f >= 0 ? f : m);
+        const auto it = couple.find(key);
+        if (it == couple.end() || it->second < 0) continue;  // no such family: the line stays
+        Family& fam = families[static_cast<std::size_t>(it->second)];
+        if (std::find(fam.children.begin(), fam.children.end(), p) != fam.children.end()) continue;
+        fam.children.push_back(p);
+        people[p].parentFamilies.push_back(familyId[static_cast<std::size_t>(it->second)]);
+        drop[k] = 1;
+      }
       if (std::find(drop.begin(), drop.end(), 1) != drop.end()) {
         EntryBlock rest{b.number, {}};
         for (std::size_t k = 0; k < b.lines.size(); ++k)
@@ -314,6 +373,32 @@ std::string exportGedcom(const DataSet& set, const ExportOptions& options, Expor
     sources.push_back(&b);
     people[p].sources.push_back(static_cast<int>(sources.size()));
   }
+  // A reference that names a bibliography entry ("~B SOURCE: title ~b") is
+  // a citation of that entry's SOUR record, the rest of it the page; any
+  // other is a source record of its own, numbered first in file order.
+  const std::vector<BibliographyEntry> entries = bibliographyEntries(set.bibliography);
+  std::map<std::string, std::size_t> entryOfTitle;
+  for (std::size_t k = 0; k < entries.size(); ++k) entryOfTitle.emplace(bibliographyKey(entries[k].title), k);
+  std::vector<int> sourceId(sources.size());  // the SOUR record each reference cites
+  std::vector<std::string> pageOf(sources.size());
+  // Every entry is a SOUR record, in the bibliography's order, also one
+  // nobody cites.
+  std::vector<std::size_t> sharedEntries(entries.size());
+  for (std::size_t k = 0; k < entries.size(); ++k) sharedEntries[k] = k;
+  int ownSources = 0;
+  for (std::size_t k = 0; k < sources.size(); ++k) {
+    const auto& lines = sources[k]->lines;
+    const std::string label = citedLabel(lines);
+    const auto named = label == "SOURCE" ? entryOfTitle.find(sourceNamed(lines[0])) : entryOfTitle.end();
+    if (named == entryOfTitle.end()) {
+      sourceId[k] = ++ownSources;
+      continue;
+    }
+    sourceId[k] = -1 - static_cast<int>(named->second);
+    pageOf[k] = joinLines({lines.begin() + 1, lines.end()});
+  }
+  for (std::size_t k = 0; k < sources.size(); ++k)
+    if (sourceId[k] < 0) sourceId[k] = ownSources - sourceId[k];  // entry e is record ownSources + 1 + e
   for (const auto& a : set.addresses) {
     const int p = personOf(a.number);
     if (p < 0) {
@@ -347,6 +432,11 @@ std::string exportGedcom(const DataSet& set, const ExportOptions& options, Expor
   out.reserve(set.records.size() * 400 + 4096);
   auto line = [&out](int level, std::string_view tag, std::string_view value) {
     appendGedcomLine(out, level, tag, value);
+  };
+  const auto citeSource = [&](int level, int s) {
+    line(level, "SOUR", "@S" + std::to_string(sourceId[static_cast<std::size_t>(s - 1)]) + "@");
+    const std::string& page = pageOf[static_cast<std::size_t>(s - 1)];
+    if (!page.empty()) line(level + 1, "PAGE", utf8(page));
   };
   // A fact under its own tag: an attribute's value, or an event's date and place.
   const auto writeFact = [&](const GedcomFact& fact, const std::string& value) {
@@ -430,7 +520,7 @@ std::string exportGedcom(const DataSet& set, const ExportOptions& options, Expor
         personSources.push_back(s);
     }
     auto cite = [&](int level, const std::vector<int>& list) {
-      for (int s : list) line(level, "SOUR", "@S" + std::to_string(s) + "@");
+      for (int s : list) citeSource(level, s);
     };
     if (hasBirth) {
       out += "1 BIRT\n";
@@ -505,28 +595,46 @@ std::string exportGedcom(const DataSet& set, const ExportOptions& options, Expor
       if (!f.place.empty()) line(2, "PLAC", utf8(f.place));
       // In file order: an import gives them all to one of the couple.
       std::sort(marriageSources[k].begin(), marriageSources[k].end());
-      for (int s : marriageSources[k]) line(2, "SOUR", "@S" + std::to_string(s) + "@");
+      for (int s : marriageSources[k]) citeSource(2, s);
     }
+    const auto familyNotes = [&](bool onMarriage, int level) {
+      for (int who : {f.husband, f.wife}) {
+        const int other = who == f.husband ? f.wife : f.husband;
+        if (who < 0 || other < 0) continue;
+        for (const auto& n : people[static_cast<std::size_t>(who)].familyNotes)
+          if (n.partner == other && n.onMarriage == onMarriage) line(level, "NOTE", utf8(n.text));
+      }
+    };
+    if (hasMarriage(f)) familyNotes(true, 2);
     for (int who : {f.husband, f.wife}) {
       const int other = who == f.husband ? f.wife : f.husband;
       if (who < 0 || other < 0) continue;
       for (const auto& e : people[static_cast<std::size_t>(who)].familyFacts)
         if (e.partner == other) writeFact(*e.event, e.value);
     }
+    familyNotes(false, 1);
+    if (!hasMarriage(f)) familyNotes(true, 1);  // no MARR to hold it
   }
   for (std::size_t k = 0; k < notes.size(); ++k)
     line(0, "@N" + std::to_string(k + 1) + "@ NOTE", utf8(joinLines(notes[k]->lines)));
   for (std::size_t k = 0; k < sources.size(); ++k) {
-    out += "0 @S" + std::to_string(k + 1) + "@ SOUR\n";
+    if (sourceId[k] > ownSources) continue;
+    out += "0 @S" + std::to_string(sourceId[k]) + "@ SOUR\n";
     const std::string title = sourceTitle(sources[k]->lines);
     if (!title.empty()) line(1, "TITL", utf8(title));
     line(1, "TEXT", utf8(joinLines(sources[k]->lines)));
+  }
+  for (std::size_t k = 0; k < sharedEntries.size(); ++k) {
+    const BibliographyEntry& e = entries[sharedEntries[k]];
+    out += "0 @S" + std::to_string(ownSources + 1 + static_cast<int>(k)) + "@ SOUR\n";
+    line(1, "TITL", utf8(e.title));
+    if (!e.more.empty()) line(1, "NOTE", utf8(joinLines(e.more)));
   }
   out += "0 TRLR\n";
   c.people = static_cast<int>(people.size());
   c.families = static_cast<int>(families.size());
   c.notes = static_cast<int>(notes.size());
-  c.sources = static_cast<int>(sources.size());
+  c.sources = ownSources + static_cast<int>(sharedEntries.size());
   return out;
 }
 

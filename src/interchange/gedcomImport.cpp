@@ -19,6 +19,7 @@
 #include "interchange/gedcomNames.h"
 #include "interchange/gedcomReader.h"
 #include "store/addressBook.h"
+#include "store/bibliography.h"
 #include "store/entryFiles.h"
 #include "store/personEntries.h"
 #include "store/personRecord.h"
@@ -103,6 +104,12 @@ class Importer {
   // The note at node n (inline, or a link to a NOTE record) as a biography block of person.
   void addNote(int n, int person);
   void collectCitations(int n, int person, CitedSources& cited);
+  // The title of the bibliography entry of SOUR record rec, written there the first time.
+  std::string sharedSource(int rec);
+  std::unordered_map<int, std::string> titleOfSource_;
+  // Each person's first FAMC that names a family of the file listing them.
+  std::unordered_map<int, std::string> firstParentFamily_;
+  std::set<std::string> titlesTaken_;  // the keys of the bibliography's entries
   void readFamily(int rec);
   // What a family holds beyond its first marriage, as lines of the biography of owner.
   void familyLines(int rec, int marr, int owner, int partner);
@@ -309,6 +316,36 @@ void Importer::setItem(PersonRecord& p, const std::string& heading, const std::s
   p.item[static_cast<std::size_t>(k)] = fit(value, kItemMax, "items");
 }
 
+std::string Importer::sharedSource(int rec) {
+  if (const auto known = titleOfSource_.find(rec); known != titleOfSource_.end()) return known->second;
+  BibliographyEntry e;
+  std::string whole = cp437(t_.childValue(rec, "TITL"));
+  for (auto& c : whole)
+    if (c == '|' || c == '\n') c = c == '|' ? '!' : ' ';
+  whole.erase(0, std::min(whole.find_first_not_of(' '), whole.size()));
+  while (!whole.empty() && whole.back() == ' ') whole.pop_back();
+  if (whole.empty()) whole = "SOURCE " + std::to_string(titleOfSource_.size() + 1);
+  // The entry keeps the whole title; references name it by its key, which
+  // two sources must not share: the later one's title gets its number.
+  e.title = whole;
+  for (int n = 2; titlesTaken_.count(bibliographyKey(e.title)); ++n) {
+    if (n == 2) e.more.push_back(whole);
+    e.title = whole.substr(0, kBibliographyKeyMax - 6) + " (" + std::to_string(n) + ")";
+  }
+  for (const char* tag : {"AUTH", "PUBL"}) {
+    const std::string v = t_.childValue(rec, tag);
+    if (!v.empty())
+      for (std::string& l : blockLines(v)) e.more.push_back(std::move(l));
+  }
+  for (int s : node(rec).children)
+    if (node(s).tag == "NOTE" && node(s).value.compare(0, 1, "@") != 0)
+      for (std::string& l : blockLines(t_.text(s))) e.more.push_back(std::move(l));
+  for (std::string& l : bibliographyLines(e)) set_.bibliography.push_back(std::move(l));
+  titlesTaken_.insert(bibliographyKey(e.title));
+  titleOfSource_.emplace(rec, bibliographyKey(e.title));
+  return bibliographyKey(e.title);
+}
+
 void Importer::collectCitations(int n, int person, CitedSources& cited) {
   for (int c : node(n).children) {
     const GedcomNode& k = node(c);
@@ -327,6 +364,15 @@ void Importer::collectCitations(int n, int person, CitedSources& cited) {
         }
         cited[rec] = {sources_.size(), {page}};
         std::string text = t_.childValue(rec, "TEXT");
+        if (text.empty()) {
+          // A source of its own: once in the bibliography, and named by
+          // the reference, which keeps only what this citation adds.
+          std::vector<std::string> lines{"~B SOURCE: " + sharedSource(rec) + " ~b"};
+          if (!page.empty())
+            for (std::string& l : blockLines(page)) lines.push_back(std::move(l));
+          sources_.push_back({c, person, std::move(lines)});  // where it is cited: the record is shared
+          continue;
+        }
         if (text.empty()) {
           text = t_.childValue(rec, "TITL");
           for (const char* tag : {"AUTH", "PUBL"}) {
@@ -571,22 +617,28 @@ void Importer::readFamily(int rec) {
       continue;
     }
     PersonRecord& p = recs[static_cast<std::size_t>(ch)];
-    bool placed = true;
-    if (h >= 0) {
-      const std::string& n = names[static_cast<std::size_t>(h)].number;
-      if (p.fatherNumber.empty())
-        p.fatherNumber = n;
-      else if (p.fatherNumber != n)
-        placed = false;
+    // The family's parents go in whole or not at all: a father of one
+    // family beside a mother of another would be a couple nobody named.
+    const auto fits = [&](int parent, const std::string& slot) {
+      return parent < 0 || slot.empty() || slot == names[static_cast<std::size_t>(parent)].number;
+    };
+    // A child's first FAMC names the family it was born to; another family
+    // that lists it is a second one even when it comes first in the file.
+    const auto first = firstParentFamily_.find(ch);
+    const bool born = first == firstParentFamily_.end() || first->second == node(rec).xref;
+    const bool placed = born && fits(h, p.fatherNumber) && fits(w, p.motherNumber);
+    if (placed) {
+      if (h >= 0) p.fatherNumber = names[static_cast<std::size_t>(h)].number;
+      if (w >= 0) p.motherNumber = names[static_cast<std::size_t>(w)].number;
+    } else {
+      // A second parent family (adoptive parents, say): the child's
+      // biography names them, and the export makes them a family again.
+      std::string line = "SECOND PARENTS:";
+      if (h >= 0) line += " FATHER #" + names[static_cast<std::size_t>(h)].number;
+      if (w >= 0) line += std::string(h >= 0 ? "," : "") + " MOTHER #" + names[static_cast<std::size_t>(w)].number;
+      notes_.push_back({c, ch, {line}});
+      ++r_.inBiography["SECOND PARENTS"];
     }
-    if (w >= 0) {
-      const std::string& n = names[static_cast<std::size_t>(w)].number;
-      if (p.motherNumber.empty())
-        p.motherNumber = n;
-      else if (p.motherNumber != n)
-        placed = false;
-    }
-    if (!placed) ++r_.notPlaced["parents beyond a father and a mother (a third parent)"];
   }
   familyLines(rec, marr, owner, owner == h ? w : h);
   CitedSources cited;
@@ -670,6 +722,10 @@ DataSet Importer::run() {
     if (!node(rec).xref.empty()) recordOfXref_.emplace(node(rec).xref, rec);
   for (int rec : t_.records)
     if (node(rec).tag == "HEAD") readItemHeadings(rec);
+  // The sources of their own go to the bibliography in file order, those
+  // nobody cites too: the export gives them all back in that order.
+  for (int rec : t_.records)
+    if (node(rec).tag == "SOUR" && t_.childValue(rec, "TEXT").empty()) sharedSource(rec);
   // People first: families and notes refer to them.
   std::vector<int> people;
   for (int rec : t_.records)
@@ -707,6 +763,18 @@ DataSet Importer::run() {
   }
   for (std::size_t k = 0; k < set_.names.size(); ++k) set_.records[k].number = set_.names[k].number;
 
+  for (int rec : t_.records) {
+    if (node(rec).tag != "FAM") continue;
+    for (int c : node(rec).children) {
+      const auto it = node(c).tag == "CHIL" ? personOfXref_.find(node(c).value) : personOfXref_.end();
+      if (it == personOfXref_.end() || firstParentFamily_.count(it->second)) continue;
+      for (int f : node(people[static_cast<std::size_t>(it->second)]).children)
+        if (node(f).tag == "FAMC") {
+          if (node(f).value == node(rec).xref) firstParentFamily_.emplace(it->second, node(rec).xref);
+          break;
+        }
+    }
+  }
   for (int rec : t_.records)
     if (node(rec).tag == "FAM") readFamily(rec);
   placeMarriageSources();
@@ -749,6 +817,7 @@ DataSet Importer::run() {
   r_.people = static_cast<int>(set_.names.size());
   r_.notes = static_cast<int>(set_.biographies.size());
   r_.sources = static_cast<int>(set_.references.size());
+  r_.bibliography = static_cast<int>(titleOfSource_.size());
   r_.addresses = static_cast<int>(set_.addresses.size());
   return std::move(set_);
 }
@@ -773,7 +842,8 @@ std::string ImportReport::summary() const {
                   std::to_string(familiesHeld) + " families" +
                   (familiesHeld != families ? " (from " + std::to_string(families) + " FAM records)" : "") + ", " +
                   std::to_string(notes) + " notes, " +
-                  std::to_string(sources) + " sources, " + std::to_string(addresses) + " addresses\n";
+                  std::to_string(sources) + " references, " + std::to_string(bibliography) +
+                  " sources in the bibliography, " + std::to_string(addresses) + " addresses\n";
   s += "character set: " + charset + "\n";
   if (charactersChanged)
     s += std::to_string(charactersChanged) + " characters not in code page 437 were changed\n";

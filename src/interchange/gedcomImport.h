@@ -13,6 +13,7 @@ namespace rw::interchange {
 struct ImportReport {
   int people = 0, families = 0, notes = 0, sources = 0, addresses = 0;  // families: FAM records read
   int familiesHeld = 0;  // the couples and parents the set has from them
+  int bibliography = 0;  // sources in the bibliography (sources: the reference blocks)
   int numbersKept = 0, numbersAssigned = 0;
   int charactersChanged = 0;             // transliterated or replaced by '?'
   std::map<std::string, int> cut;        // field -> values cut to fit

@@ -9,6 +9,7 @@
 #include "platform/dos.h"
 #include "platform/dosFile.h"
 #include "platform/fieldReader.h"
+#include "store/bibliography.h"
 #include "store/changeJournal.h"
 #include "store/dataText.h"
 #include "store/lineFields.h"
@@ -132,6 +133,7 @@ bool readDataSet(const DataSetNames& files, DataSet& set, std::string& error) {
     AddressLine a;
     while (readAddressLine(*f, a)) set.addresses.push_back(a);
   }
+  set.bibliography = readBibliography(files.bibliographyFile);
   return true;
 }
 
@@ -174,9 +176,14 @@ bool prepareFile(const NewFile& file, std::string& error) {
   return written(status, *file.name, error);
 }
 
-std::vector<const std::string*> newSetFiles(const DataSetNames& files) {
-  return {&files.nameFile,      &files.personFile,   &files.biographyFile, &files.referenceFile,
-          &files.addressFile,   &files.settingsFile, &files.logFile};
+// The bibliography is among them only when the new set has one: a .BBL
+// already beside the place of a new set is the user's and stays.
+std::vector<const std::string*> newSetFiles(const DataSetNames& files, bool withBibliography = false) {
+  std::vector<const std::string*> out{&files.nameFile,    &files.personFile,   &files.biographyFile,
+                                      &files.referenceFile, &files.addressFile, &files.settingsFile,
+                                      &files.logFile};
+  if (withBibliography) out.push_back(&files.bibliographyFile);
+  return out;
 }
 
 void removeIfThere(const std::string& name) {
@@ -206,6 +213,10 @@ bool writeNewDataSet(const DataSetNames& files, const DataSet& set, const std::s
   text += fieldValue(set.dataSetFlag, 1) + '\n' + fieldValue(set.usaDateFormat, 1) + '\n';
   order.push_back({&files.settingsFile, nullptr, text});
   order.push_back({&files.logFile, nullptr, logText});
+  const bool withBibliography = !set.bibliography.empty();
+  text.clear();
+  for (const auto& l : set.bibliography) text += l + '\n';
+  if (withBibliography) order.push_back({&files.bibliographyFile, nullptr, text});
 
   for (const NewFile& f : order) {
     if (!prepareFile(f, error)) {
@@ -216,7 +227,7 @@ bool writeNewDataSet(const DataSetNames& files, const DataSet& set, const std::s
   // Nothing is in place yet. The name index goes last: the set lists of the
   // menu and the setup go by it, so a set in the middle of this shows nowhere.
   std::vector<Replacement> together;
-  for (const std::string* name : newSetFiles(files))
+  for (const std::string* name : newSetFiles(files, withBibliography))
     if (name != &files.nameFile) together.push_back({preparedName(*name), *name});
   together.push_back({preparedName(files.nameFile), files.nameFile});
   const WriteStatus w = replaceTogether(setJournalName(files.base), kImportTitle + files.base, together);
@@ -225,7 +236,7 @@ bool writeNewDataSet(const DataSetNames& files, const DataSet& set, const std::s
                                         : "cannot write the journal " + setJournalName(files.base);
   // None of the set's files was here before this import (it holds the lock
   // and found none): those already in place go again.
-  for (const std::string* name : newSetFiles(files)) removeIfThere(*name);
+  for (const std::string* name : newSetFiles(files, withBibliography)) removeIfThere(*name);
   removeUnfinishedImport(files);
   return false;
 }
@@ -272,7 +283,7 @@ std::vector<std::string> unfinishedImportFiles(const DataSetNames& files) {
     for (const std::string* name : newSetFiles(files))
       if (d.exists(*name)) found.push_back(*name);
   }
-  for (const std::string* name : newSetFiles(files))
+  for (const std::string* name : newSetFiles(files, true))
     if (d.exists(preparedName(*name))) found.push_back(preparedName(*name));
   return found;
 }

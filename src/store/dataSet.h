@@ -22,6 +22,7 @@ struct DataSet {
   std::vector<EntryBlock> biographies;  // .BIO order
   std::vector<EntryBlock> references;   // .REF order
   std::vector<AddressLine> addresses;   // .ADR order
+  std::vector<std::string> bibliography;  // .BBL lines; a new set gets the file only with some
 };
 
 // The file names of the set with base name base: base + ".GEN" and so on.

@@ -274,6 +274,108 @@ TEST(GedcomExport, MarriageReferencesAreCitedUnderTheirFamily) {
   EXPECT_EQ(exportGedcom(back, {"1", ""}), g);
 }
 
+TEST(GedcomExport, BibliographyEntriesAreSourcesAndReferencesNamingThemCitations) {
+  DataSet set = family({{"1", "SMITH JOHN"}, {"2", "BROWN MARY"}});
+  set.records = {record("1"), record("2")};
+  set.bibliography = {"     SOURCES OF THE SMITHS", "", "     Parish register of St. Alban",
+                      "        baptisms 1815-1830", "     Census returns, 1841"};
+  set.references.push_back({"1", {"~B SOURCE: Parish register of St. Alban ~b", "page 41"}});
+  set.references.push_back({"2", {"~B SOURCE: Parish register of St. Alban ~b"}});
+  set.references.push_back({"2", {"A letter of her brother."}});  // a source of its own
+  set.references.push_back({"1", {"~B SOURCE: No such entry ~b", "x"}});
+  const std::string g = exportGedcom(set, {"1", ""});
+  const auto sour = records(g, "SOUR");
+  // The two of their own first, then every entry once, also one nobody cites.
+  ASSERT_EQ(sour.size(), 5u) << g;
+  EXPECT_NE(sour[0].find("0 @S1@ SOUR\n1 TITL A letter of her brother.\n"), std::string::npos) << sour[0];
+  EXPECT_NE(sour[1].find("0 @S2@ SOUR\n1 TITL SOURCE: No such entry\n"), std::string::npos) << sour[1];
+  EXPECT_EQ(sour[3], "0 @S4@ SOUR\n1 TITL Parish register of St. Alban\n1 NOTE baptisms 1815-1830\n");
+  EXPECT_EQ(sour[4], "0 @S5@ SOUR\n1 TITL Census returns, 1841\n");
+  const auto indi = records(g, "INDI");
+  ASSERT_EQ(indi.size(), 2u);
+  EXPECT_NE(indi[0].find("1 SOUR @S4@\n2 PAGE page 41\n1 SOUR @S2@\n"), std::string::npos) << indi[0];
+  EXPECT_NE(indi[1].find("1 SOUR @S4@\n1 SOUR @S1@\n"), std::string::npos) << indi[1];
+
+  // Back in: each source once in the bibliography, the citations references naming it.
+  ImportReport r;
+  const DataSet back = importGedcom(g, r);
+  EXPECT_EQ(back.bibliography,
+            (std::vector<std::string>{"     SOURCES OF THE SMITHS", "     Parish register of St. Alban",
+                                      "        baptisms 1815-1830", "     Census returns, 1841"}));
+  ASSERT_EQ(back.references.size(), 4u);
+  EXPECT_EQ(back.references[0].lines,
+            (std::vector<std::string>{"~B SOURCE: Parish register of St. Alban ~b", "page 41"}));
+  EXPECT_EQ(back.references[2].lines, (std::vector<std::string>{"A letter of her brother."}));
+  EXPECT_EQ(exportGedcom(back, {"1", ""}), g);
+}
+
+TEST(GedcomImport, SourcesOfOneTitleStayTwoEntries) {
+  const std::string longTitle(70, 'T');
+  ImportReport r;
+  const DataSet s = importGedcom(
+      "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME A /B/\n1 SOUR @S1@\n1 SOUR @S2@\n1 SOUR @S3@\n"
+      "0 @S1@ SOUR\n1 TITL Register\n1 AUTH Parish\n0 @S2@ SOUR\n1 TITL Register\n"
+      "0 @S3@ SOUR\n1 TITL " + longTitle + "\n0 TRLR\n",
+      r);
+  EXPECT_EQ(s.bibliography, (std::vector<std::string>{"     Register", "        Parish", "     Register (2)",
+                                                      "        Register", "     " + longTitle}));
+  ASSERT_EQ(s.references.size(), 3u);
+  EXPECT_EQ(s.references[1].lines[0], "~B SOURCE: Register (2) ~b");
+  // A long title is named by its beginning, which still fits one line.
+  EXPECT_EQ(s.references[2].lines[0], "~B SOURCE: " + longTitle.substr(0, 56) + " ~b");
+  const std::string g = exportGedcom(s, {"1", ""});
+  EXPECT_NE(g.find("1 TITL " + longTitle + "\n"), std::string::npos) << g;
+  EXPECT_EQ(records(g, "SOUR").size(), 3u) << g;
+}
+
+TEST(GedcomExport, ASecondParentFamilyComesBackAsOne) {
+  // Born to the first couple, adopted by the second; the third family has
+  // one parent only.
+  const std::string file =
+      "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Ann /Low/\n1 SEX F\n0 @I2@ INDI\n1 NAME Tom /Low/\n1 SEX M\n"
+      "0 @I3@ INDI\n1 NAME Eve /Hart/\n1 SEX F\n0 @I4@ INDI\n1 NAME Sam /Hart/\n1 SEX M\n"
+      "0 @I5@ INDI\n1 NAME Kit /Low/\n1 SEX M\n0 @I6@ INDI\n1 NAME Ada /Moss/\n1 SEX F\n"
+      "0 @I7@ INDI\n1 NAME Bo /Moss/\n1 SEX M\n"
+      "0 @F1@ FAM\n1 HUSB @I2@\n1 WIFE @I1@\n1 CHIL @I5@\n0 @F2@ FAM\n1 HUSB @I4@\n1 WIFE @I3@\n1 CHIL @I5@\n"
+      "0 @F3@ FAM\n1 WIFE @I6@\n1 CHIL @I7@\n0 @F4@ FAM\n1 HUSB @I2@\n1 WIFE @I1@\n1 CHIL @I7@\n"
+      "0 @F5@ FAM\n1 WIFE @I6@\n1 CHIL @I5@\n0 TRLR\n";
+  ImportReport r;
+  const DataSet s = importGedcom(file, r);
+  ASSERT_EQ(s.records.size(), 7u);
+  EXPECT_EQ(s.records[4].fatherNumber, "2");
+  EXPECT_EQ(s.records[4].motherNumber, "1");
+  // Bo's second family does not mix with his first: no father from it.
+  EXPECT_EQ(s.records[6].fatherNumber, "");
+  EXPECT_EQ(s.records[6].motherNumber, "6");
+  std::vector<std::vector<std::string>> lines;
+  for (const auto& b : s.biographies) lines.push_back(b.lines);
+  EXPECT_EQ(lines, (std::vector<std::vector<std::string>>{{"SECOND PARENTS: FATHER #4, MOTHER #3"},
+                                                          {"SECOND PARENTS: FATHER #2, MOTHER #1"},
+                                                          {"SECOND PARENTS: MOTHER #6"}}));
+  EXPECT_EQ(r.notPlaced.count("parents beyond a father and a mother (a third parent)"), 0u);
+
+  const std::string g = exportGedcom(s, {"1", ""});
+  const auto indi = records(g, "INDI");
+  ASSERT_EQ(indi.size(), 7u);
+  const auto fams = records(g, "FAM");
+  std::string kit, bo;
+  for (const auto& f : fams) {
+    if (f.find("1 CHIL @I5@\n") != std::string::npos) kit += f;
+    if (f.find("1 CHIL @I7@\n") != std::string::npos) bo += f;
+  }
+  // Kit is a child of all three families, Bo of his mother's and the Lows'.
+  EXPECT_NE(kit.find("1 HUSB @I2@\n1 WIFE @I1@\n"), std::string::npos) << g;
+  EXPECT_NE(kit.find("1 HUSB @I4@\n1 WIFE @I3@\n"), std::string::npos) << g;
+  EXPECT_NE(kit.find("1 WIFE @I6@\n"), std::string::npos) << g;
+  EXPECT_NE(bo.find("1 HUSB @I2@\n1 WIFE @I1@\n"), std::string::npos) << g;
+  std::size_t famc = 0;
+  for (std::size_t at = 0; (at = indi[4].find("1 FAMC @F", at)) != std::string::npos; ++at) ++famc;
+  EXPECT_EQ(famc, 3u) << indi[4];
+  EXPECT_EQ(g.find("SECOND PARENTS"), std::string::npos) << g;
+  ImportReport r2;
+  EXPECT_EQ(exportGedcom(importGedcom(g, r2), {"1", ""}), g);
+}
+
 struct FamilyCase {
   const char* what;
   // records: number, father, mother, spouse 1..4

@@ -248,7 +248,7 @@ TEST(GedcomFidelity, WhatAFamilyHoldsBeyondItsMarriageGoesToTheBiography) {
                                       "NOTE ON THE FAMILY (WITH #2):", "They kept the mill", "together."}));
   EXPECT_EQ(r.inBiography.at("DIVORCED"), 1);
   EXPECT_EQ(r.inBiography.at("NOTE ON THE FAMILY"), 1);
-  // The family's events go back under the family; its notes stay the person's notes.
+  // The family's events and notes go back under the family.
   const std::string out = exportGedcom(set, {});
   const std::size_t fam = out.find("0 @F1@ FAM\n");
   ASSERT_NE(fam, std::string::npos) << out;
@@ -257,7 +257,12 @@ TEST(GedcomFidelity, WhatAFamilyHoldsBeyondItsMarriageGoesToTheBiography) {
                            "1 DIV\n2 DATE 1870\n", "1 ENGA Y\n"})
     EXPECT_NE(family.find(part), std::string::npos) << part << "\n" << out;
   EXPECT_EQ(out.find("DIVORCED (WITH"), std::string::npos) << out;
-  EXPECT_NE(out.find("NOTE ON THE FAMILY (WITH #2):"), std::string::npos) << out;
+  EXPECT_NE(family.find("1 MARR\n2 DATE 1850\n2 PLAC Ashby\n2 NOTE By licence\n"), std::string::npos) << out;
+  EXPECT_NE(family.find("1 NOTE They kept the mill\n2 CONT together.\n"), std::string::npos) << out;
+  EXPECT_EQ(out.find("NOTE ON THE"), std::string::npos) << out;
+  // And in again, the same lines.
+  ImportReport again;
+  EXPECT_EQ(importGedcom(out, again).biographies[0].lines, set.biographies[0].lines);
 }
 
 TEST(GedcomFidelity, AnAtSignIsDoubledInTheFileAndSingleInTheSet) {

@@ -94,7 +94,9 @@ TEST(GedcomImport, FamiliesFillParentsAndSpouseSlots) {
   EXPECT_EQ(s.records[5].marriageDate[0], "5 JAN 1530");
   EXPECT_EQ(s.records[6].fatherNumber, "1");
   EXPECT_EQ(s.records[6].motherNumber, "3");
-  EXPECT_EQ(r.notPlaced.at("parents beyond a father and a mother (a third parent)"), 1);
+  // The second father is kept in the child's biography, no longer lost.
+  EXPECT_EQ(r.notPlaced.count("parents beyond a father and a mother (a third parent)"), 0u);
+  EXPECT_EQ(r.inBiography.at("SECOND PARENTS"), 1);
   EXPECT_EQ(r.notPlaced.at("people given as their own parent"), 1);
   EXPECT_EQ(r.families, 7);
   // Held: Henry with each of five wives; the second father and the own child add none.
@@ -121,7 +123,10 @@ TEST(GedcomImport, NotesSourcesAndAddresses) {
             (std::vector<std::string>{"firsthalf", "", std::string(70, 'w'), std::string(30, 'w') + " end"}));
   EXPECT_EQ(s.biographies[2].lines, (std::vector<std::string>{"second"}));
   ASSERT_EQ(s.references.size(), 1u);  // one source cited twice is one entry
-  EXPECT_EQ(s.references[0].lines, (std::vector<std::string>{"Parish register", "p. 4"}));
+  // The source itself is in the bibliography once; the reference names it.
+  EXPECT_EQ(s.references[0].lines, (std::vector<std::string>{"~B SOURCE: Parish register ~b", "p. 4"}));
+  EXPECT_EQ(s.bibliography, (std::vector<std::string>{"     Parish register"}));
+  EXPECT_NE(r.summary().find("1 references, 1 sources in the bibliography"), std::string::npos) << r.summary();
 
   // Another page of a source already cited, and a baptism before the birth.
   const DataSet t = load(
@@ -131,7 +136,8 @@ TEST(GedcomImport, NotesSourcesAndAddresses) {
       "0 @S1@ SOUR\n1 TITL Parish register\n",
       r);
   ASSERT_EQ(t.references.size(), 1u);
-  EXPECT_EQ(t.references[0].lines, (std::vector<std::string>{"Parish register", "p. 4", "folio 7"}));
+  EXPECT_EQ(t.references[0].lines,
+            (std::vector<std::string>{"~B SOURCE: Parish register ~b", "p. 4", "folio 7"}));
   EXPECT_EQ(t.records[0].birthDate, "1 MAY 1850");
   EXPECT_EQ(t.records[0].birthPlace, "York");
   EXPECT_EQ(r.notPlaced["second births"], 1);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <iostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -239,7 +240,8 @@ TEST(GrampsPeer, GrampsOwnTreesComeBackAsTheyWent) {
     gramps(tp, "-O " + base + "K -e " + base + "3.GED");
     const TreeFigures before = figuresOf(first), after = figuresOf(tp.readFile(base + "3.GED"));
     for (const char* what : {"INDI records", "FAM records", "1 SEX M", "1 SEX F", "people with BIRT",
-                             "people with DEAT", "people with BURI", "people with TITL", "names with ?"}) {
+                             "people with DEAT", "people with BURI", "people with TITL", "names with ?",
+                             "SOUR records"}) {
       const auto count = [what](const TreeFigures& f) {
         const auto it = f.count.find(what);
         return it == f.count.end() ? 0 : it->second;
@@ -247,6 +249,11 @@ TEST(GrampsPeer, GrampsOwnTreesComeBackAsTheyWent) {
       EXPECT_EQ(count(after), count(before)) << base << ": " << what;
     }
     EXPECT_GT(before.count.at("INDI records"), 0);
+    // The figures themselves, for whoever reads the test's output.
+    for (const auto& [what, n] : after.count)
+      std::cout << base << " " << what << ": " << n << " (Gramps' first reading: "
+                << (before.count.count(what) ? before.count.at(what) : 0) << ")\n";
+    std::cout << base << " years: " << after.years.size() << " (first reading: " << before.years.size() << ")\n";
     EXPECT_EQ(after.years, before.years) << base << ": the years of births, deaths, burials and marriages";
   }
 }
