@@ -56,7 +56,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "ROOTWEAVE developers <rootweave@example.org>")
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The libraries the programs link, as dpkg-shlibdeps finds them.
+# The libraries the programs link, as dpkg-shlibdeps finds them, after the
+# font that PDF printouts and charts are drawn in, which nothing links.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-dejavu-core)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Printing to a queue goes through lp.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS cups-client)

@@ -190,7 +190,8 @@ TEST_F(InstalledPackage, DebianPackageUnpacksRunsAndPassesLintian) {
 
   const ChildRun depends = runInFolder({"dpkg-deb", "--field", deb.string(), "Depends", "Suggests"}, dir.string());
   EXPECT_NE(depends.out.find("Depends: "), std::string::npos) << depends.out;
-  EXPECT_NE(depends.out.find("libncursesw6"), std::string::npos) << depends.out;
+  for (const char* package : {"libncursesw6", "libcairo2", "libpango-1.0-0", "libzip4", "fonts-dejavu-core"})
+    EXPECT_NE(depends.out.find(package), std::string::npos) << package << "\n" << depends.out;
   EXPECT_NE(depends.out.find("Suggests: cups-client"), std::string::npos) << depends.out;
   // The description tells of every program, the reports and the address book too.
   const ChildRun about = runInFolder({"dpkg-deb", "--field", deb.string(), "Description"}, dir.string());
