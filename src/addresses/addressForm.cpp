@@ -19,8 +19,7 @@
 namespace rw::addresses {
 namespace {
 
-constexpr std::uint8_t kScreen = attribute(Colour::White, Colour::Blue);
-constexpr std::uint8_t kTitle = attribute(Colour::Yellow, Colour::Blue);
+using namespace utilityScreen;
 
 constexpr int kValueCol = 17;
 // Rows of the form: the pair, then label name, street, city, zip, home

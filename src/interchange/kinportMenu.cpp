@@ -27,10 +27,7 @@
 namespace rw::interchange {
 namespace {
 
-constexpr std::uint8_t kScreen = attribute(Colour::White, Colour::Blue);
-constexpr std::uint8_t kTitle = attribute(Colour::Yellow, Colour::Blue);
-constexpr std::uint8_t kChosen = attribute(Colour::Black, Colour::LightGrey);
-constexpr std::uint8_t kText = attribute(Colour::LightCyan, Colour::Blue);
+using namespace utilityScreen;
 
 constexpr int kFirstChoiceRow = 9, kChoiceGap = 1, kChoiceCol = 14, kChoiceWidth = 54;
 constexpr int kResultTop = 16, kResultBottom = 21, kResultCol = 3, kResultWidth = 76;

@@ -26,10 +26,7 @@
 namespace rw::reports {
 namespace {
 
-constexpr std::uint8_t kScreen = attribute(Colour::White, Colour::Blue);
-constexpr std::uint8_t kTitle = attribute(Colour::Yellow, Colour::Blue);
-constexpr std::uint8_t kChosen = attribute(Colour::Black, Colour::LightGrey);
-constexpr std::uint8_t kText = attribute(Colour::LightCyan, Colour::Blue);
+using namespace utilityScreen;
 
 constexpr int kFirstChoiceRow = 8, kChoiceCol = 16, kChoiceWidth = 50;
 constexpr int kReports = static_cast<int>(std::size(kReportNames));

@@ -25,8 +25,7 @@
 namespace rw::reports {
 namespace {
 
-constexpr std::uint8_t kScreen = attribute(Colour::White, Colour::Blue);
-constexpr std::uint8_t kTitle = attribute(Colour::Yellow, Colour::Blue);
+using namespace utilityScreen;
 constexpr std::uint8_t kNote = attribute(Colour::LightCyan, Colour::Blue);
 constexpr int kValueCol = 33;
 

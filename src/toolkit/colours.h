@@ -30,6 +30,15 @@ constexpr std::uint8_t attribute(Colour foreground, Colour background) {
 }
 constexpr std::uint8_t blinking(std::uint8_t attr) { return static_cast<std::uint8_t>(attr | 0x80); }
 
+// The one look of the utility programs' screens (kinport, kinprint,
+// kinbook): their files take it with `using namespace utilityScreen`.
+namespace utilityScreen {
+inline constexpr std::uint8_t kScreen = attribute(Colour::White, Colour::Blue);
+inline constexpr std::uint8_t kTitle = attribute(Colour::Yellow, Colour::Blue);
+inline constexpr std::uint8_t kChosen = attribute(Colour::Black, Colour::LightGrey);
+inline constexpr std::uint8_t kText = attribute(Colour::LightCyan, Colour::Blue);
+}  // namespace utilityScreen
+
 // The two a monochrome display shows, and what most text is written in.
 inline constexpr std::uint8_t kNormalAttr = attribute(Colour::LightGrey, Colour::Black);
 inline constexpr std::uint8_t kReverseAttr = attribute(Colour::Black, Colour::LightGrey);
