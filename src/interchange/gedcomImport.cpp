@@ -59,11 +59,42 @@ void appendBiographyLine(std::vector<std::string>& to, std::string line) {
 
 class Importer {
  public:
-  Importer(const GedcomTree& tree, ImportReport& report) : t_(tree), r_(report) {}
+  Importer(const GedcomTree& tree, ImportReport& report)
+      : t_(tree), r_(report), marks_(tree.nodes.size(), LineDestination::notKept) {}
   DataSet run();
+  const std::vector<LineDestination>& marks() const { return marks_; }
 
  private:
   const GedcomNode& node(int i) const { return t_.nodes[static_cast<std::size_t>(i)]; }
+  // Where the line of node n went; a node nobody marks was not kept.
+  void mark(int n, LineDestination d) {
+    if (n >= 0) marks_[static_cast<std::size_t>(n)] = d;
+  }
+  void markChild(int n, std::string_view tag, LineDestination d) { mark(t_.child(n, tag), d); }
+  // An event stored whole: its line, its date and its place, and an
+  // address that only parts the place again (City, State, Country).
+  void markEvent(int n, LineDestination d) {
+    mark(n, d);
+    markChild(n, "DATE", d);
+    markChild(n, "PLAC", d);
+    const int addr = t_.child(n, "ADDR");
+    if (addr >= 0 && addressInPlace(addr, t_.childValue(n, "PLAC"))) markAll(addr, d);
+  }
+  bool addressInPlace(int addr, const std::string& place) const {
+    if (place.empty()) return false;
+    if (!node(addr).value.empty() && place.find(node(addr).value) == std::string::npos) return false;
+    for (int c : node(addr).children)
+      if (!node(c).value.empty() && place.find(node(c).value) == std::string::npos) return false;
+    return true;
+  }
+  // n and every line under it.
+  void markAll(int n, LineDestination d) {
+    mark(n, d);
+    for (int c : node(n).children) markAll(c, d);
+  }
+  // A person's FAMS and FAMC lines that the families hold, and a SEX that
+  // the person's being a father ('M') or a mother ('F') says.
+  void markLinks(int rec, char sexOfRole);
   // A text value: "@@" is how GEDCOM writes one "@".
   std::string cp437(const std::string& raw) {
     std::string text = toCp437(raw, t_.charset, &r_.charactersChanged);
@@ -104,6 +135,11 @@ class Importer {
   // The note at node n (inline, or a link to a NOTE record) as a biography block of person.
   void addNote(int n, int person);
   void collectCitations(int n, int person, CitedSources& cited);
+  // The lines of the note at n (inline or a link to a NOTE record), marked
+  // as gone to d; nothing when it links to no note.
+  std::vector<std::string> keptNote(int n, LineDestination d);
+  // The notes under a citation, after the lines of its reference block.
+  void citationNotes(int citation, std::vector<std::string>& lines, LineDestination kept);
   // The title of the bibliography entry of SOUR record rec, written there the first time.
   std::string sharedSource(int rec);
   std::unordered_map<int, std::string> titleOfSource_;
@@ -118,14 +154,17 @@ class Importer {
   void readFact(int n, const GedcomFact& fact, PersonRecord& p);
   void keepFact(const std::string& heading, const std::string& value);
   int itemSlot(const std::string& heading);
-  void setItem(PersonRecord& p, const std::string& heading, const std::string& value);
+  // Where the value went: an item, a biography line, or not kept.
+  LineDestination setItem(PersonRecord& p, const std::string& heading, const std::string& value);
 
   const GedcomTree& t_;
   ImportReport& r_;
+  std::vector<LineDestination> marks_;  // one for each node of t_
   DataSet set_;
   std::unordered_map<std::string, int> personOfXref_;
   std::unordered_map<std::string, int> recordOfXref_;  // NOTE and SOUR records
   std::vector<std::string> refn_;                      // the number each person asked for
+  std::vector<int> numberLine_;                        // and its REFN line, or -1
   std::vector<Block> notes_, sources_;
   std::vector<std::string> kept_;  // the biography lines of the person being read
   std::vector<std::vector<AddressLine>> addresses_;
@@ -296,24 +335,27 @@ void Importer::readFact(int n, const GedcomFact& fact, PersonRecord& p) {
     if (set_.itemHeading[static_cast<std::size_t>(s)] == fact.heading) slot = s;
   if (slot < 0 || !p.item[static_cast<std::size_t>(slot)].empty()) {
     keepFact(fact.heading, whole);
+    markEvent(n, LineDestination::biography);
     return;
   }
   p.item[static_cast<std::size_t>(slot)] = fit(value, kItemMax, "items");
+  markEvent(n, LineDestination::item);
   if (whole != p.item[static_cast<std::size_t>(slot)]) keepFact("FULL " + std::string(fact.heading), whole);
 }
 
-void Importer::setItem(PersonRecord& p, const std::string& heading, const std::string& value) {
-  if (value.empty()) return;
+LineDestination Importer::setItem(PersonRecord& p, const std::string& heading, const std::string& value) {
+  if (value.empty()) return LineDestination::notKept;
   const int k = itemSlot(fit(heading, kHeadingMax, "item headings"));
   if (k < 0) {
     keepFact(heading, value);  // beyond the five items
-    return;
+    return LineDestination::biography;
   }
   if (!p.item[static_cast<std::size_t>(k)].empty()) {
     ++r_.notPlaced["second facts of one kind"];
-    return;
+    return LineDestination::notKept;
   }
   p.item[static_cast<std::size_t>(k)] = fit(value, kItemMax, "items");
+  return LineDestination::item;
 }
 
 std::string Importer::sharedSource(int rec) {
@@ -332,21 +374,46 @@ std::string Importer::sharedSource(int rec) {
     if (n == 2) e.more.push_back(whole);
     e.title = whole.substr(0, kBibliographyKeyMax - 6) + " (" + std::to_string(n) + ")";
   }
+  mark(rec, LineDestination::bibliography);
+  markChild(rec, "TITL", LineDestination::bibliography);
   for (const char* tag : {"AUTH", "PUBL"}) {
     const std::string v = t_.childValue(rec, tag);
     if (!v.empty())
       for (std::string& l : blockLines(v)) e.more.push_back(std::move(l));
+    markChild(rec, tag, LineDestination::bibliography);
   }
+  // Its notes, inline or records of their own, follow the title.
   for (int s : node(rec).children)
-    if (node(s).tag == "NOTE" && node(s).value.compare(0, 1, "@") != 0)
-      for (std::string& l : blockLines(t_.text(s))) e.more.push_back(std::move(l));
+    if (node(s).tag == "NOTE")
+      for (std::string& l : keptNote(s, LineDestination::bibliography)) e.more.push_back(std::move(l));
   for (std::string& l : bibliographyLines(e)) set_.bibliography.push_back(std::move(l));
   titlesTaken_.insert(bibliographyKey(e.title));
   titleOfSource_.emplace(rec, bibliographyKey(e.title));
   return bibliographyKey(e.title);
 }
 
+std::vector<std::string> Importer::keptNote(int n, LineDestination d) {
+  int text = n;
+  if (node(n).value.compare(0, 1, "@") == 0) {
+    const auto it = recordOfXref_.find(node(n).value);
+    if (it == recordOfXref_.end() || node(it->second).tag != "NOTE") return {};
+    text = it->second;
+  }
+  mark(n, d);
+  // A note record cited by several keeps the place it went first.
+  if (text != n && marks_[static_cast<std::size_t>(text)] == LineDestination::notKept) mark(text, d);
+  return blockLines(t_.text(text));
+}
+
+void Importer::citationNotes(int citation, std::vector<std::string>& lines, LineDestination kept) {
+  for (int s : node(citation).children)
+    if (node(s).tag == "NOTE")
+      for (std::string& l : keptNote(s, kept)) lines.push_back(std::move(l));
+}
+
 void Importer::collectCitations(int n, int person, CitedSources& cited) {
+  // A block of nobody is not written: its lines are not kept.
+  const LineDestination kept = person >= 0 ? LineDestination::reference : LineDestination::notKept;
   for (int c : node(n).children) {
     const GedcomNode& k = node(c);
     if (k.tag == "SOUR") {
@@ -355,6 +422,8 @@ void Importer::collectCitations(int n, int person, CitedSources& cited) {
         // One block per source; each other page cited from it adds a line.
         const int rec = it->second;
         const std::string page = t_.childValue(c, "PAGE");
+        mark(c, kept);
+        markChild(c, "PAGE", kept);
         if (const auto known = cited.find(rec); known != cited.end()) {
           if (!page.empty() && known->second.pages.insert(page).second) {
             std::vector<std::string>& lines = sources_[known->second.at].lines;
@@ -370,8 +439,23 @@ void Importer::collectCitations(int n, int person, CitedSources& cited) {
           std::vector<std::string> lines{"~B SOURCE: " + sharedSource(rec) + " ~b"};
           if (!page.empty())
             for (std::string& l : blockLines(page)) lines.push_back(std::move(l));
+          citationNotes(c, lines, kept);
           sources_.push_back({c, person, std::move(lines)});  // where it is cited: the record is shared
           continue;
+        }
+        // A source with a text of its own: its text is the reference, and
+        // its title when it is the text's beginning (as we write them).
+        if (person >= 0) {
+          mark(rec, kept);
+          markChild(rec, "TEXT", kept);
+          std::string plain;  // the text without its markup ("~B")
+          for (std::size_t at = 0; at < text.size(); ++at)
+            if (text[at] == '~' && at + 1 < text.size())
+              ++at;
+            else
+              plain.push_back(text[at]);
+          const std::string title = t_.childValue(rec, "TITL");
+          if (!title.empty() && plain.find(title) != std::string::npos) markChild(rec, "TITL", kept);
         }
         if (text.empty()) {
           text = t_.childValue(rec, "TITL");
@@ -384,8 +468,10 @@ void Importer::collectCitations(int n, int person, CitedSources& cited) {
         }
         if (!page.empty()) text += "\n" + page;
         sources_.push_back({rec, person, blockLines(text)});
+        citationNotes(c, sources_.back().lines, kept);
       } else if (!k.value.empty() && k.value[0] != '@') {
         sources_.push_back({c, person, blockLines(t_.text(c))});
+        mark(c, kept);
       } else {
         ++r_.notPlaced["citations of sources not in the file"];
       }
@@ -395,10 +481,6 @@ void Importer::collectCitations(int n, int person, CitedSources& cited) {
   }
 }
 
-// A person's lines that hold no data of their own: links read with the
-// families, citations read below, and a program's bookkeeping.
-const std::set<std::string> kLinksAndBookkeeping = {"SEX",  "FAMS", "FAMC", "SOUR",
-                                                    "CHAN", "RIN",  "_UID", "UID"};
 const std::set<std::string> kEventsWithNotes = {"BIRT", "CHR",  "BAPM", "DEAT",
                                                 "OCCU", "RELI", "EVEN", "FACT"};
 
@@ -407,10 +489,14 @@ void Importer::addNote(int n, int person) {
   auto it = recordOfXref_.find(link);
   if (it != recordOfXref_.end()) {
     notes_.push_back({it->second, person, blockLines(t_.text(it->second))});
+    mark(n, LineDestination::biography);
+    if (marks_[static_cast<std::size_t>(it->second)] == LineDestination::notKept)
+      mark(it->second, LineDestination::biography);
   } else if (!link.empty() && link[0] == '@') {
     ++r_.notPlaced["links to notes not in the file"];
   } else {
     notes_.push_back({n, person, blockLines(t_.text(n))});
+    mark(n, LineDestination::biography);
   }
 }
 
@@ -419,6 +505,8 @@ void Importer::readPerson(int rec) {
   // Without an identifier nothing can link to the person (an empty link
   // must not find it).
   if (!node(rec).xref.empty()) personOfXref_.emplace(node(rec).xref, index);
+  mark(rec, LineDestination::header);
+  int numberLine = -1;
   NameEntry name;
   PersonRecord p;
   std::string number;
@@ -435,12 +523,22 @@ void Importer::readPerson(int rec) {
       name.name = fit(fromGedcomName(text), kNameMax, "names");
       if (changed != r_.charactersChanged || toGedcomName(name.name) != gedcomNameShape(text))
         keep(index, KeptField::name, raw);
+      mark(c, LineDestination::field);
+      // The name's parts as other programs repeat them below it.
+      for (int part : k.children) {
+        const GedcomNode& n = node(part);
+        const bool piece = n.tag == "GIVN" || n.tag == "SURN" || n.tag == "NPFX" || n.tag == "SPFX" ||
+                           n.tag == "NSFX";
+        if (piece && !n.value.empty() && raw.find(n.value) != std::string::npos) mark(part, LineDestination::field);
+      }
     } else if (tag == "REFN") {
       const std::string type = t_.childValue(c, "TYPE");
       if (type == "GROUP") {
         name.group = fit(cp437(k.value), 1, "group codes");
+        markAll(c, LineDestination::field);
       } else if (number.empty()) {
         number = k.value;
+        numberLine = c;  // marked when the number is the person's
       }
     } else if (tag == "BIRT") {
       if ((p.birthDate.empty() && p.birthPlace.empty()) || birthFromBaptism) {
@@ -451,6 +549,7 @@ void Importer::readPerson(int rec) {
         }
         p.birthDate = date(c, index, KeptField::birthDate);
         p.birthPlace = place(c, index, KeptField::birthPlace);
+        markEvent(c, LineDestination::field);
         birthFromBaptism = false;
       } else {
         ++r_.notPlaced["second births"];
@@ -461,6 +560,7 @@ void Importer::readPerson(int rec) {
         baptismKept.first = kept_.size();
         p.birthDate = date(c, index, KeptField::birthDate);  // a baptism stands in for a birth not given
         p.birthPlace = place(c, index, KeptField::birthPlace);
+        markEvent(c, LineDestination::field);
         baptismKept.second = kept_.size();
         birthFromBaptism = true;
       } else {
@@ -472,22 +572,27 @@ void Importer::readPerson(int rec) {
         p.deathPlace = place(c, index, KeptField::deathPlace);
         // "1 DEAT Y", or a death with nothing under it: died, date unknown.
         if (p.deathDate.empty() && p.deathPlace.empty()) p.deathDate = kUndatedDeath;
-        setItem(p, "CAUSE OF DEATH", cp437(t_.childValue(c, "CAUS")));
+        markEvent(c, LineDestination::field);
+        markChild(c, "CAUS", setItem(p, "CAUSE OF DEATH", cp437(t_.childValue(c, "CAUS"))));
       } else {
         ++r_.notPlaced["second deaths"];
       }
     } else if (tag == "OCCU") {
-      setItem(p, "OCCUPATION", cp437(t_.text(c)));
+      mark(c, setItem(p, "OCCUPATION", cp437(t_.text(c))));
     } else if (tag == "RELI") {
-      setItem(p, "CHURCH AFFILIATION", cp437(t_.text(c)));
+      mark(c, setItem(p, "CHURCH AFFILIATION", cp437(t_.text(c))));
     } else if (tag == "EVEN" || tag == "FACT") {
       std::string heading = cp437(t_.childValue(c, "TYPE"));
       for (auto& ch : heading)
         if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
       std::string value = cp437(t_.text(c));
-      if (value.empty()) value = date(c);
+      const bool dated = value.empty();
+      if (dated) value = date(c);
       if (heading.empty()) heading = tag == "EVEN" ? "EVENT" : "FACT";
-      setItem(p, heading, value);
+      const LineDestination d = setItem(p, heading, value);
+      mark(c, d);
+      markChild(c, "TYPE", d);  // the heading
+      if (dated) markChild(c, "DATE", d);
     } else if (tag == "NOTE") {
       addNote(c, index);
     } else if (tag == "RESI") {
@@ -533,16 +638,23 @@ void Importer::readPerson(int rec) {
       a.homePhone = fit(a.homePhone, kPhoneChars, "phone numbers");
       a.workPhone = fit(a.workPhone, kPhoneChars, "phone numbers");
       addresses_[static_cast<std::size_t>(index)].push_back(a);
+      mark(c, LineDestination::address);
+      mark(addr, LineDestination::address);
+      for (const char* part : {"ADR1", "CITY", "POST"})
+        if (addr >= 0) markChild(addr, part, LineDestination::address);
+      int phone = 0;
+      for (int s : k.children)
+        if (node(s).tag == "PHON" && phone++ < 2) mark(s, LineDestination::address);
+      mark(memo, LineDestination::address);
     } else if (tag == "SEX") {
       for (const auto& h : set_.itemHeading)
-        if (h == kSexHeading && !k.value.empty()) setItem(p, kSexHeading, cp437(k.value));
+        if (h == kSexHeading && !k.value.empty()) mark(c, setItem(p, kSexHeading, cp437(k.value)));
     } else if (const GedcomFact* fact = factOfTag(tag)) {
       readFact(c, *fact, p);
     } else if (tag == "NAME") {
       ++r_.notPlaced["second names"];
-    } else if (!kLinksAndBookkeeping.count(tag)) {
-      ++r_.notPlaced[tag + " lines of people (not kept)"];
     }
+    // Anything else is not kept: the log counts its lines by tag.
     // A note under an event or fact goes to the biography like one of the person's own.
     if (kEventsWithNotes.count(tag))
       for (int s : k.children)
@@ -556,10 +668,12 @@ void Importer::readPerson(int rec) {
   set_.names.push_back(std::move(name));
   set_.records.push_back(std::move(p));
   refn_.push_back(number);
+  numberLine_.push_back(numberLine);
 }
 
 void Importer::readFamily(int rec) {
   ++r_.families;
+  mark(rec, LineDestination::header);
   auto person = [&](const char* tag) {
     const int c = t_.child(rec, tag);
     if (c < 0) return -1;
@@ -595,12 +709,20 @@ void Importer::readFamily(int rec) {
       }
       return false;
     };
-    if (slot(h, w))
+    bool married = true;
+    if (slot(h, w)) {
       owner = h;
-    else if (slot(w, h))
+    } else if (slot(w, h)) {
       owner = w;
-    else
+    } else {
+      married = false;
       ++r_.notPlaced["marriages beyond four (a fifth marriage)"];
+    }
+    if (married) {
+      markChild(rec, "HUSB", LineDestination::field);
+      markChild(rec, "WIFE", LineDestination::field);
+      if (!mDate.empty() || !mPlace.empty()) markEvent(marr, LineDestination::field);
+    }
   } else if (!mDate.empty() || !mPlace.empty()) {
     ++r_.notPlaced["marriages with one partner only"];
   }
@@ -630,6 +752,9 @@ void Importer::readFamily(int rec) {
     if (placed) {
       if (h >= 0) p.fatherNumber = names[static_cast<std::size_t>(h)].number;
       if (w >= 0) p.motherNumber = names[static_cast<std::size_t>(w)].number;
+      mark(c, LineDestination::field);
+      if (h >= 0) markChild(rec, "HUSB", LineDestination::field);
+      if (w >= 0) markChild(rec, "WIFE", LineDestination::field);
     } else {
       // A second parent family (adoptive parents, say): the child's
       // biography names them, and the export makes them a family again.
@@ -638,6 +763,7 @@ void Importer::readFamily(int rec) {
       if (w >= 0) line += std::string(h >= 0 ? "," : "") + " MOTHER #" + names[static_cast<std::size_t>(w)].number;
       notes_.push_back({c, ch, {line}});
       ++r_.inBiography["SECOND PARENTS"];
+      mark(c, LineDestination::biography);
     }
   }
   familyLines(rec, marr, owner, owner == h ? w : h);
@@ -669,6 +795,9 @@ void Importer::familyLines(int rec, int marr, int owner, int partner) {
       lines.push_back(std::string(heading) + with + ":");  // the note's lines after it
       ++r_.inBiography[heading];
       for (std::string& l : blockLines(t_.text(linked ? it->second : c))) lines.push_back(std::move(l));
+      mark(c, LineDestination::biography);
+      if (linked && marks_[static_cast<std::size_t>(it->second)] == LineDestination::notKept)
+        mark(it->second, LineDestination::biography);
     }
   };
   for (int c : node(rec).children) {
@@ -684,6 +813,8 @@ void Importer::familyLines(int rec, int marr, int owner, int partner) {
       const std::string rawDate = cp437(t_.childValue(c, "DATE"));
       std::string value = eventValue(cp437(t_.text(c)), rawDate, cp437(t_.childValue(c, "PLAC")));
       add(heading, value.empty() ? "Y" : value);
+      markEvent(c, LineDestination::biography);
+      if (tag == "EVEN") markChild(c, "TYPE", LineDestination::biography);  // the heading
       notesOf(c, "NOTE ON IT");
     }
   }
@@ -717,9 +848,35 @@ void Importer::placeMarriageSources() {
   }
 }
 
+void Importer::markLinks(int rec, char sexOfRole) {
+  const std::string& self = node(rec).xref;
+  for (int c : node(rec).children) {
+    const GedcomNode& k = node(c);
+    if (k.tag == "SEX" && sexOfRole && marks_[static_cast<std::size_t>(c)] == LineDestination::notKept &&
+        k.value.size() == 1 && (k.value[0] & ~0x20) == sexOfRole)
+      mark(c, LineDestination::field);  // being a father or a mother says it
+    if (k.tag != "FAMS" && k.tag != "FAMC") continue;
+    // A link the family's own lines hold: HUSB or WIFE, or CHIL, kept.
+    const auto fam = recordOfXref_.find(k.value);
+    if (fam == recordOfXref_.end() || node(fam->second).tag != "FAM") continue;
+    for (int f : node(fam->second).children) {
+      const GedcomNode& l = node(f);
+      const bool names = k.tag == "FAMS" ? l.tag == "HUSB" || l.tag == "WIFE" : l.tag == "CHIL";
+      if (names && l.value == self && marks_[static_cast<std::size_t>(f)] != LineDestination::notKept) {
+        mark(c, LineDestination::header);
+        break;
+      }
+    }
+  }
+}
+
 DataSet Importer::run() {
   for (int rec : t_.records)
     if (!node(rec).xref.empty()) recordOfXref_.emplace(node(rec).xref, rec);
+  // The header, the submitter it names and the trailer: no data of the set.
+  for (int rec : t_.records)
+    if (node(rec).tag == "HEAD" || node(rec).tag == "TRLR" || node(rec).tag == "SUBM")
+      markAll(rec, LineDestination::header);
   for (int rec : t_.records)
     if (node(rec).tag == "HEAD") readItemHeadings(rec);
   // The sources of their own go to the bibliography in file order, those
@@ -752,6 +909,7 @@ DataSet Importer::run() {
     taken[static_cast<std::size_t>(std::stoi(n))] = 1;
     set_.names[k].number = n;
     ++r_.numbersKept;
+    markAll(numberLine_[k], LineDestination::field);
   }
   int next = 1;
   for (auto& e : set_.names) {
@@ -778,6 +936,18 @@ DataSet Importer::run() {
   for (int rec : t_.records)
     if (node(rec).tag == "FAM") readFamily(rec);
   placeMarriageSources();
+  {
+    std::set<std::string> fathers, mothers;
+    for (const auto& p : set_.records) {
+      if (!p.fatherNumber.empty()) fathers.insert(p.fatherNumber);
+      if (!p.motherNumber.empty()) mothers.insert(p.motherNumber);
+    }
+    for (std::size_t k = 0; k < people.size(); ++k) {
+      const std::string& number = set_.names[k].number;
+      const bool father = fathers.count(number) > 0, mother = mothers.count(number) > 0;
+      markLinks(people[k], father == mother ? '\0' : father ? 'M' : 'F');
+    }
+  }
   // The families the set holds, as the export finds them: couples, and the
   // parents of children who are no couple.
   std::set<std::pair<std::string, std::string>> held;
@@ -819,6 +989,7 @@ DataSet Importer::run() {
   r_.sources = static_cast<int>(set_.references.size());
   r_.bibliography = static_cast<int>(titleOfSource_.size());
   r_.addresses = static_cast<int>(set_.addresses.size());
+  r_.lines = tallyLines(t_, marks_);
   return std::move(set_);
 }
 
@@ -845,6 +1016,7 @@ std::string ImportReport::summary() const {
                   std::to_string(sources) + " references, " + std::to_string(bibliography) +
                   " sources in the bibliography, " + std::to_string(addresses) + " addresses\n";
   s += "character set: " + charset + "\n";
+  s += lineTallyText(lines);
   if (charactersChanged)
     s += std::to_string(charactersChanged) + " characters not in code page 437 were changed\n";
   if (cut.empty()) {
@@ -860,7 +1032,8 @@ std::string ImportReport::summary() const {
     for (const auto& [what, k] : inBiography) s += "  " + what + ": " + std::to_string(k) + "\n";
   }
   if (notPlaced.empty()) {
-    s += "everything was placed\n";
+    // Lines not kept are told above: then not everything was placed.
+    if (lines.of(LineDestination::notKept) == 0) s += "everything was placed\n";
   } else {
     s += "could not be placed: " + std::to_string(notPlacedTotal()) + "\n";
     for (const auto& [what, n] : notPlaced) s += "  " + what + ": " + std::to_string(n) + "\n";

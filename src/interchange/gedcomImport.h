@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "interchange/gedcomLineTally.h"
 #include "store/dataSet.h"
 
 namespace rw::interchange {
@@ -22,10 +23,12 @@ struct ImportReport {
   std::string charset;
   bool incomplete = false;            // no TRLR: the file was cut short, perhaps inside a record
   std::vector<std::string> problems;  // the reader's, with line numbers
+  LineTally lines;                    // where each line of the file went
 
   int cutTotal() const;
   int notPlacedTotal() const;
-  // The summary: counts, then what was cut or could not be placed.
+  // The summary: counts, where the file's lines went, then what was cut or
+  // could not be placed.
   std::string summary() const;
 };
 
