@@ -44,6 +44,13 @@ struct Person {
     std::string text;
   };
   std::vector<FamilyNote> familyNotes;  // "NOTE ON THE FAMILY (WITH #2):" and its lines
+  struct Detail {
+    std::string heading;
+    const EventDetail* detail;
+    std::string value;
+    int fact;  // the index of the fact in facts it is of, or -1: the event of the heading
+  };
+  std::vector<Detail> details;  // "AGE AT DEATH: 45" lines of events the person has
 };
 
 struct Family {
@@ -282,7 +289,24 @@ std::string exportGedcom(const DataSet& set, const ExportOptions& options, Expor
         people[p].wholeItem[k] = *v;
         for (std::size_t j = at.first; j < at.second; ++j) drop[j] = 1;
       }
-      // Facts the import could not give an item: back to their events.
+      // "AGE AT DEATH: 45" at line k: a detail of an event of the person;
+      // fact is the biography fact it follows, or -1. Where it ends, or k.
+      const auto takeDetail = [&](std::size_t k, const std::string* ofHeading, int fact) {
+        const std::size_t colon = b.lines[k].find(": ");
+        std::string heading;
+        const EventDetail* detail =
+            drop[k] || colon == std::string::npos ? nullptr : eventDetailOfLabel(b.lines[k].substr(0, colon), heading);
+        if (!detail || (ofHeading && heading != *ofHeading)) return k;
+        std::pair<std::size_t, std::size_t> at;
+        const auto v = keptValue({b.lines.begin() + static_cast<std::ptrdiff_t>(k), b.lines.end()},
+                                 b.lines[k].substr(0, colon), at);
+        if (!v || v->empty()) return k;
+        people[p].details.push_back({heading, detail, *v, fact});
+        for (std::size_t j = k + at.first; j < k + at.second; ++j) drop[j] = 1;
+        return k + at.second;
+      };
+      // Facts the import could not give an item: back to their events, with
+      // the details that follow them.
       for (std::size_t k = 0; k < b.lines.size(); ++k) {
         const std::size_t colon = b.lines[k].find(": ");
         const GedcomFact* fact = colon == std::string::npos ? nullptr : factOfHeading(b.lines[k].substr(0, colon));
@@ -292,6 +316,29 @@ std::string exportGedcom(const DataSet& set, const ExportOptions& options, Expor
         if (!v || v->empty()) continue;
         people[p].facts.emplace_back(fact, *v);
         for (std::size_t j = k + at.first; j < k + at.second; ++j) drop[j] = 1;
+        const std::string heading = fact->heading;
+        for (std::size_t next = k + at.second; next < b.lines.size();) {
+          const std::size_t end = takeDetail(next, &heading, static_cast<int>(people[p].facts.size()) - 1);
+          if (end == next) break;
+          next = end;
+        }
+      }
+      // The other details: of the event of that heading the fields or items hold.
+      const auto hasEvent = [&](const std::string& heading) {
+        if (heading == "BIRTH") return !r->birthDate.empty() || !r->birthPlace.empty();
+        if (heading == "DEATH") return !r->deathDate.empty() || !r->deathPlace.empty();
+        if (heading == kSexHeading || itemTag(heading) == ItemTag::caus) return false;
+        for (std::size_t k = 0; k < 5; ++k)
+          if (set.itemHeading[k] == heading && !r->item[k].empty()) return true;
+        return false;
+      };
+      for (std::size_t k = 0; k < b.lines.size(); ++k) {
+        const std::size_t colon = b.lines[k].find(": ");
+        std::string heading;
+        if (drop[k] || colon == std::string::npos || !eventDetailOfLabel(b.lines[k].substr(0, colon), heading) ||
+            !hasEvent(heading))
+          continue;
+        takeDetail(k, nullptr, -1);
       }
       // And a family's, when the couple is a family of the file.
       for (std::size_t k = 0; k < b.lines.size(); ++k) {
@@ -473,6 +520,12 @@ std::string exportGedcom(const DataSet& set, const ExportOptions& options, Expor
     const Person& p = people[i];
     const PersonRecord* r = p.record;
     out += "0 @I" + std::to_string(i + 1) + "@ INDI\n";
+    // The details of an event, under it: of the biography's fact number
+    // fact, or (-1) of the event of heading that a field or an item holds.
+    const auto writeDetails = [&](const std::string& heading, int fact = -1) {
+      for (const auto& d : p.details)
+        if (d.fact == fact && (fact >= 0 || d.heading == heading)) line(2, d.detail->tag, utf8(d.value));
+    };
     const auto whole = [&p](KeptField f) -> const std::optional<std::string>& {
       return p.whole[static_cast<std::size_t>(f)];
     };
@@ -530,6 +583,7 @@ std::string exportGedcom(const DataSet& set, const ExportOptions& options, Expor
         line(2, "DATE", utf8(toGedcomDate(birthDate, usa)));
       if (r && !r->birthPlace.empty())
         line(2, "PLAC", whole(KeptField::birthPlace) ? *whole(KeptField::birthPlace) : utf8(r->birthPlace));
+      writeDetails("BIRTH");
       cite(2, birthSources);
     }
     if (hasDeath) {
@@ -543,6 +597,7 @@ std::string exportGedcom(const DataSet& set, const ExportOptions& options, Expor
       if (!r->deathPlace.empty())
         line(2, "PLAC", whole(KeptField::deathPlace) ? *whole(KeptField::deathPlace) : utf8(r->deathPlace));
       if (causeItem >= 0) line(2, "CAUS", utf8(r->item[causeItem]));
+      writeDetails("DEATH");
       cite(2, deathSources);
     }
     for (int k = 0; k < 5 && r; ++k) {
@@ -550,6 +605,7 @@ std::string exportGedcom(const DataSet& set, const ExportOptions& options, Expor
       const std::string& heading = set.itemHeading[k];
       if (const GedcomFact* fact = factOfHeading(heading)) {
         writeFact(*fact, p.wholeItem[k] ? *p.wholeItem[k] : r->item[k]);
+        writeDetails(heading);
         if (auto it = itemSources.find(k); it != itemSources.end()) cite(2, it->second);
         continue;
       }
@@ -565,9 +621,13 @@ std::string exportGedcom(const DataSet& set, const ExportOptions& options, Expor
           line(2, "TYPE", utf8(heading.empty() ? "ITEM " + std::to_string(k + 1) : heading));
           break;
       }
+      if (!heading.empty()) writeDetails(heading);
       if (auto it = itemSources.find(k); it != itemSources.end()) cite(2, it->second);
     }
-    for (const auto& [fact, value] : p.facts) writeFact(*fact, value);
+    for (std::size_t k = 0; k < p.facts.size(); ++k) {
+      writeFact(*p.facts[k].first, p.facts[k].second);
+      writeDetails(p.facts[k].first->heading, static_cast<int>(k));
+    }
     line(1, "REFN", utf8(p.name->number));
     for (int f : p.families) line(1, "FAMS", "@F" + std::to_string(f) + "@");
     for (int f : p.parentFamilies) line(1, "FAMC", "@F" + std::to_string(f) + "@");

@@ -27,6 +27,8 @@ constexpr GedcomFact kFamilyEvents[] = {
     {"EVEN", "FAMILY EVENT", true},
 };
 
+constexpr EventDetail kEventDetails[] = {{"AGE", "AGE AT"}, {"CAUS", "CAUSE OF"}, {"AGNC", "AGENCY OF"}};
+
 // The fact of a table whose tag or heading (field) is key.
 template <std::size_t N>
 const GedcomFact* lookUp(const GedcomFact (&table)[N], const char* GedcomFact::*field, std::string_view key) {
@@ -46,6 +48,27 @@ const GedcomFact* familyEventOfHeading(std::string_view heading) {
 const GedcomFact* factOfTag(std::string_view tag) { return lookUp(kFacts, &GedcomFact::tag, tag); }
 
 const GedcomFact* factOfHeading(std::string_view heading) { return lookUp(kFacts, &GedcomFact::heading, heading); }
+
+const EventDetail* eventDetailOfTag(std::string_view tag) {
+  for (const auto& d : kEventDetails)
+    if (tag == d.tag) return &d;
+  return nullptr;
+}
+
+std::string eventDetailLine(const EventDetail& detail, std::string_view heading, std::string_view value) {
+  return std::string(detail.label) + " " + std::string(heading) + ": " + std::string(value);
+}
+
+const EventDetail* eventDetailOfLabel(std::string_view label, std::string& heading) {
+  for (const auto& d : kEventDetails) {
+    const std::string_view l = d.label;
+    if (label.size() > l.size() + 1 && label.substr(0, l.size()) == l && label[l.size()] == ' ') {
+      heading = std::string(label.substr(l.size() + 1));
+      return &d;
+    }
+  }
+  return nullptr;
+}
 
 std::string eventValue(std::string_view value, std::string_view date, std::string_view place) {
   std::string out = value == "Y" ? std::string() : std::string(value);

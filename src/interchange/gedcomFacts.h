@@ -25,6 +25,19 @@ const GedcomFact* factOfHeading(std::string_view heading);
 const GedcomFact* familyEventOfTag(std::string_view tag);
 const GedcomFact* familyEventOfHeading(std::string_view heading);
 
+// What an event holds beyond its date and place that no field has room
+// for: the age, the cause, the agency. Kept as biography lines "AGE AT
+// DEATH: 45" (the label, the event's heading) and given back under the event.
+struct EventDetail {
+  const char* tag;
+  const char* label;
+};
+const EventDetail* eventDetailOfTag(std::string_view tag);
+std::string eventDetailLine(const EventDetail& detail, std::string_view heading, std::string_view value);
+// The detail a line's label ("AGE AT DEATH") names, and the event's heading
+// in it; null when it names none.
+const EventDetail* eventDetailOfLabel(std::string_view label, std::string& heading);
+
 // An event as an item or biography value: "12 MAR 1890, OLD MILL", the
 // date as the set stores it; its value first when it has one. "Y" alone
 // (it happened, nothing more known) stays "Y".

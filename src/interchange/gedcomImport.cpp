@@ -153,6 +153,9 @@ class Importer {
   void chooseItemHeadings(const std::vector<int>& people);
   void readFact(int n, const GedcomFact& fact, PersonRecord& p);
   void keepFact(const std::string& heading, const std::string& value);
+  // The age, cause and agency under event n as biography lines, by the
+  // heading the export knows the event by ("DEATH", "BURIED").
+  void keepDetails(int n, const std::string& heading);
   int itemSlot(const std::string& heading);
   // Where the value went: an item, a biography line, or not kept.
   LineDestination setItem(PersonRecord& p, const std::string& heading, const std::string& value);
@@ -318,6 +321,17 @@ void Importer::keepFact(const std::string& heading, const std::string& value) {
   ++r_.inBiography[heading];
 }
 
+void Importer::keepDetails(int n, const std::string& heading) {
+  for (int c : node(n).children) {
+    const EventDetail* d = eventDetailOfTag(node(c).tag);
+    if (!d || (node(n).tag == "DEAT" && node(c).tag == "CAUS")) continue;  // the cause of death is an item
+    const std::string value = cp437(t_.text(c));
+    if (value.empty()) continue;
+    appendBiographyLine(kept_, eventDetailLine(*d, heading, value));
+    mark(c, LineDestination::biography);
+  }
+}
+
 void Importer::readFact(int n, const GedcomFact& fact, PersonRecord& p) {
   std::string value, whole;
   if (fact.event) {
@@ -336,11 +350,13 @@ void Importer::readFact(int n, const GedcomFact& fact, PersonRecord& p) {
   if (slot < 0 || !p.item[static_cast<std::size_t>(slot)].empty()) {
     keepFact(fact.heading, whole);
     markEvent(n, LineDestination::biography);
+    keepDetails(n, fact.heading);
     return;
   }
   p.item[static_cast<std::size_t>(slot)] = fit(value, kItemMax, "items");
   markEvent(n, LineDestination::item);
   if (whole != p.item[static_cast<std::size_t>(slot)]) keepFact("FULL " + std::string(fact.heading), whole);
+  keepDetails(n, fact.heading);
 }
 
 LineDestination Importer::setItem(PersonRecord& p, const std::string& heading, const std::string& value) {
@@ -550,6 +566,7 @@ void Importer::readPerson(int rec) {
         p.birthDate = date(c, index, KeptField::birthDate);
         p.birthPlace = place(c, index, KeptField::birthPlace);
         markEvent(c, LineDestination::field);
+        keepDetails(c, "BIRTH");
         birthFromBaptism = false;
       } else {
         ++r_.notPlaced["second births"];
@@ -561,6 +578,7 @@ void Importer::readPerson(int rec) {
         p.birthDate = date(c, index, KeptField::birthDate);  // a baptism stands in for a birth not given
         p.birthPlace = place(c, index, KeptField::birthPlace);
         markEvent(c, LineDestination::field);
+        keepDetails(c, "BIRTH");
         baptismKept.second = kept_.size();
         birthFromBaptism = true;
       } else {
@@ -574,6 +592,7 @@ void Importer::readPerson(int rec) {
         if (p.deathDate.empty() && p.deathPlace.empty()) p.deathDate = kUndatedDeath;
         markEvent(c, LineDestination::field);
         markChild(c, "CAUS", setItem(p, "CAUSE OF DEATH", cp437(t_.childValue(c, "CAUS"))));
+        keepDetails(c, "DEATH");
       } else {
         ++r_.notPlaced["second deaths"];
       }
@@ -593,6 +612,7 @@ void Importer::readPerson(int rec) {
       mark(c, d);
       markChild(c, "TYPE", d);  // the heading
       if (dated) markChild(c, "DATE", d);
+      if (d != LineDestination::notKept) keepDetails(c, heading.substr(0, kHeadingMax));
     } else if (tag == "NOTE") {
       addNote(c, index);
     } else if (tag == "RESI") {
@@ -655,8 +675,10 @@ void Importer::readPerson(int rec) {
       ++r_.notPlaced["second names"];
     }
     // Anything else is not kept: the log counts its lines by tag.
-    // A note under an event or fact goes to the biography like one of the person's own.
-    if (kEventsWithNotes.count(tag))
+    // A note under an event or fact goes to the biography like one of the
+    // person's own; so does one under the name.
+    const bool kept = marks_[static_cast<std::size_t>(c)] != LineDestination::notKept;
+    if (kEventsWithNotes.count(tag) || (kept && (factOfTag(tag) || c == t_.child(rec, "NAME"))))
       for (int s : k.children)
         if (node(s).tag == "NOTE") addNote(s, index);
   }

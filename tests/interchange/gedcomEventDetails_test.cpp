@@ -1,0 +1,80 @@
+// What an event holds beyond its date and place (an age, a cause, an
+// agency, a note) is kept in the biography and given back under the event.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "interchange/gedcomExport.h"
+#include "interchange/gedcomImport.h"
+
+namespace rw::interchange {
+namespace {
+
+const char* const kHead = "0 HEAD\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n";
+
+// One person's events with their details; the burial is an item, the
+// second burial a biography line, each with details of its own.
+const char* const kDetails =
+    "0 @A@ INDI\n1 NAME John /Smith/\n2 NOTE Called Jack\n"
+    "1 BIRT\n2 DATE 1 JAN 1800\n2 AGNC Parish clerk\n"
+    "1 DEAT\n2 DATE 1870\n2 CAUS Fever\n2 AGE 70\n"
+    "1 BURI\n2 DATE 1870\n2 AGE 70y\n2 NOTE In the churchyard\n"
+    "1 BURI\n2 DATE 1871\n2 PLAC New cemetery\n2 CAUS Moved\n2 AGE 71\n";
+
+std::vector<std::string> blockLines(const DataSet& s, std::size_t k) {
+  return k < s.biographies.size() ? s.biographies[k].lines : std::vector<std::string>{};
+}
+
+TEST(GedcomEventDetails, AgeCauseAndAgencyAreBiographyLinesOfTheirEvent) {
+  ImportReport r;
+  const DataSet s = importGedcom(std::string(kHead) + kDetails + "0 TRLR\n", r);
+  ASSERT_EQ(s.records.size(), 1u);
+  EXPECT_EQ(s.records[0].birthDate, "1 JAN 1800");
+  EXPECT_EQ(s.records[0].deathDate, "1870");
+  // The person's own block first (what the fields and items lack), then
+  // the notes under the name and the burial.
+  ASSERT_EQ(s.biographies.size(), 3u);
+  EXPECT_EQ(blockLines(s, 0), (std::vector<std::string>{"AGENCY OF BIRTH: Parish clerk", "AGE AT DEATH: 70",
+                                                         "AGE AT BURIED: 70y", "BURIED: 1871, New cemetery",
+                                                         "CAUSE OF BURIED: Moved", "AGE AT BURIED: 71"}));
+  EXPECT_EQ(blockLines(s, 1), std::vector<std::string>{"Called Jack"});
+  EXPECT_EQ(blockLines(s, 2), std::vector<std::string>{"In the churchyard"});
+  EXPECT_EQ(r.lines.of(LineDestination::notKept), 0) << r.summary();
+}
+
+TEST(GedcomEventDetails, TheExportGivesEachDetailBackUnderItsOwnEvent) {
+  ImportReport r;
+  const DataSet s = importGedcom(std::string(kHead) + kDetails + "0 TRLR\n", r);
+  const std::string out = exportGedcom(s, {"1", ""});
+  for (const char* part : {"1 BIRT\n2 DATE 1 JAN 1800\n2 AGNC Parish clerk\n",
+                           "1 DEAT\n2 DATE 1870\n2 CAUS Fever\n2 AGE 70\n",
+                           "1 BURI\n2 DATE 1870\n2 AGE 70y\n",
+                           "1 BURI\n2 DATE 1871\n2 PLAC New cemetery\n2 CAUS Moved\n2 AGE 71\n"})
+    EXPECT_NE(out.find(part), std::string::npos) << part << "\n" << out;
+  // No detail is told twice, as a note beside its event.
+  EXPECT_EQ(out.find("AGE AT"), std::string::npos) << out;
+  EXPECT_EQ(out.find("CAUSE OF BURIED"), std::string::npos) << out;
+  // And in again, the same set: the round trip is closed.
+  ImportReport again;
+  const DataSet back = importGedcom(out, again);
+  EXPECT_EQ(back.biographies.size(), s.biographies.size());
+  for (std::size_t k = 0; k < s.biographies.size(); ++k) EXPECT_EQ(blockLines(back, k), blockLines(s, k)) << k;
+  EXPECT_EQ(exportGedcom(back, {"1", ""}), out);
+}
+
+TEST(GedcomEventDetails, ADetailOfAnEventThePersonHasNotStaysANote) {
+  DataSet set;
+  set.usaDateFormat = "N";
+  set.names.push_back({"SMITH JOHN", "1", "", ""});
+  PersonRecord p;
+  p.number = "1";
+  set.records.push_back(p);
+  set.biographies.push_back({"1", {"AGE AT DEATH: 70", "AGE AT BURIED: 71"}});
+  const std::string out = exportGedcom(set, {"1", ""});
+  EXPECT_EQ(out.find("1 DEAT"), std::string::npos) << out;
+  EXPECT_NE(out.find("NOTE AGE AT DEATH: 70\n1 CONT AGE AT BURIED: 71\n"), std::string::npos) << out;
+}
+
+}  // namespace
+}  // namespace rw::interchange
