@@ -596,10 +596,11 @@ void Importer::readPerson(int rec) {
       } else {
         ++r_.notPlaced["second deaths"];
       }
-    } else if (tag == "OCCU") {
-      mark(c, setItem(p, "OCCUPATION", cp437(t_.text(c))));
-    } else if (tag == "RELI") {
-      mark(c, setItem(p, "CHURCH AFFILIATION", cp437(t_.text(c))));
+    } else if (tag == "OCCU" || tag == "RELI") {
+      const std::string heading = tag == "OCCU" ? "OCCUPATION" : "CHURCH AFFILIATION";
+      const LineDestination d = setItem(p, heading, cp437(t_.text(c)));
+      mark(c, d);
+      if (d != LineDestination::notKept) keepDetails(c, heading);
     } else if (tag == "EVEN" || tag == "FACT") {
       std::string heading = cp437(t_.childValue(c, "TYPE"));
       for (auto& ch : heading)

@@ -14,11 +14,14 @@ namespace {
 const char* const kHead = "0 HEAD\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n";
 
 // One person's events with their details; the burial is an item, the
-// second burial a biography line, each with details of its own.
+// second burial a biography line, each with details of its own. In the
+// order an export writes them (the items by slot), so that the round trip
+// gives the same lines in the same order.
 const char* const kDetails =
     "0 @A@ INDI\n1 NAME John /Smith/\n2 NOTE Called Jack\n"
     "1 BIRT\n2 DATE 1 JAN 1800\n2 AGNC Parish clerk\n"
     "1 DEAT\n2 DATE 1870\n2 CAUS Fever\n2 AGE 70\n"
+    "1 OCCU Miller\n2 AGE 23\n"
     "1 BURI\n2 DATE 1870\n2 AGE 70y\n2 NOTE In the churchyard\n"
     "1 BURI\n2 DATE 1871\n2 PLAC New cemetery\n2 CAUS Moved\n2 AGE 71\n";
 
@@ -36,8 +39,9 @@ TEST(GedcomEventDetails, AgeCauseAndAgencyAreBiographyLinesOfTheirEvent) {
   // the notes under the name and the burial.
   ASSERT_EQ(s.biographies.size(), 3u);
   EXPECT_EQ(blockLines(s, 0), (std::vector<std::string>{"AGENCY OF BIRTH: Parish clerk", "AGE AT DEATH: 70",
-                                                         "AGE AT BURIED: 70y", "BURIED: 1871, New cemetery",
-                                                         "CAUSE OF BURIED: Moved", "AGE AT BURIED: 71"}));
+                                                         "AGE AT OCCUPATION: 23", "AGE AT BURIED: 70y",
+                                                         "BURIED: 1871, New cemetery", "CAUSE OF BURIED: Moved",
+                                                         "AGE AT BURIED: 71"}));
   EXPECT_EQ(blockLines(s, 1), std::vector<std::string>{"Called Jack"});
   EXPECT_EQ(blockLines(s, 2), std::vector<std::string>{"In the churchyard"});
   EXPECT_EQ(r.lines.of(LineDestination::notKept), 0) << r.summary();
@@ -50,7 +54,8 @@ TEST(GedcomEventDetails, TheExportGivesEachDetailBackUnderItsOwnEvent) {
   for (const char* part : {"1 BIRT\n2 DATE 1 JAN 1800\n2 AGNC Parish clerk\n",
                            "1 DEAT\n2 DATE 1870\n2 CAUS Fever\n2 AGE 70\n",
                            "1 BURI\n2 DATE 1870\n2 AGE 70y\n",
-                           "1 BURI\n2 DATE 1871\n2 PLAC New cemetery\n2 CAUS Moved\n2 AGE 71\n"})
+                           "1 BURI\n2 DATE 1871\n2 PLAC New cemetery\n2 CAUS Moved\n2 AGE 71\n",
+                           "1 OCCU Miller\n2 AGE 23\n"})
     EXPECT_NE(out.find(part), std::string::npos) << part << "\n" << out;
   // No detail is told twice, as a note beside its event.
   EXPECT_EQ(out.find("AGE AT"), std::string::npos) << out;

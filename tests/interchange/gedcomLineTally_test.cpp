@@ -3,14 +3,12 @@
 // written set holds.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 
 #include "interchange/gedcomExport.h"
 #include "interchange/gedcomFile.h"
 #include "interchange/gedcomImport.h"
 #include "interchangeSupport.h"
-#include "store/bibliography.h"
 #include "store/dataSet.h"
 #include "support/settingsFixture.h"
 
@@ -19,7 +17,6 @@ namespace {
 
 using D = LineDestination;
 
-int linesOf(const std::string& gedcom) { return static_cast<int>(std::count(gedcom.begin(), gedcom.end(), '\n')); }
 
 // One line of each kind, and what becomes of it.
 const char* const kEveryKind =
@@ -58,7 +55,7 @@ TEST(GedcomLineTally, EveryLineOfTheFileIsCountedOnceWhereItWent) {
   for (const auto& e : expected) EXPECT_EQ(t.of(e.where), e.lines) << static_cast<int>(e.where);
   // Each line once: the counts add up to the file, the data lines to what
   // was stored and what was not kept.
-  EXPECT_EQ(t.lines, linesOf(kEveryKind));
+  EXPECT_EQ(t.lines, test::linesOf(kEveryKind));
   EXPECT_EQ(t.of(D::header) + t.dataLines() + t.notUnderstood, t.lines);
   EXPECT_EQ(t.stored() + t.of(D::notKept), t.dataLines());
   EXPECT_EQ(t.dataLines(), 40);
@@ -105,7 +102,7 @@ TEST(GedcomLineTally, WhatIsNotKeptIsCountedByItsTag) {
     const std::string file = "0 HEAD\n1 CHAR UTF-8\n" + c.body + "0 TRLR\n";
     importGedcom(file, r);
     EXPECT_NE(r.summary().find(c.notKept), std::string::npos) << c.what << "\n" << r.summary();
-    EXPECT_EQ(r.lines.lines, linesOf(file)) << c.what;
+    EXPECT_EQ(r.lines.lines, test::linesOf(file)) << c.what;
     EXPECT_EQ(r.lines.of(D::header) + r.lines.dataLines(), r.lines.lines) << c.what;
   }
 }
@@ -138,42 +135,19 @@ TEST(GedcomLineTally, WhatTheFormatsHoldIsCountedStored) {
   }
 }
 
-// What the summary says the set holds, against the set written and read back.
-void expectSummaryIsTheSet(const rw::test::TestPlatform& tp, const std::string& gedName, const std::string& base) {
-  const std::string bytes = tp.readFile(gedName);
-  ImportReport r;
-  importGedcom(bytes, r);
-  const JobResult in = importGedcomFile(gedName, base);
-  ASSERT_TRUE(in.ok) << in.message;
-  DataSet set;
-  std::string error;
-  ASSERT_TRUE(readDataSet(dataSetNames(base), set, error)) << error;
-  EXPECT_EQ(r.people, static_cast<int>(set.names.size())) << base;
-  EXPECT_EQ(r.people, static_cast<int>(set.records.size())) << base;
-  EXPECT_EQ(r.notes, static_cast<int>(set.biographies.size())) << base;
-  EXPECT_EQ(r.sources, static_cast<int>(set.references.size())) << base;
-  EXPECT_EQ(r.bibliography, static_cast<int>(bibliographyEntries(set.bibliography).size())) << base;
-  EXPECT_EQ(r.addresses, static_cast<int>(set.addresses.size())) << base;
-  ExportCounts counts;
-  exportGedcom(set, {"1", ""}, &counts);
-  EXPECT_EQ(r.familiesHeld, counts.families) << base;
-  EXPECT_EQ(r.lines.lines, linesOf(bytes)) << base;
-  // The log written beside the set tells the same.
-  EXPECT_NE(in.message.find(r.summary()), std::string::npos) << base;
-}
-
 TEST(GedcomLineTally, TheSummaryCountsWhatTheWrittenSetHolds) {
   rw::test::TestPlatform tp;
   rw::test::useFreshSettings();
   tp.writeFile("EVERY.GED", kEveryKind);
-  expectSummaryIsTheSet(tp, "EVERY.GED", "EVERY");
+  test::expectSummaryIsTheSet(kEveryKind, "EVERY", importGedcomFile("EVERY.GED", "EVERY"));
   // Our own files: every line has its place, none is lost.
   test::copySample(tp);
   ASSERT_TRUE(test::makeBigSet(tp, "BIG", 500));
   for (const char* base : {"SAMPLE", "BIG"}) {
     const std::string ged = std::string(base) + ".GED";
     ASSERT_TRUE(exportDataSet(base, ged).ok);
-    expectSummaryIsTheSet(tp, ged, std::string("C") + base);
+    test::expectSummaryIsTheSet(tp.readFile(ged), std::string("C") + base,
+                                importGedcomFile(ged, std::string("C") + base));
     ImportReport r;
     importGedcom(tp.readFile(ged), r);
     EXPECT_EQ(r.lines.of(D::notKept), 0) << base << "\n" << r.summary();

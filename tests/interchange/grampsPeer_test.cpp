@@ -231,6 +231,9 @@ TEST(GrampsPeer, GrampsOwnTreesComeBackAsTheyWent) {
     const JobResult in = importGedcomFile(base + "1.GED", base);
     ASSERT_TRUE(in.ok) << in.message;
     EXPECT_FALSE(in.incomplete);
+    // The log counts every line of the file, and the set holds what it says.
+    test::expectSummaryIsTheSet(first, base, in);
+    std::cout << in.message << "\n";
     const JobResult check = checkDataSetFiles(base);
     EXPECT_TRUE(check.ok) << check.message;
     ASSERT_TRUE(exportDataSet(base, base + "2.GED").ok);
