@@ -62,7 +62,6 @@ class Importer {
   Importer(const GedcomTree& tree, ImportReport& report)
       : t_(tree), r_(report), marks_(tree.nodes.size(), LineDestination::notKept) {}
   DataSet run();
-  const std::vector<LineDestination>& marks() const { return marks_; }
 
  private:
   const GedcomNode& node(int i) const { return t_.nodes[static_cast<std::size_t>(i)]; }
@@ -674,8 +673,7 @@ void Importer::readPerson(int rec) {
       readFact(c, *fact, p);
     } else if (tag == "NAME") {
       ++r_.notPlaced["second names"];
-    }
-    // Anything else is not kept: the log counts its lines by tag.
+    }  // anything else is not kept: the log counts its lines by tag
     // A note under an event or fact goes to the biography like one of the
     // person's own; so does one under the name.
     const bool kept = marks_[static_cast<std::size_t>(c)] != LineDestination::notKept;
