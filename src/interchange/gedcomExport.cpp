@@ -289,6 +289,13 @@ std::string exportGedcom(const DataSet& set, const ExportOptions& options, Expor
         people[p].wholeItem[k] = *v;
         for (std::size_t j = at.first; j < at.second; ++j) drop[j] = 1;
       }
+      // Whether the event of heading has a text for its value, so that a
+      // date or place of its own is a detail (an occupation, a title).
+      const auto ofText = [](const std::string& heading) {
+        if (heading == "BIRTH" || heading == "DEATH") return false;
+        const GedcomFact* fact = factOfHeading(heading);
+        return !fact || !fact->event;
+      };
       // "AGE AT DEATH: 45" at line k: a detail of an event of the person;
       // fact is the biography fact it follows, or -1. Where it ends, or k.
       const auto takeDetail = [&](std::size_t k, const std::string* ofHeading, int fact) {
@@ -296,7 +303,7 @@ std::string exportGedcom(const DataSet& set, const ExportOptions& options, Expor
         std::string heading;
         const EventDetail* detail =
             drop[k] || colon == std::string::npos ? nullptr : eventDetailOfLabel(b.lines[k].substr(0, colon), heading);
-        if (!detail || (ofHeading && heading != *ofHeading)) return k;
+        if (!detail || (ofHeading && heading != *ofHeading) || (detail->ofTextOnly && !ofText(heading))) return k;
         std::pair<std::size_t, std::size_t> at;
         const auto v = keptValue({b.lines.begin() + static_cast<std::ptrdiff_t>(k), b.lines.end()},
                                  b.lines[k].substr(0, colon), at);

@@ -27,7 +27,9 @@ constexpr GedcomFact kFamilyEvents[] = {
     {"EVEN", "FAMILY EVENT", true},
 };
 
-constexpr EventDetail kEventDetails[] = {{"AGE", "AGE AT"}, {"CAUS", "CAUSE OF"}, {"AGNC", "AGENCY OF"}};
+constexpr EventDetail kEventDetails[] = {{"AGE", "AGE AT", false},   {"CAUS", "CAUSE OF", false},
+                                         {"AGNC", "AGENCY OF", false}, {"DATE", "DATE OF", true},
+                                         {"PLAC", "PLACE OF", true}};
 
 // The fact of a table whose tag or heading (field) is key.
 template <std::size_t N>

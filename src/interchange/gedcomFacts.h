@@ -26,11 +26,14 @@ const GedcomFact* familyEventOfTag(std::string_view tag);
 const GedcomFact* familyEventOfHeading(std::string_view heading);
 
 // What an event holds beyond its date and place that no field has room
-// for: the age, the cause, the agency. Kept as biography lines "AGE AT
-// DEATH: 45" (the label, the event's heading) and given back under the event.
+// for: the age, the cause, the agency; and the date and place of a fact
+// whose value is a text (an occupation in 1851 at York). Kept as biography
+// lines "AGE AT DEATH: 45" (the label, the event's heading) and given back
+// under the event.
 struct EventDetail {
   const char* tag;
   const char* label;
+  bool ofTextOnly;  // a date or place: an event's own are in its value or fields
 };
 const EventDetail* eventDetailOfTag(std::string_view tag);
 std::string eventDetailLine(const EventDetail& detail, std::string_view heading, std::string_view value);

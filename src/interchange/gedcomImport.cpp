@@ -86,6 +86,13 @@ class Importer {
       if (!node(c).value.empty() && place.find(node(c).value) == std::string::npos) return false;
     return true;
   }
+  // A fact stored: an event with its date and place, a text alone.
+  void markFact(int n, const GedcomFact& fact, LineDestination d) {
+    if (fact.event)
+      markEvent(n, d);
+    else
+      mark(n, d);
+  }
   // n and every line under it.
   void markAll(int n, LineDestination d) {
     mark(n, d);
@@ -153,8 +160,10 @@ class Importer {
   void readFact(int n, const GedcomFact& fact, PersonRecord& p);
   void keepFact(const std::string& heading, const std::string& value);
   // The age, cause and agency under event n as biography lines, by the
-  // heading the export knows the event by ("DEATH", "BURIED").
-  void keepDetails(int n, const std::string& heading);
+  // heading the export knows the event by ("DEATH", "BURIED"); for a fact
+  // whose value is a text (ofText), its date and place too. What the
+  // fields or items hold already (a cause of death) is passed over.
+  void keepDetails(int n, const std::string& heading, bool ofText = false);
   int itemSlot(const std::string& heading);
   // Where the value went: an item, a biography line, or not kept.
   LineDestination setItem(PersonRecord& p, const std::string& heading, const std::string& value);
@@ -320,10 +329,12 @@ void Importer::keepFact(const std::string& heading, const std::string& value) {
   ++r_.inBiography[heading];
 }
 
-void Importer::keepDetails(int n, const std::string& heading) {
+void Importer::keepDetails(int n, const std::string& heading, bool ofText) {
   for (int c : node(n).children) {
     const EventDetail* d = eventDetailOfTag(node(c).tag);
-    if (!d || (node(n).tag == "DEAT" && node(c).tag == "CAUS")) continue;  // the cause of death is an item
+    if (!d || (d->ofTextOnly && !ofText) || marks_[static_cast<std::size_t>(c)] != LineDestination::notKept ||
+        (node(n).tag == "DEAT" && node(c).tag == "CAUS"))  // the cause of death is an item
+      continue;
     const std::string value = cp437(t_.text(c));
     if (value.empty()) continue;
     appendBiographyLine(kept_, eventDetailLine(*d, heading, value));
@@ -348,14 +359,14 @@ void Importer::readFact(int n, const GedcomFact& fact, PersonRecord& p) {
     if (set_.itemHeading[static_cast<std::size_t>(s)] == fact.heading) slot = s;
   if (slot < 0 || !p.item[static_cast<std::size_t>(slot)].empty()) {
     keepFact(fact.heading, whole);
-    markEvent(n, LineDestination::biography);
-    keepDetails(n, fact.heading);
+    markFact(n, fact, LineDestination::biography);
+    keepDetails(n, fact.heading, !fact.event);
     return;
   }
   p.item[static_cast<std::size_t>(slot)] = fit(value, kItemMax, "items");
-  markEvent(n, LineDestination::item);
+  markFact(n, fact, LineDestination::item);
   if (whole != p.item[static_cast<std::size_t>(slot)]) keepFact("FULL " + std::string(fact.heading), whole);
-  keepDetails(n, fact.heading);
+  keepDetails(n, fact.heading, !fact.event);
 }
 
 LineDestination Importer::setItem(PersonRecord& p, const std::string& heading, const std::string& value) {
@@ -599,7 +610,7 @@ void Importer::readPerson(int rec) {
       const std::string heading = tag == "OCCU" ? "OCCUPATION" : "CHURCH AFFILIATION";
       const LineDestination d = setItem(p, heading, cp437(t_.text(c)));
       mark(c, d);
-      if (d != LineDestination::notKept) keepDetails(c, heading);
+      if (d != LineDestination::notKept) keepDetails(c, heading, true);
     } else if (tag == "EVEN" || tag == "FACT") {
       std::string heading = cp437(t_.childValue(c, "TYPE"));
       for (auto& ch : heading)
@@ -612,7 +623,7 @@ void Importer::readPerson(int rec) {
       mark(c, d);
       markChild(c, "TYPE", d);  // the heading
       if (dated) markChild(c, "DATE", d);
-      if (d != LineDestination::notKept) keepDetails(c, heading.substr(0, kHeadingMax));
+      if (d != LineDestination::notKept) keepDetails(c, heading.substr(0, kHeadingMax), true);
     } else if (tag == "NOTE") {
       addNote(c, index);
     } else if (tag == "RESI") {

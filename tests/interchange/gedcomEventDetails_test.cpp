@@ -14,15 +14,18 @@ namespace {
 const char* const kHead = "0 HEAD\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n";
 
 // One person's events with their details; the burial is an item, the
-// second burial a biography line, each with details of its own. In the
+// second burial a biography line, each with details of its own; the
+// occupation and the title, whose values are texts, keep their date and
+// place as details too. In the
 // order an export writes them (the items by slot), so that the round trip
 // gives the same lines in the same order.
 const char* const kDetails =
     "0 @A@ INDI\n1 NAME John /Smith/\n2 NOTE Called Jack\n"
     "1 BIRT\n2 DATE 1 JAN 1800\n2 AGNC Parish clerk\n"
     "1 DEAT\n2 DATE 1870\n2 CAUS Fever\n2 AGE 70\n"
-    "1 OCCU Miller\n2 AGE 23\n"
+    "1 OCCU Miller\n2 DATE 1851\n2 PLAC York\n2 AGE 23\n"
     "1 BURI\n2 DATE 1870\n2 AGE 70y\n2 NOTE In the churchyard\n"
+    "1 TITL Alderman\n2 DATE 1850\n"
     "1 BURI\n2 DATE 1871\n2 PLAC New cemetery\n2 CAUS Moved\n2 AGE 71\n";
 
 std::vector<std::string> blockLines(const DataSet& s, std::size_t k) {
@@ -39,9 +42,10 @@ TEST(GedcomEventDetails, AgeCauseAndAgencyAreBiographyLinesOfTheirEvent) {
   // the notes under the name and the burial.
   ASSERT_EQ(s.biographies.size(), 3u);
   EXPECT_EQ(blockLines(s, 0), (std::vector<std::string>{"AGENCY OF BIRTH: Parish clerk", "AGE AT DEATH: 70",
+                                                         "DATE OF OCCUPATION: 1851", "PLACE OF OCCUPATION: York",
                                                          "AGE AT OCCUPATION: 23", "AGE AT BURIED: 70y",
-                                                         "BURIED: 1871, New cemetery", "CAUSE OF BURIED: Moved",
-                                                         "AGE AT BURIED: 71"}));
+                                                         "DATE OF TITLE: 1850", "BURIED: 1871, New cemetery",
+                                                         "CAUSE OF BURIED: Moved", "AGE AT BURIED: 71"}));
   EXPECT_EQ(blockLines(s, 1), std::vector<std::string>{"Called Jack"});
   EXPECT_EQ(blockLines(s, 2), std::vector<std::string>{"In the churchyard"});
   EXPECT_EQ(r.lines.of(LineDestination::notKept), 0) << r.summary();
@@ -55,11 +59,12 @@ TEST(GedcomEventDetails, TheExportGivesEachDetailBackUnderItsOwnEvent) {
                            "1 DEAT\n2 DATE 1870\n2 CAUS Fever\n2 AGE 70\n",
                            "1 BURI\n2 DATE 1870\n2 AGE 70y\n",
                            "1 BURI\n2 DATE 1871\n2 PLAC New cemetery\n2 CAUS Moved\n2 AGE 71\n",
-                           "1 OCCU Miller\n2 AGE 23\n"})
+                           "1 OCCU Miller\n2 DATE 1851\n2 PLAC York\n2 AGE 23\n", "1 TITL Alderman\n2 DATE 1850\n"})
     EXPECT_NE(out.find(part), std::string::npos) << part << "\n" << out;
   // No detail is told twice, as a note beside its event.
   EXPECT_EQ(out.find("AGE AT"), std::string::npos) << out;
-  EXPECT_EQ(out.find("CAUSE OF BURIED"), std::string::npos) << out;
+  for (const char* label : {"CAUSE OF BURIED", "DATE OF", "PLACE OF"})
+    EXPECT_EQ(out.find(label), std::string::npos) << label << "\n" << out;
   // And in again, the same set: the round trip is closed.
   ImportReport again;
   const DataSet back = importGedcom(out, again);
@@ -75,10 +80,15 @@ TEST(GedcomEventDetails, ADetailOfAnEventThePersonHasNotStaysANote) {
   PersonRecord p;
   p.number = "1";
   set.records.push_back(p);
-  set.biographies.push_back({"1", {"AGE AT DEATH: 70", "AGE AT BURIED: 71"}});
+  set.biographies.push_back({"1", {"AGE AT DEATH: 70", "AGE AT BURIED: 71", "DATE OF BIRTH: 1800"}});
+  set.records[0].birthDate = "1 JAN 1800";
   const std::string out = exportGedcom(set, {"1", ""});
   EXPECT_EQ(out.find("1 DEAT"), std::string::npos) << out;
-  EXPECT_NE(out.find("NOTE AGE AT DEATH: 70\n1 CONT AGE AT BURIED: 71\n"), std::string::npos) << out;
+  // A birth has a date of its own: a line that reads like one is the user's.
+  EXPECT_NE(out.find("1 BIRT\n2 DATE 1 JAN 1800\n1 "), std::string::npos) << out;
+  EXPECT_NE(out.find("NOTE AGE AT DEATH: 70\n1 CONT AGE AT BURIED: 71\n1 CONT DATE OF BIRTH: 1800\n"),
+            std::string::npos)
+      << out;
 }
 
 }  // namespace
