@@ -31,6 +31,7 @@ struct Person {
   std::vector<const AddressLine*> addresses;
   std::array<std::optional<std::string>, kKeptFields> whole;  // kept lines that still fit their fields
   std::array<std::optional<std::string>, 5> wholeItem;        // and of the items
+  std::vector<std::string> otherNames;                         // "OTHER NAME: ..." lines, as UTF-8
   std::vector<std::pair<const GedcomFact*, std::string>> facts;  // "BURIED: ..." lines of the biography
   struct FamilyFact {
     const GedcomFact* event;
@@ -279,6 +280,15 @@ std::string exportGedcom(const DataSet& set, const ExportOptions& options, Expor
         if (!fits) continue;
         people[p].whole[f] = whole;
         for (std::size_t k = kept.lines[f].first; k < kept.lines[f].second; ++k) drop[k] = 1;
+      }
+      // "OTHER NAME: Mary /Jones/": a NAME after the first.
+      for (std::size_t k = 0; k < b.lines.size(); ++k) {
+        if (drop[k] || b.lines[k].rfind(std::string(kOtherNameLabel) + ": ", 0) != 0) continue;
+        std::pair<std::size_t, std::size_t> at;
+        const auto v = keptValue({b.lines.begin() + static_cast<std::ptrdiff_t>(k), b.lines.end()}, kOtherNameLabel, at);
+        if (!v || v->empty()) continue;
+        people[p].otherNames.push_back(keptSpellingToUtf8(*v));
+        for (std::size_t j = k + at.first; j < k + at.second; ++j) drop[j] = 1;
       }
       // "FULL BURIED: ..." beside an item that holds its beginning.
       for (std::size_t k = 0; k < 5; ++k) {
@@ -537,6 +547,7 @@ std::string exportGedcom(const DataSet& set, const ExportOptions& options, Expor
       return p.whole[static_cast<std::size_t>(f)];
     };
     line(1, "NAME", whole(KeptField::name) ? *whole(KeptField::name) : utf8(toGedcomName(p.name->name)));
+    for (const std::string& other : p.otherNames) line(1, "NAME", other);
     // A sex item says it; without one, being a father or a mother does.
     int sexItem = -1;
     for (int k = 0; k < 5 && r; ++k)

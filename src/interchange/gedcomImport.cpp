@@ -133,8 +133,20 @@ class Importer {
   // The whole value, as the file spells it, on a line of the person's biography.
   void keep(int person, KeptField field, const std::string& raw) {
     if (person < 0) return;
-    const std::string value = t_.charset == GedcomCharset::utf8 ? keptSpelling(raw) : toCp437(raw, t_.charset);
-    appendBiographyLine(kept_, keptLine(field, value));
+    appendBiographyLine(kept_, keptLine(field, spelled(raw)));
+  }
+  std::string spelled(const std::string& raw) const {
+    return t_.charset == GedcomCharset::utf8 ? keptSpelling(raw) : toCp437(raw, t_.charset);
+  }
+  // The parts of NAME line n that other programs repeat under it (GIVN,
+  // SURN, ...): where the name went, when the name holds them.
+  void markNameParts(int n, const std::string& raw, LineDestination d) {
+    for (int part : node(n).children) {
+      const GedcomNode& k = node(part);
+      const bool piece =
+          k.tag == "GIVN" || k.tag == "SURN" || k.tag == "NPFX" || k.tag == "SPFX" || k.tag == "NSFX";
+      if (piece && !k.value.empty() && raw.find(k.value) != std::string::npos) mark(part, d);
+    }
   }
   std::vector<std::string> blockLines(const std::string& raw);
   void readPerson(int rec);
@@ -550,13 +562,7 @@ void Importer::readPerson(int rec) {
       if (changed != r_.charactersChanged || toGedcomName(name.name) != gedcomNameShape(text))
         keep(index, KeptField::name, raw);
       mark(c, LineDestination::field);
-      // The name's parts as other programs repeat them below it.
-      for (int part : k.children) {
-        const GedcomNode& n = node(part);
-        const bool piece = n.tag == "GIVN" || n.tag == "SURN" || n.tag == "NPFX" || n.tag == "SPFX" ||
-                           n.tag == "NSFX";
-        if (piece && !n.value.empty() && raw.find(n.value) != std::string::npos) mark(part, LineDestination::field);
-      }
+      markNameParts(c, raw, LineDestination::field);
     } else if (tag == "REFN") {
       const std::string type = t_.childValue(c, "TYPE");
       if (type == "GROUP") {
@@ -683,7 +689,13 @@ void Importer::readPerson(int rec) {
     } else if (const GedcomFact* fact = factOfTag(tag)) {
       readFact(c, *fact, p);
     } else if (tag == "NAME") {
-      ++r_.notPlaced["second names"];
+      const std::string raw = t_.text(c);
+      if (!raw.empty()) {
+        appendBiographyLine(kept_, std::string(kOtherNameLabel) + ": " + spelled(raw));
+        ++r_.inBiography[kOtherNameLabel];
+        mark(c, LineDestination::biography);
+        markNameParts(c, raw, LineDestination::biography);
+      }
     }  // anything else is not kept: the log counts its lines by tag
     // A note under an event or fact goes to the biography like one of the
     // person's own; so does one under the name.

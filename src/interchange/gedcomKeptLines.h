@@ -14,6 +14,10 @@ namespace rw::interchange {
 enum class KeptField { name, birthDate, birthPlace, deathDate, deathPlace };
 inline constexpr std::size_t kKeptFields = 5;
 
+// A person's names after the first (a married name, an alias), as the
+// file spells them: "OTHER NAME: Mary /Jones/", given back as NAME lines.
+inline constexpr const char* kOtherNameLabel = "OTHER NAME";
+
 // "FULL NAME: value", as one line (the biography wraps it).
 std::string keptLine(KeptField field, std::string_view value);
 

@@ -1,5 +1,6 @@
 // What an event holds beyond its date and place (an age, a cause, an
-// agency, a note) is kept in the biography and given back under the event.
+// agency, a note) is kept in the biography and given back under the event;
+// a person's other names are kept there too and given back as names.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -89,6 +90,24 @@ TEST(GedcomEventDetails, ADetailOfAnEventThePersonHasNotStaysANote) {
   EXPECT_NE(out.find("NOTE AGE AT DEATH: 70\n1 CONT AGE AT BURIED: 71\n1 CONT DATE OF BIRTH: 1800\n"),
             std::string::npos)
       << out;
+}
+
+TEST(GedcomEventDetails, OtherNamesAreBiographyLinesAndComeBackAsNames) {
+  ImportReport r;
+  const DataSet s = importGedcom(std::string(kHead) +
+                                     "0 @A@ INDI\n1 NAME Mary /Jones/\n1 NAME Mary /Smith/\n2 GIVN Mary\n2 SURN Smith\n"
+                                     "1 NAME \xD0\x9C\xD0\xB0\xD1\x80\xD0\xB8\xD1\x8F /Jones/\n0 TRLR\n",
+                                 r);
+  ASSERT_EQ(s.names.size(), 1u);
+  EXPECT_EQ(s.names[0].name, "Jones Mary");
+  EXPECT_EQ(blockLines(s, 0), (std::vector<std::string>{"OTHER NAME: Mary /Smith/",
+                                                         "OTHER NAME: &#x41C;&#x430;&#x440;&#x438;&#x44F; /Jones/"}));
+  EXPECT_EQ(r.lines.of(LineDestination::notKept), 0) << r.summary();
+  const std::string out = exportGedcom(s, {"1", ""});
+  EXPECT_NE(out.find("1 NAME Mary /Jones/\n1 NAME Mary /Smith/\n1 NAME \xD0\x9C\xD0\xB0\xD1\x80\xD0\xB8\xD1\x8F /Jones/\n"),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(out.find("OTHER NAME"), std::string::npos) << out;
 }
 
 }  // namespace

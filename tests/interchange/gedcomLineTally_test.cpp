@@ -122,6 +122,7 @@ TEST(GedcomLineTally, WhatTheFormatsHoldIsCountedStored) {
       {"a citation's note, in its reference",
        "0 @A@ INDI\n1 SOUR @S1@\n2 PAGE 4\n2 NOTE seen\n0 @S1@ SOUR\n1 TITL Register\n", D::reference, 3},
       {"an event's type, its heading", "0 @A@ INDI\n1 EVEN Corporal\n2 TYPE Military\n", D::item, 2},
+      {"a second name, with its parts", "0 @A@ INDI\n1 NAME A /B/\n1 NAME A /C/\n2 SURN C\n", D::biography, 2},
       {"a sex that being a father says, without a sex heading",
        "1 NOTE " + std::string(kItemHeadingsNote) + "\n2 CONT 1 OCCUPATION\n"
            "0 @A@ INDI\n1 SEX M\n0 @B@ INDI\n1 FAMC @F1@\n0 @F1@ FAM\n1 HUSB @A@\n1 CHIL @B@\n",
