@@ -29,7 +29,7 @@ constexpr GedcomFact kFamilyEvents[] = {
 
 constexpr EventDetail kEventDetails[] = {{"AGE", "AGE AT", false},   {"CAUS", "CAUSE OF", false},
                                          {"AGNC", "AGENCY OF", false}, {"DATE", "DATE OF", true},
-                                         {"PLAC", "PLACE OF", true}};
+                                         {"PLAC", "PLACE OF", true},   {"ADDR", "ADDRESS OF", false}};
 
 // The fact of a table whose tag or heading (field) is key.
 template <std::size_t N>

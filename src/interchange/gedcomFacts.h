@@ -26,7 +26,7 @@ const GedcomFact* familyEventOfTag(std::string_view tag);
 const GedcomFact* familyEventOfHeading(std::string_view heading);
 
 // What an event holds beyond its date and place that no field has room
-// for: the age, the cause, the agency; and the date and place of a fact
+// for: the age, the cause, the agency, an address (on one line); and the date and place of a fact
 // whose value is a text (an occupation in 1851 at York). Kept as biography
 // lines "AGE AT DEATH: 45" (the label, the event's heading) and given back
 // under the event.

@@ -176,6 +176,8 @@ class Importer {
   // whose value is a text (ofText), its date and place too. What the
   // fields or items hold already (a cause of death) is passed over.
   void keepDetails(int n, const std::string& heading, bool ofText = false);
+  // An ADDR's lines and parts (ADR1, CITY, CTRY, ...) as one line, each once.
+  std::string addressText(int addr);
   int itemSlot(const std::string& heading);
   // Where the value went: an item, a biography line, or not kept.
   LineDestination setItem(PersonRecord& p, const std::string& heading, const std::string& value);
@@ -341,16 +343,32 @@ void Importer::keepFact(const std::string& heading, const std::string& value) {
   ++r_.inBiography[heading];
 }
 
+std::string Importer::addressText(int addr) {
+  std::string out;
+  const auto add = [&out](std::string_view part) {
+    if (!part.empty() && out.find(part) == std::string::npos) out += (out.empty() ? "" : ", ") + std::string(part);
+  };
+  const std::string lines = t_.text(addr);
+  for (std::size_t from = 0; from <= lines.size();) {
+    const std::size_t nl = std::min(lines.find('\n', from), lines.size());
+    add(std::string_view(lines).substr(from, nl - from));
+    from = nl + 1;
+  }
+  for (int c : node(addr).children)
+    if (node(c).tag != "CONT" && node(c).tag != "CONC") add(node(c).value);
+  return cp437(out);
+}
+
 void Importer::keepDetails(int n, const std::string& heading, bool ofText) {
   for (int c : node(n).children) {
     const EventDetail* d = eventDetailOfTag(node(c).tag);
     if (!d || (d->ofTextOnly && !ofText) || marks_[static_cast<std::size_t>(c)] != LineDestination::notKept ||
         (node(n).tag == "DEAT" && node(c).tag == "CAUS"))  // the cause of death is an item
       continue;
-    const std::string value = cp437(t_.text(c));
+    const std::string value = node(c).tag == "ADDR" ? addressText(c) : cp437(t_.text(c));
     if (value.empty()) continue;
     appendBiographyLine(kept_, eventDetailLine(*d, heading, value));
-    mark(c, LineDestination::biography);
+    markAll(c, LineDestination::biography);
   }
 }
 

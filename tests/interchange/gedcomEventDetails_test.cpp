@@ -22,7 +22,8 @@ const char* const kHead = "0 HEAD\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n";
 // gives the same lines in the same order.
 const char* const kDetails =
     "0 @A@ INDI\n1 NAME John /Smith/\n2 NOTE Called Jack\n"
-    "1 BIRT\n2 DATE 1 JAN 1800\n2 AGNC Parish clerk\n"
+    "1 BIRT\n2 DATE 1 JAN 1800\n2 PLAC York\n2 AGNC Parish clerk\n2 ADDR Mill House\n3 CONT Mill Lane\n3 CITY York\n"
+    "3 POST YO1\n"
     "1 DEAT\n2 DATE 1870\n2 CAUS Fever\n2 AGE 70\n"
     "1 OCCU Miller\n2 DATE 1851\n2 PLAC York\n2 AGE 23\n"
     "1 BURI\n2 DATE 1870\n2 AGE 70y\n2 NOTE In the churchyard\n"
@@ -42,7 +43,9 @@ TEST(GedcomEventDetails, AgeCauseAndAgencyAreBiographyLinesOfTheirEvent) {
   // The person's own block first (what the fields and items lack), then
   // the notes under the name and the burial.
   ASSERT_EQ(s.biographies.size(), 3u);
-  EXPECT_EQ(blockLines(s, 0), (std::vector<std::string>{"AGENCY OF BIRTH: Parish clerk", "AGE AT DEATH: 70",
+  EXPECT_EQ(blockLines(s, 0), (std::vector<std::string>{"AGENCY OF BIRTH: Parish clerk",
+                                                         "ADDRESS OF BIRTH: Mill House, Mill Lane, York, YO1",
+                                                         "AGE AT DEATH: 70",
                                                          "DATE OF OCCUPATION: 1851", "PLACE OF OCCUPATION: York",
                                                          "AGE AT OCCUPATION: 23", "AGE AT BURIED: 70y",
                                                          "DATE OF TITLE: 1850", "BURIED: 1871, New cemetery",
@@ -56,7 +59,8 @@ TEST(GedcomEventDetails, TheExportGivesEachDetailBackUnderItsOwnEvent) {
   ImportReport r;
   const DataSet s = importGedcom(std::string(kHead) + kDetails + "0 TRLR\n", r);
   const std::string out = exportGedcom(s, {"1", ""});
-  for (const char* part : {"1 BIRT\n2 DATE 1 JAN 1800\n2 AGNC Parish clerk\n",
+  for (const char* part : {"1 BIRT\n2 DATE 1 JAN 1800\n2 PLAC York\n2 AGNC Parish clerk\n"
+                           "2 ADDR Mill House, Mill Lane, York, YO1\n",
                            "1 DEAT\n2 DATE 1870\n2 CAUS Fever\n2 AGE 70\n",
                            "1 BURI\n2 DATE 1870\n2 AGE 70y\n",
                            "1 BURI\n2 DATE 1871\n2 PLAC New cemetery\n2 CAUS Moved\n2 AGE 71\n",
