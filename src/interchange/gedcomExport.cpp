@@ -32,6 +32,7 @@ struct Person {
   std::array<std::optional<std::string>, kKeptFields> whole;  // kept lines that still fit their fields
   std::array<std::optional<std::string>, 5> wholeItem;        // and of the items
   std::vector<std::string> otherNames;                         // "OTHER NAME: ..." lines, as UTF-8
+  std::vector<std::pair<const NamePart*, std::string>> nameParts;  // "NICKNAME: ..." lines, as UTF-8
   std::vector<std::pair<const GedcomFact*, std::string>> facts;  // "BURIED: ..." lines of the biography
   struct FamilyFact {
     const GedcomFact* event;
@@ -280,6 +281,17 @@ std::string exportGedcom(const DataSet& set, const ExportOptions& options, Expor
         if (!fits) continue;
         people[p].whole[f] = whole;
         for (std::size_t k = kept.lines[f].first; k < kept.lines[f].second; ++k) drop[k] = 1;
+      }
+      // "NICKNAME: Jack": under the first NAME.
+      for (std::size_t k = 0; k < b.lines.size(); ++k) {
+        const std::size_t colon = b.lines[k].find(": ");
+        const NamePart* part = drop[k] || colon == std::string::npos ? nullptr : namePartOfLabel(b.lines[k].substr(0, colon));
+        if (!part) continue;
+        std::pair<std::size_t, std::size_t> at;
+        const auto v = keptValue({b.lines.begin() + static_cast<std::ptrdiff_t>(k), b.lines.end()}, part->label, at);
+        if (!v || v->empty()) continue;
+        people[p].nameParts.emplace_back(part, keptSpellingToUtf8(*v));
+        for (std::size_t j = k + at.first; j < k + at.second; ++j) drop[j] = 1;
       }
       // "OTHER NAME: Mary /Jones/": a NAME after the first.
       for (std::size_t k = 0; k < b.lines.size(); ++k) {
@@ -547,6 +559,7 @@ std::string exportGedcom(const DataSet& set, const ExportOptions& options, Expor
       return p.whole[static_cast<std::size_t>(f)];
     };
     line(1, "NAME", whole(KeptField::name) ? *whole(KeptField::name) : utf8(toGedcomName(p.name->name)));
+    for (const auto& [part, value] : p.nameParts) line(2, part->tag, value);
     for (const std::string& other : p.otherNames) line(1, "NAME", other);
     // A sex item says it; without one, being a father or a mother does.
     int sexItem = -1;

@@ -581,6 +581,14 @@ void Importer::readPerson(int rec) {
         keep(index, KeptField::name, raw);
       mark(c, LineDestination::field);
       markNameParts(c, raw, LineDestination::field);
+      // A nickname or a title the name does not hold: a line of its own.
+      for (int part : k.children) {
+        const NamePart* np = namePartOfTag(node(part).tag);
+        if (!np || node(part).value.empty() || marks_[static_cast<std::size_t>(part)] != LineDestination::notKept)
+          continue;
+        appendBiographyLine(kept_, std::string(np->label) + ": " + spelled(t_.text(part)));
+        mark(part, LineDestination::biography);
+      }
     } else if (tag == "REFN") {
       const std::string type = t_.childValue(c, "TYPE");
       if (type == "GROUP") {

@@ -8,7 +8,22 @@ namespace {
 constexpr const char* kLabels[kKeptFields] = {"FULL NAME: ", "FULL DATE OF BIRTH: ", "FULL PLACE OF BIRTH: ",
                                               "FULL DATE OF DEATH: ", "FULL PLACE OF DEATH: "};
 
+constexpr NamePart kNameParts[] = {
+    {"NICK", "NICKNAME"}, {"NPFX", "NAME PREFIX"}, {"SPFX", "SURNAME PREFIX"}, {"NSFX", "NAME SUFFIX"}};
+
 }  // namespace
+
+const NamePart* namePartOfTag(std::string_view tag) {
+  for (const auto& p : kNameParts)
+    if (tag == p.tag) return &p;
+  return nullptr;
+}
+
+const NamePart* namePartOfLabel(std::string_view label) {
+  for (const auto& p : kNameParts)
+    if (label == p.label) return &p;
+  return nullptr;
+}
 
 std::string keptLine(KeptField field, std::string_view value) {
   return kLabels[static_cast<std::size_t>(field)] + std::string(value);

@@ -18,6 +18,16 @@ inline constexpr std::size_t kKeptFields = 5;
 // file spells them: "OTHER NAME: Mary /Jones/", given back as NAME lines.
 inline constexpr const char* kOtherNameLabel = "OTHER NAME";
 
+// The parts under a person's first NAME that the name does not hold (a
+// nickname, a prefix such as "Dr."), as lines "NICKNAME: Jack", given back
+// under the NAME.
+struct NamePart {
+  const char* tag;
+  const char* label;
+};
+const NamePart* namePartOfTag(std::string_view tag);
+const NamePart* namePartOfLabel(std::string_view label);
+
 // "FULL NAME: value", as one line (the biography wraps it).
 std::string keptLine(KeptField field, std::string_view value);
 

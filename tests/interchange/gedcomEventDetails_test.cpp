@@ -96,22 +96,23 @@ TEST(GedcomEventDetails, ADetailOfAnEventThePersonHasNotStaysANote) {
       << out;
 }
 
-TEST(GedcomEventDetails, OtherNamesAreBiographyLinesAndComeBackAsNames) {
+TEST(GedcomEventDetails, OtherNamesAndWhatTheNameLacksAreBiographyLinesAndComeBackAsNames) {
   ImportReport r;
   const DataSet s = importGedcom(std::string(kHead) +
-                                     "0 @A@ INDI\n1 NAME Mary /Jones/\n1 NAME Mary /Smith/\n2 GIVN Mary\n2 SURN Smith\n"
+                                     "0 @A@ INDI\n1 NAME Mary /Jones/\n2 GIVN Mary\n2 NICK Polly\n2 NPFX Dr.\n1 NAME Mary /Smith/\n2 GIVN Mary\n2 SURN Smith\n"
                                      "1 NAME \xD0\x9C\xD0\xB0\xD1\x80\xD0\xB8\xD1\x8F /Jones/\n0 TRLR\n",
                                  r);
   ASSERT_EQ(s.names.size(), 1u);
   EXPECT_EQ(s.names[0].name, "Jones Mary");
-  EXPECT_EQ(blockLines(s, 0), (std::vector<std::string>{"OTHER NAME: Mary /Smith/",
+  EXPECT_EQ(blockLines(s, 0), (std::vector<std::string>{"NICKNAME: Polly", "NAME PREFIX: Dr.", "OTHER NAME: Mary /Smith/",
                                                          "OTHER NAME: &#x41C;&#x430;&#x440;&#x438;&#x44F; /Jones/"}));
   EXPECT_EQ(r.lines.of(LineDestination::notKept), 0) << r.summary();
   const std::string out = exportGedcom(s, {"1", ""});
-  EXPECT_NE(out.find("1 NAME Mary /Jones/\n1 NAME Mary /Smith/\n1 NAME \xD0\x9C\xD0\xB0\xD1\x80\xD0\xB8\xD1\x8F /Jones/\n"),
+  EXPECT_NE(out.find("1 NAME Mary /Jones/\n2 NICK Polly\n2 NPFX Dr.\n1 NAME Mary /Smith/\n1 NAME \xD0\x9C\xD0\xB0\xD1\x80\xD0\xB8\xD1\x8F /Jones/\n"),
             std::string::npos)
       << out;
-  EXPECT_EQ(out.find("OTHER NAME"), std::string::npos) << out;
+  for (const char* label : {"OTHER NAME", "NICKNAME", "NAME PREFIX"})
+    EXPECT_EQ(out.find(label), std::string::npos) << label << "\n" << out;
 }
 
 }  // namespace
