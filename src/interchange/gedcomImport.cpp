@@ -156,7 +156,8 @@ class Importer {
   // The lines of the note at n (inline or a link to a NOTE record), marked
   // as gone to d; nothing when it links to no note.
   std::vector<std::string> keptNote(int n, LineDestination d);
-  // The notes under a citation, after the lines of its reference block.
+  // The notes under a citation and the text it copies out (DATA TEXT),
+  // after the lines of its reference block.
   void citationNotes(int citation, std::vector<std::string>& lines, LineDestination kept);
   // The title of the bibliography entry of SOUR record rec, written there the first time.
   std::string sharedSource(int rec);
@@ -462,9 +463,18 @@ std::vector<std::string> Importer::keptNote(int n, LineDestination d) {
 }
 
 void Importer::citationNotes(int citation, std::vector<std::string>& lines, LineDestination kept) {
-  for (int s : node(citation).children)
+  for (int s : node(citation).children) {
     if (node(s).tag == "NOTE")
       for (std::string& l : keptNote(s, kept)) lines.push_back(std::move(l));
+    if (node(s).tag != "DATA") continue;
+    // The words of the source the citation copies out.
+    for (int d : node(s).children) {
+      if (node(d).tag != "TEXT") continue;
+      for (std::string& l : blockLines(t_.text(d))) lines.push_back(std::move(l));
+      mark(s, kept);
+      mark(d, kept);
+    }
+  }
 }
 
 void Importer::collectCitations(int n, int person, CitedSources& cited) {

@@ -119,8 +119,10 @@ TEST(GedcomLineTally, WhatTheFormatsHoldIsCountedStored) {
        "0 @A@ INDI\n1 BIRT\n2 PLAC York, Yorks, England\n2 ADDR\n3 CITY York\n3 CTRY England\n", D::field, 5},
       {"a source's note record, in its bibliography entry",
        "0 @S1@ SOUR\n1 TITL Register\n1 NOTE @N1@\n0 @N1@ NOTE kept\n1 CONT too\n", D::bibliography, 5},
-      {"a citation's note, in its reference",
-       "0 @A@ INDI\n1 SOUR @S1@\n2 PAGE 4\n2 NOTE seen\n0 @S1@ SOUR\n1 TITL Register\n", D::reference, 3},
+      {"a citation's note and the text it copies, in its reference",
+       "0 @A@ INDI\n1 SOUR @S1@\n2 PAGE 4\n2 NOTE seen\n2 DATA\n3 TEXT Baptized\n4 CONC  the 3rd\n"
+       "0 @S1@ SOUR\n1 TITL Register\n",
+       D::reference, 6},
       {"an event's type, its heading", "0 @A@ INDI\n1 EVEN Corporal\n2 TYPE Military\n", D::item, 2},
       {"a second name, with its parts", "0 @A@ INDI\n1 NAME A /B/\n1 NAME A /C/\n2 SURN C\n", D::biography, 2},
       {"a sex that being a father says, without a sex heading",
@@ -134,6 +136,19 @@ TEST(GedcomLineTally, WhatTheFormatsHoldIsCountedStored) {
     EXPECT_EQ(r.lines.of(c.where), c.lines) << c.what << "\n" << r.summary();
     EXPECT_EQ(r.lines.of(D::notKept), 0) << c.what << "\n" << r.summary();
   }
+}
+
+TEST(GedcomLineTally, ACitationKeepsItsNoteAndTheTextItCopiesInItsReference) {
+  ImportReport r;
+  const DataSet s = importGedcom(
+      "0 HEAD\n1 CHAR UTF-8\n0 @A@ INDI\n1 SOUR @S1@\n2 PAGE 4\n2 NOTE seen\n2 DATA\n3 TEXT Baptized\n"
+      "4 CONC  the 3rd\n0 @S1@ SOUR\n1 TITL Register\n0 TRLR\n",
+      r);
+  ASSERT_EQ(s.references.size(), 1u);
+  EXPECT_EQ(s.references[0].lines,
+            (std::vector<std::string>{"~B SOURCE: Register ~b", "4", "seen", "Baptized the 3rd"}));
+  // The export gives them back as the citation's page.
+  EXPECT_NE(exportGedcom(s, {"1", ""}).find("2 PAGE 4\n3 CONT seen\n3 CONT Baptized the 3rd\n"), std::string::npos);
 }
 
 TEST(GedcomLineTally, TheSummaryCountsWhatTheWrittenSetHolds) {
