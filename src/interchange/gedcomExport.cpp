@@ -34,8 +34,10 @@ struct Person {
   std::vector<std::pair<const GedcomFact*, std::string>> facts;  // "BURIED: ..." lines of the biography
   struct FamilyFact {
     const GedcomFact* event;
+    std::string type;  // an EVEN's own heading ("RESIDENCE (WITH #2): ...")
     int partner;
     std::string value;
+    std::vector<std::string> notes;  // "NOTE ON IT (WITH #2):" after it
   };
   std::vector<FamilyFact> familyFacts;  // "DIVORCED (WITH #2): ..." lines
   struct FamilyNote {
@@ -202,7 +204,9 @@ std::string exportGedcom(const DataSet& set, const ExportOptions& options, Expor
       } else {
         Family& f = families[it->second];
         if (f.place.empty()) f.place = r->marriagePlace[s];
-        if (f.date.empty()) f.date = r->marriageDate[s];
+        // A date from either record says more than the word that they married.
+        if (f.date.empty() || (isUndatedMarriage(f.date) && !r->marriageDate[s].empty()))
+          f.date = r->marriageDate[s];
       }
     }
   }
@@ -293,41 +297,62 @@ std::string exportGedcom(const DataSet& set, const ExportOptions& options, Expor
         people[p].facts.emplace_back(fact, *v);
         for (std::size_t j = k + at.first; j < k + at.second; ++j) drop[j] = 1;
       }
-      // And a family's, when the couple is a family of the file.
-      for (std::size_t k = 0; k < b.lines.size(); ++k) {
-        const std::string& l = b.lines[k];
-        const std::size_t with = l.find(" (WITH #"), close = l.find("): ");
-        if (drop[k] || with == std::string::npos || close == std::string::npos || close < with) continue;
-        const GedcomFact* event = familyEventOfHeading(l.substr(0, with));
-        const int partner = personOf(l.substr(with + 8, close - with - 8));
-        if (!event || partner < 0 || !couple.count(unordered(p, partner))) continue;
-        std::pair<std::size_t, std::size_t> at;
-        const auto v = keptValue({b.lines.begin() + static_cast<std::ptrdiff_t>(k), b.lines.end()},
-                                 l.substr(0, close + 1), at);
-        if (!v || v->empty()) continue;
-        people[p].familyFacts.push_back({event, partner, *v});
-        for (std::size_t j = k + at.first; j < k + at.second; ++j) drop[j] = 1;
-      }
-      // "NOTE ON THE FAMILY (WITH #2):" or "NOTE ON THE MARRIAGE (WITH #2):"
-      // and the lines up to the next such heading: that family's note.
+      // A note heading of a family ("NOTE ON THE FAMILY (WITH #2):"), and
+      // the note's lines after it up to the next heading or family line.
       const auto noteHeading = [](const std::string& l) {
         return l.size() > 2 && l.compare(l.size() - 2, 2, "):") == 0 && l.find(" (WITH #") != std::string::npos;
       };
-      for (std::size_t k = 0; k < b.lines.size(); ++k) {
+      const auto notePartner = [&](std::size_t k, std::string_view heading) {
         const std::string& l = b.lines[k];
-        const bool onMarriage = l.rfind("NOTE ON THE MARRIAGE (WITH #", 0) == 0;
-        if (drop[k] || !noteHeading(l) || (!onMarriage && l.rfind("NOTE ON THE FAMILY (WITH #", 0) != 0)) continue;
-        const std::size_t with = l.find(" (WITH #");
-        const int partner = personOf(l.substr(with + 8, l.size() - 2 - with - 8));
-        if (partner < 0 || !couple.count(unordered(p, partner))) continue;
+        const std::string start = std::string(heading) + " (WITH #";
+        if (drop[k] || !noteHeading(l) || l.rfind(start, 0) != 0) return -1;
+        const int partner = personOf(l.substr(start.size(), l.size() - 2 - start.size()));
+        return partner >= 0 && couple.count(unordered(p, partner)) ? partner : -1;
+      };
+      const auto noteEnd = [&](std::size_t k) {
         std::size_t end = k + 1;
         while (end < b.lines.size() && !drop[end] && !noteHeading(b.lines[end]) &&
                b.lines[end].find(" (WITH #") == std::string::npos)
           ++end;
-        people[p].familyNotes.push_back(
-            {onMarriage, partner, joinLines({b.lines.begin() + static_cast<std::ptrdiff_t>(k + 1),
-                                             b.lines.begin() + static_cast<std::ptrdiff_t>(end)})});
+        return end;
+      };
+      const auto noteText = [&](std::size_t k, std::size_t end) {
         for (std::size_t j = k; j < end; ++j) drop[j] = 1;
+        return joinLines({b.lines.begin() + static_cast<std::ptrdiff_t>(k + 1),
+                          b.lines.begin() + static_cast<std::ptrdiff_t>(end)});
+      };
+      // And a family's, when the couple is a family of the file, with the
+      // notes that follow it; a heading of no event of the table is an
+      // EVEN of that type.
+      for (std::size_t k = 0; k < b.lines.size(); ++k) {
+        const std::string& l = b.lines[k];
+        const std::size_t with = l.find(" (WITH #"), close = l.find("): ");
+        if (drop[k] || with == std::string::npos || close == std::string::npos || close < with) continue;
+        const std::string heading = l.substr(0, with);
+        const GedcomFact* event = familyEventOfHeading(heading);
+        const int partner = personOf(l.substr(with + 8, close - with - 8));
+        if (heading.empty() || partner < 0 || !couple.count(unordered(p, partner))) continue;
+        std::pair<std::size_t, std::size_t> at;
+        const auto v = keptValue({b.lines.begin() + static_cast<std::ptrdiff_t>(k), b.lines.end()},
+                                 l.substr(0, close + 1), at);
+        if (!v || v->empty()) continue;
+        Person::FamilyFact fact{event ? event : familyEventOfTag("EVEN"), event ? "" : heading, partner, *v, {}};
+        for (std::size_t j = k + at.first; j < k + at.second; ++j) drop[j] = 1;
+        for (std::size_t j = k + at.second; j < b.lines.size() && notePartner(j, "NOTE ON IT") == partner;) {
+          const std::size_t end = noteEnd(j);
+          fact.notes.push_back(noteText(j, end));
+          j = end;
+        }
+        people[p].familyFacts.push_back(std::move(fact));
+      }
+      // "NOTE ON THE FAMILY (WITH #2):" or "NOTE ON THE MARRIAGE (WITH #2):"
+      // and its lines: that family's note, or its marriage's.
+      for (std::size_t k = 0; k < b.lines.size(); ++k) {
+        const bool onMarriage = notePartner(k, "NOTE ON THE MARRIAGE") >= 0;
+        const int partner = onMarriage ? notePartner(k, "NOTE ON THE MARRIAGE") : notePartner(k, "NOTE ON THE FAMILY");
+        if (partner < 0) continue;
+        const std::size_t end = noteEnd(k);
+        people[p].familyNotes.push_back({onMarriage, partner, noteText(k, end)});
         k = end - 1;
       }
       // "SECOND PARENTS: FATHER #5, MOTHER #6": a child of that family too.
@@ -439,15 +464,17 @@ std::string exportGedcom(const DataSet& set, const ExportOptions& options, Expor
     if (!page.empty()) line(level + 1, "PAGE", utf8(page));
   };
   // A fact under its own tag: an attribute's value, or an event's date and place.
-  const auto writeFact = [&](const GedcomFact& fact, const std::string& value) {
+  // An EVEN's type goes under it, and then says that it happened.
+  const auto writeFact = [&](const GedcomFact& fact, const std::string& value, const std::string& type = {}) {
     if (!fact.event) {
       line(1, fact.tag, utf8(value));
-    } else if (value == "Y") {
+    } else if (value == "Y" && type.empty()) {
       line(1, fact.tag, "Y");
     } else {
       std::string date, place;
-      splitEventValue(value, date, place);
+      if (value != "Y") splitEventValue(value, date, place);
       out += "1 " + std::string(fact.tag) + "\n";
+      if (!type.empty()) line(2, "TYPE", utf8(type));
       if (!date.empty()) line(2, "DATE", utf8(toGedcomDate(date, usa)));
       if (!place.empty()) line(2, "PLAC", utf8(place));
     }
@@ -589,31 +616,42 @@ std::string exportGedcom(const DataSet& set, const ExportOptions& options, Expor
     if (f.husband >= 0) line(1, "HUSB", "@I" + std::to_string(f.husband + 1) + "@");
     if (f.wife >= 0) line(1, "WIFE", "@I" + std::to_string(f.wife + 1) + "@");
     for (int ch : f.children) line(1, "CHIL", "@I" + std::to_string(ch + 1) + "@");
-    if (hasMarriage(f)) {
-      out += "1 MARR\n";
-      if (!f.date.empty()) line(2, "DATE", utf8(toGedcomDate(f.date, usa)));
-      if (!f.place.empty()) line(2, "PLAC", utf8(f.place));
-      // In file order: an import gives them all to one of the couple.
-      std::sort(marriageSources[k].begin(), marriageSources[k].end());
-      for (int s : marriageSources[k]) citeSource(2, s);
-    }
-    const auto familyNotes = [&](bool onMarriage, int level) {
+    // The notes of the family, or of its marriage, that the couple's biographies hold.
+    const auto familyNotes = [&](bool onMarriage) {
+      std::vector<const std::string*> texts;
       for (int who : {f.husband, f.wife}) {
         const int other = who == f.husband ? f.wife : f.husband;
         if (who < 0 || other < 0) continue;
         for (const auto& n : people[static_cast<std::size_t>(who)].familyNotes)
-          if (n.partner == other && n.onMarriage == onMarriage) line(level, "NOTE", utf8(n.text));
+          if (n.partner == other && n.onMarriage == onMarriage) texts.push_back(&n.text);
       }
+      return texts;
     };
-    if (hasMarriage(f)) familyNotes(true, 2);
+    const std::vector<const std::string*> marriageNotes = familyNotes(true);
+    if (hasMarriage(f)) {
+      const bool undated = isUndatedMarriage(f.date);
+      // Married, nothing else known: GEDCOM's "Y" says so (lines under it would say it too).
+      const bool bare = undated && f.place.empty() && marriageSources[k].empty() && marriageNotes.empty();
+      out += bare ? "1 MARR Y\n" : "1 MARR\n";
+      if (!f.date.empty() && !undated) line(2, "DATE", utf8(toGedcomDate(f.date, usa)));
+      if (!f.place.empty()) line(2, "PLAC", utf8(f.place));
+      // In file order: an import gives them all to one of the couple.
+      std::sort(marriageSources[k].begin(), marriageSources[k].end());
+      for (int s : marriageSources[k]) citeSource(2, s);
+      for (const std::string* n : marriageNotes) line(2, "NOTE", utf8(*n));
+    }
     for (int who : {f.husband, f.wife}) {
       const int other = who == f.husband ? f.wife : f.husband;
       if (who < 0 || other < 0) continue;
-      for (const auto& e : people[static_cast<std::size_t>(who)].familyFacts)
-        if (e.partner == other) writeFact(*e.event, e.value);
+      for (const auto& e : people[static_cast<std::size_t>(who)].familyFacts) {
+        if (e.partner != other) continue;
+        writeFact(*e.event, e.value, e.type);
+        for (const std::string& n : e.notes) line(2, "NOTE", utf8(n));
+      }
     }
-    familyNotes(false, 1);
-    if (!hasMarriage(f)) familyNotes(true, 1);  // no MARR to hold it
+    for (const std::string* n : familyNotes(false)) line(1, "NOTE", utf8(*n));
+    if (!hasMarriage(f))
+      for (const std::string* n : marriageNotes) line(1, "NOTE", utf8(*n));  // no MARR to hold it
   }
   for (std::size_t k = 0; k < notes.size(); ++k)
     line(0, "@N" + std::to_string(k + 1) + "@ NOTE", utf8(joinLines(notes[k]->lines)));

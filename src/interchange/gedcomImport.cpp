@@ -578,6 +578,9 @@ void Importer::readFamily(int rec) {
   if (marr >= 0) {
     mDate = date(marr);
     mPlace = place(marr);
+    // "1 MARR Y", or a marriage with nothing under it that says when or
+    // where: they married, date unknown.
+    if (mDate.empty() && mPlace.empty()) mDate = kUndatedMarriage;
   }
   auto& recs = set_.records;
   auto& names = set_.names;
@@ -601,7 +604,7 @@ void Importer::readFamily(int rec) {
       owner = w;
     else
       ++r_.notPlaced["marriages beyond four (a fifth marriage)"];
-  } else if (!mDate.empty() || !mPlace.empty()) {
+  } else if (marr >= 0) {
     ++r_.notPlaced["marriages with one partner only"];
   }
   for (int c : node(rec).children) {

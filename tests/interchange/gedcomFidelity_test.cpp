@@ -265,6 +265,136 @@ TEST(GedcomFidelity, WhatAFamilyHoldsBeyondItsMarriageGoesToTheBiography) {
   EXPECT_EQ(importGedcom(out, again).biographies[0].lines, set.biographies[0].lines);
 }
 
+// The first FAM record of a GEDCOM file, its record line included.
+std::string firstFamily(const std::string& gedcom) {
+  const std::size_t fam = gedcom.find("0 @F1@ FAM\n");
+  if (fam == std::string::npos) return {};
+  return gedcom.substr(fam, gedcom.find("\n0 ", fam + 1) + 1 - fam);
+}
+
+const char* const kCouple = "0 @I1@ INDI\n1 NAME Tom /Ashby/\n0 @I2@ INDI\n1 NAME Ann /Reed/\n";
+
+TEST(GedcomFidelity, AMarriageWithoutADateOrPlaceIsKept) {
+  const struct {
+    const char* family;  // the FAM record's lines after HUSB and WIFE
+    const char* date;    // the marriage date and place stored
+    const char* place;
+    std::vector<std::string> biography;
+    const char* out;  // the FAM record's lines after HUSB and WIFE, as exported
+  } cases[] = {
+      {"1 MARR Y\n", "MARRIED", "", {}, "1 MARR Y\n"},
+      {"1 MARR\n", "MARRIED", "", {}, "1 MARR Y\n"},
+      {"1 MARR\n2 TYPE Marriage of Ashby, Tom and Reed, Ann\n", "MARRIED", "", {}, "1 MARR Y\n"},
+      {"", "", "", {}, ""},
+      {"1 DIV Y\n", "", "", {"DIVORCED (WITH #2): Y"}, "1 DIV Y\n"},
+      {"1 MARR\n2 PLAC Ashby\n", "", "Ashby", {}, "1 MARR\n2 PLAC Ashby\n"},
+      {"1 MARR\n2 DATE 1850\n", "1850", "", {}, "1 MARR\n2 DATE 1850\n"},
+      {"1 MARR Y\n2 NOTE By licence\n", "MARRIED", "", {"NOTE ON THE MARRIAGE (WITH #2):", "By licence"},
+       "1 MARR\n2 NOTE By licence\n"},
+      {"1 MARR Y\n1 MARR Y\n", "MARRIED", "", {"ANOTHER MARRIAGE (WITH #2): Y"}, "1 MARR Y\n1 MARR Y\n"},
+  };
+  for (const auto& c : cases) {
+    ImportReport r;
+    const DataSet set = load(std::string(kCouple) + "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n" + c.family, r);
+    ASSERT_EQ(set.records.size(), 2u);
+    EXPECT_EQ(set.records[0].spouseNumber[0], "2") << c.family;
+    EXPECT_EQ(set.records[0].marriageDate[0], c.date) << c.family;
+    EXPECT_EQ(set.records[0].marriagePlace[0], c.place) << c.family;
+    std::vector<std::string> bio;
+    for (const auto& b : set.biographies) bio.insert(bio.end(), b.lines.begin(), b.lines.end());
+    EXPECT_EQ(bio, c.biography) << c.family;
+    for (const auto& f : checkDataSet(set, std::vector<int>(set.records.size(), 24)))
+      ADD_FAILURE() << c.family << f.kind << ": " << f.what;
+    const std::string out = exportGedcom(set, {});
+    EXPECT_EQ(firstFamily(out), std::string("0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n") + c.out) << c.family << out;
+    // And in again: the same fields.
+    ImportReport again;
+    const DataSet back = importGedcom(out, again);
+    ASSERT_EQ(back.records.size(), 2u);
+    EXPECT_EQ(back.records[0].marriageDate, set.records[0].marriageDate) << c.family;
+    EXPECT_EQ(back.records[0].marriagePlace, set.records[0].marriagePlace) << c.family;
+  }
+}
+
+// Either record of the couple may hold the marriage; a date entered on the
+// other one says more than the word that they married.
+TEST(GedcomFidelity, AMarriageDateOnEitherRecordWinsOverMarried) {
+  for (const bool husbandFirst : {true, false}) {
+    ImportReport r;
+    DataSet set = load(kCouple, r);
+    ASSERT_EQ(set.records.size(), 2u);
+    set.records[0].spouseNumber[0] = "2";
+    set.records[0].marriageDate[0] = kUndatedMarriage;
+    set.records[1].spouseNumber[0] = "1";
+    set.records[1].marriageDate[0] = "3 JUN 1850";
+    if (!husbandFirst) std::swap(set.records[0], set.records[1]);
+    const std::string family = firstFamily(exportGedcom(set, {}));
+    EXPECT_NE(family.find("1 MARR\n2 DATE 3 JUN 1850\n"), std::string::npos) << family;
+    EXPECT_EQ(family.find("MARR Y"), std::string::npos) << family;
+  }
+}
+
+// A note under a family's event is a biography line after the event's, and
+// goes back under that event.
+TEST(GedcomFidelity, NotesOnAFamilysEventsGoBackUnderTheirEvents) {
+  const struct {
+    const char* family;  // the FAM record's lines after HUSB and WIFE, as exported
+    std::vector<std::string> biography;
+  } cases[] = {
+      {"1 DIV\n2 DATE 1870\n2 NOTE Ended in court\n",
+       {"DIVORCED (WITH #2): 1870", "NOTE ON IT (WITH #2):", "Ended in court"}},
+      {"1 ENGA Y\n2 NOTE At the fair\n2 NOTE Her father\n3 CONT agreed.\n",
+       {"ENGAGED (WITH #2): Y", "NOTE ON IT (WITH #2):", "At the fair", "NOTE ON IT (WITH #2):", "Her father",
+        "agreed."}},
+      {"1 MARB\n2 DATE 3 MAR 1850\n2 PLAC Ashby\n2 NOTE Read three times\n",
+       {"MARRIAGE BANNS (WITH #2): 3 MAR 1850, Ashby", "NOTE ON IT (WITH #2):", "Read three times"}},
+      {"1 MARC Y\n2 NOTE Her dowry\n1 MARL Y\n2 NOTE From the bishop\n1 MARS Y\n2 NOTE The farm\n",
+       {"MARRIAGE CONTRACT (WITH #2): Y", "NOTE ON IT (WITH #2):", "Her dowry", "MARRIAGE LICENCE (WITH #2): Y",
+        "NOTE ON IT (WITH #2):", "From the bishop", "MARRIAGE SETTLEMENT (WITH #2): Y", "NOTE ON IT (WITH #2):",
+        "The farm"}},
+      {"1 ANUL\n2 DATE 1852\n2 NOTE By Rome\n1 CENS\n2 DATE 1851\n2 NOTE Both at home\n",
+       {"ANNULLED (WITH #2): 1852", "NOTE ON IT (WITH #2):", "By Rome", "CENSUS (WITH #2): 1851",
+        "NOTE ON IT (WITH #2):", "Both at home"}},
+      {"1 EVEN\n2 DATE 1851\n2 NOTE Something\n",
+       {"FAMILY EVENT (WITH #2): 1851", "NOTE ON IT (WITH #2):", "Something"}},
+      {"1 EVEN\n2 TYPE RESIDENCE\n2 DATE 1851\n2 PLAC Ashby\n2 NOTE At the mill\n",
+       {"RESIDENCE (WITH #2): 1851, Ashby", "NOTE ON IT (WITH #2):", "At the mill"}},
+      {"1 EVEN\n2 TYPE SEPARATION\n", {"SEPARATION (WITH #2): Y"}},
+      {"1 MARR\n2 DATE 1850\n1 MARR\n2 DATE 1852\n2 NOTE In York\n",
+       {"ANOTHER MARRIAGE (WITH #2): 1852", "NOTE ON IT (WITH #2):", "In York"}},
+      {"1 DIV Y\n2 NOTE Of the event\n1 NOTE Of the family\n",
+       {"DIVORCED (WITH #2): Y", "NOTE ON IT (WITH #2):", "Of the event", "NOTE ON THE FAMILY (WITH #2):",
+        "Of the family"}},
+  };
+  for (const auto& c : cases) {
+    const std::string family = std::string("0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n") + c.family;
+    ImportReport r;
+    const DataSet set = load(std::string(kCouple) + family, r);
+    ASSERT_EQ(set.biographies.size(), 1u) << c.family;
+    EXPECT_EQ(set.biographies[0].number, "1");
+    EXPECT_EQ(set.biographies[0].lines, c.biography) << c.family;
+    const std::string out = exportGedcom(set, {});
+    EXPECT_EQ(firstFamily(out), family) << out;
+    EXPECT_EQ(out.find("NOTE ON"), std::string::npos) << out;
+    EXPECT_EQ(out.find("(WITH #"), std::string::npos) << out;
+  }
+}
+
+// A family line whose partner is no spouse of the person, or whose note has
+// no event before it, stays where it is: a note of the person.
+TEST(GedcomFidelity, AFamilyLineOfNoFamilyStaysInTheBiography) {
+  ImportReport r;
+  DataSet set = load(kCouple, r);
+  ASSERT_EQ(set.records.size(), 2u);
+  set.records[0].spouseNumber[0] = "2";
+  set.biographies.push_back({"1", {"SEPARATION (WITH #7): 1860", "NOTE ON IT (WITH #2):", "Nothing before it"}});
+  const std::string out = exportGedcom(set, {});
+  EXPECT_NE(out.find("0 @N1@ NOTE SEPARATION (WITH #7): 1860\n1 CONT NOTE ON IT (WITH #2):\n1 CONT Nothing before it\n"),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(firstFamily(out), "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n") << out;
+}
+
 TEST(GedcomFidelity, AnAtSignIsDoubledInTheFileAndSingleInTheSet) {
   ImportReport r;
   const DataSet set = load("0 @I1@ INDI\n1 NAME A /B/\n1 NOTE Write to anne@@example.org\n1 BIRT\n2 PLAC Inn @@ Ashby\n", r);
