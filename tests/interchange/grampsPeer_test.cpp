@@ -55,6 +55,9 @@ TreeFigures figuresOf(const std::string& gedcom) {
   const auto endRecord = [&] {
     if (kind == "INDI")
       for (const std::string& t : facts) ++f.count["people with " + t];
+    // A marriage needs both partners in the data files: a spouse slot holds it.
+    if (kind == "FAM" && facts.count("MARR") && facts.count("HUSB") && facts.count("WIFE"))
+      ++f.count["couples with MARR"];
     facts.clear();
   };
   std::size_t at = 0;
@@ -70,8 +73,8 @@ TreeFigures figuresOf(const std::string& gedcom) {
       ++f.count[kind + " records"];
     } else if (line.compare(0, 2, "1 ") == 0) {
       event = line.substr(2, line.find(' ', 2) - 2);
+      facts.insert(event);
       if (kind == "INDI") {
-        facts.insert(event);
         if (event == "SEX") ++f.count[line];
         if (event == "NAME" && line.find('?') != std::string::npos) ++f.count["names with ?"];
       }
@@ -241,7 +244,7 @@ TEST(GrampsPeer, GrampsOwnTreesComeBackAsTheyWent) {
     const TreeFigures before = figuresOf(first), after = figuresOf(tp.readFile(base + "3.GED"));
     for (const char* what : {"INDI records", "FAM records", "1 SEX M", "1 SEX F", "people with BIRT",
                              "people with DEAT", "people with BURI", "people with TITL", "names with ?",
-                             "SOUR records"}) {
+                             "SOUR records", "couples with MARR"}) {
       const auto count = [what](const TreeFigures& f) {
         const auto it = f.count.find(what);
         return it == f.count.end() ? 0 : it->second;
