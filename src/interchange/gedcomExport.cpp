@@ -46,6 +46,8 @@ struct Person {
     std::string text;
   };
   std::vector<FamilyNote> familyNotes;  // "NOTE ON THE FAMILY (WITH #2):" and its lines
+  std::map<int, std::string> pedigree;  // parent family id -> PEDI, when not birth
+  int recordParents = -1;               // the family id of the father and mother of the record
 };
 
 struct Family {
@@ -246,7 +248,10 @@ std::string exportGedcom(const DataSet& set, const ExportOptions& options, Expor
     const int id = static_cast<int>(k) + 1;
     if (f.husband >= 0) people[f.husband].families.push_back(id);
     if (f.wife >= 0) people[f.wife].families.push_back(id);
-    for (int ch : f.children) people[ch].parentFamilies.push_back(id);
+    for (int ch : f.children) {
+      people[ch].parentFamilies.push_back(id);
+      people[ch].recordParents = id;
+    }
   }
 
   // ---- entries and addresses ----
@@ -355,26 +360,29 @@ std::string exportGedcom(const DataSet& set, const ExportOptions& options, Expor
         people[p].familyNotes.push_back({onMarriage, partner, noteText(k, end)});
         k = end - 1;
       }
-      // "SECOND PARENTS: FATHER #5, MOTHER #6": a child of that family too.
+      // "SECOND PARENTS: FATHER #5, MOTHER #6 (adopted)": a child of that family too.
       for (std::size_t k = 0; k < b.lines.size(); ++k) {
-        const std::string& l = b.lines[k];
-        if (drop[k] || l.rfind("SECOND PARENTS: ", 0) != 0) continue;
-        const auto numberAfter = [&l](const char* label) {
-          const std::size_t at = l.find(label);
-          if (at == std::string::npos) return std::string();
-          const std::size_t from = at + std::char_traits<char>::length(label);
-          return l.substr(from, l.find(',', from) == std::string::npos ? l.npos : l.find(',', from) - from);
-        };
-        const std::string fatherNo = numberAfter("FATHER #"), motherNo = numberAfter("MOTHER #");
-        const int f = personOf(fatherNo), m = personOf(motherNo);
-        if ((!fatherNo.empty() && f < 0) || (!motherNo.empty() && m < 0) || (f < 0 && m < 0)) continue;
+        const auto second = drop[k] ? std::nullopt : readSecondParentsLine(b.lines[k]);
+        if (!second) continue;
+        const int f = personOf(second->father), m = personOf(second->mother);
+        if ((!second->father.empty() && f < 0) || (!second->mother.empty() && m < 0) || (f < 0 && m < 0)) continue;
         const auto key = f >= 0 && m >= 0 ? unordered(f, m) : std::make_pair(f >= 0 ? -1 : -2, f >= 0 ? f : m);
         const auto it = couple.find(key);
         if (it == couple.end() || it->second < 0) continue;  // no such family: the line stays
         Family& fam = families[static_cast<std::size_t>(it->second)];
         if (std::find(fam.children.begin(), fam.children.end(), p) != fam.children.end()) continue;
         fam.children.push_back(p);
-        people[p].parentFamilies.push_back(familyId[static_cast<std::size_t>(it->second)]);
+        const int id = familyId[static_cast<std::size_t>(it->second)];
+        people[p].parentFamilies.push_back(id);
+        if (!second->pedigree.empty()) people[p].pedigree[id] = second->pedigree;
+        drop[k] = 1;
+      }
+      // "PEDIGREE: adopted": how the person is the child of the parents of the record.
+      for (std::size_t k = 0; k < b.lines.size(); ++k) {
+        const auto pedigree = drop[k] ? std::nullopt : readPedigreeLine(b.lines[k]);
+        const int id = people[p].recordParents;
+        if (!pedigree || id < 0 || people[p].pedigree.count(id)) continue;
+        people[p].pedigree[id] = *pedigree;
         drop[k] = 1;
       }
       if (std::find(drop.begin(), drop.end(), 1) != drop.end()) {
@@ -597,7 +605,10 @@ std::string exportGedcom(const DataSet& set, const ExportOptions& options, Expor
     for (const auto& [fact, value] : p.facts) writeFact(*fact, value);
     line(1, "REFN", utf8(p.name->number));
     for (int f : p.families) line(1, "FAMS", "@F" + std::to_string(f) + "@");
-    for (int f : p.parentFamilies) line(1, "FAMC", "@F" + std::to_string(f) + "@");
+    for (int f : p.parentFamilies) {
+      line(1, "FAMC", "@F" + std::to_string(f) + "@");
+      if (const auto it = p.pedigree.find(f); it != p.pedigree.end()) line(2, "PEDI", utf8(it->second));
+    }
     for (int n : p.notes) line(1, "NOTE", "@N" + std::to_string(n) + "@");
     cite(1, personSources);
     for (const AddressLine* a : p.addresses) {

@@ -109,6 +109,7 @@ class Importer {
   std::unordered_map<int, std::string> titleOfSource_;
   // Each person's first FAMC that names a family of the file listing them.
   std::unordered_map<int, std::string> firstParentFamily_;
+  std::vector<int> personNode_;  // each person's INDI record
   std::set<std::string> titlesTaken_;  // the keys of the bibliography's entries
   void readFamily(int rec);
   // What a family holds beyond its first marriage, as lines of the biography of owner.
@@ -630,16 +631,29 @@ void Importer::readFamily(int rec) {
     const auto first = firstParentFamily_.find(ch);
     const bool born = first == firstParentFamily_.end() || first->second == node(rec).xref;
     const bool placed = born && fits(h, p.fatherNumber) && fits(w, p.motherNumber);
+    // How the child is the family's (PEDI under the child's FAMC of it):
+    // birth goes without saying for the parents of the record.
+    std::string pedigree;
+    for (int f : node(personNode_[static_cast<std::size_t>(ch)]).children)
+      if (node(f).tag == "FAMC" && node(f).value == node(rec).xref && pedigree.empty())
+        pedigree = cp437(t_.childValue(f, "PEDI"));
     if (placed) {
       if (h >= 0) p.fatherNumber = names[static_cast<std::size_t>(h)].number;
       if (w >= 0) p.motherNumber = names[static_cast<std::size_t>(w)].number;
+      if (!upperTrimmed(pedigree).empty() && upperTrimmed(pedigree) != "BIRTH") {
+        std::vector<std::string> lines;
+        appendBiographyLine(lines, pedigreeLine(pedigree));
+        notes_.push_back({c, ch, std::move(lines)});
+        ++r_.inBiography["PEDIGREE"];
+      }
     } else {
       // A second parent family (adoptive parents, say): the child's
       // biography names them, and the export makes them a family again.
-      std::string line = "SECOND PARENTS:";
-      if (h >= 0) line += " FATHER #" + names[static_cast<std::size_t>(h)].number;
-      if (w >= 0) line += std::string(h >= 0 ? "," : "") + " MOTHER #" + names[static_cast<std::size_t>(w)].number;
-      notes_.push_back({c, ch, {line}});
+      std::vector<std::string> lines;
+      appendBiographyLine(lines, secondParentsLine({h >= 0 ? names[static_cast<std::size_t>(h)].number : "",
+                                                    w >= 0 ? names[static_cast<std::size_t>(w)].number : "",
+                                                    pedigree}));
+      notes_.push_back({c, ch, std::move(lines)});
       ++r_.inBiography["SECOND PARENTS"];
     }
   }
@@ -738,6 +752,7 @@ DataSet Importer::run() {
     people.resize(kHighestNumber);
   }
   if (!ownHeadings_) chooseItemHeadings(people);
+  personNode_ = people;
   addresses_.resize(people.size());
   for (int rec : people) {
     if (node(rec).xref.empty()) {

@@ -8,7 +8,60 @@ namespace {
 constexpr const char* kLabels[kKeptFields] = {"FULL NAME: ", "FULL DATE OF BIRTH: ", "FULL PLACE OF BIRTH: ",
                                               "FULL DATE OF DEATH: ", "FULL PLACE OF DEATH: "};
 
+constexpr std::string_view kSecondParents = "SECOND PARENTS: ", kPedigree = "PEDIGREE: ";
+
+// A pedigree as the lines hold it: without the blanks around it and
+// without parentheses, which would end it early.
+std::string pedigreeText(std::string_view pedigree) {
+  std::string out;
+  for (char c : pedigree)
+    if (c != '(' && c != ')') out.push_back(c);
+  const auto a = out.find_first_not_of(' ');
+  if (a == std::string::npos) return {};
+  return out.substr(a, out.find_last_not_of(' ') - a + 1);
+}
+
+// The number after label in text, up to the next comma.
+std::string numberAfter(std::string_view text, std::string_view label) {
+  const std::size_t at = text.find(label);
+  if (at == std::string_view::npos) return {};
+  const std::size_t from = at + label.size();
+  return std::string(text.substr(from, text.find(',', from) == std::string_view::npos ? text.npos
+                                                                                     : text.find(',', from) - from));
+}
+
 }  // namespace
+
+std::string secondParentsLine(const SecondParents& parents) {
+  std::string line(kSecondParents);
+  line.pop_back();
+  if (!parents.father.empty()) line += " FATHER #" + parents.father;
+  if (!parents.mother.empty()) line += std::string(parents.father.empty() ? "" : ",") + " MOTHER #" + parents.mother;
+  if (const std::string p = pedigreeText(parents.pedigree); !p.empty()) line += " (" + p + ")";
+  return line;
+}
+
+std::optional<SecondParents> readSecondParentsLine(std::string_view line) {
+  if (line.substr(0, kSecondParents.size()) != kSecondParents) return std::nullopt;
+  SecondParents out;
+  if (line.size() > 2 && line.back() == ')') {
+    const std::size_t open = line.rfind(" (");
+    if (open != std::string_view::npos) {
+      out.pedigree = std::string(line.substr(open + 2, line.size() - open - 3));
+      line = line.substr(0, open);
+    }
+  }
+  out.father = numberAfter(line, "FATHER #");
+  out.mother = numberAfter(line, "MOTHER #");
+  return out;
+}
+
+std::string pedigreeLine(std::string_view pedigree) { return std::string(kPedigree) + pedigreeText(pedigree); }
+
+std::optional<std::string> readPedigreeLine(std::string_view line) {
+  if (line.substr(0, kPedigree.size()) != kPedigree || line.size() == kPedigree.size()) return std::nullopt;
+  return std::string(line.substr(kPedigree.size()));
+}
 
 std::string keptLine(KeptField field, std::string_view value) {
   return kLabels[static_cast<std::size_t>(field)] + std::string(value);

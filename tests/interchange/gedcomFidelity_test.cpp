@@ -395,6 +395,58 @@ TEST(GedcomFidelity, AFamilyLineOfNoFamilyStaysInTheBiography) {
   EXPECT_EQ(firstFamily(out), "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n") << out;
 }
 
+// How a child is its parents' (PEDI): a second parent family's on its
+// SECOND PARENTS line, the record's parents' on a line of its own unless by
+// birth, and back under the FAMC of each.
+TEST(GedcomFidelity, APedigreeStaysWithItsParentFamily) {
+  const struct {
+    const char* famc;  // the child's lines, in and (but for PEDI birth of the record's parents) out
+    const char* father;
+    std::vector<std::vector<std::string>> biography;
+    const char* out;
+  } cases[] = {
+      {"1 FAMC @F1@\n2 PEDI birth\n1 FAMC @F2@\n2 PEDI adopted\n", "1",
+       {{"SECOND PARENTS: FATHER #3, MOTHER #4 (adopted)"}}, "1 FAMC @F1@\n1 FAMC @F2@\n2 PEDI adopted\n"},
+      {"1 FAMC @F1@\n2 PEDI foster\n1 FAMC @F2@\n", "1",
+       {{"PEDIGREE: foster"}, {"SECOND PARENTS: FATHER #3, MOTHER #4"}}, nullptr},
+      {"1 FAMC @F2@\n2 PEDI adopted\n1 FAMC @F1@\n2 PEDI birth\n", "3",
+       {{"SECOND PARENTS: FATHER #1, MOTHER #2 (birth)"}, {"PEDIGREE: adopted"}}, nullptr},
+      {"1 FAMC @F1@\n1 FAMC @F2@\n2 PEDI sealed\n", "1", {{"SECOND PARENTS: FATHER #3, MOTHER #4 (sealed)"}},
+       nullptr},
+      {"1 FAMC @F1@\n1 FAMC @F2@\n", "1", {{"SECOND PARENTS: FATHER #3, MOTHER #4"}}, nullptr},
+  };
+  for (const auto& c : cases) {
+    ImportReport r;
+    const DataSet set = load(
+        "0 @I1@ INDI\n1 NAME Tom /Low/\n1 SEX M\n0 @I2@ INDI\n1 NAME Ann /Low/\n1 SEX F\n"
+        "0 @I3@ INDI\n1 NAME Sam /Hart/\n1 SEX M\n0 @I4@ INDI\n1 NAME Eve /Hart/\n1 SEX F\n"
+        "0 @I5@ INDI\n1 NAME Kit /Low/\n" + std::string(c.famc) +
+            "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I5@\n0 @F2@ FAM\n1 HUSB @I3@\n1 WIFE @I4@\n1 CHIL @I5@\n",
+        r);
+    ASSERT_EQ(set.records.size(), 5u);
+    EXPECT_EQ(set.records[4].fatherNumber, c.father) << c.famc;
+    std::vector<std::vector<std::string>> bio;
+    for (const auto& b : set.biographies) bio.push_back(b.lines);
+    EXPECT_EQ(bio, c.biography) << c.famc;
+    const std::string out = exportGedcom(set, {});
+    const std::size_t kit = out.find("0 @I5@ INDI\n");
+    ASSERT_NE(kit, std::string::npos) << out;
+    std::string links;
+    for (std::size_t at = kit; (at = out.find('\n', at) + 1) < out.size() && out.compare(at, 2, "0 ") != 0;) {
+      const std::string l = out.substr(at, out.find('\n', at) + 1 - at);
+      if (l.rfind("1 FAMC ", 0) == 0 || l.rfind("2 PEDI ", 0) == 0) links += l;
+    }
+    EXPECT_EQ(links, c.out ? c.out : c.famc) << out;
+    EXPECT_EQ(out.find("PEDIGREE"), std::string::npos) << out;
+    EXPECT_EQ(out.find("SECOND PARENTS"), std::string::npos) << out;
+    // And in again: the same lines.
+    ImportReport again;
+    std::vector<std::vector<std::string>> back;
+    for (const auto& b : importGedcom(out, again).biographies) back.push_back(b.lines);
+    EXPECT_EQ(back, c.biography) << c.famc;
+  }
+}
+
 TEST(GedcomFidelity, AnAtSignIsDoubledInTheFileAndSingleInTheSet) {
   ImportReport r;
   const DataSet set = load("0 @I1@ INDI\n1 NAME A /B/\n1 NOTE Write to anne@@example.org\n1 BIRT\n2 PLAC Inn @@ Ashby\n", r);
