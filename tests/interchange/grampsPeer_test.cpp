@@ -79,6 +79,8 @@ TreeFigures figuresOf(const std::string& gedcom) {
         if (event == "NAME" && line.find('?') != std::string::npos) ++f.count["names with ?"];
       }
       if (kind == "FAM" && event == "MARR") ++f.count["families with MARR"];
+    } else if (kind == "INDI" && event == "FAMC" && line.compare(0, 7, "2 PEDI ") == 0) {
+      ++f.count["FAMC with " + line.substr(2)];
     } else if (line.compare(0, 7, "2 DATE ") == 0 && (kind == "INDI" || kind == "FAM") &&
                (event == "BIRT" || event == "DEAT" || event == "BURI" || event == "MARR")) {
       std::string digits;
@@ -244,7 +246,8 @@ TEST(GrampsPeer, GrampsOwnTreesComeBackAsTheyWent) {
     const TreeFigures before = figuresOf(first), after = figuresOf(tp.readFile(base + "3.GED"));
     for (const char* what : {"INDI records", "FAM records", "1 SEX M", "1 SEX F", "people with BIRT",
                              "people with DEAT", "people with BURI", "people with TITL", "names with ?",
-                             "SOUR records", "couples with MARR"}) {
+                             "SOUR records", "couples with MARR", "FAMC with PEDI adopted",
+                             "FAMC with PEDI foster", "FAMC with PEDI sealed"}) {
       const auto count = [what](const TreeFigures& f) {
         const auto it = f.count.find(what);
         return it == f.count.end() ? 0 : it->second;
