@@ -96,7 +96,7 @@ class Importer {
   // The whole value, as the file spells it, on a line of the person's biography.
   void keep(int person, KeptField field, const std::string& raw) {
     if (person < 0) return;
-    const std::string value = t_.charset == GedcomCharset::utf8 ? keptSpelling(raw) : toCp437(raw, t_.charset);
+    const std::string value = keptSpelling(t_.charset == GedcomCharset::utf8 ? raw : gedcomTextToUtf8(raw, t_.charset));
     appendBiographyLine(kept_, keptLine(field, value));
   }
   std::vector<std::string> blockLines(const std::string& raw);

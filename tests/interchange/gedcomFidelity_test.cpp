@@ -512,5 +512,53 @@ TEST(GedcomFidelity, LettersTheCodePageLacksAreWrittenInLatinAndComeBackWhole) {
   EXPECT_EQ(toCp437("\xC3\xB8", GedcomCharset::utf8), "o");  // o with stroke is not phi
 }
 
+// An ANSEL or Latin-1 file: the letters the code page lacks lose their
+// marks in the fields (o with stroke is an o, not a '?'), and their
+// spelling is kept as a UTF-8 file's is.
+TEST(GedcomFidelity, AnAnselOrLatin1FileKeepsItsSpellingToo) {
+  const struct {
+    const char* charset;
+    const char* gedcom;  // in the file's character set
+    const char* stored;  // code page 437
+    const char* kept;    // the biography's spelling, or nullptr when nothing changed
+    const char* out;     // UTF-8
+  } cases[] = {
+      {"ANSEL", "Hans /R\xB2nne/", "Ronne Hans", "Hans /R&#xF8;nne/", "Hans /R\xC3\xB8nne/"},
+      {"ANSEL", "\xA1ukasz /Wa\xB1\xF1" "esa/", "Walesa Lukasz", "&#x141;ukasz /Wa&#x142;&#x119;sa/",
+       "\xC5\x81ukasz /Wa\xC5\x82\xC4\x99sa/"},
+      {"ANSEL", "Ren\xE2" "e /Dub\xE2" "e/", "Dub\x82 Ren\x82", nullptr, "Ren\xC3\xA9 /Dub\xC3\xA9/"},
+      {"ANSEL", "Thi /Nguy\xE3\xE2" "en/", "Nguyen Thi", "Thi /Nguy&#x1EBF;n/", "Thi /Nguy\xE1\xBA\xBFn/"},
+      {"ANSEL", "Jan /Sk\xE2q/", "Skq Jan", "Jan /Skq&#x301;/", "Jan /Skq\xCC\x81/"},
+      {"ANSI", "Hans /R\xF8nne/", "Ronne Hans", "Hans /R&#xF8;nne/", "Hans /R\xC3\xB8nne/"},
+      {"ISO-8859-1", "Ren\xE9 /Dub\xE9/", "Dub\x82 Ren\x82", nullptr, "Ren\xC3\xA9 /Dub\xC3\xA9/"},
+      {"ANSI", "\x8Aime /Ko\x9E" "a/", "Koza Sime", "&#x160;ime /Ko&#x17E;a/", "\xC5\xA0ime /Ko\xC5\xBE" "a/"},
+      // A UTF-8 file's letter written as letter and mark is the one letter.
+      {"UTF-8", "Ren\x65\xCC\x81 /Dub\x65\xCC\x81/", "Dub\x82 Ren\x82", nullptr, "Ren\xC3\xA9 /Dub\xC3\xA9/"},
+      {"LATIN1", "\xD8ystein /\xC5sen/", "\x8F" "sen Oystein", "&#xD8;ystein /\x8F" "sen/", "\xC3\x98ystein /\xC3\x85sen/"},
+  };
+  for (const auto& c : cases) {
+    ImportReport r;
+    const DataSet set = importGedcom(std::string("0 HEAD\n1 GEDC\n2 VERS 5.5.1\n1 CHAR ") + c.charset +
+                                         "\n0 @I1@ INDI\n1 NAME " + c.gedcom + "\n1 BIRT\n2 PLAC " + c.gedcom +
+                                         "\n0 TRLR\n",
+                                     r);
+    ASSERT_EQ(set.names.size(), 1u) << c.gedcom;
+    EXPECT_EQ(set.names[0].name, c.stored) << c.gedcom;
+    const std::string bio = biography(set);
+    if (c.kept) {
+      EXPECT_TRUE(holds(bio, std::string("FULL NAME: ") + c.kept)) << c.gedcom << bio;
+      EXPECT_TRUE(holds(bio, std::string("FULL PLACE OF BIRTH: ") + c.kept)) << c.gedcom << bio;
+      EXPECT_GT(r.charactersChanged, 0) << c.gedcom;
+    } else {
+      EXPECT_TRUE(bio.empty()) << c.gedcom << bio;
+      EXPECT_EQ(r.charactersChanged, 0) << c.gedcom;
+    }
+    const std::string out = exportGedcom(set, {});
+    EXPECT_TRUE(has(firstPerson(out), std::string("1 NAME ") + c.out)) << c.gedcom << "\n" << out;
+    EXPECT_TRUE(has(firstPerson(out), std::string("2 PLAC ") + c.out)) << c.gedcom << "\n" << out;
+    EXPECT_FALSE(has(firstPerson(out), "1 NOTE @N1@")) << c.gedcom << ": the kept lines went back";
+  }
+}
+
 }  // namespace
 }  // namespace rw::interchange
