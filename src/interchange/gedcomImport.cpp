@@ -698,8 +698,13 @@ void Importer::familyLines(int rec, int marr, int owner, int partner) {
     if (const GedcomFact* e = familyEventOfTag(tag)) {
       std::string heading = e->heading;
       if (tag == "EVEN" && !t_.childValue(c, "TYPE").empty()) heading = upperTrimmed(cp437(t_.childValue(c, "TYPE")));
+      // In the set's form when that gives the same GEDCOM back, as a
+      // person's facts are ("BET 1869 AND 1870" as 1869-1870): the export
+      // reads the date of the line in that form.
       const std::string rawDate = cp437(t_.childValue(c, "DATE"));
-      std::string value = eventValue(cp437(t_.text(c)), rawDate, cp437(t_.childValue(c, "PLAC")));
+      const ImportedDate d = importedDate(rawDate, kDateMax);
+      std::string value =
+          eventValue(cp437(t_.text(c)), d.whole ? d.stored : rawDate, cp437(t_.childValue(c, "PLAC")));
       add(heading, value.empty() ? "Y" : value);
       notesOf(c, "NOTE ON IT");
     }

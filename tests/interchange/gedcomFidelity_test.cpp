@@ -360,6 +360,8 @@ TEST(GedcomFidelity, NotesOnAFamilysEventsGoBackUnderTheirEvents) {
       {"1 EVEN\n2 TYPE RESIDENCE\n2 DATE 1851\n2 PLAC Ashby\n2 NOTE At the mill\n",
        {"RESIDENCE (WITH #2): 1851, Ashby", "NOTE ON IT (WITH #2):", "At the mill"}},
       {"1 EVEN\n2 TYPE SEPARATION\n", {"SEPARATION (WITH #2): Y"}},
+      {"1 DIV\n2 DATE BET 1869 AND 1870\n2 PLAC York\n", {"DIVORCED (WITH #2): 1869-1870, York"}},
+      {"1 ENGA\n2 DATE BEF 23 JUL 1848\n", {"ENGAGED (WITH #2): <23.7.1848"}},
       {"1 MARR\n2 DATE 1850\n1 MARR\n2 DATE 1852\n2 NOTE In York\n",
        {"ANOTHER MARRIAGE (WITH #2): 1852", "NOTE ON IT (WITH #2):", "In York"}},
       {"1 DIV Y\n2 NOTE Of the event\n1 NOTE Of the family\n",
