@@ -472,6 +472,20 @@ TEST(GedcomFidelity, AFileWithoutTrailerIsImportedAndToldIncomplete) {
   EXPECT_EQ(r.summary().find("incomplete"), std::string::npos);
 }
 
+// A name and a place of the same text: their spelling is kept when kept is
+// given, and then characters were changed; else the biography is empty.
+void expectKeptSpelling(const DataSet& set, const ImportReport& r, const char* kept, const std::string& gedcom) {
+  const std::string bio = biography(set);
+  if (kept) {
+    EXPECT_TRUE(holds(bio, std::string("FULL NAME: ") + kept)) << gedcom << bio;
+    EXPECT_TRUE(holds(bio, std::string("FULL PLACE OF BIRTH: ") + kept)) << gedcom << bio;
+    EXPECT_GT(r.charactersChanged, 0) << gedcom;
+  } else {
+    EXPECT_TRUE(bio.empty()) << gedcom << bio;
+    EXPECT_EQ(r.charactersChanged, 0) << gedcom;
+  }
+}
+
 TEST(GedcomFidelity, LettersTheCodePageLacksAreWrittenInLatinAndComeBackWhole) {
   const struct {
     const char* gedcom;  // UTF-8
@@ -496,14 +510,7 @@ TEST(GedcomFidelity, LettersTheCodePageLacksAreWrittenInLatinAndComeBackWhole) {
     for (auto& ch : want) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     EXPECT_EQ(name, want) << c.gedcom;
     EXPECT_EQ(set.names[0].name.find('?'), std::string::npos) << c.gedcom;
-    const std::string bio = biography(set);
-    if (c.kept) {
-      EXPECT_TRUE(holds(bio, std::string("FULL NAME: ") + c.kept)) << c.gedcom << bio;
-      EXPECT_TRUE(holds(bio, std::string("FULL PLACE OF BIRTH: ") + c.kept)) << c.gedcom << bio;
-      EXPECT_GT(r.charactersChanged, 0) << c.gedcom;
-    } else {
-      EXPECT_TRUE(bio.empty()) << c.gedcom;
-    }
+    expectKeptSpelling(set, r, c.kept, c.gedcom);
     const std::vector<std::string> out = firstPerson(exportGedcom(set, {}));
     EXPECT_TRUE(has(out, std::string("1 NAME ") + c.gedcom)) << c.gedcom;
     EXPECT_TRUE(has(out, std::string("2 PLAC ") + c.gedcom)) << c.gedcom;
@@ -546,15 +553,7 @@ TEST(GedcomFidelity, AnAnselOrLatin1FileKeepsItsSpellingToo) {
                                      r);
     ASSERT_EQ(set.names.size(), 1u) << c.gedcom;
     EXPECT_EQ(set.names[0].name, c.stored) << c.gedcom;
-    const std::string bio = biography(set);
-    if (c.kept) {
-      EXPECT_TRUE(holds(bio, std::string("FULL NAME: ") + c.kept)) << c.gedcom << bio;
-      EXPECT_TRUE(holds(bio, std::string("FULL PLACE OF BIRTH: ") + c.kept)) << c.gedcom << bio;
-      EXPECT_GT(r.charactersChanged, 0) << c.gedcom;
-    } else {
-      EXPECT_TRUE(bio.empty()) << c.gedcom << bio;
-      EXPECT_EQ(r.charactersChanged, 0) << c.gedcom;
-    }
+    expectKeptSpelling(set, r, c.kept, c.gedcom);
     const std::string out = exportGedcom(set, {});
     EXPECT_TRUE(has(firstPerson(out), std::string("1 NAME ") + c.out)) << c.gedcom << "\n" << out;
     EXPECT_TRUE(has(firstPerson(out), std::string("2 PLAC ") + c.out)) << c.gedcom << "\n" << out;
