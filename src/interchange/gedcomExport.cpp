@@ -35,7 +35,7 @@ struct Person {
   struct FamilyFact {
     const GedcomFact* event;
     std::string type;  // an EVEN's own heading ("RESIDENCE (WITH #2): ...")
-    int partner;
+    int partner;  // -1: the family of the person alone
     std::string value;
     std::vector<std::string> notes;  // "NOTE ON IT (WITH #2):" after it
   };
@@ -302,23 +302,34 @@ std::string exportGedcom(const DataSet& set, const ExportOptions& options, Expor
         people[p].facts.emplace_back(fact, *v);
         for (std::size_t j = k + at.first; j < k + at.second; ++j) drop[j] = 1;
       }
+      // The partner a family line names after " (WITH ": a spouse by number
+      // ("#2"), or NOBODY NAMED for the family p has alone (-1); kNoFamily
+      // when the set has no such family of p.
+      constexpr int kNoFamily = -2;
+      const auto partnerIn = [&](const std::string& named) {
+        if (named == kNobodyNamed) return couple.count({-1, p}) || couple.count({-2, p}) ? -1 : kNoFamily;
+        if (named.empty() || named[0] != '#') return kNoFamily;
+        const int partner = personOf(named.substr(1));
+        return partner >= 0 && couple.count(unordered(p, partner)) ? partner : kNoFamily;
+      };
+      const auto familyLine = [](const std::string& l) {
+        return l.find(" (WITH #") != std::string::npos ||
+               l.find(" (WITH " + std::string(kNobodyNamed) + ")") != std::string::npos;
+      };
       // A note heading of a family ("NOTE ON THE FAMILY (WITH #2):"), and
       // the note's lines after it up to the next heading or family line.
-      const auto noteHeading = [](const std::string& l) {
-        return l.size() > 2 && l.compare(l.size() - 2, 2, "):") == 0 && l.find(" (WITH #") != std::string::npos;
+      const auto noteHeading = [&](const std::string& l) {
+        return l.size() > 2 && l.compare(l.size() - 2, 2, "):") == 0 && familyLine(l);
       };
       const auto notePartner = [&](std::size_t k, std::string_view heading) {
         const std::string& l = b.lines[k];
-        const std::string start = std::string(heading) + " (WITH #";
-        if (drop[k] || !noteHeading(l) || l.rfind(start, 0) != 0) return -1;
-        const int partner = personOf(l.substr(start.size(), l.size() - 2 - start.size()));
-        return partner >= 0 && couple.count(unordered(p, partner)) ? partner : -1;
+        const std::string start = std::string(heading) + " (WITH ";
+        if (drop[k] || !noteHeading(l) || l.rfind(start, 0) != 0) return kNoFamily;
+        return partnerIn(l.substr(start.size(), l.size() - 2 - start.size()));
       };
       const auto noteEnd = [&](std::size_t k) {
         std::size_t end = k + 1;
-        while (end < b.lines.size() && !drop[end] && !noteHeading(b.lines[end]) &&
-               b.lines[end].find(" (WITH #") == std::string::npos)
-          ++end;
+        while (end < b.lines.size() && !drop[end] && !familyLine(b.lines[end])) ++end;
         return end;
       };
       const auto noteText = [&](std::size_t k, std::size_t end) {
@@ -331,12 +342,13 @@ std::string exportGedcom(const DataSet& set, const ExportOptions& options, Expor
       // EVEN of that type.
       for (std::size_t k = 0; k < b.lines.size(); ++k) {
         const std::string& l = b.lines[k];
-        const std::size_t with = l.find(" (WITH #"), close = l.find("): ");
-        if (drop[k] || with == std::string::npos || close == std::string::npos || close < with) continue;
+        const std::size_t with = l.find(" (WITH "), close = l.find("): ");
+        if (drop[k] || !familyLine(l) || with == std::string::npos || close == std::string::npos || close < with)
+          continue;
         const std::string heading = l.substr(0, with);
         const GedcomFact* event = familyEventOfHeading(heading);
-        const int partner = personOf(l.substr(with + 8, close - with - 8));
-        if (heading.empty() || partner < 0 || !couple.count(unordered(p, partner))) continue;
+        const int partner = partnerIn(l.substr(with + 7, close - with - 7));
+        if (heading.empty() || partner == kNoFamily) continue;
         std::pair<std::size_t, std::size_t> at;
         const auto v = keptValue({b.lines.begin() + static_cast<std::ptrdiff_t>(k), b.lines.end()},
                                  l.substr(0, close + 1), at);
@@ -353,9 +365,9 @@ std::string exportGedcom(const DataSet& set, const ExportOptions& options, Expor
       // "NOTE ON THE FAMILY (WITH #2):" or "NOTE ON THE MARRIAGE (WITH #2):"
       // and its lines: that family's note, or its marriage's.
       for (std::size_t k = 0; k < b.lines.size(); ++k) {
-        const bool onMarriage = notePartner(k, "NOTE ON THE MARRIAGE") >= 0;
+        const bool onMarriage = notePartner(k, "NOTE ON THE MARRIAGE") != kNoFamily;
         const int partner = onMarriage ? notePartner(k, "NOTE ON THE MARRIAGE") : notePartner(k, "NOTE ON THE FAMILY");
-        if (partner < 0) continue;
+        if (partner == kNoFamily) continue;
         const std::size_t end = noteEnd(k);
         people[p].familyNotes.push_back({onMarriage, partner, noteText(k, end)});
         k = end - 1;
@@ -627,12 +639,13 @@ std::string exportGedcom(const DataSet& set, const ExportOptions& options, Expor
     if (f.husband >= 0) line(1, "HUSB", "@I" + std::to_string(f.husband + 1) + "@");
     if (f.wife >= 0) line(1, "WIFE", "@I" + std::to_string(f.wife + 1) + "@");
     for (int ch : f.children) line(1, "CHIL", "@I" + std::to_string(ch + 1) + "@");
-    // The notes of the family, or of its marriage, that the couple's biographies hold.
+    // The notes of the family, or of its marriage, that the couple's
+    // biographies hold (a family of one: with nobody named, partner -1).
     const auto familyNotes = [&](bool onMarriage) {
       std::vector<const std::string*> texts;
       for (int who : {f.husband, f.wife}) {
         const int other = who == f.husband ? f.wife : f.husband;
-        if (who < 0 || other < 0) continue;
+        if (who < 0) continue;
         for (const auto& n : people[static_cast<std::size_t>(who)].familyNotes)
           if (n.partner == other && n.onMarriage == onMarriage) texts.push_back(&n.text);
       }
@@ -653,7 +666,7 @@ std::string exportGedcom(const DataSet& set, const ExportOptions& options, Expor
     }
     for (int who : {f.husband, f.wife}) {
       const int other = who == f.husband ? f.wife : f.husband;
-      if (who < 0 || other < 0) continue;
+      if (who < 0) continue;
       for (const auto& e : people[static_cast<std::size_t>(who)].familyFacts) {
         if (e.partner != other) continue;
         writeFact(*e.event, e.value, e.type);

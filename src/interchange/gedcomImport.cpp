@@ -605,8 +605,8 @@ void Importer::readFamily(int rec) {
       owner = w;
     else
       ++r_.notPlaced["marriages beyond four (a fifth marriage)"];
-  } else if (marr >= 0) {
-    ++r_.notPlaced["marriages with one partner only"];
+  } else if (marr >= 0 && owner < 0) {
+    ++r_.notPlaced["marriages of families without partners"];
   }
   for (int c : node(rec).children) {
     if (node(c).tag != "CHIL") continue;
@@ -668,8 +668,10 @@ void Importer::readFamily(int rec) {
 void Importer::familyLines(int rec, int marr, int owner, int partner) {
   if (owner < 0) return;
   std::vector<std::string> lines;
-  const std::string with =
-      partner >= 0 ? " (WITH #" + set_.names[static_cast<std::size_t>(partner)].number + ")" : std::string();
+  const std::string with = " (WITH " +
+                           (partner >= 0 ? "#" + set_.names[static_cast<std::size_t>(partner)].number
+                                         : std::string(kNobodyNamed)) +
+                           ")";
   const auto add = [&](const std::string& heading, std::string text) {
     appendBiographyLine(lines, heading + with + ": " + text);
     ++r_.inBiography[heading];
@@ -688,25 +690,26 @@ void Importer::familyLines(int rec, int marr, int owner, int partner) {
       for (std::string& l : blockLines(t_.text(linked ? it->second : c))) lines.push_back(std::move(l));
     }
   };
+  const auto event = [&](int c, const std::string& heading) {
+    // In the set's form when that gives the same GEDCOM back, as a
+    // person's facts are ("BET 1869 AND 1870" as 1869-1870): the export
+    // reads the date of the line in that form.
+    const std::string rawDate = cp437(t_.childValue(c, "DATE"));
+    const ImportedDate d = importedDate(rawDate, kDateMax);
+    std::string value = eventValue(cp437(t_.text(c)), d.whole ? d.stored : rawDate, cp437(t_.childValue(c, "PLAC")));
+    add(heading, value.empty() ? "Y" : value);
+    notesOf(c, "NOTE ON IT");
+  };
   for (int c : node(rec).children) {
     const std::string& tag = node(c).tag;
-    if (c == marr) {
-      notesOf(c, "NOTE ON THE MARRIAGE");
-      continue;
-    }
-    if (tag == "NOTE") continue;
-    if (const GedcomFact* e = familyEventOfTag(tag)) {
+    if (c == marr && partner >= 0) {
+      notesOf(c, "NOTE ON THE MARRIAGE");  // the marriage itself is in the spouse slot
+    } else if (c == marr) {
+      event(c, loneMarriage()->heading);
+    } else if (const GedcomFact* e = tag == "NOTE" ? nullptr : familyEventOfTag(tag)) {
       std::string heading = e->heading;
       if (tag == "EVEN" && !t_.childValue(c, "TYPE").empty()) heading = upperTrimmed(cp437(t_.childValue(c, "TYPE")));
-      // In the set's form when that gives the same GEDCOM back, as a
-      // person's facts are ("BET 1869 AND 1870" as 1869-1870): the export
-      // reads the date of the line in that form.
-      const std::string rawDate = cp437(t_.childValue(c, "DATE"));
-      const ImportedDate d = importedDate(rawDate, kDateMax);
-      std::string value =
-          eventValue(cp437(t_.text(c)), d.whole ? d.stored : rawDate, cp437(t_.childValue(c, "PLAC")));
-      add(heading, value.empty() ? "Y" : value);
-      notesOf(c, "NOTE ON IT");
+      event(c, heading);
     }
   }
   notesOf(rec, "NOTE ON THE FAMILY");

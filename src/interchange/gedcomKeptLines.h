@@ -1,7 +1,8 @@
 // Biography lines that keep the whole of a value its field holds only in
-// part ("FULL PLACE OF BIRTH: San Francisco, San Francisco Co., CA"): the
-// family historian reads them, and an export gives the whole value back
-// while the field still holds what the import made of it.
+// part ("FULL PLACE OF BIRTH: San Francisco, San Francisco Co., CA"), and a
+// child's links the record has no field for (a second parent family, a
+// pedigree): the family historian reads them, and an export gives the
+// whole value back while the field still holds what the import made of it.
 #pragma once
 #include <array>
 #include <optional>

@@ -382,6 +382,44 @@ TEST(GedcomFidelity, NotesOnAFamilysEventsGoBackUnderTheirEvents) {
   }
 }
 
+// A family with one partner has no spouse slot: its marriage, events and
+// notes are lines "(WITH NOBODY NAMED)" of that partner, and go back to the
+// family the export makes of the partner and the children.
+TEST(GedcomFidelity, AFamilyWithOnePartnerKeepsItsMarriage) {
+  const struct {
+    const char* family;  // the FAM record, in and out
+    const char* number;  // whose biography
+    std::vector<std::string> biography;
+  } cases[] = {
+      {"0 @F1@ FAM\n1 HUSB @I1@\n1 CHIL @I3@\n1 MARR\n2 DATE 1850\n2 PLAC Ashby\n2 NOTE In church\n1 DIV Y\n"
+       "1 NOTE Of the family\n",
+       "1",
+       {"MARRIAGE (WITH NOBODY NAMED): 1850, Ashby", "NOTE ON IT (WITH NOBODY NAMED):", "In church",
+        "DIVORCED (WITH NOBODY NAMED): Y", "NOTE ON THE FAMILY (WITH NOBODY NAMED):", "Of the family"}},
+      {"0 @F1@ FAM\n1 WIFE @I2@\n1 CHIL @I3@\n1 MARR Y\n1 MARR\n2 DATE 1860\n", "2",
+       {"MARRIAGE (WITH NOBODY NAMED): Y", "ANOTHER MARRIAGE (WITH NOBODY NAMED): 1860"}},
+  };
+  for (const auto& c : cases) {
+    ImportReport r;
+    const DataSet set = load(std::string(kCouple) + "0 @I3@ INDI\n1 NAME Kit /Ashby/\n" + c.family, r);
+    ASSERT_EQ(set.biographies.size(), 1u) << c.family;
+    EXPECT_EQ(set.biographies[0].number, c.number);
+    EXPECT_EQ(set.biographies[0].lines, c.biography) << c.family;
+    EXPECT_EQ(r.notPlaced.size(), 0u) << r.summary();
+    const std::string out = exportGedcom(set, {});
+    EXPECT_EQ(firstFamily(out), c.family) << out;
+    EXPECT_EQ(out.find("NOBODY"), std::string::npos) << out;
+  }
+  // Without children the partner alone is no family of the set: the lines stay.
+  ImportReport r;
+  const DataSet set = load(std::string(kCouple) + "0 @F1@ FAM\n1 HUSB @I1@\n1 MARR\n2 DATE 1850\n", r);
+  ASSERT_EQ(set.biographies.size(), 1u);
+  EXPECT_EQ(set.biographies[0].lines, std::vector<std::string>{"MARRIAGE (WITH NOBODY NAMED): 1850"});
+  const std::string out = exportGedcom(set, {});
+  EXPECT_NE(out.find("NOTE MARRIAGE (WITH NOBODY NAMED): 1850\n"), std::string::npos) << out;
+  EXPECT_EQ(firstFamily(out), "") << out;
+}
+
 // A family line whose partner is no spouse of the person, or whose note has
 // no event before it, stays where it is: a note of the person.
 TEST(GedcomFidelity, AFamilyLineOfNoFamilyStaysInTheBiography) {
