@@ -35,7 +35,7 @@ struct Person {
   struct FamilyFact {
     const GedcomFact* event;
     std::string type;  // an EVEN's own heading ("RESIDENCE (WITH #2): ...")
-    int partner;  // -1: the family of the person alone
+    int partner;       // -1: the family of the person alone
     std::string value;
     std::vector<std::string> notes;  // "NOTE ON IT (WITH #2):" after it
   };
@@ -343,7 +343,8 @@ std::string exportGedcom(const DataSet& set, const ExportOptions& options, Expor
       for (std::size_t k = 0; k < b.lines.size(); ++k) {
         const std::string& l = b.lines[k];
         const std::size_t with = l.find(" (WITH "), close = l.find("): ");
-        if (drop[k] || !familyLine(l) || with == std::string::npos || close == std::string::npos || close < with)
+        if (drop[k] || !familyLine(l) || with == std::string::npos || close == std::string::npos ||
+            close < with)
           continue;
         const std::string heading = l.substr(0, with);
         const GedcomFact* event = familyEventOfHeading(heading);
@@ -353,7 +354,8 @@ std::string exportGedcom(const DataSet& set, const ExportOptions& options, Expor
         const auto v = keptValue({b.lines.begin() + static_cast<std::ptrdiff_t>(k), b.lines.end()},
                                  l.substr(0, close + 1), at);
         if (!v || v->empty()) continue;
-        Person::FamilyFact fact{event ? event : familyEventOfTag("EVEN"), event ? "" : heading, partner, *v, {}};
+        Person::FamilyFact fact{
+            event ? event : familyEventOfTag("EVEN"), event ? "" : heading, partner, *v, {}};
         for (std::size_t j = k + at.first; j < k + at.second; ++j) drop[j] = 1;
         for (std::size_t j = k + at.second; j < b.lines.size() && notePartner(j, "NOTE ON IT") == partner;) {
           const std::size_t end = noteEnd(j);
@@ -366,7 +368,8 @@ std::string exportGedcom(const DataSet& set, const ExportOptions& options, Expor
       // and its lines: that family's note, or its marriage's.
       for (std::size_t k = 0; k < b.lines.size(); ++k) {
         const bool onMarriage = notePartner(k, "NOTE ON THE MARRIAGE") != kNoFamily;
-        const int partner = onMarriage ? notePartner(k, "NOTE ON THE MARRIAGE") : notePartner(k, "NOTE ON THE FAMILY");
+        const int partner =
+            onMarriage ? notePartner(k, "NOTE ON THE MARRIAGE") : notePartner(k, "NOTE ON THE FAMILY");
         if (partner == kNoFamily) continue;
         const std::size_t end = noteEnd(k);
         people[p].familyNotes.push_back({onMarriage, partner, noteText(k, end)});
@@ -377,7 +380,8 @@ std::string exportGedcom(const DataSet& set, const ExportOptions& options, Expor
         const auto second = drop[k] ? std::nullopt : readSecondParentsLine(b.lines[k]);
         if (!second) continue;
         const int f = personOf(second->father), m = personOf(second->mother);
-        if ((!second->father.empty() && f < 0) || (!second->mother.empty() && m < 0) || (f < 0 && m < 0)) continue;
+        if ((!second->father.empty() && f < 0) || (!second->mother.empty() && m < 0) || (f < 0 && m < 0))
+          continue;
         const auto key = f >= 0 && m >= 0 ? unordered(f, m) : std::make_pair(f >= 0 ? -1 : -2, f >= 0 ? f : m);
         const auto it = couple.find(key);
         if (it == couple.end() || it->second < 0) continue;  // no such family: the line stays

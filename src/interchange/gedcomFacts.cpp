@@ -19,13 +19,12 @@ constexpr GedcomFact kFacts[] = {
 };
 
 constexpr GedcomFact kFamilyEvents[] = {
-    {"MARR", "ANOTHER MARRIAGE", true},   {"MARR", "MARRIAGE", true},
-    {"DIV", "DIVORCED", true},
-    {"DIVF", "DIVORCE FILED", true},      {"ANUL", "ANNULLED", true},
-    {"ENGA", "ENGAGED", true},            {"MARB", "MARRIAGE BANNS", true},
-    {"MARC", "MARRIAGE CONTRACT", true},  {"MARL", "MARRIAGE LICENCE", true},
-    {"MARS", "MARRIAGE SETTLEMENT", true}, {"CENS", "CENSUS", true},
-    {"EVEN", "FAMILY EVENT", true},
+    {"MARR", "ANOTHER MARRIAGE", true}, {"MARR", "MARRIAGE", true},
+    {"DIV", "DIVORCED", true},          {"DIVF", "DIVORCE FILED", true},
+    {"ANUL", "ANNULLED", true},         {"ENGA", "ENGAGED", true},
+    {"MARB", "MARRIAGE BANNS", true},   {"MARC", "MARRIAGE CONTRACT", true},
+    {"MARL", "MARRIAGE LICENCE", true}, {"MARS", "MARRIAGE SETTLEMENT", true},
+    {"CENS", "CENSUS", true},           {"EVEN", "FAMILY EVENT", true},
 };
 
 // The fact of a table whose tag or heading (field) is key.

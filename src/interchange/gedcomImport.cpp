@@ -96,7 +96,8 @@ class Importer {
   // The whole value, as the file spells it, on a line of the person's biography.
   void keep(int person, KeptField field, const std::string& raw) {
     if (person < 0) return;
-    const std::string value = keptSpelling(t_.charset == GedcomCharset::utf8 ? raw : gedcomTextToUtf8(raw, t_.charset));
+    const std::string value =
+        keptSpelling(t_.charset == GedcomCharset::utf8 ? raw : gedcomTextToUtf8(raw, t_.charset));
     appendBiographyLine(kept_, keptLine(field, value));
   }
   std::vector<std::string> blockLines(const std::string& raw);
@@ -109,7 +110,7 @@ class Importer {
   std::unordered_map<int, std::string> titleOfSource_;
   // Each person's first FAMC that names a family of the file listing them.
   std::unordered_map<int, std::string> firstParentFamily_;
-  std::vector<int> personNode_;  // each person's INDI record
+  std::vector<int> personNode_;        // each person's INDI record
   std::set<std::string> titlesTaken_;  // the keys of the bibliography's entries
   void readFamily(int rec);
   // What a family holds beyond its first marriage, as lines of the biography of owner.
@@ -650,9 +651,9 @@ void Importer::readFamily(int rec) {
       // A second parent family (adoptive parents, say): the child's
       // biography names them, and the export makes them a family again.
       std::vector<std::string> lines;
-      appendBiographyLine(lines, secondParentsLine({h >= 0 ? names[static_cast<std::size_t>(h)].number : "",
-                                                    w >= 0 ? names[static_cast<std::size_t>(w)].number : "",
-                                                    pedigree}));
+      appendBiographyLine(
+          lines, secondParentsLine({h >= 0 ? names[static_cast<std::size_t>(h)].number : "",
+                                    w >= 0 ? names[static_cast<std::size_t>(w)].number : "", pedigree}));
       notes_.push_back({c, ch, std::move(lines)});
       ++r_.inBiography["SECOND PARENTS"];
     }
@@ -696,7 +697,8 @@ void Importer::familyLines(int rec, int marr, int owner, int partner) {
     // reads the date of the line in that form.
     const std::string rawDate = cp437(t_.childValue(c, "DATE"));
     const ImportedDate d = importedDate(rawDate, kDateMax);
-    std::string value = eventValue(cp437(t_.text(c)), d.whole ? d.stored : rawDate, cp437(t_.childValue(c, "PLAC")));
+    std::string value =
+        eventValue(cp437(t_.text(c)), d.whole ? d.stored : rawDate, cp437(t_.childValue(c, "PLAC")));
     add(heading, value.empty() ? "Y" : value);
     notesOf(c, "NOTE ON IT");
   };

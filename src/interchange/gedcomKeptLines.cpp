@@ -26,8 +26,8 @@ std::string numberAfter(std::string_view text, std::string_view label) {
   const std::size_t at = text.find(label);
   if (at == std::string_view::npos) return {};
   const std::size_t from = at + label.size();
-  return std::string(text.substr(from, text.find(',', from) == std::string_view::npos ? text.npos
-                                                                                     : text.find(',', from) - from));
+  return std::string(text.substr(
+      from, text.find(',', from) == std::string_view::npos ? text.npos : text.find(',', from) - from));
 }
 
 }  // namespace
@@ -36,7 +36,8 @@ std::string secondParentsLine(const SecondParents& parents) {
   std::string line(kSecondParents);
   line.pop_back();
   if (!parents.father.empty()) line += " FATHER #" + parents.father;
-  if (!parents.mother.empty()) line += std::string(parents.father.empty() ? "" : ",") + " MOTHER #" + parents.mother;
+  if (!parents.mother.empty())
+    line += std::string(parents.father.empty() ? "" : ",") + " MOTHER #" + parents.mother;
   if (const std::string p = pedigreeText(parents.pedigree); !p.empty()) line += " (" + p + ")";
   return line;
 }
@@ -56,7 +57,9 @@ std::optional<SecondParents> readSecondParentsLine(std::string_view line) {
   return out;
 }
 
-std::string pedigreeLine(std::string_view pedigree) { return std::string(kPedigree) + pedigreeText(pedigree); }
+std::string pedigreeLine(std::string_view pedigree) {
+  return std::string(kPedigree) + pedigreeText(pedigree);
+}
 
 std::optional<std::string> readPedigreeLine(std::string_view line) {
   if (line.substr(0, kPedigree.size()) != kPedigree || line.size() == kPedigree.size()) return std::nullopt;

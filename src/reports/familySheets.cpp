@@ -167,7 +167,8 @@ std::string personSheetDocument(const Family& family, const ReportOptions& optio
     // "married MARRIED" would say it twice.
     const std::string date = isUndatedMarriage(m.date) ? std::string() : m.date;
     if (!m.date.empty() || !m.place.empty())
-      doc += "      married" + (date.empty() && m.place.empty() ? "" : " " + plainText(datePlace(date, m.place))) + '\n';
+      doc += "      married" +
+             (date.empty() && m.place.empty() ? "" : " " + plainText(datePlace(date, m.place))) + '\n';
   }
   if (p->marriages.empty()) doc += "  (none known)\n";
   doc += "\n~BCHILDREN~b\n" + childLines(family, p->children, options);

@@ -103,7 +103,8 @@ TEST(DataSetCheck, FindsEachKindOfFault) {
       {"each word only in its own field",
        {wordsInOtherFields, person("2")},
        {"1", "2"},
-       {"dates that do not parse: number 1, birth: MARRIED", "dates that do not parse: number 1, death: MARRIED",
+       {"dates that do not parse: number 1, birth: MARRIED",
+        "dates that do not parse: number 1, death: MARRIED",
         "dates that do not parse: number 1, marriage: DECEASED"}},
   };
   for (const auto& c : cases) {

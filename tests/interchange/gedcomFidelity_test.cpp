@@ -289,7 +289,10 @@ TEST(GedcomFidelity, AMarriageWithoutADateOrPlaceIsKept) {
       {"1 DIV Y\n", "", "", {"DIVORCED (WITH #2): Y"}, "1 DIV Y\n"},
       {"1 MARR\n2 PLAC Ashby\n", "", "Ashby", {}, "1 MARR\n2 PLAC Ashby\n"},
       {"1 MARR\n2 DATE 1850\n", "1850", "", {}, "1 MARR\n2 DATE 1850\n"},
-      {"1 MARR Y\n2 NOTE By licence\n", "MARRIED", "", {"NOTE ON THE MARRIAGE (WITH #2):", "By licence"},
+      {"1 MARR Y\n2 NOTE By licence\n",
+       "MARRIED",
+       "",
+       {"NOTE ON THE MARRIAGE (WITH #2):", "By licence"},
        "1 MARR\n2 NOTE By licence\n"},
       {"1 MARR Y\n1 MARR Y\n", "MARRIED", "", {"ANOTHER MARRIAGE (WITH #2): Y"}, "1 MARR Y\n1 MARR Y\n"},
   };
@@ -306,7 +309,8 @@ TEST(GedcomFidelity, AMarriageWithoutADateOrPlaceIsKept) {
     for (const auto& f : checkDataSet(set, std::vector<int>(set.records.size(), 24)))
       ADD_FAILURE() << c.family << f.kind << ": " << f.what;
     const std::string out = exportGedcom(set, {});
-    EXPECT_EQ(firstFamily(out), std::string("0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n") + c.out) << c.family << out;
+    EXPECT_EQ(firstFamily(out), std::string("0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n") + c.out)
+        << c.family << out;
     // And in again: the same fields.
     ImportReport again;
     const DataSet back = importGedcom(out, again);
@@ -349,9 +353,9 @@ TEST(GedcomFidelity, NotesOnAFamilysEventsGoBackUnderTheirEvents) {
       {"1 MARB\n2 DATE 3 MAR 1850\n2 PLAC Ashby\n2 NOTE Read three times\n",
        {"MARRIAGE BANNS (WITH #2): 3 MAR 1850, Ashby", "NOTE ON IT (WITH #2):", "Read three times"}},
       {"1 MARC Y\n2 NOTE Her dowry\n1 MARL Y\n2 NOTE From the bishop\n1 MARS Y\n2 NOTE The farm\n",
-       {"MARRIAGE CONTRACT (WITH #2): Y", "NOTE ON IT (WITH #2):", "Her dowry", "MARRIAGE LICENCE (WITH #2): Y",
-        "NOTE ON IT (WITH #2):", "From the bishop", "MARRIAGE SETTLEMENT (WITH #2): Y", "NOTE ON IT (WITH #2):",
-        "The farm"}},
+       {"MARRIAGE CONTRACT (WITH #2): Y", "NOTE ON IT (WITH #2):", "Her dowry",
+        "MARRIAGE LICENCE (WITH #2): Y", "NOTE ON IT (WITH #2):", "From the bishop",
+        "MARRIAGE SETTLEMENT (WITH #2): Y", "NOTE ON IT (WITH #2):", "The farm"}},
       {"1 ANUL\n2 DATE 1852\n2 NOTE By Rome\n1 CENS\n2 DATE 1851\n2 NOTE Both at home\n",
        {"ANNULLED (WITH #2): 1852", "NOTE ON IT (WITH #2):", "By Rome", "CENSUS (WITH #2): 1851",
         "NOTE ON IT (WITH #2):", "Both at home"}},
@@ -365,8 +369,8 @@ TEST(GedcomFidelity, NotesOnAFamilysEventsGoBackUnderTheirEvents) {
       {"1 MARR\n2 DATE 1850\n1 MARR\n2 DATE 1852\n2 NOTE In York\n",
        {"ANOTHER MARRIAGE (WITH #2): 1852", "NOTE ON IT (WITH #2):", "In York"}},
       {"1 DIV Y\n2 NOTE Of the event\n1 NOTE Of the family\n",
-       {"DIVORCED (WITH #2): Y", "NOTE ON IT (WITH #2):", "Of the event", "NOTE ON THE FAMILY (WITH #2):",
-        "Of the family"}},
+       {"DIVORCED (WITH #2): Y", "NOTE ON IT (WITH #2):", "Of the event",
+        "NOTE ON THE FAMILY (WITH #2):", "Of the family"}},
   };
   for (const auto& c : cases) {
     const std::string family = std::string("0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n") + c.family;
@@ -396,7 +400,8 @@ TEST(GedcomFidelity, AFamilyWithOnePartnerKeepsItsMarriage) {
        "1",
        {"MARRIAGE (WITH NOBODY NAMED): 1850, Ashby", "NOTE ON IT (WITH NOBODY NAMED):", "In church",
         "DIVORCED (WITH NOBODY NAMED): Y", "NOTE ON THE FAMILY (WITH NOBODY NAMED):", "Of the family"}},
-      {"0 @F1@ FAM\n1 WIFE @I2@\n1 CHIL @I3@\n1 MARR Y\n1 MARR\n2 DATE 1860\n", "2",
+      {"0 @F1@ FAM\n1 WIFE @I2@\n1 CHIL @I3@\n1 MARR Y\n1 MARR\n2 DATE 1860\n",
+       "2",
        {"MARRIAGE (WITH NOBODY NAMED): Y", "ANOTHER MARRIAGE (WITH NOBODY NAMED): 1860"}},
   };
   for (const auto& c : cases) {
@@ -427,10 +432,13 @@ TEST(GedcomFidelity, AFamilyLineOfNoFamilyStaysInTheBiography) {
   DataSet set = load(kCouple, r);
   ASSERT_EQ(set.records.size(), 2u);
   set.records[0].spouseNumber[0] = "2";
-  set.biographies.push_back({"1", {"SEPARATION (WITH #7): 1860", "NOTE ON IT (WITH #2):", "Nothing before it"}});
+  set.biographies.push_back(
+      {"1", {"SEPARATION (WITH #7): 1860", "NOTE ON IT (WITH #2):", "Nothing before it"}});
   const std::string out = exportGedcom(set, {});
-  EXPECT_NE(out.find("0 @N1@ NOTE SEPARATION (WITH #7): 1860\n1 CONT NOTE ON IT (WITH #2):\n1 CONT Nothing before it\n"),
-            std::string::npos)
+  EXPECT_NE(
+      out.find(
+          "0 @N1@ NOTE SEPARATION (WITH #7): 1860\n1 CONT NOTE ON IT (WITH #2):\n1 CONT Nothing before it\n"),
+      std::string::npos)
       << out;
   EXPECT_EQ(firstFamily(out), "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n") << out;
 }
@@ -445,13 +453,21 @@ TEST(GedcomFidelity, APedigreeStaysWithItsParentFamily) {
     std::vector<std::vector<std::string>> biography;
     const char* out;
   } cases[] = {
-      {"1 FAMC @F1@\n2 PEDI birth\n1 FAMC @F2@\n2 PEDI adopted\n", "1",
-       {{"SECOND PARENTS: FATHER #3, MOTHER #4 (adopted)"}}, "1 FAMC @F1@\n1 FAMC @F2@\n2 PEDI adopted\n"},
-      {"1 FAMC @F1@\n2 PEDI foster\n1 FAMC @F2@\n", "1",
-       {{"PEDIGREE: foster"}, {"SECOND PARENTS: FATHER #3, MOTHER #4"}}, nullptr},
-      {"1 FAMC @F2@\n2 PEDI adopted\n1 FAMC @F1@\n2 PEDI birth\n", "3",
-       {{"SECOND PARENTS: FATHER #1, MOTHER #2 (birth)"}, {"PEDIGREE: adopted"}}, nullptr},
-      {"1 FAMC @F1@\n1 FAMC @F2@\n2 PEDI sealed\n", "1", {{"SECOND PARENTS: FATHER #3, MOTHER #4 (sealed)"}},
+      {"1 FAMC @F1@\n2 PEDI birth\n1 FAMC @F2@\n2 PEDI adopted\n",
+       "1",
+       {{"SECOND PARENTS: FATHER #3, MOTHER #4 (adopted)"}},
+       "1 FAMC @F1@\n1 FAMC @F2@\n2 PEDI adopted\n"},
+      {"1 FAMC @F1@\n2 PEDI foster\n1 FAMC @F2@\n",
+       "1",
+       {{"PEDIGREE: foster"}, {"SECOND PARENTS: FATHER #3, MOTHER #4"}},
+       nullptr},
+      {"1 FAMC @F2@\n2 PEDI adopted\n1 FAMC @F1@\n2 PEDI birth\n",
+       "3",
+       {{"SECOND PARENTS: FATHER #1, MOTHER #2 (birth)"}, {"PEDIGREE: adopted"}},
+       nullptr},
+      {"1 FAMC @F1@\n1 FAMC @F2@\n2 PEDI sealed\n",
+       "1",
+       {{"SECOND PARENTS: FATHER #3, MOTHER #4 (sealed)"}},
        nullptr},
       {"1 FAMC @F1@\n1 FAMC @F2@\n", "1", {{"SECOND PARENTS: FATHER #3, MOTHER #4"}}, nullptr},
   };
@@ -460,8 +476,10 @@ TEST(GedcomFidelity, APedigreeStaysWithItsParentFamily) {
     const DataSet set = load(
         "0 @I1@ INDI\n1 NAME Tom /Low/\n1 SEX M\n0 @I2@ INDI\n1 NAME Ann /Low/\n1 SEX F\n"
         "0 @I3@ INDI\n1 NAME Sam /Hart/\n1 SEX M\n0 @I4@ INDI\n1 NAME Eve /Hart/\n1 SEX F\n"
-        "0 @I5@ INDI\n1 NAME Kit /Low/\n" + std::string(c.famc) +
-            "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I5@\n0 @F2@ FAM\n1 HUSB @I3@\n1 WIFE @I4@\n1 CHIL @I5@\n",
+        "0 @I5@ INDI\n1 NAME Kit /Low/\n" +
+            std::string(c.famc) +
+            "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I5@\n0 @F2@ FAM\n1 HUSB @I3@\n1 WIFE @I4@\n1 CHIL "
+            "@I5@\n",
         r);
     ASSERT_EQ(set.records.size(), 5u);
     EXPECT_EQ(set.records[4].fatherNumber, c.father) << c.famc;
@@ -512,7 +530,8 @@ TEST(GedcomFidelity, AFileWithoutTrailerIsImportedAndToldIncomplete) {
 
 // A name and a place of the same text: their spelling is kept when kept is
 // given, and then characters were changed; else the biography is empty.
-void expectKeptSpelling(const DataSet& set, const ImportReport& r, const char* kept, const std::string& gedcom) {
+void expectKeptSpelling(const DataSet& set, const ImportReport& r, const char* kept,
+                        const std::string& gedcom) {
   const std::string bio = biography(set);
   if (kept) {
     EXPECT_TRUE(holds(bio, std::string("FULL NAME: ") + kept)) << gedcom << bio;
@@ -571,24 +590,43 @@ TEST(GedcomFidelity, AnAnselOrLatin1FileKeepsItsSpellingToo) {
     const char* out;     // UTF-8
   } cases[] = {
       {"ANSEL", "Hans /R\xB2nne/", "Ronne Hans", "Hans /R&#xF8;nne/", "Hans /R\xC3\xB8nne/"},
-      {"ANSEL", "\xA1ukasz /Wa\xB1\xF1" "esa/", "Walesa Lukasz", "&#x141;ukasz /Wa&#x142;&#x119;sa/",
-       "\xC5\x81ukasz /Wa\xC5\x82\xC4\x99sa/"},
-      {"ANSEL", "Ren\xE2" "e /Dub\xE2" "e/", "Dub\x82 Ren\x82", nullptr, "Ren\xC3\xA9 /Dub\xC3\xA9/"},
-      {"ANSEL", "Thi /Nguy\xE3\xE2" "en/", "Nguyen Thi", "Thi /Nguy&#x1EBF;n/", "Thi /Nguy\xE1\xBA\xBFn/"},
+      {"ANSEL",
+       "\xA1ukasz /Wa\xB1\xF1"
+       "esa/",
+       "Walesa Lukasz", "&#x141;ukasz /Wa&#x142;&#x119;sa/", "\xC5\x81ukasz /Wa\xC5\x82\xC4\x99sa/"},
+      {"ANSEL",
+       "Ren\xE2"
+       "e /Dub\xE2"
+       "e/",
+       "Dub\x82 Ren\x82", nullptr, "Ren\xC3\xA9 /Dub\xC3\xA9/"},
+      {"ANSEL",
+       "Thi /Nguy\xE3\xE2"
+       "en/",
+       "Nguyen Thi", "Thi /Nguy&#x1EBF;n/", "Thi /Nguy\xE1\xBA\xBFn/"},
       {"ANSEL", "Jan /Sk\xE2q/", "Skq Jan", "Jan /Skq&#x301;/", "Jan /Skq\xCC\x81/"},
       {"ANSI", "Hans /R\xF8nne/", "Ronne Hans", "Hans /R&#xF8;nne/", "Hans /R\xC3\xB8nne/"},
       {"ISO-8859-1", "Ren\xE9 /Dub\xE9/", "Dub\x82 Ren\x82", nullptr, "Ren\xC3\xA9 /Dub\xC3\xA9/"},
-      {"ANSI", "\x8Aime /Ko\x9E" "a/", "Koza Sime", "&#x160;ime /Ko&#x17E;a/", "\xC5\xA0ime /Ko\xC5\xBE" "a/"},
+      {"ANSI",
+       "\x8Aime /Ko\x9E"
+       "a/",
+       "Koza Sime", "&#x160;ime /Ko&#x17E;a/",
+       "\xC5\xA0ime /Ko\xC5\xBE"
+       "a/"},
       // A UTF-8 file's letter written as letter and mark is the one letter.
       {"UTF-8", "Ren\x65\xCC\x81 /Dub\x65\xCC\x81/", "Dub\x82 Ren\x82", nullptr, "Ren\xC3\xA9 /Dub\xC3\xA9/"},
-      {"LATIN1", "\xD8ystein /\xC5sen/", "\x8F" "sen Oystein", "&#xD8;ystein /\x8F" "sen/", "\xC3\x98ystein /\xC3\x85sen/"},
+      {"LATIN1", "\xD8ystein /\xC5sen/",
+       "\x8F"
+       "sen Oystein",
+       "&#xD8;ystein /\x8F"
+       "sen/",
+       "\xC3\x98ystein /\xC3\x85sen/"},
   };
   for (const auto& c : cases) {
     ImportReport r;
-    const DataSet set = importGedcom(std::string("0 HEAD\n1 GEDC\n2 VERS 5.5.1\n1 CHAR ") + c.charset +
-                                         "\n0 @I1@ INDI\n1 NAME " + c.gedcom + "\n1 BIRT\n2 PLAC " + c.gedcom +
-                                         "\n0 TRLR\n",
-                                     r);
+    const DataSet set =
+        importGedcom(std::string("0 HEAD\n1 GEDC\n2 VERS 5.5.1\n1 CHAR ") + c.charset +
+                         "\n0 @I1@ INDI\n1 NAME " + c.gedcom + "\n1 BIRT\n2 PLAC " + c.gedcom + "\n0 TRLR\n",
+                     r);
     ASSERT_EQ(set.names.size(), 1u) << c.gedcom;
     EXPECT_EQ(set.names[0].name, c.stored) << c.gedcom;
     expectKeptSpelling(set, r, c.kept, c.gedcom);

@@ -244,10 +244,10 @@ TEST(GrampsPeer, GrampsOwnTreesComeBackAsTheyWent) {
     EXPECT_NE(log.find("GEDCOM import report: No errors detected"), std::string::npos) << base << "\n" << log;
     gramps(tp, "-O " + base + "K -e " + base + "3.GED");
     const TreeFigures before = figuresOf(first), after = figuresOf(tp.readFile(base + "3.GED"));
-    for (const char* what : {"INDI records", "FAM records", "1 SEX M", "1 SEX F", "people with BIRT",
-                             "people with DEAT", "people with BURI", "people with TITL", "names with ?",
-                             "SOUR records", "families with MARR", "couples with MARR", "FAMC with PEDI adopted",
-                             "FAMC with PEDI foster", "FAMC with PEDI sealed"}) {
+    for (const char* what :
+         {"INDI records", "FAM records", "1 SEX M", "1 SEX F", "people with BIRT", "people with DEAT",
+          "people with BURI", "people with TITL", "names with ?", "SOUR records", "families with MARR",
+          "couples with MARR", "FAMC with PEDI adopted", "FAMC with PEDI foster", "FAMC with PEDI sealed"}) {
       const auto count = [what](const TreeFigures& f) {
         const auto it = f.count.find(what);
         return it == f.count.end() ? 0 : it->second;

@@ -45,8 +45,8 @@ TEST(StoredDate, AnUndatedMarriageIsToldApartFromADeathAndFromADate) {
   const struct {
     const char* text;
     bool death, marriage;
-  } cases[] = {{"MARRIED", false, true},  {" married ", false, true}, {"DECEASED", true, false},
-               {"MARRIED 1850", false, false}, {"1850", false, false}, {"", false, false}};
+  } cases[] = {{"MARRIED", false, true},       {" married ", false, true}, {"DECEASED", true, false},
+               {"MARRIED 1850", false, false}, {"1850", false, false},     {"", false, false}};
   for (const auto& c : cases) {
     EXPECT_EQ(isUndatedDeath(c.text), c.death) << c.text;
     EXPECT_EQ(isUndatedMarriage(c.text), c.marriage) << c.text;
