@@ -173,7 +173,7 @@ std::u32string decoded(std::string_view text, GedcomCharset charset, int* unknow
       out.push_back(platform::cp437ToUnicode(b));
     } else if (charset == GedcomCharset::ascii) {
       out.push_back(b < 0xA0 ? kWindowsSigns[b - 0x80] : b);
-    } else if (b >= 0xE0 && kAnselMarks[b - 0xE0]) {
+    } else if (b >= 0xE0 && b <= 0xFE && kAnselMarks[b - 0xE0]) {
       marks.push_back(kAnselMarks[b - 0xE0]);
     } else if (b >= 0xA1 && b <= 0xC8 && kAnselSpecial[b - 0xA1]) {
       out.push_back(kAnselSpecial[b - 0xA1]);

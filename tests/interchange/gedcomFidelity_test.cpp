@@ -603,6 +603,7 @@ TEST(GedcomFidelity, AnAnselOrLatin1FileKeepsItsSpellingToo) {
        "Thi /Nguy\xE3\xE2"
        "en/",
        "Nguyen Thi", "Thi /Nguy&#x1EBF;n/", "Thi /Nguy\xE1\xBA\xBFn/"},
+      {"ANSEL", "Jan /X\xFF\xFD/", "X Jan", "Jan /X/", "Jan /X/"},  // bytes that are no ANSEL character
       {"ANSEL", "Jan /Sk\xE2q/", "Skq Jan", "Jan /Skq&#x301;/", "Jan /Skq\xCC\x81/"},
       {"ANSI", "Hans /R\xF8nne/", "Ronne Hans", "Hans /R&#xF8;nne/", "Hans /R\xC3\xB8nne/"},
       {"ISO-8859-1", "Ren\xE9 /Dub\xE9/", "Dub\x82 Ren\x82", nullptr, "Ren\xC3\xA9 /Dub\xC3\xA9/"},
