@@ -64,7 +64,8 @@ std::vector<CheckFinding> checkDataSet(const DataSet& set, const std::vector<int
   for (const auto& r : set.records) {
     date(r.number, "birth", r.birthDate);
     if (!isUndatedDeath(r.deathDate)) date(r.number, "death", r.deathDate);
-    for (int s = 0; s < 4; ++s) date(r.number, "marriage", r.marriageDate[static_cast<std::size_t>(s)]);
+    for (const std::string& d : r.marriageDate)
+      if (!isUndatedMarriage(d)) date(r.number, "marriage", d);
   }
   for (const auto& e : set.names) date(e.number, "birth in the name index", e.birthDate);
 

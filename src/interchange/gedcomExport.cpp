@@ -36,8 +36,10 @@ struct Person {
   std::vector<std::pair<const GedcomFact*, std::string>> facts;  // "BURIED: ..." lines of the biography
   struct FamilyFact {
     const GedcomFact* event;
-    int partner;
+    std::string type;  // an EVEN's own heading ("RESIDENCE (WITH #2): ...")
+    int partner;       // -1: the family of the person alone
     std::string value;
+    std::vector<std::string> notes;  // "NOTE ON IT (WITH #2):" after it
   };
   std::vector<FamilyFact> familyFacts;  // "DIVORCED (WITH #2): ..." lines
   struct FamilyNote {
@@ -53,6 +55,8 @@ struct Person {
     int fact;  // the index of the fact in facts it is of, or -1: the event of the heading
   };
   std::vector<Detail> details;  // "AGE AT DEATH: 45" lines of events the person has
+  std::map<int, std::string> pedigree;  // parent family id -> PEDI, when not birth
+  int recordParents = -1;               // the family id of the father and mother of the record
 };
 
 struct Family {
@@ -211,7 +215,9 @@ std::string exportGedcom(const DataSet& set, const ExportOptions& options, Expor
       } else {
         Family& f = families[it->second];
         if (f.place.empty()) f.place = r->marriagePlace[s];
-        if (f.date.empty()) f.date = r->marriageDate[s];
+        // A date from either record says more than the word that they married.
+        if (f.date.empty() || (isUndatedMarriage(f.date) && !r->marriageDate[s].empty()))
+          f.date = r->marriageDate[s];
       }
     }
   }
@@ -251,7 +257,10 @@ std::string exportGedcom(const DataSet& set, const ExportOptions& options, Expor
     const int id = static_cast<int>(k) + 1;
     if (f.husband >= 0) people[f.husband].families.push_back(id);
     if (f.wife >= 0) people[f.wife].families.push_back(id);
-    for (int ch : f.children) people[ch].parentFamilies.push_back(id);
+    for (int ch : f.children) {
+      people[ch].parentFamilies.push_back(id);
+      people[ch].recordParents = id;
+    }
   }
 
   // ---- entries and addresses ----
@@ -369,63 +378,103 @@ std::string exportGedcom(const DataSet& set, const ExportOptions& options, Expor
           continue;
         takeDetail(k, nullptr, -1);
       }
-      // And a family's, when the couple is a family of the file.
+      // The partner a family line names after " (WITH ": a spouse by number
+      // ("#2"), or NOBODY NAMED for the family p has alone (-1); kNoFamily
+      // when the set has no such family of p.
+      constexpr int kNoFamily = -2;
+      const auto partnerIn = [&](const std::string& named) {
+        if (named == kNobodyNamed) return couple.count({-1, p}) || couple.count({-2, p}) ? -1 : kNoFamily;
+        if (named.empty() || named[0] != '#') return kNoFamily;
+        const int partner = personOf(named.substr(1));
+        return partner >= 0 && couple.count(unordered(p, partner)) ? partner : kNoFamily;
+      };
+      const auto familyLine = [](const std::string& l) {
+        return l.find(" (WITH #") != std::string::npos ||
+               l.find(" (WITH " + std::string(kNobodyNamed) + ")") != std::string::npos;
+      };
+      // A note heading of a family ("NOTE ON THE FAMILY (WITH #2):"), and
+      // the note's lines after it up to the next heading or family line.
+      const auto noteHeading = [&](const std::string& l) {
+        return l.size() > 2 && l.compare(l.size() - 2, 2, "):") == 0 && familyLine(l);
+      };
+      const auto notePartner = [&](std::size_t k, std::string_view heading) {
+        const std::string& l = b.lines[k];
+        const std::string start = std::string(heading) + " (WITH ";
+        if (drop[k] || !noteHeading(l) || l.rfind(start, 0) != 0) return kNoFamily;
+        return partnerIn(l.substr(start.size(), l.size() - 2 - start.size()));
+      };
+      const auto noteEnd = [&](std::size_t k) {
+        std::size_t end = k + 1;
+        while (end < b.lines.size() && !drop[end] && !familyLine(b.lines[end])) ++end;
+        return end;
+      };
+      const auto noteText = [&](std::size_t k, std::size_t end) {
+        for (std::size_t j = k; j < end; ++j) drop[j] = 1;
+        return joinLines({b.lines.begin() + static_cast<std::ptrdiff_t>(k + 1),
+                          b.lines.begin() + static_cast<std::ptrdiff_t>(end)});
+      };
+      // And a family's, when the couple is a family of the file, with the
+      // notes that follow it; a heading of no event of the table is an
+      // EVEN of that type.
       for (std::size_t k = 0; k < b.lines.size(); ++k) {
         const std::string& l = b.lines[k];
-        const std::size_t with = l.find(" (WITH #"), close = l.find("): ");
-        if (drop[k] || with == std::string::npos || close == std::string::npos || close < with) continue;
-        const GedcomFact* event = familyEventOfHeading(l.substr(0, with));
-        const int partner = personOf(l.substr(with + 8, close - with - 8));
-        if (!event || partner < 0 || !couple.count(unordered(p, partner))) continue;
+        const std::size_t with = l.find(" (WITH "), close = l.find("): ");
+        if (drop[k] || !familyLine(l) || with == std::string::npos || close == std::string::npos ||
+            close < with)
+          continue;
+        const std::string heading = l.substr(0, with);
+        const GedcomFact* event = familyEventOfHeading(heading);
+        const int partner = partnerIn(l.substr(with + 7, close - with - 7));
+        if (heading.empty() || partner == kNoFamily) continue;
         std::pair<std::size_t, std::size_t> at;
         const auto v = keptValue({b.lines.begin() + static_cast<std::ptrdiff_t>(k), b.lines.end()},
                                  l.substr(0, close + 1), at);
         if (!v || v->empty()) continue;
-        people[p].familyFacts.push_back({event, partner, *v});
+        Person::FamilyFact fact{
+            event ? event : familyEventOfTag("EVEN"), event ? "" : heading, partner, *v, {}};
         for (std::size_t j = k + at.first; j < k + at.second; ++j) drop[j] = 1;
+        for (std::size_t j = k + at.second; j < b.lines.size() && notePartner(j, "NOTE ON IT") == partner;) {
+          const std::size_t end = noteEnd(j);
+          fact.notes.push_back(noteText(j, end));
+          j = end;
+        }
+        people[p].familyFacts.push_back(std::move(fact));
       }
       // "NOTE ON THE FAMILY (WITH #2):" or "NOTE ON THE MARRIAGE (WITH #2):"
-      // and the lines up to the next such heading: that family's note.
-      const auto noteHeading = [](const std::string& l) {
-        return l.size() > 2 && l.compare(l.size() - 2, 2, "):") == 0 && l.find(" (WITH #") != std::string::npos;
-      };
+      // and its lines: that family's note, or its marriage's.
       for (std::size_t k = 0; k < b.lines.size(); ++k) {
-        const std::string& l = b.lines[k];
-        const bool onMarriage = l.rfind("NOTE ON THE MARRIAGE (WITH #", 0) == 0;
-        if (drop[k] || !noteHeading(l) || (!onMarriage && l.rfind("NOTE ON THE FAMILY (WITH #", 0) != 0)) continue;
-        const std::size_t with = l.find(" (WITH #");
-        const int partner = personOf(l.substr(with + 8, l.size() - 2 - with - 8));
-        if (partner < 0 || !couple.count(unordered(p, partner))) continue;
-        std::size_t end = k + 1;
-        while (end < b.lines.size() && !drop[end] && !noteHeading(b.lines[end]) &&
-               b.lines[end].find(" (WITH #") == std::string::npos)
-          ++end;
-        people[p].familyNotes.push_back(
-            {onMarriage, partner, joinLines({b.lines.begin() + static_cast<std::ptrdiff_t>(k + 1),
-                                             b.lines.begin() + static_cast<std::ptrdiff_t>(end)})});
-        for (std::size_t j = k; j < end; ++j) drop[j] = 1;
+        const bool onMarriage = notePartner(k, "NOTE ON THE MARRIAGE") != kNoFamily;
+        const int partner =
+            onMarriage ? notePartner(k, "NOTE ON THE MARRIAGE") : notePartner(k, "NOTE ON THE FAMILY");
+        if (partner == kNoFamily) continue;
+        const std::size_t end = noteEnd(k);
+        people[p].familyNotes.push_back({onMarriage, partner, noteText(k, end)});
         k = end - 1;
       }
-      // "SECOND PARENTS: FATHER #5, MOTHER #6": a child of that family too.
+      // "SECOND PARENTS: FATHER #5, MOTHER #6 (adopted)": a child of that family too.
       for (std::size_t k = 0; k < b.lines.size(); ++k) {
-        const std::string& l = b.lines[k];
-        if (drop[k] || l.rfind("SECOND PARENTS: ", 0) != 0) continue;
-        const auto numberAfter = [&l](const char* label) {
-          const std::size_t at = l.find(label);
-          if (at == std::string::npos) return std::string();
-          const std::size_t from = at + std::char_traits<char>::length(label);
-          return l.substr(from, l.find(',', from) == std::string::npos ? l.npos : l.find(',', from) - from);
-        };
-        const std::string fatherNo = numberAfter("FATHER #"), motherNo = numberAfter("MOTHER #");
-        const int f = personOf(fatherNo), m = personOf(motherNo);
-        if ((!fatherNo.empty() && f < 0) || (!motherNo.empty() && m < 0) || (f < 0 && m < 0)) continue;
+        const auto second = drop[k] ? std::nullopt : readSecondParentsLine(b.lines[k]);
+        if (!second) continue;
+        const int f = personOf(second->father), m = personOf(second->mother);
+        if ((!second->father.empty() && f < 0) || (!second->mother.empty() && m < 0) || (f < 0 && m < 0))
+          continue;
         const auto key = f >= 0 && m >= 0 ? unordered(f, m) : std::make_pair(f >= 0 ? -1 : -2, f >= 0 ? f : m);
         const auto it = couple.find(key);
         if (it == couple.end() || it->second < 0) continue;  // no such family: the line stays
         Family& fam = families[static_cast<std::size_t>(it->second)];
         if (std::find(fam.children.begin(), fam.children.end(), p) != fam.children.end()) continue;
         fam.children.push_back(p);
-        people[p].parentFamilies.push_back(familyId[static_cast<std::size_t>(it->second)]);
+        const int id = familyId[static_cast<std::size_t>(it->second)];
+        people[p].parentFamilies.push_back(id);
+        if (!second->pedigree.empty()) people[p].pedigree[id] = second->pedigree;
+        drop[k] = 1;
+      }
+      // "PEDIGREE: adopted": how the person is the child of the parents of the record.
+      for (std::size_t k = 0; k < b.lines.size(); ++k) {
+        const auto pedigree = drop[k] ? std::nullopt : readPedigreeLine(b.lines[k]);
+        const int id = people[p].recordParents;
+        if (!pedigree || id < 0 || people[p].pedigree.count(id)) continue;
+        people[p].pedigree[id] = *pedigree;
         drop[k] = 1;
       }
       if (std::find(drop.begin(), drop.end(), 1) != drop.end()) {
@@ -515,15 +564,17 @@ std::string exportGedcom(const DataSet& set, const ExportOptions& options, Expor
     if (!page.empty()) line(level + 1, "PAGE", utf8(page));
   };
   // A fact under its own tag: an attribute's value, or an event's date and place.
-  const auto writeFact = [&](const GedcomFact& fact, const std::string& value) {
+  // An EVEN's type goes under it, and then says that it happened.
+  const auto writeFact = [&](const GedcomFact& fact, const std::string& value, const std::string& type = {}) {
     if (!fact.event) {
       line(1, fact.tag, utf8(value));
-    } else if (value == "Y") {
+    } else if (value == "Y" && type.empty()) {
       line(1, fact.tag, "Y");
     } else {
       std::string date, place;
-      splitEventValue(value, date, place);
+      if (value != "Y") splitEventValue(value, date, place);
       out += "1 " + std::string(fact.tag) + "\n";
+      if (!type.empty()) line(2, "TYPE", utf8(type));
       if (!date.empty()) line(2, "DATE", utf8(toGedcomDate(date, usa)));
       if (!place.empty()) line(2, "PLAC", utf8(place));
     }
@@ -661,7 +712,10 @@ std::string exportGedcom(const DataSet& set, const ExportOptions& options, Expor
     }
     line(1, "REFN", utf8(p.name->number));
     for (int f : p.families) line(1, "FAMS", "@F" + std::to_string(f) + "@");
-    for (int f : p.parentFamilies) line(1, "FAMC", "@F" + std::to_string(f) + "@");
+    for (int f : p.parentFamilies) {
+      line(1, "FAMC", "@F" + std::to_string(f) + "@");
+      if (const auto it = p.pedigree.find(f); it != p.pedigree.end()) line(2, "PEDI", utf8(it->second));
+    }
     for (int n : p.notes) line(1, "NOTE", "@N" + std::to_string(n) + "@");
     cite(1, personSources);
     for (const AddressLine* a : p.addresses) {
@@ -680,31 +734,43 @@ std::string exportGedcom(const DataSet& set, const ExportOptions& options, Expor
     if (f.husband >= 0) line(1, "HUSB", "@I" + std::to_string(f.husband + 1) + "@");
     if (f.wife >= 0) line(1, "WIFE", "@I" + std::to_string(f.wife + 1) + "@");
     for (int ch : f.children) line(1, "CHIL", "@I" + std::to_string(ch + 1) + "@");
+    // The notes of the family, or of its marriage, that the couple's
+    // biographies hold (a family of one: with nobody named, partner -1).
+    const auto familyNotes = [&](bool onMarriage) {
+      std::vector<const std::string*> texts;
+      for (int who : {f.husband, f.wife}) {
+        const int other = who == f.husband ? f.wife : f.husband;
+        if (who < 0) continue;
+        for (const auto& n : people[static_cast<std::size_t>(who)].familyNotes)
+          if (n.partner == other && n.onMarriage == onMarriage) texts.push_back(&n.text);
+      }
+      return texts;
+    };
+    const std::vector<const std::string*> marriageNotes = familyNotes(true);
     if (hasMarriage(f)) {
-      out += "1 MARR\n";
-      if (!f.date.empty()) line(2, "DATE", utf8(toGedcomDate(f.date, usa)));
+      const bool undated = isUndatedMarriage(f.date);
+      // Married, nothing else known: GEDCOM's "Y" says so (lines under it would say it too).
+      const bool bare = undated && f.place.empty() && marriageSources[k].empty() && marriageNotes.empty();
+      out += bare ? "1 MARR Y\n" : "1 MARR\n";
+      if (!f.date.empty() && !undated) line(2, "DATE", utf8(toGedcomDate(f.date, usa)));
       if (!f.place.empty()) line(2, "PLAC", utf8(f.place));
       // In file order: an import gives them all to one of the couple.
       std::sort(marriageSources[k].begin(), marriageSources[k].end());
       for (int s : marriageSources[k]) citeSource(2, s);
+      for (const std::string* n : marriageNotes) line(2, "NOTE", utf8(*n));
     }
-    const auto familyNotes = [&](bool onMarriage, int level) {
-      for (int who : {f.husband, f.wife}) {
-        const int other = who == f.husband ? f.wife : f.husband;
-        if (who < 0 || other < 0) continue;
-        for (const auto& n : people[static_cast<std::size_t>(who)].familyNotes)
-          if (n.partner == other && n.onMarriage == onMarriage) line(level, "NOTE", utf8(n.text));
-      }
-    };
-    if (hasMarriage(f)) familyNotes(true, 2);
     for (int who : {f.husband, f.wife}) {
       const int other = who == f.husband ? f.wife : f.husband;
-      if (who < 0 || other < 0) continue;
-      for (const auto& e : people[static_cast<std::size_t>(who)].familyFacts)
-        if (e.partner == other) writeFact(*e.event, e.value);
+      if (who < 0) continue;
+      for (const auto& e : people[static_cast<std::size_t>(who)].familyFacts) {
+        if (e.partner != other) continue;
+        writeFact(*e.event, e.value, e.type);
+        for (const std::string& n : e.notes) line(2, "NOTE", utf8(n));
+      }
     }
-    familyNotes(false, 1);
-    if (!hasMarriage(f)) familyNotes(true, 1);  // no MARR to hold it
+    for (const std::string* n : familyNotes(false)) line(1, "NOTE", utf8(*n));
+    if (!hasMarriage(f))
+      for (const std::string* n : marriageNotes) line(1, "NOTE", utf8(*n));  // no MARR to hold it
   }
   for (std::size_t k = 0; k < notes.size(); ++k)
     line(0, "@N" + std::to_string(k + 1) + "@ NOTE", utf8(joinLines(notes[k]->lines)));

@@ -19,12 +19,12 @@ constexpr GedcomFact kFacts[] = {
 };
 
 constexpr GedcomFact kFamilyEvents[] = {
-    {"MARR", "ANOTHER MARRIAGE", true},   {"DIV", "DIVORCED", true},
-    {"DIVF", "DIVORCE FILED", true},      {"ANUL", "ANNULLED", true},
-    {"ENGA", "ENGAGED", true},            {"MARB", "MARRIAGE BANNS", true},
-    {"MARC", "MARRIAGE CONTRACT", true},  {"MARL", "MARRIAGE LICENCE", true},
-    {"MARS", "MARRIAGE SETTLEMENT", true}, {"CENS", "CENSUS", true},
-    {"EVEN", "FAMILY EVENT", true},
+    {"MARR", "ANOTHER MARRIAGE", true}, {"MARR", "MARRIAGE", true},
+    {"DIV", "DIVORCED", true},          {"DIVF", "DIVORCE FILED", true},
+    {"ANUL", "ANNULLED", true},         {"ENGA", "ENGAGED", true},
+    {"MARB", "MARRIAGE BANNS", true},   {"MARC", "MARRIAGE CONTRACT", true},
+    {"MARL", "MARRIAGE LICENCE", true}, {"MARS", "MARRIAGE SETTLEMENT", true},
+    {"CENS", "CENSUS", true},           {"EVEN", "FAMILY EVENT", true},
 };
 
 constexpr EventDetail kEventDetails[] = {{"AGE", "AGE AT", false},   {"CAUS", "CAUSE OF", false},
@@ -46,6 +46,8 @@ const GedcomFact* familyEventOfTag(std::string_view tag) { return lookUp(kFamily
 const GedcomFact* familyEventOfHeading(std::string_view heading) {
   return lookUp(kFamilyEvents, &GedcomFact::heading, heading);
 }
+
+const GedcomFact* loneMarriage() { return familyEventOfHeading("MARRIAGE"); }
 
 const GedcomFact* factOfTag(std::string_view tag) { return lookUp(kFacts, &GedcomFact::tag, tag); }
 

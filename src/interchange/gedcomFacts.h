@@ -24,6 +24,11 @@ const GedcomFact* factOfHeading(std::string_view heading);
 // biography of one of the couple: "DIVORCED (WITH #2): 1870".
 const GedcomFact* familyEventOfTag(std::string_view tag);
 const GedcomFact* familyEventOfHeading(std::string_view heading);
+// A family with one partner has no spouse slot for its marriage: it is a
+// line "MARRIAGE (WITH NOBODY NAMED): 1850, Ashby" like the family's other
+// events, which say "(WITH NOBODY NAMED)" too.
+const GedcomFact* loneMarriage();
+inline constexpr std::string_view kNobodyNamed = "NOBODY NAMED";
 
 // What an event holds beyond its date and place that no field has room
 // for: the age, the cause, the agency, an address (on one line); and the date and place of a fact

@@ -135,8 +135,10 @@ class Importer {
     if (person < 0) return;
     appendBiographyLine(kept_, keptLine(field, spelled(raw)));
   }
+  // The value as the file spells it, letters code page 437 lacks written
+  // as character references.
   std::string spelled(const std::string& raw) const {
-    return t_.charset == GedcomCharset::utf8 ? keptSpelling(raw) : toCp437(raw, t_.charset);
+    return keptSpelling(t_.charset == GedcomCharset::utf8 ? raw : gedcomTextToUtf8(raw, t_.charset));
   }
   // The parts of NAME line n that other programs repeat under it (GIVN,
   // SURN, ...): where the name went, when the name holds them.
@@ -164,6 +166,7 @@ class Importer {
   std::unordered_map<int, std::string> titleOfSource_;
   // Each person's first FAMC that names a family of the file listing them.
   std::unordered_map<int, std::string> firstParentFamily_;
+  std::vector<int> personNode_;        // each person's INDI record
   std::set<std::string> titlesTaken_;  // the keys of the bibliography's entries
   void readFamily(int rec);
   // What a family holds beyond its first marriage, as lines of the biography of owner.
@@ -772,6 +775,9 @@ void Importer::readFamily(int rec) {
   if (marr >= 0) {
     mDate = date(marr);
     mPlace = place(marr);
+    // "1 MARR Y", or a marriage with nothing under it that says when or
+    // where: they married, date unknown.
+    if (mDate.empty() && mPlace.empty()) mDate = kUndatedMarriage;
   }
   auto& recs = set_.records;
   auto& names = set_.names;
@@ -801,10 +807,10 @@ void Importer::readFamily(int rec) {
     if (married) {
       markChild(rec, "HUSB", LineDestination::field);
       markChild(rec, "WIFE", LineDestination::field);
-      if (!mDate.empty() || !mPlace.empty()) markEvent(marr, LineDestination::field);
+      if (marr >= 0) markEvent(marr, LineDestination::field);
     }
-  } else if (!mDate.empty() || !mPlace.empty()) {
-    ++r_.notPlaced["marriages with one partner only"];
+  } else if (marr >= 0 && owner < 0) {
+    ++r_.notPlaced["marriages of families without partners"];
   }
   for (int c : node(rec).children) {
     if (node(c).tag != "CHIL") continue;
@@ -829,21 +835,41 @@ void Importer::readFamily(int rec) {
     const auto first = firstParentFamily_.find(ch);
     const bool born = first == firstParentFamily_.end() || first->second == node(rec).xref;
     const bool placed = born && fits(h, p.fatherNumber) && fits(w, p.motherNumber);
+    // How the child is the family's (PEDI under the child's FAMC of it):
+    // birth goes without saying for the parents of the record.
+    std::string pedigree;
+    int pedigreeNode = -1;
+    for (int f : node(personNode_[static_cast<std::size_t>(ch)]).children)
+      if (node(f).tag == "FAMC" && node(f).value == node(rec).xref && pedigreeNode < 0) {
+        pedigreeNode = t_.child(f, "PEDI");
+        pedigree = cp437(t_.childValue(f, "PEDI"));
+      }
     if (placed) {
       if (h >= 0) p.fatherNumber = names[static_cast<std::size_t>(h)].number;
       if (w >= 0) p.motherNumber = names[static_cast<std::size_t>(w)].number;
       mark(c, LineDestination::field);
       if (h >= 0) markChild(rec, "HUSB", LineDestination::field);
       if (w >= 0) markChild(rec, "WIFE", LineDestination::field);
+      if (!upperTrimmed(pedigree).empty() && upperTrimmed(pedigree) != "BIRTH") {
+        std::vector<std::string> lines;
+        appendBiographyLine(lines, pedigreeLine(pedigree));
+        notes_.push_back({c, ch, std::move(lines)});
+        ++r_.inBiography["PEDIGREE"];
+        mark(pedigreeNode, LineDestination::biography);
+      } else if (pedigreeNode >= 0) {
+        mark(pedigreeNode, LineDestination::field);  // by birth: the parents' fields say it
+      }
     } else {
       // A second parent family (adoptive parents, say): the child's
       // biography names them, and the export makes them a family again.
-      std::string line = "SECOND PARENTS:";
-      if (h >= 0) line += " FATHER #" + names[static_cast<std::size_t>(h)].number;
-      if (w >= 0) line += std::string(h >= 0 ? "," : "") + " MOTHER #" + names[static_cast<std::size_t>(w)].number;
-      notes_.push_back({c, ch, {line}});
+      std::vector<std::string> lines;
+      appendBiographyLine(
+          lines, secondParentsLine({h >= 0 ? names[static_cast<std::size_t>(h)].number : "",
+                                    w >= 0 ? names[static_cast<std::size_t>(w)].number : "", pedigree}));
+      notes_.push_back({c, ch, std::move(lines)});
       ++r_.inBiography["SECOND PARENTS"];
       mark(c, LineDestination::biography);
+      if (pedigreeNode >= 0) mark(pedigreeNode, LineDestination::biography);
     }
   }
   familyLines(rec, marr, owner, owner == h ? w : h);
@@ -857,8 +883,10 @@ void Importer::readFamily(int rec) {
 void Importer::familyLines(int rec, int marr, int owner, int partner) {
   if (owner < 0) return;
   std::vector<std::string> lines;
-  const std::string with =
-      partner >= 0 ? " (WITH #" + set_.names[static_cast<std::size_t>(partner)].number + ")" : std::string();
+  const std::string with = " (WITH " +
+                           (partner >= 0 ? "#" + set_.names[static_cast<std::size_t>(partner)].number
+                                         : std::string(kNobodyNamed)) +
+                           ")";
   const auto add = [&](const std::string& heading, std::string text) {
     appendBiographyLine(lines, heading + with + ": " + text);
     ++r_.inBiography[heading];
@@ -880,22 +908,29 @@ void Importer::familyLines(int rec, int marr, int owner, int partner) {
         mark(it->second, LineDestination::biography);
     }
   };
+  const auto event = [&](int c, const std::string& heading) {
+    // In the set's form when that gives the same GEDCOM back, as a
+    // person's facts are ("BET 1869 AND 1870" as 1869-1870): the export
+    // reads the date of the line in that form.
+    const std::string rawDate = cp437(t_.childValue(c, "DATE"));
+    const ImportedDate d = importedDate(rawDate, kDateMax);
+    std::string value =
+        eventValue(cp437(t_.text(c)), d.whole ? d.stored : rawDate, cp437(t_.childValue(c, "PLAC")));
+    add(heading, value.empty() ? "Y" : value);
+    markEvent(c, LineDestination::biography);
+    notesOf(c, "NOTE ON IT");
+  };
   for (int c : node(rec).children) {
     const std::string& tag = node(c).tag;
-    if (c == marr) {
-      notesOf(c, "NOTE ON THE MARRIAGE");
-      continue;
-    }
-    if (tag == "NOTE") continue;
-    if (const GedcomFact* e = familyEventOfTag(tag)) {
+    if (c == marr && partner >= 0) {
+      notesOf(c, "NOTE ON THE MARRIAGE");  // the marriage itself is in the spouse slot
+    } else if (c == marr) {
+      event(c, loneMarriage()->heading);
+    } else if (const GedcomFact* e = tag == "NOTE" ? nullptr : familyEventOfTag(tag)) {
       std::string heading = e->heading;
       if (tag == "EVEN" && !t_.childValue(c, "TYPE").empty()) heading = upperTrimmed(cp437(t_.childValue(c, "TYPE")));
-      const std::string rawDate = cp437(t_.childValue(c, "DATE"));
-      std::string value = eventValue(cp437(t_.text(c)), rawDate, cp437(t_.childValue(c, "PLAC")));
-      add(heading, value.empty() ? "Y" : value);
-      markEvent(c, LineDestination::biography);
+      event(c, heading);
       if (tag == "EVEN") markChild(c, "TYPE", LineDestination::biography);  // the heading
-      notesOf(c, "NOTE ON IT");
     }
   }
   notesOf(rec, "NOTE ON THE FAMILY");
@@ -972,6 +1007,7 @@ DataSet Importer::run() {
     people.resize(kHighestNumber);
   }
   if (!ownHeadings_) chooseItemHeadings(people);
+  personNode_ = people;
   addresses_.resize(people.size());
   for (int rec : people) {
     if (node(rec).xref.empty()) {

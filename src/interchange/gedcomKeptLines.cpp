@@ -11,6 +11,28 @@ constexpr const char* kLabels[kKeptFields] = {"FULL NAME: ", "FULL DATE OF BIRTH
 constexpr NamePart kNameParts[] = {
     {"NICK", "NICKNAME"}, {"NPFX", "NAME PREFIX"}, {"SPFX", "SURNAME PREFIX"}, {"NSFX", "NAME SUFFIX"}};
 
+constexpr std::string_view kSecondParents = "SECOND PARENTS: ", kPedigree = "PEDIGREE: ";
+
+// A pedigree as the lines hold it: without the blanks around it and
+// without parentheses, which would end it early.
+std::string pedigreeText(std::string_view pedigree) {
+  std::string out;
+  for (char c : pedigree)
+    if (c != '(' && c != ')') out.push_back(c);
+  const auto a = out.find_first_not_of(' ');
+  if (a == std::string::npos) return {};
+  return out.substr(a, out.find_last_not_of(' ') - a + 1);
+}
+
+// The number after label in text, up to the next comma.
+std::string numberAfter(std::string_view text, std::string_view label) {
+  const std::size_t at = text.find(label);
+  if (at == std::string_view::npos) return {};
+  const std::size_t from = at + label.size();
+  return std::string(text.substr(
+      from, text.find(',', from) == std::string_view::npos ? text.npos : text.find(',', from) - from));
+}
+
 }  // namespace
 
 const NamePart* namePartOfTag(std::string_view tag) {
@@ -23,6 +45,40 @@ const NamePart* namePartOfLabel(std::string_view label) {
   for (const auto& p : kNameParts)
     if (label == p.label) return &p;
   return nullptr;
+}
+
+std::string secondParentsLine(const SecondParents& parents) {
+  std::string line(kSecondParents);
+  line.pop_back();
+  if (!parents.father.empty()) line += " FATHER #" + parents.father;
+  if (!parents.mother.empty())
+    line += std::string(parents.father.empty() ? "" : ",") + " MOTHER #" + parents.mother;
+  if (const std::string p = pedigreeText(parents.pedigree); !p.empty()) line += " (" + p + ")";
+  return line;
+}
+
+std::optional<SecondParents> readSecondParentsLine(std::string_view line) {
+  if (line.substr(0, kSecondParents.size()) != kSecondParents) return std::nullopt;
+  SecondParents out;
+  if (line.size() > 2 && line.back() == ')') {
+    const std::size_t open = line.rfind(" (");
+    if (open != std::string_view::npos) {
+      out.pedigree = std::string(line.substr(open + 2, line.size() - open - 3));
+      line = line.substr(0, open);
+    }
+  }
+  out.father = numberAfter(line, "FATHER #");
+  out.mother = numberAfter(line, "MOTHER #");
+  return out;
+}
+
+std::string pedigreeLine(std::string_view pedigree) {
+  return std::string(kPedigree) + pedigreeText(pedigree);
+}
+
+std::optional<std::string> readPedigreeLine(std::string_view line) {
+  if (line.substr(0, kPedigree.size()) != kPedigree || line.size() == kPedigree.size()) return std::nullopt;
+  return std::string(line.substr(kPedigree.size()));
 }
 
 std::string keptLine(KeptField field, std::string_view value) {

@@ -1,7 +1,8 @@
 // Biography lines that keep the whole of a value its field holds only in
-// part ("FULL PLACE OF BIRTH: San Francisco, San Francisco Co., CA"): the
-// family historian reads them, and an export gives the whole value back
-// while the field still holds what the import made of it.
+// part ("FULL PLACE OF BIRTH: San Francisco, San Francisco Co., CA"), and a
+// child's links the record has no field for (a second parent family, a
+// pedigree): the family historian reads them, and an export gives the
+// whole value back while the field still holds what the import made of it.
 #pragma once
 #include <array>
 #include <optional>
@@ -43,5 +44,19 @@ KeptValues readKeptLines(const std::vector<std::string>& lines);
 // stands; nothing when there is none.
 std::optional<std::string> keptValue(const std::vector<std::string>& lines, std::string_view label,
                                      std::pair<std::size_t, std::size_t>& at);
+
+// "SECOND PARENTS: FATHER #5, MOTHER #6 (adopted)": a child's second parent
+// family (a number empty when it has no such parent), and how the child is
+// theirs, GEDCOM's PEDI, when the file says it.
+struct SecondParents {
+  std::string father, mother, pedigree;
+};
+std::string secondParentsLine(const SecondParents& parents);
+std::optional<SecondParents> readSecondParentsLine(std::string_view line);
+
+// "PEDIGREE: adopted": how a child is the child of the parents its record
+// names, when the file says it is not by birth.
+std::string pedigreeLine(std::string_view pedigree);
+std::optional<std::string> readPedigreeLine(std::string_view line);
 
 }  // namespace rw::interchange

@@ -8,47 +8,19 @@
 namespace rw::interchange {
 namespace {
 
-// ANSEL's combining marks come before their letter; the pairs that make a
-// Latin-1 or Latin Extended-A letter. Any other pair keeps the plain letter.
-struct AnselPair {
-  unsigned char mark;
-  char base;
-  char32_t composed;
-};
-constexpr AnselPair kAnselPairs[] = {
-    {0xE1, 'a', 0xE0},  {0xE1, 'e', 0xE8},  {0xE1, 'i', 0xEC},  {0xE1, 'o', 0xF2},  {0xE1, 'u', 0xF9},
-    {0xE1, 'A', 0xC0},  {0xE1, 'E', 0xC8},  {0xE1, 'I', 0xCC},  {0xE1, 'O', 0xD2},  {0xE1, 'U', 0xD9},
-    {0xE2, 'a', 0xE1},  {0xE2, 'c', 0x107}, {0xE2, 'e', 0xE9},  {0xE2, 'i', 0xED},  {0xE2, 'l', 0x13A},
-    {0xE2, 'n', 0x144}, {0xE2, 'o', 0xF3},  {0xE2, 'r', 0x155}, {0xE2, 's', 0x15B}, {0xE2, 'u', 0xFA},
-    {0xE2, 'y', 0xFD},  {0xE2, 'z', 0x17A}, {0xE2, 'A', 0xC1},  {0xE2, 'C', 0x106}, {0xE2, 'E', 0xC9},
-    {0xE2, 'I', 0xCD},  {0xE2, 'L', 0x139}, {0xE2, 'N', 0x143}, {0xE2, 'O', 0xD3},  {0xE2, 'R', 0x154},
-    {0xE2, 'S', 0x15A}, {0xE2, 'U', 0xDA},  {0xE2, 'Y', 0xDD},  {0xE2, 'Z', 0x179}, {0xE3, 'a', 0xE2},
-    {0xE3, 'c', 0x109}, {0xE3, 'e', 0xEA},  {0xE3, 'g', 0x11D}, {0xE3, 'h', 0x125}, {0xE3, 'i', 0xEE},
-    {0xE3, 'j', 0x135}, {0xE3, 'o', 0xF4},  {0xE3, 's', 0x15D}, {0xE3, 'u', 0xFB},  {0xE3, 'w', 0x175},
-    {0xE3, 'y', 0x177}, {0xE3, 'A', 0xC2},  {0xE3, 'C', 0x108}, {0xE3, 'E', 0xCA},  {0xE3, 'G', 0x11C},
-    {0xE3, 'H', 0x124}, {0xE3, 'I', 0xCE},  {0xE3, 'J', 0x134}, {0xE3, 'O', 0xD4},  {0xE3, 'S', 0x15C},
-    {0xE3, 'U', 0xDB},  {0xE3, 'W', 0x174}, {0xE3, 'Y', 0x176}, {0xE4, 'a', 0xE3},  {0xE4, 'i', 0x129},
-    {0xE4, 'n', 0xF1},  {0xE4, 'o', 0xF5},  {0xE4, 'u', 0x169}, {0xE4, 'A', 0xC3},  {0xE4, 'I', 0x128},
-    {0xE4, 'N', 0xD1},  {0xE4, 'O', 0xD5},  {0xE4, 'U', 0x168}, {0xE5, 'a', 0x101}, {0xE5, 'e', 0x113},
-    {0xE5, 'i', 0x12B}, {0xE5, 'o', 0x14D}, {0xE5, 'u', 0x16B}, {0xE5, 'A', 0x100}, {0xE5, 'E', 0x112},
-    {0xE5, 'I', 0x12A}, {0xE5, 'O', 0x14C}, {0xE5, 'U', 0x16A}, {0xE6, 'a', 0x103}, {0xE6, 'e', 0x115},
-    {0xE6, 'g', 0x11F}, {0xE6, 'i', 0x12D}, {0xE6, 'o', 0x14F}, {0xE6, 'u', 0x16D}, {0xE6, 'A', 0x102},
-    {0xE6, 'E', 0x114}, {0xE6, 'G', 0x11E}, {0xE6, 'I', 0x12C}, {0xE6, 'O', 0x14E}, {0xE6, 'U', 0x16C},
-    {0xE7, 'c', 0x10B}, {0xE7, 'e', 0x117}, {0xE7, 'g', 0x121}, {0xE7, 'z', 0x17C}, {0xE7, 'C', 0x10A},
-    {0xE7, 'E', 0x116}, {0xE7, 'G', 0x120}, {0xE7, 'I', 0x130}, {0xE7, 'Z', 0x17B}, {0xE8, 'a', 0xE4},
-    {0xE8, 'e', 0xEB},  {0xE8, 'i', 0xEF},  {0xE8, 'o', 0xF6},  {0xE8, 'u', 0xFC},  {0xE8, 'y', 0xFF},
-    {0xE8, 'A', 0xC4},  {0xE8, 'E', 0xCB},  {0xE8, 'I', 0xCF},  {0xE8, 'O', 0xD6},  {0xE8, 'U', 0xDC},
-    {0xE8, 'Y', 0x178}, {0xE9, 'c', 0x10D}, {0xE9, 'd', 0x10F}, {0xE9, 'e', 0x11B}, {0xE9, 'l', 0x13E},
-    {0xE9, 'n', 0x148}, {0xE9, 'r', 0x159}, {0xE9, 's', 0x161}, {0xE9, 't', 0x165}, {0xE9, 'z', 0x17E},
-    {0xE9, 'C', 0x10C}, {0xE9, 'D', 0x10E}, {0xE9, 'E', 0x11A}, {0xE9, 'L', 0x13D}, {0xE9, 'N', 0x147},
-    {0xE9, 'R', 0x158}, {0xE9, 'S', 0x160}, {0xE9, 'T', 0x164}, {0xE9, 'Z', 0x17D}, {0xEA, 'a', 0xE5},
-    {0xEA, 'u', 0x16F}, {0xEA, 'A', 0xC5},  {0xEA, 'U', 0x16E}, {0xF0, 'c', 0xE7},  {0xF0, 'g', 0x123},
-    {0xF0, 'k', 0x137}, {0xF0, 'l', 0x13C}, {0xF0, 'n', 0x146}, {0xF0, 'r', 0x157}, {0xF0, 's', 0x15F},
-    {0xF0, 't', 0x163}, {0xF0, 'C', 0xC7},  {0xF0, 'G', 0x122}, {0xF0, 'K', 0x136}, {0xF0, 'L', 0x13B},
-    {0xF0, 'N', 0x145}, {0xF0, 'R', 0x156}, {0xF0, 'S', 0x15E}, {0xF0, 'T', 0x162}, {0xF1, 'a', 0x105},
-    {0xF1, 'e', 0x119}, {0xF1, 'i', 0x12F}, {0xF1, 'u', 0x173}, {0xF1, 'A', 0x104}, {0xF1, 'E', 0x118},
-    {0xF1, 'I', 0x12E}, {0xF1, 'U', 0x172},
-};
+// ANSEL's combining marks, 0xE0 to 0xFE, as Unicode's (0 where none is
+// assigned). ANSEL writes them before their letter, Unicode after it.
+constexpr char32_t kAnselMarks[] = {0x309, 0x300, 0x301,  0x302,  0x303,  0x304, 0x306, 0x307,
+                                    0x308, 0x30C, 0x30A,  0xFE20, 0xFE21, 0x315, 0x30B, 0x310,
+                                    0x327, 0x328, 0x323,  0x324,  0x325,  0x333, 0x332, 0x326,
+                                    0x31C, 0x32E, 0xFE22, 0xFE23, 0,      0,     0x313};
+
+// Windows' letters and signs at 0x80 to 0x9F of a Latin-1 ("ANSI") file,
+// where Latin-1 has only control characters that no text holds.
+constexpr char32_t kWindowsSigns[] = {0x20AC, 0x81,   0x201A, 0x192,  0x201E, 0x2026, 0x2020, 0x2021,
+                                      0x2C6,  0x2030, 0x160,  0x2039, 0x152,  0x8D,   0x17D,  0x8F,
+                                      0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                      0x2DC,  0x2122, 0x161,  0x203A, 0x153,  0x9D,   0x17E,  0x178};
 
 // ANSEL's spacing characters from 0xA1 to 0xC8 (0 where none is assigned).
 constexpr char32_t kAnselSpecial[] = {
@@ -88,6 +60,11 @@ void putCp437(std::string& out, char32_t cp, int* lost) {
   if (lost) ++*lost;
 }
 
+bool combiningMark(char32_t cp) {
+  return (cp >= 0x300 && cp < 0x370) || (cp >= 0x1AB0 && cp < 0x1B00) || (cp >= 0x1DC0 && cp < 0x1E00) ||
+         (cp >= 0x20D0 && cp < 0x2100) || (cp >= 0xFE20 && cp < 0xFE30);
+}
+
 // Letters of scripts other than Latin, which go to Latin a word at a time
 // (the code page's few Greek letters are symbols, not Greek words).
 bool otherScript(char32_t cp) { return cp >= 0x370 && !(cp >= 0x2000 && cp < 0x2C00) && cp != 0xFEFF; }
@@ -112,7 +89,11 @@ void putAll(std::string& out, const std::u32string& text, int* lost) {
   std::size_t k = 0;
   while (k < text.size()) {
     const char32_t cp = text[k];
-    if (cp < 0x80 || (!otherScript(cp) && exactCp437(cp) >= 0)) {
+    if (combiningMark(cp)) {
+      // A mark no letter of the code page has with its letter: the letter goes plain.
+      if (lost) ++*lost;
+      ++k;
+    } else if (cp < 0x80 || (!otherScript(cp) && exactCp437(cp) >= 0)) {
       putCp437(out, cp, lost);
       ++k;
     } else if (!otherScript(cp)) {
@@ -170,7 +151,49 @@ char32_t nextUtf8(std::string_view text, std::size_t& i) {
   return cp;
 }
 
+// A value of the file as Unicode characters, letters and their marks
+// composed; *unknown counts the bytes that are no character of the set.
+std::u32string decoded(std::string_view text, GedcomCharset charset, int* unknown) {
+  std::u32string out;
+  out.reserve(text.size());
+  std::u32string marks;  // ANSEL's, waiting for their letter
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    if (charset == GedcomCharset::utf8) {
+      out.push_back(nextUtf8(text, i));
+      continue;
+    }
+    ++i;
+    if (b < 0x80) {
+      out.push_back(b);
+      out += marks;
+      marks.clear();
+    } else if (charset == GedcomCharset::ibmpc) {
+      out.push_back(platform::cp437ToUnicode(b));
+    } else if (charset == GedcomCharset::ascii) {
+      out.push_back(b < 0xA0 ? kWindowsSigns[b - 0x80] : b);
+    } else if (b >= 0xE0 && b <= 0xFE && kAnselMarks[b - 0xE0]) {
+      marks.push_back(kAnselMarks[b - 0xE0]);
+    } else if (b >= 0xA1 && b <= 0xC8 && kAnselSpecial[b - 0xA1]) {
+      out.push_back(kAnselSpecial[b - 0xA1]);
+      out += marks;
+      marks.clear();
+    } else if (unknown) {
+      ++*unknown;
+    }
+  }
+  if (unknown) *unknown += static_cast<int>(marks.size());  // marks without a letter
+  return composedLetters(out);
+}
+
 }  // namespace
+
+std::string gedcomTextToUtf8(std::string_view text, GedcomCharset charset) {
+  std::string out;
+  for (char32_t c : decoded(text, charset, nullptr)) platform::appendUtf8(out, c);
+  return out;
+}
 
 std::string cp437ToUtf8Text(std::string_view cp437) {
   // Line ends stay line ends; no other control character is in a field.
@@ -188,55 +211,20 @@ std::string cp437ToUtf8Text(std::string_view cp437) {
 std::string toCp437(std::string_view text, GedcomCharset charset, int* lost) {
   std::string out;
   out.reserve(text.size());
-  std::size_t i = 0;
-  if (charset == GedcomCharset::utf8) {
-    // Nearly every value is ASCII: it needs no decoding.
-    bool plain = true;
-    for (char c : text) plain = plain && static_cast<unsigned char>(c) < 0x80;
-    if (!plain) {
-      std::u32string chars;
-      while (i < text.size()) chars.push_back(nextUtf8(text, i));
-      putAll(out, chars, lost);
-      return out;
+  // Nearly every value is ASCII: it needs no decoding.
+  bool plain = true;
+  for (char c : text) plain = plain && static_cast<unsigned char>(c) < 0x80;
+  if (plain || charset == GedcomCharset::ibmpc) {
+    for (char c : text) {
+      const auto b = static_cast<unsigned char>(c);
+      if (b < 0x80)
+        putCp437(out, b, lost);
+      else
+        out.push_back(c);  // the code page the data files keep
     }
+    return out;
   }
-  while (i < text.size()) {
-    const auto b = static_cast<unsigned char>(text[i]);
-    if (b < 0x80) {
-      putCp437(out, b, lost);
-      ++i;
-      continue;
-    }
-    if (charset == GedcomCharset::ibmpc) {
-      out.push_back(static_cast<char>(b));  // the code page the data files keep
-      ++i;
-    } else if (charset == GedcomCharset::ascii) {
-      putCp437(out, b, lost);  // as Latin-1: better a guess than nothing
-      ++i;
-    } else if (charset == GedcomCharset::utf8) {
-      putCp437(out, nextUtf8(text, i), lost);
-    } else if (b >= 0xE0) {
-      // A combining mark, then its letter.
-      ++i;
-      if (i >= text.size()) break;
-      const char base = text[i];
-      char32_t composed = static_cast<unsigned char>(base);
-      for (const auto& p : kAnselPairs) {
-        if (p.mark == b && p.base == base) composed = p.composed;
-      }
-      ++i;
-      if (composed < 0x80 && (static_cast<unsigned char>(base) | 0x20) >= 'a' &&
-          (static_cast<unsigned char>(base) | 0x20) <= 'z' && lost)
-        ++*lost;  // the mark is gone
-      putCp437(out, composed, lost);
-    } else if (b >= 0xA1 && b <= 0xC8 && kAnselSpecial[b - 0xA1]) {
-      putCp437(out, kAnselSpecial[b - 0xA1], lost);
-      ++i;
-    } else {
-      if (lost) ++*lost;
-      ++i;
-    }
-  }
+  putAll(out, decoded(text, charset, lost), lost);
   return out;
 }
 

@@ -25,6 +25,10 @@ std::string cp437ToUtf8Text(std::string_view cp437);
 // valid UTF-8 are read as Latin-1, the usual fault of a mislabelled file.
 std::string toCp437(std::string_view text, GedcomCharset charset, int* lost = nullptr);
 
+// A text of the file's character set in UTF-8, letters and their marks
+// composed (ANSEL's marks before a letter too).
+std::string gedcomTextToUtf8(std::string_view text, GedcomCharset charset);
+
 // A UTF-8 text as a biography keeps its spelling: code page 437 where the
 // code page has the character, else its number ("&#x411;" for Cyrillic B),
 // so that an export can give the text back letter for letter.

@@ -9,4 +9,9 @@ namespace rw::interchange {
 // then the Latin letters without their marks. Empty when it cannot be done.
 std::u32string toLatin(std::u32string_view text);
 
+// Letters and their combining marks as one character where Unicode has one
+// (e and a combining acute as e acute); the text as it was when it cannot
+// be done.
+std::u32string composedLetters(std::u32string_view text);
+
 }  // namespace rw::interchange

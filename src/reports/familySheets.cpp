@@ -1,6 +1,7 @@
 #include "reports/familySheets.h"
 
 #include "reports/reportText.h"
+#include "store/storedDate.h"
 
 namespace rw::reports {
 namespace {
@@ -163,7 +164,11 @@ std::string personSheetDocument(const Family& family, const ReportOptions& optio
   doc += "\n~BSPOUSES~b\n";
   for (const Marriage& m : p->marriages) {
     doc += "  " + personLabel(family, m.spouse, options) + '\n';
-    if (!m.date.empty() || !m.place.empty()) doc += "      married " + plainText(datePlace(m.date, m.place)) + '\n';
+    // "married MARRIED" would say it twice.
+    const std::string date = isUndatedMarriage(m.date) ? std::string() : m.date;
+    if (!m.date.empty() || !m.place.empty())
+      doc += "      married" +
+             (date.empty() && m.place.empty() ? "" : " " + plainText(datePlace(date, m.place))) + '\n';
   }
   if (p->marriages.empty()) doc += "  (none known)\n";
   doc += "\n~BCHILDREN~b\n" + childLines(family, p->children, options);

@@ -77,7 +77,8 @@ class Checker {
     if (!p.father && !p.mother) add(LooseEndRule::noParents, p.number, "");
     readable(p, "birth", r.birthDate);
     if (!isUndatedDeath(r.deathDate)) readable(p, "death", r.deathDate);
-    for (const std::string& d : r.marriageDate) readable(p, "marriage", d);
+    for (const std::string& d : r.marriageDate)
+      if (!isUndatedMarriage(d)) readable(p, "marriage", d);
     const auto birth = spanOf(p.birth), death = spanOf(p.death);
     if (birth && death && surelyBefore(*death, *birth))
       add(LooseEndRule::bornAfterDeath, p.number, "b. " + r.birthDate + ", d. " + r.deathDate);

@@ -91,6 +91,8 @@ std::optional<DayDate> readExact(std::string_view text, bool usa) {
 
 bool isUndatedDeath(std::string_view text) { return upperTrimmed(text) == kUndatedDeath; }
 
+bool isUndatedMarriage(std::string_view text) { return upperTrimmed(text) == kUndatedMarriage; }
+
 namespace {
 
 std::optional<DateQualifier> qualifierOf(const std::string& w) {

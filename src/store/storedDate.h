@@ -30,6 +30,9 @@ struct StoredDate {
 // when; it reads as no date, and the person as not living.
 inline constexpr const char* kUndatedDeath = "DECEASED";
 bool isUndatedDeath(std::string_view text);
+// The same for a marriage date: the couple married, nobody knows when.
+inline constexpr const char* kUndatedMarriage = "MARRIED";
+bool isUndatedMarriage(std::string_view text);
 
 // Nothing when the text is not a date (empty, "SPRING 1821", "32 JAN 1821").
 std::optional<StoredDate> readStoredDate(std::string_view text, bool usaFormat);

@@ -486,6 +486,22 @@ TEST_F(MainLoopTest, NewPersonIsNumberedFilledAndSaved) {
   EXPECT_EQ(desk.names.lastAssignedNumber, 0);
 }
 
+// A marriage an import knew without its date: the form shows the word in
+// the marriage's date, and a save writes it back as it was.
+TEST_F(MainLoopTest, AMarriageWithoutADateIsShownAndKept) {
+  writeFile("SAMPLE.GEN", "12|1 JAN 1900|BOSTON|||3|4|7||MARRIED||||||||||||||\r\n");
+  const FieldSpec& field = personFormTable()[form::marriageDate(1)];
+  std::string shown;
+  at(3, [&] { shown = cells(field.column, field.row, field.size - 1); });
+  type("12");
+  press(kEnter);
+  press(fkey(8));
+  press(kEsc);
+  EXPECT_EQ(run(), 1);
+  EXPECT_EQ(shown, "MARRIED____");
+  EXPECT_EQ(readFile("SAMPLE.GEN"), "12|1 JAN 1900|BOSTON|||3|4|7||MARRIED||||||||||||||\r\n");
+}
+
 TEST_F(MainLoopTest, DamagedFilesLoadWhatTheReadersGive) {
   writeFile("SAMPLE.GEN",
             "12|SHORT\r\n"

@@ -52,6 +52,12 @@ TEST(DataSetCheck, FindsEachKindOfFault) {
   undatedDeath.deathDate = "DECEASED";
   PersonRecord deceasedBirth = person("1");
   deceasedBirth.birthDate = "DECEASED";
+  PersonRecord undatedMarriage = spouses("1", "2", "");
+  undatedMarriage.marriageDate[0] = "MARRIED";
+  PersonRecord wordsInOtherFields = spouses("1", "2", "");
+  wordsInOtherFields.birthDate = "MARRIED";
+  wordsInOtherFields.deathDate = "MARRIED";
+  wordsInOtherFields.marriageDate[0] = "DECEASED";
   const Case cases[] = {
       {"a clean set", {person("1"), person("2", "1")}, {"1", "2"}, {}},
       {"own parent", {person("1", "1")}, {"1"}, {"people who are their own parent or ancestor: number 1"}},
@@ -93,6 +99,13 @@ TEST(DataSetCheck, FindsEachKindOfFault) {
        {deceasedBirth},
        {"1"},
        {"dates that do not parse: number 1, birth: DECEASED"}},
+      {"a marriage without a date", {undatedMarriage, person("2")}, {"1", "2"}, {}},
+      {"each word only in its own field",
+       {wordsInOtherFields, person("2")},
+       {"1", "2"},
+       {"dates that do not parse: number 1, birth: MARRIED",
+        "dates that do not parse: number 1, death: MARRIED",
+        "dates that do not parse: number 1, marriage: DECEASED"}},
   };
   for (const auto& c : cases) {
     DataSet set;

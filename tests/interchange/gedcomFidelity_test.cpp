@@ -265,6 +265,246 @@ TEST(GedcomFidelity, WhatAFamilyHoldsBeyondItsMarriageGoesToTheBiography) {
   EXPECT_EQ(importGedcom(out, again).biographies[0].lines, set.biographies[0].lines);
 }
 
+// The first FAM record of a GEDCOM file, its record line included.
+std::string firstFamily(const std::string& gedcom) {
+  const std::size_t fam = gedcom.find("0 @F1@ FAM\n");
+  if (fam == std::string::npos) return {};
+  return gedcom.substr(fam, gedcom.find("\n0 ", fam + 1) + 1 - fam);
+}
+
+const char* const kCouple = "0 @I1@ INDI\n1 NAME Tom /Ashby/\n0 @I2@ INDI\n1 NAME Ann /Reed/\n";
+
+TEST(GedcomFidelity, AMarriageWithoutADateOrPlaceIsKept) {
+  const struct {
+    const char* family;  // the FAM record's lines after HUSB and WIFE
+    const char* date;    // the marriage date and place stored
+    const char* place;
+    std::vector<std::string> biography;
+    const char* out;  // the FAM record's lines after HUSB and WIFE, as exported
+  } cases[] = {
+      {"1 MARR Y\n", "MARRIED", "", {}, "1 MARR Y\n"},
+      {"1 MARR\n", "MARRIED", "", {}, "1 MARR Y\n"},
+      {"1 MARR\n2 TYPE Marriage of Ashby, Tom and Reed, Ann\n", "MARRIED", "", {}, "1 MARR Y\n"},
+      {"", "", "", {}, ""},
+      {"1 DIV Y\n", "", "", {"DIVORCED (WITH #2): Y"}, "1 DIV Y\n"},
+      {"1 MARR\n2 PLAC Ashby\n", "", "Ashby", {}, "1 MARR\n2 PLAC Ashby\n"},
+      {"1 MARR\n2 DATE 1850\n", "1850", "", {}, "1 MARR\n2 DATE 1850\n"},
+      {"1 MARR Y\n2 NOTE By licence\n",
+       "MARRIED",
+       "",
+       {"NOTE ON THE MARRIAGE (WITH #2):", "By licence"},
+       "1 MARR\n2 NOTE By licence\n"},
+      {"1 MARR Y\n1 MARR Y\n", "MARRIED", "", {"ANOTHER MARRIAGE (WITH #2): Y"}, "1 MARR Y\n1 MARR Y\n"},
+  };
+  for (const auto& c : cases) {
+    ImportReport r;
+    const DataSet set = load(std::string(kCouple) + "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n" + c.family, r);
+    ASSERT_EQ(set.records.size(), 2u);
+    EXPECT_EQ(set.records[0].spouseNumber[0], "2") << c.family;
+    EXPECT_EQ(set.records[0].marriageDate[0], c.date) << c.family;
+    EXPECT_EQ(set.records[0].marriagePlace[0], c.place) << c.family;
+    std::vector<std::string> bio;
+    for (const auto& b : set.biographies) bio.insert(bio.end(), b.lines.begin(), b.lines.end());
+    EXPECT_EQ(bio, c.biography) << c.family;
+    for (const auto& f : checkDataSet(set, std::vector<int>(set.records.size(), 24)))
+      ADD_FAILURE() << c.family << f.kind << ": " << f.what;
+    const std::string out = exportGedcom(set, {});
+    EXPECT_EQ(firstFamily(out), std::string("0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n") + c.out)
+        << c.family << out;
+    // And in again: the same fields.
+    ImportReport again;
+    const DataSet back = importGedcom(out, again);
+    ASSERT_EQ(back.records.size(), 2u);
+    EXPECT_EQ(back.records[0].marriageDate, set.records[0].marriageDate) << c.family;
+    EXPECT_EQ(back.records[0].marriagePlace, set.records[0].marriagePlace) << c.family;
+  }
+}
+
+// Either record of the couple may hold the marriage; a date entered on the
+// other one says more than the word that they married.
+TEST(GedcomFidelity, AMarriageDateOnEitherRecordWinsOverMarried) {
+  for (const bool husbandFirst : {true, false}) {
+    ImportReport r;
+    DataSet set = load(kCouple, r);
+    ASSERT_EQ(set.records.size(), 2u);
+    set.records[0].spouseNumber[0] = "2";
+    set.records[0].marriageDate[0] = kUndatedMarriage;
+    set.records[1].spouseNumber[0] = "1";
+    set.records[1].marriageDate[0] = "3 JUN 1850";
+    if (!husbandFirst) std::swap(set.records[0], set.records[1]);
+    const std::string family = firstFamily(exportGedcom(set, {}));
+    EXPECT_NE(family.find("1 MARR\n2 DATE 3 JUN 1850\n"), std::string::npos) << family;
+    EXPECT_EQ(family.find("MARR Y"), std::string::npos) << family;
+  }
+}
+
+// A note under a family's event is a biography line after the event's, and
+// goes back under that event.
+TEST(GedcomFidelity, NotesOnAFamilysEventsGoBackUnderTheirEvents) {
+  const struct {
+    const char* family;  // the FAM record's lines after HUSB and WIFE, as exported
+    std::vector<std::string> biography;
+  } cases[] = {
+      {"1 DIV\n2 DATE 1870\n2 NOTE Ended in court\n",
+       {"DIVORCED (WITH #2): 1870", "NOTE ON IT (WITH #2):", "Ended in court"}},
+      {"1 ENGA Y\n2 NOTE At the fair\n2 NOTE Her father\n3 CONT agreed.\n",
+       {"ENGAGED (WITH #2): Y", "NOTE ON IT (WITH #2):", "At the fair", "NOTE ON IT (WITH #2):", "Her father",
+        "agreed."}},
+      {"1 MARB\n2 DATE 3 MAR 1850\n2 PLAC Ashby\n2 NOTE Read three times\n",
+       {"MARRIAGE BANNS (WITH #2): 3 MAR 1850, Ashby", "NOTE ON IT (WITH #2):", "Read three times"}},
+      {"1 MARC Y\n2 NOTE Her dowry\n1 MARL Y\n2 NOTE From the bishop\n1 MARS Y\n2 NOTE The farm\n",
+       {"MARRIAGE CONTRACT (WITH #2): Y", "NOTE ON IT (WITH #2):", "Her dowry",
+        "MARRIAGE LICENCE (WITH #2): Y", "NOTE ON IT (WITH #2):", "From the bishop",
+        "MARRIAGE SETTLEMENT (WITH #2): Y", "NOTE ON IT (WITH #2):", "The farm"}},
+      {"1 ANUL\n2 DATE 1852\n2 NOTE By Rome\n1 CENS\n2 DATE 1851\n2 NOTE Both at home\n",
+       {"ANNULLED (WITH #2): 1852", "NOTE ON IT (WITH #2):", "By Rome", "CENSUS (WITH #2): 1851",
+        "NOTE ON IT (WITH #2):", "Both at home"}},
+      {"1 EVEN\n2 DATE 1851\n2 NOTE Something\n",
+       {"FAMILY EVENT (WITH #2): 1851", "NOTE ON IT (WITH #2):", "Something"}},
+      {"1 EVEN\n2 TYPE RESIDENCE\n2 DATE 1851\n2 PLAC Ashby\n2 NOTE At the mill\n",
+       {"RESIDENCE (WITH #2): 1851, Ashby", "NOTE ON IT (WITH #2):", "At the mill"}},
+      {"1 EVEN\n2 TYPE SEPARATION\n", {"SEPARATION (WITH #2): Y"}},
+      {"1 DIV\n2 DATE BET 1869 AND 1870\n2 PLAC York\n", {"DIVORCED (WITH #2): 1869-1870, York"}},
+      {"1 ENGA\n2 DATE BEF 23 JUL 1848\n", {"ENGAGED (WITH #2): <23.7.1848"}},
+      {"1 MARR\n2 DATE 1850\n1 MARR\n2 DATE 1852\n2 NOTE In York\n",
+       {"ANOTHER MARRIAGE (WITH #2): 1852", "NOTE ON IT (WITH #2):", "In York"}},
+      {"1 DIV Y\n2 NOTE Of the event\n1 NOTE Of the family\n",
+       {"DIVORCED (WITH #2): Y", "NOTE ON IT (WITH #2):", "Of the event",
+        "NOTE ON THE FAMILY (WITH #2):", "Of the family"}},
+  };
+  for (const auto& c : cases) {
+    const std::string family = std::string("0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n") + c.family;
+    ImportReport r;
+    const DataSet set = load(std::string(kCouple) + family, r);
+    ASSERT_EQ(set.biographies.size(), 1u) << c.family;
+    EXPECT_EQ(set.biographies[0].number, "1");
+    EXPECT_EQ(set.biographies[0].lines, c.biography) << c.family;
+    const std::string out = exportGedcom(set, {});
+    EXPECT_EQ(firstFamily(out), family) << out;
+    EXPECT_EQ(out.find("NOTE ON"), std::string::npos) << out;
+    EXPECT_EQ(out.find("(WITH #"), std::string::npos) << out;
+  }
+}
+
+// A family with one partner has no spouse slot: its marriage, events and
+// notes are lines "(WITH NOBODY NAMED)" of that partner, and go back to the
+// family the export makes of the partner and the children.
+TEST(GedcomFidelity, AFamilyWithOnePartnerKeepsItsMarriage) {
+  const struct {
+    const char* family;  // the FAM record, in and out
+    const char* number;  // whose biography
+    std::vector<std::string> biography;
+  } cases[] = {
+      {"0 @F1@ FAM\n1 HUSB @I1@\n1 CHIL @I3@\n1 MARR\n2 DATE 1850\n2 PLAC Ashby\n2 NOTE In church\n1 DIV Y\n"
+       "1 NOTE Of the family\n",
+       "1",
+       {"MARRIAGE (WITH NOBODY NAMED): 1850, Ashby", "NOTE ON IT (WITH NOBODY NAMED):", "In church",
+        "DIVORCED (WITH NOBODY NAMED): Y", "NOTE ON THE FAMILY (WITH NOBODY NAMED):", "Of the family"}},
+      {"0 @F1@ FAM\n1 WIFE @I2@\n1 CHIL @I3@\n1 MARR Y\n1 MARR\n2 DATE 1860\n",
+       "2",
+       {"MARRIAGE (WITH NOBODY NAMED): Y", "ANOTHER MARRIAGE (WITH NOBODY NAMED): 1860"}},
+  };
+  for (const auto& c : cases) {
+    ImportReport r;
+    const DataSet set = load(std::string(kCouple) + "0 @I3@ INDI\n1 NAME Kit /Ashby/\n" + c.family, r);
+    ASSERT_EQ(set.biographies.size(), 1u) << c.family;
+    EXPECT_EQ(set.biographies[0].number, c.number);
+    EXPECT_EQ(set.biographies[0].lines, c.biography) << c.family;
+    EXPECT_EQ(r.notPlaced.size(), 0u) << r.summary();
+    const std::string out = exportGedcom(set, {});
+    EXPECT_EQ(firstFamily(out), c.family) << out;
+    EXPECT_EQ(out.find("NOBODY"), std::string::npos) << out;
+  }
+  // Without children the partner alone is no family of the set: the lines stay.
+  ImportReport r;
+  const DataSet set = load(std::string(kCouple) + "0 @F1@ FAM\n1 HUSB @I1@\n1 MARR\n2 DATE 1850\n", r);
+  ASSERT_EQ(set.biographies.size(), 1u);
+  EXPECT_EQ(set.biographies[0].lines, std::vector<std::string>{"MARRIAGE (WITH NOBODY NAMED): 1850"});
+  const std::string out = exportGedcom(set, {});
+  EXPECT_NE(out.find("NOTE MARRIAGE (WITH NOBODY NAMED): 1850\n"), std::string::npos) << out;
+  EXPECT_EQ(firstFamily(out), "") << out;
+}
+
+// A family line whose partner is no spouse of the person, or whose note has
+// no event before it, stays where it is: a note of the person.
+TEST(GedcomFidelity, AFamilyLineOfNoFamilyStaysInTheBiography) {
+  ImportReport r;
+  DataSet set = load(kCouple, r);
+  ASSERT_EQ(set.records.size(), 2u);
+  set.records[0].spouseNumber[0] = "2";
+  set.biographies.push_back(
+      {"1", {"SEPARATION (WITH #7): 1860", "NOTE ON IT (WITH #2):", "Nothing before it"}});
+  const std::string out = exportGedcom(set, {});
+  EXPECT_NE(
+      out.find(
+          "0 @N1@ NOTE SEPARATION (WITH #7): 1860\n1 CONT NOTE ON IT (WITH #2):\n1 CONT Nothing before it\n"),
+      std::string::npos)
+      << out;
+  EXPECT_EQ(firstFamily(out), "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n") << out;
+}
+
+// How a child is its parents' (PEDI): a second parent family's on its
+// SECOND PARENTS line, the record's parents' on a line of its own unless by
+// birth, and back under the FAMC of each.
+TEST(GedcomFidelity, APedigreeStaysWithItsParentFamily) {
+  const struct {
+    const char* famc;  // the child's lines, in and (but for PEDI birth of the record's parents) out
+    const char* father;
+    std::vector<std::vector<std::string>> biography;
+    const char* out;
+  } cases[] = {
+      {"1 FAMC @F1@\n2 PEDI birth\n1 FAMC @F2@\n2 PEDI adopted\n",
+       "1",
+       {{"SECOND PARENTS: FATHER #3, MOTHER #4 (adopted)"}},
+       "1 FAMC @F1@\n1 FAMC @F2@\n2 PEDI adopted\n"},
+      {"1 FAMC @F1@\n2 PEDI foster\n1 FAMC @F2@\n",
+       "1",
+       {{"PEDIGREE: foster"}, {"SECOND PARENTS: FATHER #3, MOTHER #4"}},
+       nullptr},
+      {"1 FAMC @F2@\n2 PEDI adopted\n1 FAMC @F1@\n2 PEDI birth\n",
+       "3",
+       {{"SECOND PARENTS: FATHER #1, MOTHER #2 (birth)"}, {"PEDIGREE: adopted"}},
+       nullptr},
+      {"1 FAMC @F1@\n1 FAMC @F2@\n2 PEDI sealed\n",
+       "1",
+       {{"SECOND PARENTS: FATHER #3, MOTHER #4 (sealed)"}},
+       nullptr},
+      {"1 FAMC @F1@\n1 FAMC @F2@\n", "1", {{"SECOND PARENTS: FATHER #3, MOTHER #4"}}, nullptr},
+  };
+  for (const auto& c : cases) {
+    ImportReport r;
+    const DataSet set = load(
+        "0 @I1@ INDI\n1 NAME Tom /Low/\n1 SEX M\n0 @I2@ INDI\n1 NAME Ann /Low/\n1 SEX F\n"
+        "0 @I3@ INDI\n1 NAME Sam /Hart/\n1 SEX M\n0 @I4@ INDI\n1 NAME Eve /Hart/\n1 SEX F\n"
+        "0 @I5@ INDI\n1 NAME Kit /Low/\n" +
+            std::string(c.famc) +
+            "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I5@\n0 @F2@ FAM\n1 HUSB @I3@\n1 WIFE @I4@\n1 CHIL "
+            "@I5@\n",
+        r);
+    ASSERT_EQ(set.records.size(), 5u);
+    EXPECT_EQ(set.records[4].fatherNumber, c.father) << c.famc;
+    std::vector<std::vector<std::string>> bio;
+    for (const auto& b : set.biographies) bio.push_back(b.lines);
+    EXPECT_EQ(bio, c.biography) << c.famc;
+    const std::string out = exportGedcom(set, {});
+    const std::size_t kit = out.find("0 @I5@ INDI\n");
+    ASSERT_NE(kit, std::string::npos) << out;
+    std::string links;
+    for (std::size_t at = kit; (at = out.find('\n', at) + 1) < out.size() && out.compare(at, 2, "0 ") != 0;) {
+      const std::string l = out.substr(at, out.find('\n', at) + 1 - at);
+      if (l.rfind("1 FAMC ", 0) == 0 || l.rfind("2 PEDI ", 0) == 0) links += l;
+    }
+    EXPECT_EQ(links, c.out ? c.out : c.famc) << out;
+    EXPECT_EQ(out.find("PEDIGREE"), std::string::npos) << out;
+    EXPECT_EQ(out.find("SECOND PARENTS"), std::string::npos) << out;
+    // And in again: the same lines.
+    ImportReport again;
+    std::vector<std::vector<std::string>> back;
+    for (const auto& b : importGedcom(out, again).biographies) back.push_back(b.lines);
+    EXPECT_EQ(back, c.biography) << c.famc;
+  }
+}
+
 TEST(GedcomFidelity, AnAtSignIsDoubledInTheFileAndSingleInTheSet) {
   ImportReport r;
   const DataSet set = load("0 @I1@ INDI\n1 NAME A /B/\n1 NOTE Write to anne@@example.org\n1 BIRT\n2 PLAC Inn @@ Ashby\n", r);
@@ -286,6 +526,21 @@ TEST(GedcomFidelity, AFileWithoutTrailerIsImportedAndToldIncomplete) {
   load("0 @I1@ INDI\n1 NAME A /B/\n", r);
   EXPECT_FALSE(r.incomplete);
   EXPECT_EQ(r.summary().find("incomplete"), std::string::npos);
+}
+
+// A name and a place of the same text: their spelling is kept when kept is
+// given, and then characters were changed; else the biography is empty.
+void expectKeptSpelling(const DataSet& set, const ImportReport& r, const char* kept,
+                        const std::string& gedcom) {
+  const std::string bio = biography(set);
+  if (kept) {
+    EXPECT_TRUE(holds(bio, std::string("FULL NAME: ") + kept)) << gedcom << bio;
+    EXPECT_TRUE(holds(bio, std::string("FULL PLACE OF BIRTH: ") + kept)) << gedcom << bio;
+    EXPECT_GT(r.charactersChanged, 0) << gedcom;
+  } else {
+    EXPECT_TRUE(bio.empty()) << gedcom << bio;
+    EXPECT_EQ(r.charactersChanged, 0) << gedcom;
+  }
 }
 
 TEST(GedcomFidelity, LettersTheCodePageLacksAreWrittenInLatinAndComeBackWhole) {
@@ -312,14 +567,7 @@ TEST(GedcomFidelity, LettersTheCodePageLacksAreWrittenInLatinAndComeBackWhole) {
     for (auto& ch : want) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     EXPECT_EQ(name, want) << c.gedcom;
     EXPECT_EQ(set.names[0].name.find('?'), std::string::npos) << c.gedcom;
-    const std::string bio = biography(set);
-    if (c.kept) {
-      EXPECT_TRUE(holds(bio, std::string("FULL NAME: ") + c.kept)) << c.gedcom << bio;
-      EXPECT_TRUE(holds(bio, std::string("FULL PLACE OF BIRTH: ") + c.kept)) << c.gedcom << bio;
-      EXPECT_GT(r.charactersChanged, 0) << c.gedcom;
-    } else {
-      EXPECT_TRUE(bio.empty()) << c.gedcom;
-    }
+    expectKeptSpelling(set, r, c.kept, c.gedcom);
     const std::vector<std::string> out = firstPerson(exportGedcom(set, {}));
     EXPECT_TRUE(has(out, std::string("1 NAME ") + c.gedcom)) << c.gedcom;
     EXPECT_TRUE(has(out, std::string("2 PLAC ") + c.gedcom)) << c.gedcom;
@@ -328,6 +576,66 @@ TEST(GedcomFidelity, LettersTheCodePageLacksAreWrittenInLatinAndComeBackWhole) {
   EXPECT_EQ(toCp437("\xCF\x86", GedcomCharset::utf8), "\xED");  // phi
   EXPECT_EQ(cp437ToUtf8Text("\xED"), "\xCF\x86");
   EXPECT_EQ(toCp437("\xC3\xB8", GedcomCharset::utf8), "o");  // o with stroke is not phi
+}
+
+// An ANSEL or Latin-1 file: the letters the code page lacks lose their
+// marks in the fields (o with stroke is an o, not a '?'), and their
+// spelling is kept as a UTF-8 file's is.
+TEST(GedcomFidelity, AnAnselOrLatin1FileKeepsItsSpellingToo) {
+  const struct {
+    const char* charset;
+    const char* gedcom;  // in the file's character set
+    const char* stored;  // code page 437
+    const char* kept;    // the biography's spelling, or nullptr when nothing changed
+    const char* out;     // UTF-8
+  } cases[] = {
+      {"ANSEL", "Hans /R\xB2nne/", "Ronne Hans", "Hans /R&#xF8;nne/", "Hans /R\xC3\xB8nne/"},
+      {"ANSEL",
+       "\xA1ukasz /Wa\xB1\xF1"
+       "esa/",
+       "Walesa Lukasz", "&#x141;ukasz /Wa&#x142;&#x119;sa/", "\xC5\x81ukasz /Wa\xC5\x82\xC4\x99sa/"},
+      {"ANSEL",
+       "Ren\xE2"
+       "e /Dub\xE2"
+       "e/",
+       "Dub\x82 Ren\x82", nullptr, "Ren\xC3\xA9 /Dub\xC3\xA9/"},
+      {"ANSEL",
+       "Thi /Nguy\xE3\xE2"
+       "en/",
+       "Nguyen Thi", "Thi /Nguy&#x1EBF;n/", "Thi /Nguy\xE1\xBA\xBFn/"},
+      {"ANSEL", "Jan /X\xFF\xFD/", "X Jan", "Jan /X/", "Jan /X/"},  // bytes that are no ANSEL character
+      {"ANSEL", "Jan /Sk\xE2q/", "Skq Jan", "Jan /Skq&#x301;/", "Jan /Skq\xCC\x81/"},
+      {"ANSI", "Hans /R\xF8nne/", "Ronne Hans", "Hans /R&#xF8;nne/", "Hans /R\xC3\xB8nne/"},
+      {"ISO-8859-1", "Ren\xE9 /Dub\xE9/", "Dub\x82 Ren\x82", nullptr, "Ren\xC3\xA9 /Dub\xC3\xA9/"},
+      {"ANSI",
+       "\x8Aime /Ko\x9E"
+       "a/",
+       "Koza Sime", "&#x160;ime /Ko&#x17E;a/",
+       "\xC5\xA0ime /Ko\xC5\xBE"
+       "a/"},
+      // A UTF-8 file's letter written as letter and mark is the one letter.
+      {"UTF-8", "Ren\x65\xCC\x81 /Dub\x65\xCC\x81/", "Dub\x82 Ren\x82", nullptr, "Ren\xC3\xA9 /Dub\xC3\xA9/"},
+      {"LATIN1", "\xD8ystein /\xC5sen/",
+       "\x8F"
+       "sen Oystein",
+       "&#xD8;ystein /\x8F"
+       "sen/",
+       "\xC3\x98ystein /\xC3\x85sen/"},
+  };
+  for (const auto& c : cases) {
+    ImportReport r;
+    const DataSet set =
+        importGedcom(std::string("0 HEAD\n1 GEDC\n2 VERS 5.5.1\n1 CHAR ") + c.charset +
+                         "\n0 @I1@ INDI\n1 NAME " + c.gedcom + "\n1 BIRT\n2 PLAC " + c.gedcom + "\n0 TRLR\n",
+                     r);
+    ASSERT_EQ(set.names.size(), 1u) << c.gedcom;
+    EXPECT_EQ(set.names[0].name, c.stored) << c.gedcom;
+    expectKeptSpelling(set, r, c.kept, c.gedcom);
+    const std::string out = exportGedcom(set, {});
+    EXPECT_TRUE(has(firstPerson(out), std::string("1 NAME ") + c.out)) << c.gedcom << "\n" << out;
+    EXPECT_TRUE(has(firstPerson(out), std::string("2 PLAC ") + c.out)) << c.gedcom << "\n" << out;
+    EXPECT_FALSE(has(firstPerson(out), "1 NOTE @N1@")) << c.gedcom << ": the kept lines went back";
+  }
 }
 
 }  // namespace

@@ -55,6 +55,9 @@ TreeFigures figuresOf(const std::string& gedcom) {
   const auto endRecord = [&] {
     if (kind == "INDI")
       for (const std::string& t : facts) ++f.count["people with " + t];
+    // A marriage needs both partners in the data files: a spouse slot holds it.
+    if (kind == "FAM" && facts.count("MARR") && facts.count("HUSB") && facts.count("WIFE"))
+      ++f.count["couples with MARR"];
     facts.clear();
   };
   std::size_t at = 0;
@@ -70,12 +73,14 @@ TreeFigures figuresOf(const std::string& gedcom) {
       ++f.count[kind + " records"];
     } else if (line.compare(0, 2, "1 ") == 0) {
       event = line.substr(2, line.find(' ', 2) - 2);
+      facts.insert(event);
       if (kind == "INDI") {
-        facts.insert(event);
         if (event == "SEX") ++f.count[line];
         if (event == "NAME" && line.find('?') != std::string::npos) ++f.count["names with ?"];
       }
       if (kind == "FAM" && event == "MARR") ++f.count["families with MARR"];
+    } else if (kind == "INDI" && event == "FAMC" && line.compare(0, 7, "2 PEDI ") == 0) {
+      ++f.count["FAMC with " + line.substr(2)];
     } else if (line.compare(0, 7, "2 DATE ") == 0 && (kind == "INDI" || kind == "FAM") &&
                (event == "BIRT" || event == "DEAT" || event == "BURI" || event == "MARR")) {
       std::string digits;
@@ -242,9 +247,10 @@ TEST(GrampsPeer, GrampsOwnTreesComeBackAsTheyWent) {
     EXPECT_NE(log.find("GEDCOM import report: No errors detected"), std::string::npos) << base << "\n" << log;
     gramps(tp, "-O " + base + "K -e " + base + "3.GED");
     const TreeFigures before = figuresOf(first), after = figuresOf(tp.readFile(base + "3.GED"));
-    for (const char* what : {"INDI records", "FAM records", "1 SEX M", "1 SEX F", "people with BIRT",
-                             "people with DEAT", "people with BURI", "people with TITL", "names with ?",
-                             "SOUR records"}) {
+    for (const char* what :
+         {"INDI records", "FAM records", "1 SEX M", "1 SEX F", "people with BIRT", "people with DEAT",
+          "people with BURI", "people with TITL", "names with ?", "SOUR records", "families with MARR",
+          "couples with MARR", "FAMC with PEDI adopted", "FAMC with PEDI foster", "FAMC with PEDI sealed"}) {
       const auto count = [what](const TreeFigures& f) {
         const auto it = f.count.find(what);
         return it == f.count.end() ? 0 : it->second;

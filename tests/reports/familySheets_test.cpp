@@ -71,5 +71,29 @@ TEST(PersonSheet, EverythingInOrder) {
   }
 }
 
+// A marriage known without its date: the sheets say they married, and
+// never "married MARRIED".
+TEST(PersonSheet, AMarriageWithoutADateIsToldOnce) {
+  const struct {
+    const char* date;
+    const char* place;
+    const char* line;
+  } cases[] = {{"MARRIED", "", "      married\n"},
+               {"MARRIED", "OLD MILL", "      married OLD MILL\n"},
+               {"5 MAY 1925", "", "      married 5 MAY 1925\n"}};
+  for (const auto& c : cases) {
+    FamilyFixture f;
+    f.add({1, "HUSBAND ONE", "", "", 0, 0, {{2, c.date}}}).add({2, "WIFE TWO"});
+    f.set().records[0].marriagePlace[0] = c.place;
+    const std::string doc = personSheetDocument(f.family(), optionsFor(ReportKind::person, 1));
+    EXPECT_NE(doc.find("WIFE TWO (#2)\n" + std::string(c.line)), std::string::npos) << c.date << "\n" << doc;
+    EXPECT_EQ(doc.find("married MARRIED"), std::string::npos) << doc;
+  }
+  FamilyFixture f;
+  f.add({1, "HUSBAND ONE", "", "", 0, 0, {{2, "MARRIED"}}}).add({2, "WIFE TWO"});
+  const std::string doc = groupSheetDocument(f.family(), optionsFor(ReportKind::group, 1));
+  EXPECT_NE(doc.find("MARRIED"), std::string::npos) << "the group sheet's date tells it\n" << doc;
+}
+
 }  // namespace
 }  // namespace rw::reports::test

@@ -85,6 +85,16 @@ TEST(LooseEnds, OwnDatesAtTheirThresholds) {
   }
 }
 
+// Married, date unknown, is no unreadable date; a word that is no date is.
+TEST(LooseEnds, AMarriageWithoutADateIsNoUnreadableDate) {
+  for (const auto& [date, unreadable] : {std::pair{"MARRIED", false}, std::pair{"SOMETIME", true}}) {
+    FamilyFixture f;
+    f.add({1, "SUBJECT S", "3 MAR 1900", "", 0, 0, {{2, date}}}).add({2, "SPOUSE S", "1 JAN 1901"});
+    EXPECT_EQ(told(f.family(), LooseEndRule::unreadableDate, 1), unreadable) << date;
+    EXPECT_FALSE(told(f.family(), LooseEndRule::marriedYoung, 1)) << date;
+  }
+}
+
 TEST(LooseEnds, ChildrenApartAndTheOtherLists) {
   for (const auto& [last, expected] : {std::pair{"3 MAR 1925", false}, std::pair{"4 MAR 1925", true}}) {
     FamilyFixture f;

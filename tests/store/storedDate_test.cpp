@@ -40,5 +40,19 @@ TEST(StoredDate, AnUndatedDeathIsToldApart) {
   EXPECT_FALSE(isUndatedDeath(""));
 }
 
+// Each word belongs to its own field, and neither reads as a date.
+TEST(StoredDate, AnUndatedMarriageIsToldApartFromADeathAndFromADate) {
+  const struct {
+    const char* text;
+    bool death, marriage;
+  } cases[] = {{"MARRIED", false, true},       {" married ", false, true}, {"DECEASED", true, false},
+               {"MARRIED 1850", false, false}, {"1850", false, false},     {"", false, false}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(isUndatedDeath(c.text), c.death) << c.text;
+    EXPECT_EQ(isUndatedMarriage(c.text), c.marriage) << c.text;
+  }
+  EXPECT_FALSE(readStoredDate(kUndatedMarriage, false));
+}
+
 }  // namespace
 }  // namespace rw
