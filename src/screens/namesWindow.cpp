@@ -28,7 +28,6 @@
 namespace rw {
 namespace {
 
-constexpr int kNameSize = 31, kDateSize = 12, kGroupSize = 2;
 constexpr int kLastRow = kNamesFirstRow + kNamesRows - 1;  // 16
 
 ScreenImage buildImage() {
@@ -74,11 +73,11 @@ FieldTable buildTable() {
     auto up = static_cast<std::int16_t>(r == 0 ? 0 : 3);
     auto down = static_cast<std::int16_t>(r == kNamesRows - 1 ? 0 : 3);
     auto row = static_cast<std::int16_t>(kNamesFirstRow + r);
-    table.push_back({17, row, kNameSize, up, down});
-    table.push_back({49, row, kDateSize, up, down});
-    table.push_back({63, row, kGroupSize, up, down});
+    table.push_back(recordField(FieldUse::name, 17, row, up, down));
+    table.push_back(recordField(FieldUse::date, 49, row, up, down));
+    table.push_back(recordField(FieldUse::group, 63, row, up, down));
   }
-  table.push_back({});
+  table.push_back(kTableEnd);
   return table;
 }
 
@@ -118,11 +117,11 @@ void showListRow(NamesWindowState& w, const std::string& name, const std::string
   std::snprintf(shown, sizeof shown, "%5.5s", number.c_str());
   consolePrint(shown);
   gotoXY(17, screenRow);
-  showFieldValue(name, kNameSize);
+  showFieldValue(name, kNameFieldSize);
   gotoXY(49, screenRow);
-  showFieldValue(birthDate, kDateSize);
+  showFieldValue(birthDate, kDateFieldSize);
   gotoXY(63, screenRow);
-  showFieldValue(group, kGroupSize);
+  showFieldValue(group, kGroupFieldSize);
   ++w.nextRow;
 }
 
@@ -333,7 +332,7 @@ std::uint16_t namesWindow(const NamesWindowContext& context, const std::string& 
         std::string previous = w.searchText;
         editorState().forceUppercase = 1;
         KeyCode k =
-            promptBox("FIND A NAME", "", "Enter a name, partial name, or number", w.searchText, kNameSize);
+            promptBox("FIND A NAME", "", "Enter a name, partial name, or number", w.searchText, kNameFieldSize);
         editorState().forceUppercase = 0;
         if (k == key::Esc) w.searchText.clear();
         if (k == key::Esc || w.searchText.empty()) {

@@ -7,9 +7,12 @@
 #include <string_view>
 #include <vector>
 
+#include "store/fieldLimits.h"
+
 namespace rw {
 
-inline constexpr int kIndexSize = 10000;
+// One offset for every number up to the highest a person can have.
+inline constexpr int kIndexSize = kHighestPersonNumber + 1;
 
 struct FileCache {
   std::string text;                  // the file as read in text mode, then a 0 byte; empty = not loaded

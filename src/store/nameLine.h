@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/dosFile.h"
+#include "store/fieldLimits.h"
 #include "store/fileCache.h"
 
 namespace rw {
@@ -15,12 +16,6 @@ struct NameEntry {
   std::string birthDate;  // 11
   std::string group;      // 1
 };
-
-// The numbers a person can have: a record is saved only under one of these.
-inline constexpr long kLowestPersonNumber = 1, kHighestPersonNumber = 9999;
-
-// Buffer sizes (characters plus the terminator) of the four fields.
-inline constexpr int kEntryNameSize = 31, kEntryNumberSize = 6, kEntryBirthSize = 12, kEntryGroupSize = 2;
 
 // What a line held. Its fields stop at its line end: fields it lacks are
 // empty, fields past the group are skipped.

@@ -3,6 +3,8 @@
 #include <array>
 #include <string>
 
+#include "store/fieldLimits.h"
+
 namespace rw {
 
 struct PersonRecord {
@@ -18,8 +20,5 @@ struct PersonRecord {
   std::array<std::string, 4> marriagePlace, marriageDate;  // 24, 11
   std::array<std::string, 5> item;                         // 31
 };
-
-// Field limits (characters, without the terminator).
-inline constexpr int kNumberLen = 5, kNameLen = 30, kDateLen = 11, kPlaceLen = 24, kItemLen = 31;
 
 }  // namespace rw
