@@ -209,7 +209,7 @@ void setupScreen() {
   std::size_t start = 0;
   bool failed = false;
   for (;;) {
-    ed.forceUppercase = 1;
+    ed.forceUppercase = true;
     KeyCode k = 0;
     for (;;) {
       answer = "Y";
@@ -242,7 +242,7 @@ void setupScreen() {
       if (s.baseName != startName) readDataSetFile(s.baseName + ".DAT", s, false);
       if (k != key::PgUp) break;
     }
-    ed.forceUppercase = 0;
+    ed.forceUppercase = false;
 
     if (failed && k == key::Esc) {
       // What is in force is what the files say, or the defaults without them.

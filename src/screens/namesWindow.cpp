@@ -283,10 +283,10 @@ std::uint16_t namesWindow(const NamesWindowContext& context, const std::string& 
     if (key == key::Esc) return leave(0);
 
     if (key != key::F8 && (rowsEdited(w) || rowsAdded(w))) {
-      editorState().forceUppercase = 1;
+      editorState().forceUppercase = true;
       answer = "Y";
       promptBox("", "Save changes?", "", answer, 2);
-      editorState().forceUppercase = 0;
+      editorState().forceUppercase = false;
       if (answer == "Y") {
         if (rowsEdited(w)) w.edited = 1;
         if (rowsAdded(w)) w.added = 1;
@@ -330,10 +330,10 @@ std::uint16_t namesWindow(const NamesWindowContext& context, const std::string& 
       case key::F3: {
         if (isNonZeroNumber(w.searchText)) w.searchText.clear();
         std::string previous = w.searchText;
-        editorState().forceUppercase = 1;
+        editorState().forceUppercase = true;
         KeyCode k =
             promptBox("FIND A NAME", "", "Enter a name, partial name, or number", w.searchText, kNameFieldSize);
-        editorState().forceUppercase = 0;
+        editorState().forceUppercase = false;
         if (k == key::Esc) w.searchText.clear();
         if (k == key::Esc || w.searchText.empty()) {
           step = Step::Navigate;
