@@ -402,10 +402,10 @@ int DocumentPrinter::startOfLine() {
     return 0;
   }
   std::string rest;
-  const int end = readField(rest, kPictureLineSize, *document_);
-  if (end == kFieldEnd) return 1;
+  const FieldDelimiter end = readField(rest, kPictureLineSize, *document_);
+  if (end == FieldDelimiter::end) return 1;
   pictureDirective(*this, "[" + rest, "", "");
-  pushBack(end);
+  pushBack(end == FieldDelimiter::bar ? '|' : '\n');
   return 0;
 }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/fieldReader.h"
 #include "store/fieldLimits.h"
 
 namespace rw {
@@ -33,10 +34,10 @@ struct FileCache {
   void takeFrom(FileCache& other);
 };
 
-// The cached counterpart of readField: 10, 124 or -1.
-int readCachedField(FileCache& cache, std::string& buffer, int size);
+// The cached counterpart of readField.
+FieldDelimiter readCachedField(FileCache& cache, std::string& buffer, int size);
 // Moves past one field as readCachedField would, storing nothing.
-int skipCachedField(FileCache& cache);
+FieldDelimiter skipCachedField(FileCache& cache);
 
 // Limits for caching, so tests can simulate a machine without the memory
 // for the text or the index (bytes; 0 = no limit).

@@ -95,24 +95,24 @@ void NameIndex::matchNameNumber(std::string& name, std::string& number) {
       // cannot make a match are passed over unread: a number only counts
       // for an entry of this name (or for any entry when no name is given),
       // birth date and group only for the match.
-      int d = readCachedField(cache_, entryName, kNameFieldSize);
-      if (d == kFieldBar && (name.empty() || entryName == name)) {
+      FieldDelimiter d = readCachedField(cache_, entryName, kNameFieldSize);
+      if (d == FieldDelimiter::bar && (name.empty() || entryName == name)) {
         d = readCachedField(cache_, entryNumber, kNumberFieldSize);
         const bool matches = entryName == name ? number.empty() || number == entryNumber
                                                : name.empty() && number == entryNumber;
         if (matches) {
           entryBirthDate.clear();
           entryGroup.clear();
-          if (d == kFieldBar) d = readCachedField(cache_, entryBirthDate, kDateFieldSize);
-          if (d == kFieldBar) d = readCachedField(cache_, entryGroup, kGroupFieldSize);
+          if (d == FieldDelimiter::bar) d = readCachedField(cache_, entryBirthDate, kDateFieldSize);
+          if (d == FieldDelimiter::bar) d = readCachedField(cache_, entryGroup, kGroupFieldSize);
           pairMatches(name, number, entryName, entryNumber);  // fills in the half not given
           return;
         }
       }
       // The index entry is the last line whose number reads as n, and an
       // equal text reads as the same n: no later line can match.
-      if (indexed || pairIndexed || d == kFieldEnd) break;
-      if (d == kFieldBar && skipCachedLine(cache_) == kFieldEnd) break;
+      if (indexed || pairIndexed || d == FieldDelimiter::end) break;
+      if (d == FieldDelimiter::bar && skipCachedLine(cache_) == FieldDelimiter::end) break;
     }
   } else if (auto file = platform::DosFile::open(settings().nameFile, "r")) {
     NameEntry e;

@@ -34,10 +34,6 @@ struct NameLineRead {
 NameLineRead readNameLine(platform::DosFile& file, NameEntry& entry);
 // The same over the cached text, from cache.position to the line's end.
 NameLineRead readCachedNameLine(FileCache& cache, NameEntry& entry);
-// Passes over the rest of the line at cache.position; kFieldNewline, or
-// kFieldEnd when the text ended first.
-int skipCachedLine(FileCache& cache);
-
 // The line of an entry, without its line end. Values are kept inside what
 // their field holds on disk: no bar or control character, at most the field's size.
 std::string formatNameLine(const NameEntry& entry);

@@ -105,13 +105,13 @@ Extraction extractPersonEntries(const std::string& entryFile, const std::string&
     if (c < 0) break;
     if (c != '|') continue;  // nothing outside a block means anything
 
-    int delimiter = readField(blockNumber, kNumberSize, *in);
+    FieldDelimiter delimiter = readField(blockNumber, kNumberSize, *in);
     if (blockNumber == number) {
       // Text before the closing bar on its line, or cut off by the end of
       // the file, is the person's text all the same.
-      while (delimiter == kFieldNewline) {
+      while (delimiter == FieldDelimiter::newline) {
         delimiter = readField(line, kOwnLineSize, *in);
-        if (delimiter != kFieldNewline && line.empty()) break;
+        if (delimiter != FieldDelimiter::newline && line.empty()) break;
         for (const auto& piece : splitEntryLine(line)) {
           ok = text->puts(piece) && ok;
           ok = text->putc('\n') && ok;
@@ -121,7 +121,7 @@ Extraction extractPersonEntries(const std::string& entryFile, const std::string&
     }
     // "|12|" closes its block at once; a number cut off by the end of the
     // file opened an empty one.
-    const std::string body = delimiter == kFieldNewline ? copyBlockText(*in) : std::string();
+    const std::string body = delimiter == FieldDelimiter::newline ? copyBlockText(*in) : std::string();
     ok = others->puts("\n|") && ok;
     ok = others->puts(blockNumber) && ok;
     ok = others->putc('\n') && ok;

@@ -10,6 +10,7 @@
 #include "toolkit/fieldEditor.h"
 #include "toolkit/helpViewer.h"
 #include "toolkitFixture.h"
+#include "support/delimiterCode.h"
 
 namespace rw::testing {
 namespace {
@@ -32,7 +33,7 @@ TEST_F(FuzzTest, ReadFieldNeverOverrunsOrKeepsControls) {
     int reads = 0;
     for (;;) {
       const int size = sizes(rng);
-      const int r = readField(buffer, size, *f);
+      const int r = delimiterCode(readField(buffer, size, *f));
       ASSERT_TRUE(r == 10 || r == 124 || r == -1) << r;
       ASSERT_LE(static_cast<int>(buffer.size()), std::max(size - 1, 0));
       for (char c : buffer) {
