@@ -192,14 +192,13 @@ void takeSavedCopy(const PersonRecord& person, PersonFormState& state) {
   forEachRecordField(person, [&](std::size_t i, const std::string& value) { state.savedCopy[i] = value; });
 }
 
-int personChanged(Desk& desk, const PersonFormState& state) {
+bool personChanged(Desk& desk, const PersonFormState& state) {
   bool changed = false;
   forEachRecordField(desk.person, [&](std::size_t i, const std::string& value) {
     changed = changed || value != state.savedCopy[i];
   });
-  if (!changed) return 0;
-  ++desk.changeCount;
-  return 1;
+  if (changed) ++desk.changeCount;
+  return changed;
 }
 
 void loadPerson(Desk& desk, PersonFormState& state) {

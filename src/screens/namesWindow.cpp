@@ -125,22 +125,22 @@ void showListRow(NamesWindowState& w, const std::string& name, const std::string
   ++w.nextRow;
 }
 
-int rowsEdited(NamesWindowState& w) {
+bool rowsEdited(NamesWindowState& w) {
   for (const ListRow& row : w.rows) {
     if (row.number.empty()) continue;
     if (row.group != row.loadedGroup || row.name != row.loadedName || row.birthDate != row.loadedBirthDate) {
       ++w.context.changeCount;
-      return 1;
+      return true;
     }
   }
-  return 0;
+  return false;
 }
 
-int rowsAdded(const NamesWindowState& w) {
+bool rowsAdded(const NamesWindowState& w) {
   for (const ListRow& row : w.rows) {
-    if (!row.name.empty() && row.number.empty()) return 1;
+    if (!row.name.empty() && row.number.empty()) return true;
   }
-  return 0;
+  return false;
 }
 
 void addRowNames(NamesWindowState& w) {
@@ -209,7 +209,7 @@ std::uint16_t namesWindow(const NamesWindowContext& context, const std::string& 
   context.currentField = 0;
   if (!startText.empty()) {
     w.searchText = startText;
-    w.searchPending = 1;
+    w.searchPending = true;
   }
 
   const SavedArea saved(kNamesLeft, kNamesTop, kNamesRight, kNamesBottom);
@@ -228,12 +228,12 @@ std::uint16_t namesWindow(const NamesWindowContext& context, const std::string& 
   std::string answer;
   for (;;) {
     if (step == Step::Save) {
-      if (w.added == 1) addRowNames(w);
-      if (w.edited == 1) saveEditedRows(w);
-      if (w.added == 1 || w.edited == 1) {
+      if (w.added) addRowNames(w);
+      if (w.edited) saveEditedRows(w);
+      if (w.added || w.edited) {
         w.reader.open(context.names);
         w.nextRow = kNamesFirstRow;
-        w.edited = w.added = w.searchPending = 0;
+        w.edited = w.added = w.searchPending = false;
         w.searchText.clear();
         // Show the saved page again, from its first entry still in the index.
         for (const ListRow& row : w.rows) {
@@ -243,7 +243,7 @@ std::uint16_t namesWindow(const NamesWindowContext& context, const std::string& 
           }
         }
         if (!w.searchText.empty()) {
-          w.searchPending = 1;
+          w.searchPending = true;
         } else {
           context.currentField = 0;
         }
@@ -253,23 +253,23 @@ std::uint16_t namesWindow(const NamesWindowContext& context, const std::string& 
 
     if (step == Step::Fill) {
       // Where the name cache's index shows the entries before a match, they are not read one by one.
-      if (w.searchPending == 1 && !w.searchText.empty()) w.reader.skipToward(w.searchText);
+      if (w.searchPending && !w.searchText.empty()) w.reader.skipToward(w.searchText);
       while (w.nextRow <= kLastRow) {
         NameEntry e;
         if (!w.reader.readEntry(e)) {
           while (w.nextRow <= kLastRow) showListRow(w, "", "", "", "");
-          if (w.searchPending == 1) {
+          if (w.searchPending) {
             answer.clear();
             promptBox("No matches for:", w.searchText, "Type <ENTER> to continue", answer, 2);
             w.reader.toStart();
             context.currentField = 0;
           }
-          w.searchPending = 0;
+          w.searchPending = false;
           break;
         }
-        if (w.searchPending == 1 && !w.searchText.empty()) {
+        if (w.searchPending && !w.searchText.empty()) {
           if (namesMatch(w.searchText, e.name) == 0 && w.searchText != e.number) continue;
-          w.searchPending = 0;
+          w.searchPending = false;
         }
         showListRow(w, e.name, e.number, e.birthDate, e.group);
       }
@@ -288,8 +288,8 @@ std::uint16_t namesWindow(const NamesWindowContext& context, const std::string& 
       promptBox("", "Save changes?", "", answer, 2);
       editorState().forceUppercase = false;
       if (answer == "Y") {
-        if (rowsEdited(w)) w.edited = 1;
-        if (rowsAdded(w)) w.added = 1;
+        if (rowsEdited(w)) w.edited = true;
+        if (rowsAdded(w)) w.added = true;
         w.reader.close();
         step = Step::Save;
         continue;
@@ -343,7 +343,7 @@ std::uint16_t namesWindow(const NamesWindowContext& context, const std::string& 
           w.reader.toStart();
           context.currentField = 0;
         }
-        w.searchPending = 1;
+        w.searchPending = true;
         step = Step::Save;
         break;
       }
@@ -352,15 +352,15 @@ std::uint16_t namesWindow(const NamesWindowContext& context, const std::string& 
       case key::F7:
         w.reader.open(context.names);
         w.nextRow = kNamesFirstRow;
-        w.searchPending = 0;
+        w.searchPending = false;
         context.currentField = 0;
         w.searchText.clear();
         step = Step::Save;
         break;
       case key::F8:
-        if (rowsEdited(w)) w.edited = 1;
-        if (rowsAdded(w)) w.added = 1;
-        if (w.edited == 0 && w.added == 0) {
+        if (rowsEdited(w)) w.edited = true;
+        if (rowsAdded(w)) w.added = true;
+        if (!w.edited && !w.added) {
           step = Step::Navigate;
         } else {
           w.reader.close();

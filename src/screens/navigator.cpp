@@ -128,15 +128,15 @@ void resolveNameField(NameIndex& names, std::string& name, std::string& number) 
   names.matchNameNumber(name, number);
 }
 
-int checkNamePair(NameIndex& names, std::string& name, std::string& number) {
-  if (name.empty() || number.empty()) return 0;
+bool checkNamePair(NameIndex& names, std::string& name, std::string& number) {
+  if (name.empty() || number.empty()) return false;
   std::string scratch = number;
   names.matchNameNumber(name, scratch);
-  if (!scratch.empty()) return 0;
+  if (!scratch.empty()) return false;
   alertBox(name, "(#" + number + ")", "DATA ERROR!", "Mis-matched name and number", AlertWait::ThreeSeconds);
   number.clear();
   names.matchNameNumber(name, number);
-  return 1;
+  return true;
 }
 
 KeyCode navigateForm(NameIndex& names, int& currentField, const FieldTable& table,
@@ -188,7 +188,7 @@ KeyCode navigateForm(NameIndex& names, int& currentField, const FieldTable& tabl
         // A number typed beside an empty name gets its name at once; a
         // number nobody has is told and taken away.
         if (!nameTheNumber(names, table[i - 1], table[i], *buffers[i - 1], value)) continue;
-      } else if (checkNamePair(names, name, number) == 1) {
+      } else if (checkNamePair(names, name, number)) {
         value = number;
         continue;
       }

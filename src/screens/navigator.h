@@ -54,6 +54,8 @@ KeyCode navigateForm(NameIndex& names, int& currentField, const FieldTable& tabl
                      LineWrap* wrap = nullptr);
 void showFormValues(const FieldTable& table, const FieldBuffers& buffers);
 void resolveNameField(NameIndex& names, std::string& name, std::string& number);
-int checkNamePair(NameIndex& names, std::string& name, std::string& number);
+// True when name and number name two people: the user is told and the
+// number becomes the name's own (or empty).
+bool checkNamePair(NameIndex& names, std::string& name, std::string& number);
 
 }  // namespace rw
