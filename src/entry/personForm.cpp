@@ -88,7 +88,6 @@ ScreenImage buildImage() {
 // labels end, numbers and dates sit to the right of them.
 constexpr int kNameCol = 15, kNumberCol = 55, kPlaceCol = 21, kDateCol = 62, kMarriageDateCol = 53, kItemCol = 48;
 constexpr int kFirstSpouseRow = 9, kFirstItemRow = 17;
-constexpr int kSpouses = 4, kItems = 5;
 
 FieldTable buildTable() {
   using enum FieldUse;
@@ -99,16 +98,16 @@ FieldTable buildTable() {
       recordField(name, kNameCol, 7, 2, 2),   recordField(number, kNumberCol, 7, 2, 2),
       recordField(name, kNameCol, 8, 2, 2),   recordField(number, kNumberCol, 8, 2, 2),
   };
-  for (int k = 1; k <= kSpouses; ++k) {
+  for (int k = 1; k <= kSpouseSlots; ++k) {
     const int row = kFirstSpouseRow + 2 * (k - 1);
     t.push_back(recordField(name, kNameCol, row, 2, 2));
     t.push_back(recordField(number, kNumberCol, row, 2, 2));
     t.push_back(recordField(place, kPlaceCol, row + 1, 2, 2));
     // The last marriage date steps down one, to the first item.
-    t.push_back(recordField(date, kMarriageDateCol, row + 1, 2, k == kSpouses ? 1 : 2));
+    t.push_back(recordField(date, kMarriageDateCol, row + 1, 2, k == kSpouseSlots ? 1 : 2));
   }
-  for (int j = 1; j <= kItems; ++j)
-    t.push_back(recordField(item, kItemCol, kFirstItemRow + j - 1, 1, j == kItems ? 0 : 1));
+  for (int j = 1; j <= kItemCount; ++j)
+    t.push_back(recordField(item, kItemCol, kFirstItemRow + j - 1, 1, j == kItemCount ? 0 : 1));
   t.push_back(kTableEnd);
   return t;
 }
@@ -123,7 +122,7 @@ const FieldTable& personFormTable() {
 FieldBuffers personFormBuffers(PersonRecord& p) {
   FieldBuffers b = {&p.name,      &p.number,     &p.birthPlace,   &p.birthDate,  &p.deathPlace,
                     &p.deathDate, &p.motherName, &p.motherNumber, &p.fatherName, &p.fatherNumber};
-  for (int k = 0; k < 4; ++k) {
+  for (int k = 0; k < kSpouseSlots; ++k) {
     b.push_back(&p.spouseName[k]);
     b.push_back(&p.spouseNumber[k]);
     b.push_back(&p.marriagePlace[k]);
@@ -154,11 +153,11 @@ void paintPersonForm() {
   gotoXY(2, 1);
   consolePrint("[" + s.baseName + "]");
   setTextAttribute(!monochrome() ? attribute(Colour::LightGrey, Colour::Blue) : kNormalAttr);
-  for (int j = 1; j <= 5; ++j) {
+  for (int j = 1; j <= kItemCount; ++j) {
     const std::string& heading = s.itemHeading[j - 1];
     if (heading.empty()) continue;
     const int col = 45 - static_cast<int>(heading.size());
-    gotoXY(col < 1 ? 1 : col, 16 + j);
+    gotoXY(col < 1 ? 1 : col, kFirstItemRow + j - 1);
     consolePrint(heading);
   }
 }
@@ -184,7 +183,7 @@ void fillRelativeNames(Desk& desk) {
   for (auto& name : p.spouseName) name.clear();
   if (!p.fatherNumber.empty()) desk.names.matchNameNumber(p.fatherName, p.fatherNumber);
   if (!p.motherNumber.empty()) desk.names.matchNameNumber(p.motherName, p.motherNumber);
-  for (int k = 0; k < 4; ++k)
+  for (int k = 0; k < kSpouseSlots; ++k)
     if (!p.spouseNumber[k].empty()) desk.names.matchNameNumber(p.spouseName[k], p.spouseNumber[k]);
 }
 
@@ -211,7 +210,7 @@ void loadPerson(Desk& desk, PersonFormState& state) {
     clearPerson(p);
     takeSavedCopy(p, state);
     desk.personFile.addImpliedSpouses(p, number);
-    for (int k = 0; k < 4; ++k)
+    for (int k = 0; k < kSpouseSlots; ++k)
       if (!p.spouseNumber[k].empty()) desk.names.matchNameNumber(p.spouseName[k], p.spouseNumber[k]);
     desk.names.entryBirthDate.clear();
     p.birthDate = desk.names.entryBirthDate;

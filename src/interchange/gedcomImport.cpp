@@ -31,7 +31,6 @@ namespace {
 // What the store's fields keep; an item heading keeps as many as an item.
 constexpr std::size_t kNameMax = kNameLen, kDateMax = kDateLen, kPlaceMax = kPlaceLen, kItemMax = kItemLen,
                       kHeadingMax = kItemLen;
-constexpr int kHighestNumber = 9999;
 
 const char* const kDefaultHeadings[] = {"CAUSE OF DEATH", "OCCUPATION", "CHURCH AFFILIATION"};
 
@@ -250,7 +249,7 @@ void Importer::chooseItemHeadings(const std::vector<int>& people) {
     if ((a == kSexHeading) != (b == kSexHeading)) return a == kSexHeading;
     return count[a] > count[b];
   });
-  if (order.size() > 5) order.resize(5);
+  if (order.size() > std::size_t{kItemCount}) order.resize(kItemCount);
   std::vector<std::string> others;
   for (const std::string& h : order) {
     bool home = false;
@@ -730,9 +729,10 @@ DataSet Importer::run() {
   std::vector<int> people;
   for (int rec : t_.records)
     if (node(rec).tag == "INDI") people.push_back(rec);
-  if (people.size() > static_cast<std::size_t>(kHighestNumber)) {
-    r_.notPlaced["people beyond 9999"] = static_cast<int>(people.size()) - kHighestNumber;
-    people.resize(kHighestNumber);
+  if (people.size() > static_cast<std::size_t>(kHighestPersonNumber)) {
+    r_.notPlaced["people beyond " + std::to_string(kHighestPersonNumber)] =
+        static_cast<int>(people.size()) - static_cast<int>(kHighestPersonNumber);
+    people.resize(kHighestPersonNumber);
   }
   if (!ownHeadings_) chooseItemHeadings(people);
   addresses_.resize(people.size());
@@ -743,7 +743,7 @@ DataSet Importer::run() {
     readPerson(rec);
   }
   // Numbers: REFN when it is 1 to 9999 and nobody before took it.
-  std::vector<char> taken(kHighestNumber + 1);
+  std::vector<char> taken(kHighestPersonNumber + 1);
   for (std::size_t k = 0; k < refn_.size(); ++k) {
     const std::string& n = refn_[k];
     bool digits = !n.empty() && n.size() <= 4 && n[0] != '0';

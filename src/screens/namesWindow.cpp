@@ -52,8 +52,8 @@ ScreenImage buildImage() {
   image.setAttr(44, 2, 47, 2, attribute(Colour::White, Colour::Blue));
   image.setAttr(53, 2, 57, 2, attribute(Colour::White, Colour::Blue));
   for (int r = 3; r <= 12; ++r) {
-    image.setText(9, r, std::string(30, '_'));
-    image.setText(41, r, std::string(11, '_'));
+    image.setText(9, r, std::string(kNameLen, '_'));
+    image.setText(41, r, std::string(kDateLen, '_'));
     image.setText(55, r, "_");
     image.setAttr(2, r, 8, r, attribute(Colour::LightBlue, Colour::Blue));
     image.setAttr(9, r, 38, r, attribute(Colour::LightGrey, Colour::Red));

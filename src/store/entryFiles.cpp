@@ -18,7 +18,6 @@ namespace rw {
 namespace {
 
 // The number field as the other readers take it: 5 characters kept.
-constexpr int kNumberSize = 6;
 // Lines are 70 characters as written; a foreign longer line is kept up to
 // the editor's reading limit so that it can split it, the rest is skipped.
 constexpr int kLineSize = 142;
@@ -74,7 +73,7 @@ bool EntryBlockReader::next(EntryBlock& block) {
   }
   block.start = file_.tell() - 1;
 
-  FieldDelimiter delimiter = readField(block.number, kNumberSize, file_);
+  FieldDelimiter delimiter = readField(block.number, kNumberFieldSize, file_);
   if (delimiter == FieldDelimiter::newline) {
     for (;;) {
       std::string& line = nextLine();

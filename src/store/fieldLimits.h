@@ -13,6 +13,10 @@ inline constexpr int kNumberLen = 5, kNameLen = 30, kDateLen = 11, kPlaceLen = 2
 inline constexpr int kNumberFieldSize = kNumberLen + 1, kNameFieldSize = kNameLen + 1, kDateFieldSize = kDateLen + 1,
                      kPlaceFieldSize = kPlaceLen + 1, kItemFieldSize = kItemLen + 1, kGroupFieldSize = kGroupLen + 1;
 
+// A record's spouse slots (number, marriage place and date each) and its
+// free items, whose headings the data file set names.
+inline constexpr int kSpouseSlots = 4, kItemCount = 5;
+
 // The numbers a person can have: a record is saved only under one of these.
 inline constexpr long kLowestPersonNumber = 1, kHighestPersonNumber = 9999;
 

@@ -21,7 +21,6 @@ const std::string& entryFileOf(EntryKind kind) {
 }
 namespace {
 
-constexpr int kNumberSize = 6;
 // The person's own lines are split, not cut: a line is kept whole up to a
 // megabyte, which no entry file written by a person holds.
 constexpr int kOwnLineSize = 1 << 20;
@@ -105,7 +104,7 @@ Extraction extractPersonEntries(const std::string& entryFile, const std::string&
     if (c < 0) break;
     if (c != '|') continue;  // nothing outside a block means anything
 
-    FieldDelimiter delimiter = readField(blockNumber, kNumberSize, *in);
+    FieldDelimiter delimiter = readField(blockNumber, kNumberFieldSize, *in);
     if (blockNumber == number) {
       // Text before the closing bar on its line, or cut off by the end of
       // the file, is the person's text all the same.

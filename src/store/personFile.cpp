@@ -121,15 +121,15 @@ bool impliedSpouseLine(Source& src, PersonRecord& person, const std::string& num
   for (int f = 2; f <= 7; ++f) line.skipField();
   bool namesUs = false;
   for (int k = 0; k < 4; ++k) {
-    if (line.field(spouse, kNumberLen + 1) != FieldDelimiter::bar && spouse.empty()) break;
+    if (line.field(spouse, kNumberFieldSize) != FieldDelimiter::bar && spouse.empty()) break;
     if (spouse != number) {
       // The place and date of a marriage to someone else are passed over unread.
       line.skipField();
       line.skipField();
       continue;
     }
-    line.field(place, kPlaceLen + 1);
-    line.field(date, kDateLen + 1);
+    line.field(place, kPlaceFieldSize);
+    line.field(date, kDateFieldSize);
     namesUs = true;
     break;
   }

@@ -16,9 +16,9 @@ struct PersonRecord {
   std::string deathPlace;                                  // 24
   std::string fatherNumber, fatherName;                    // 5, 30
   std::string motherNumber, motherName;                    // 5, 30
-  std::array<std::string, 4> spouseNumber, spouseName;     // 5, 30
-  std::array<std::string, 4> marriagePlace, marriageDate;  // 24, 11
-  std::array<std::string, 5> item;                         // 31
+  std::array<std::string, kSpouseSlots> spouseNumber, spouseName;     // 5, 30
+  std::array<std::string, kSpouseSlots> marriagePlace, marriageDate;  // 24, 11
+  std::array<std::string, kItemCount> item;                           // 31
 };
 
 }  // namespace rw
