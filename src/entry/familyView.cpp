@@ -85,8 +85,8 @@ FieldTable buildTable() {
   pair(family::siblingName(5), 3, 19, 4, 2, 35, 5, 1);
   for (int k = 6; k <= 7; ++k) pair(family::siblingName(k), 3, 14 + k, 2, 2, 35, 3, 1);
   pair(family::siblingName(8), 3, 22, 2, 0, 35, 3, 0);
-  for (int k = 1; k <= 3; ++k) pair(family::spouseName(k), 42, 14 + k, 4, 4, 74, 5, 3);
-  pair(family::spouseName(4), 42, 18, 4, 0, 74, 5, 0);
+  for (int k = 1; k < kSpouseSlots; ++k) pair(family::spouseName(k), 42, 14 + k, 4, 4, 74, 5, 3);
+  pair(family::spouseName(kSpouseSlots), 42, 14 + kSpouseSlots, 4, 0, 74, 5, 0);
   t[family::kEntries] = kTableEnd;
   return t;
 }
@@ -120,7 +120,7 @@ class FamilyView {
       buffers_[family::siblingName(k)] = &siblingName_[k - 1];
       buffers_[family::siblingName(k) + 1] = &siblingNumber_[k - 1];
     }
-    for (int k = 1; k <= 4; ++k) {
+    for (int k = 1; k <= kSpouseSlots; ++k) {
       buffers_[family::spouseName(k)] = &p_.spouseName[k - 1];
       buffers_[family::spouseName(k) + 1] = &p_.spouseNumber[k - 1];
     }
