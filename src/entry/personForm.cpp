@@ -86,7 +86,8 @@ ScreenImage buildImage() {
 
 // Screen columns of the form's fields: names and places start where their
 // labels end, numbers and dates sit to the right of them.
-constexpr int kNameCol = 15, kNumberCol = 55, kPlaceCol = 21, kDateCol = 62, kMarriageDateCol = 53, kItemCol = 48;
+constexpr int kNameCol = 15, kNumberCol = 55, kPlaceCol = 21, kDateCol = 62, kMarriageDateCol = 53,
+              kItemCol = 48;
 constexpr int kFirstSpouseRow = 9, kFirstItemRow = 17;
 
 FieldTable buildTable() {

@@ -65,11 +65,15 @@ class Panel {
   Panel(Family& family, ReportOptions& options) : family_(family), options_(options) {
     const ReportKind k = options.kind;
     const ReportName& name = reportName(k);
-    if (name.needsPerson) add({personRow, k == ReportKind::relationship ? "FIRST PERSON (A)" : "PERSON", kNameFieldSize, FieldUse::name}, person_);
-    if (takesPerson(k)) add({personRow, "ANCESTORS OF (EMPTY: NONE)", kNameFieldSize, FieldUse::name}, person_);
+    if (name.needsPerson)
+      add({personRow, k == ReportKind::relationship ? "FIRST PERSON (A)" : "PERSON", kNameFieldSize,
+           FieldUse::name},
+          person_);
+    if (takesPerson(k))
+      add({personRow, "ANCESTORS OF (EMPTY: NONE)", kNameFieldSize, FieldUse::name}, person_);
     if (usesOther(k))
-      add({otherRow, k == ReportKind::relationship ? "SECOND PERSON (B)" : "ONE SPOUSE ONLY (EMPTY: ALL)", kNameFieldSize,
-               FieldUse::name},
+      add({otherRow, k == ReportKind::relationship ? "SECOND PERSON (B)" : "ONE SPOUSE ONLY (EMPTY: ALL)",
+           kNameFieldSize, FieldUse::name},
           other_);
     if (name.usesGenerations) add({generationsRow, "GENERATIONS (1 TO 15)", 3}, generations_);
     if (usesEntries(k)) {

@@ -39,23 +39,33 @@ using FieldBuffers = std::vector<std::string*>;
 // 0 for text and lines, whose size each table gives.
 constexpr int recordFieldSize(FieldUse use) {
   switch (use) {
-    case FieldUse::name: return kNameFieldSize;
-    case FieldUse::number: return kNumberFieldSize;
-    case FieldUse::date: return kDateFieldSize;
-    case FieldUse::place: return kPlaceFieldSize;
-    case FieldUse::item: return kItemFieldSize;
-    case FieldUse::group: return kGroupFieldSize;
+    case FieldUse::name:
+      return kNameFieldSize;
+    case FieldUse::number:
+      return kNumberFieldSize;
+    case FieldUse::date:
+      return kDateFieldSize;
+    case FieldUse::place:
+      return kPlaceFieldSize;
+    case FieldUse::item:
+      return kItemFieldSize;
+    case FieldUse::group:
+      return kGroupFieldSize;
     case FieldUse::text:
-    case FieldUse::line: break;
+    case FieldUse::line:
+      break;
   }
   return 0;
 }
 
 // An entry for a value of the record, sized by what it holds.
 constexpr FieldSpec recordField(FieldUse use, int column, int row, int upJump, int downJump) {
-  return {static_cast<std::int16_t>(column), static_cast<std::int16_t>(row),
-          static_cast<std::int16_t>(recordFieldSize(use)), static_cast<std::int16_t>(upJump),
-          static_cast<std::int16_t>(downJump), use};
+  return {static_cast<std::int16_t>(column),
+          static_cast<std::int16_t>(row),
+          static_cast<std::int16_t>(recordFieldSize(use)),
+          static_cast<std::int16_t>(upJump),
+          static_cast<std::int16_t>(downJump),
+          use};
 }
 
 // The entry that ends a table.

@@ -331,8 +331,8 @@ std::uint16_t namesWindow(const NamesWindowContext& context, const std::string& 
         if (isNonZeroNumber(w.searchText)) w.searchText.clear();
         std::string previous = w.searchText;
         editorState().forceUppercase = true;
-        KeyCode k =
-            promptBox("FIND A NAME", "", "Enter a name, partial name, or number", w.searchText, kNameFieldSize);
+        KeyCode k = promptBox("FIND A NAME", "", "Enter a name, partial name, or number", w.searchText,
+                              kNameFieldSize);
         editorState().forceUppercase = false;
         if (k == key::Esc) w.searchText.clear();
         if (k == key::Esc || w.searchText.empty()) {

@@ -55,7 +55,8 @@ bool offerNewPerson(NameIndex& names, const FieldSpec& nameSpec, const FieldSpec
                     std::string& numberBuffer) {
   const std::uint16_t next = names.nextPersonNumber();
   if (next == 0) {
-    alertBox(name, "", "NO NUMBER LEFT!", "Every number from 1 to " + std::to_string(kHighestPersonNumber) + " is taken",
+    alertBox(name, "", "NO NUMBER LEFT!",
+             "Every number from 1 to " + std::to_string(kHighestPersonNumber) + " is taken",
              AlertWait::ThreeSeconds);
     number.clear();
     numberBuffer.clear();

@@ -155,7 +155,8 @@ bool readChangeJournal(const std::string& journalName, ChangeJournal& journal) {
       if (readField(step.target, kFieldSize, *f) != FieldDelimiter::newline) return false;
     } else if (field == "DELETE") {
       step.kind = JournalStep::Kind::deletePerson;
-      if (readField(step.number, kFieldSize, *f) != FieldDelimiter::newline || step.number.empty()) return false;
+      if (readField(step.number, kFieldSize, *f) != FieldDelimiter::newline || step.number.empty())
+        return false;
     } else {
       return false;
     }

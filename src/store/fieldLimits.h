@@ -6,12 +6,14 @@
 namespace rw {
 
 // Characters a value holds, without the terminator.
-inline constexpr int kNumberLen = 5, kNameLen = 30, kDateLen = 11, kPlaceLen = 24, kItemLen = 31, kGroupLen = 1;
+inline constexpr int kNumberLen = 5, kNameLen = 30, kDateLen = 11, kPlaceLen = 24, kItemLen = 31,
+                     kGroupLen = 1;
 
 // Buffer sizes, the characters and the terminator: what readField and the
 // field editor are given for each kind of value.
-inline constexpr int kNumberFieldSize = kNumberLen + 1, kNameFieldSize = kNameLen + 1, kDateFieldSize = kDateLen + 1,
-                     kPlaceFieldSize = kPlaceLen + 1, kItemFieldSize = kItemLen + 1, kGroupFieldSize = kGroupLen + 1;
+inline constexpr int kNumberFieldSize = kNumberLen + 1, kNameFieldSize = kNameLen + 1,
+                     kDateFieldSize = kDateLen + 1, kPlaceFieldSize = kPlaceLen + 1,
+                     kItemFieldSize = kItemLen + 1, kGroupFieldSize = kGroupLen + 1;
 
 // A record's spouse slots (number, marriage place and date each) and its
 // free items, whose headings the data file set names.

@@ -11,10 +11,10 @@
 namespace rw {
 
 struct NameEntry {
-  std::string name;       // 30
-  std::string number;     // 5
-  std::string birthDate;  // 11
-  std::string group;      // 1
+  std::string name;       // kNameLen
+  std::string number;     // kNumberLen
+  std::string birthDate;  // kDateLen
+  std::string group;      // kGroupLen
 };
 
 // What a line held. Its fields stop at its line end: fields it lacks are

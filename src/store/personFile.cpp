@@ -89,7 +89,8 @@ template <class Source>
 FieldDelimiter readRecordRest(Source& src, FieldDelimiter numberDelimiter, PersonRecord& person) {
   FieldDelimiter d = numberDelimiter;
   int f = 2;
-  for (; f <= kPersonFieldCount && d == FieldDelimiter::bar; ++f) d = src.field(fieldOf(person, f), fieldSize(f));
+  for (; f <= kPersonFieldCount && d == FieldDelimiter::bar; ++f)
+    d = src.field(fieldOf(person, f), fieldSize(f));
   // The line (or the text) ended early: the fields it lacks are empty.
   for (; f <= kPersonFieldCount; ++f) fieldOf(person, f).clear();
   return d == FieldDelimiter::bar ? src.skipLine() : d;

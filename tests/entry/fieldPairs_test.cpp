@@ -1,9 +1,9 @@
 #include "entry/fieldPairs.h"
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "screens/fieldTable.h"
 
@@ -16,11 +16,14 @@ FieldSpec entry(FieldUse use, int size) { return {10, 5, static_cast<std::int16_
 // name's width before a number is no pair, a narrower name before a wider
 // number is one, and the end entry never completes a pair.
 const FieldTable kTable = {
-    entry(FieldUse::name, kNameFieldSize), entry(FieldUse::number, kNumberFieldSize),  // 0, 1: a pair
-    entry(FieldUse::text, kNameFieldSize), entry(FieldUse::number, kNumberFieldSize),  // 2, 3: none
-    entry(FieldUse::name, 21),             entry(FieldUse::number, 9),                 // 4, 5: a pair
-    entry(FieldUse::number, kNumberFieldSize),                                         // 6: after a number
-    entry(FieldUse::name, kNameFieldSize),                                             // 7: before the end
+    entry(FieldUse::name, kNameFieldSize),
+    entry(FieldUse::number, kNumberFieldSize),  // 0, 1: a pair
+    entry(FieldUse::text, kNameFieldSize),
+    entry(FieldUse::number, kNumberFieldSize),  // 2, 3: none
+    entry(FieldUse::name, 21),
+    entry(FieldUse::number, 9),                 // 4, 5: a pair
+    entry(FieldUse::number, kNumberFieldSize),  // 6: after a number
+    entry(FieldUse::name, kNameFieldSize),      // 7: before the end
     kTableEnd,
 };
 

@@ -551,20 +551,19 @@ constexpr FieldSpec spec(int column, int size, FieldUse use) {
   return {static_cast<std::int16_t>(column), 5, static_cast<std::int16_t>(size), 0, 0, use};
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tables, PairingByUse,
-    ::testing::Values(
-        // 31 and 6 wide, but a search text and an answer: no lookup.
-        PairingCase{"TextOfNameWidthIsNoPair", spec(10, 31, FieldUse::text), spec(50, 6, FieldUse::text), "SMITH JOHN",
-                    "SMITH JOHN", "7", 0},
-        PairingCase{"NameBesideTextIsNoPair", spec(10, 31, FieldUse::name), spec(50, 6, FieldUse::text), "BROWN ANN",
-                    "BROWN ANN", "7", 0},
-        // A narrower name and a wider number are still a pair.
-        PairingCase{"NarrowNameFindsItsNumber", spec(10, 21, FieldUse::name), spec(40, 9, FieldUse::number),
-                    "BROWN ANN", "BROWN ANN", "20", 0},
-        PairingCase{"NarrowNameTakesANumberTypedIntoIt", spec(10, 21, FieldUse::name), spec(40, 9, FieldUse::number),
-                    "13", "SMITH MARY", "13", 0}),
-    [](const auto& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(Tables, PairingByUse,
+                         ::testing::Values(
+                             // 31 and 6 wide, but a search text and an answer: no lookup.
+                             PairingCase{"TextOfNameWidthIsNoPair", spec(10, 31, FieldUse::text),
+                                         spec(50, 6, FieldUse::text), "SMITH JOHN", "SMITH JOHN", "7", 0},
+                             PairingCase{"NameBesideTextIsNoPair", spec(10, 31, FieldUse::name),
+                                         spec(50, 6, FieldUse::text), "BROWN ANN", "BROWN ANN", "7", 0},
+                             // A narrower name and a wider number are still a pair.
+                             PairingCase{"NarrowNameFindsItsNumber", spec(10, 21, FieldUse::name),
+                                         spec(40, 9, FieldUse::number), "BROWN ANN", "BROWN ANN", "20", 0},
+                             PairingCase{"NarrowNameTakesANumberTypedIntoIt", spec(10, 21, FieldUse::name),
+                                         spec(40, 9, FieldUse::number), "13", "SMITH MARY", "13", 0}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 // A new name in a pair of other widths is offered a number across the
 // whole of each field, not across the widths of the person form.

@@ -5,8 +5,8 @@
 #include "platform/dosFile.h"
 #include "platform/fieldReader.h"
 #include "store/storeTestSupport.h"
-#include "tools/dataSetGenerator.h"
 #include "support/delimiterCode.h"
+#include "tools/dataSetGenerator.h"
 
 namespace rw::test {
 namespace {

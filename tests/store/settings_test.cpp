@@ -2,9 +2,9 @@
 
 #include "platform/fieldReader.h"
 #include "store/setName.h"
+#include "support/delimiterCode.h"
 #include "support/settingsFixture.h"
 #include "toolkit/toolkitFixture.h"
-#include "support/delimiterCode.h"
 
 namespace rw::testing {
 namespace {

@@ -5,12 +5,12 @@
 #include <random>
 
 #include "platform/fieldReader.h"
+#include "support/delimiterCode.h"
 #include "support/randomContent.h"
 #include "toolkit/consoleOutput.h"
 #include "toolkit/fieldEditor.h"
 #include "toolkit/helpViewer.h"
 #include "toolkitFixture.h"
-#include "support/delimiterCode.h"
 
 namespace rw::testing {
 namespace {
