@@ -18,6 +18,7 @@
 #include "interchange/gedcomNames.h"
 #include "interchange/gedcomText.h"
 #include "store/bibliography.h"
+#include "store/fieldLimits.h"
 #include "store/storedDate.h"
 
 namespace rw::interchange {
@@ -30,7 +31,7 @@ struct Person {
   std::vector<int> notes, sources;
   std::vector<const AddressLine*> addresses;
   std::array<std::optional<std::string>, kKeptFields> whole;  // kept lines that still fit their fields
-  std::array<std::optional<std::string>, 5> wholeItem;        // and of the items
+  std::array<std::optional<std::string>, kItemCount> wholeItem;        // and of the items
   std::vector<std::pair<const GedcomFact*, std::string>> facts;  // "BURIED: ..." lines of the biography
   struct FamilyFact {
     const GedcomFact* event;
@@ -274,7 +275,7 @@ std::string exportGedcom(const DataSet& set, const ExportOptions& options, Expor
         for (std::size_t k = kept.lines[f].first; k < kept.lines[f].second; ++k) drop[k] = 1;
       }
       // "FULL BURIED: ..." beside an item that holds its beginning.
-      for (std::size_t k = 0; k < 5; ++k) {
+      for (std::size_t k = 0; k < kItemCount; ++k) {
         if (r->item[k].empty() || set.itemHeading[k].empty() || people[p].wholeItem[k]) continue;
         std::pair<std::size_t, std::size_t> at;
         const auto v = keptValue(b.lines, "FULL " + set.itemHeading[k], at);
@@ -462,7 +463,7 @@ std::string exportGedcom(const DataSet& set, const ExportOptions& options, Expor
   // The five headings by slot: an import puts each back where it stood, so
   // a set whose headings are in any order exports the same file again.
   std::string headings(kItemHeadingsNote);
-  for (int k = 0; k < 5; ++k) {
+  for (int k = 0; k < kItemCount; ++k) {
     headings += '\n' + std::to_string(k + 1);
     if (!set.itemHeading[k].empty()) headings += ' ' + set.itemHeading[k];
   }
@@ -479,7 +480,7 @@ std::string exportGedcom(const DataSet& set, const ExportOptions& options, Expor
     line(1, "NAME", whole(KeptField::name) ? *whole(KeptField::name) : utf8(toGedcomName(p.name->name)));
     // A sex item says it; without one, being a father or a mother does.
     int sexItem = -1;
-    for (int k = 0; k < 5 && r; ++k)
+    for (int k = 0; k < kItemCount && r; ++k)
       if (!r->item[k].empty() && set.itemHeading[k] == kSexHeading && sexItem < 0) sexItem = k;
     if (sexItem >= 0)
       line(1, "SEX", utf8(upper(r->item[sexItem])));
@@ -497,13 +498,13 @@ std::string exportGedcom(const DataSet& set, const ExportOptions& options, Expor
     const std::string birthDate = r ? r->birthDate : p.name->birthDate;
     const bool hasBirth = !birthDate.empty() || (r && !r->birthPlace.empty());
     int causeItem = -1;
-    for (int k = 0; k < 5 && r; ++k)
+    for (int k = 0; k < kItemCount && r; ++k)
       if (!r->item[k].empty() && itemTag(set.itemHeading[k]) == ItemTag::caus && causeItem < 0) causeItem = k;
     const bool hasDeath = r && (!r->deathDate.empty() || !r->deathPlace.empty() || causeItem >= 0);
     for (int s : p.sources) {
       const std::string label = citedLabel(sources[s - 1]->lines);
       int item = -1;
-      for (int k = 0; k < 5 && r; ++k)
+      for (int k = 0; k < kItemCount && r; ++k)
         if (!r->item[k].empty() && !set.itemHeading[k].empty() && label == set.itemHeading[k] &&
             k != causeItem)
           item = k;
@@ -545,7 +546,7 @@ std::string exportGedcom(const DataSet& set, const ExportOptions& options, Expor
       if (causeItem >= 0) line(2, "CAUS", utf8(r->item[causeItem]));
       cite(2, deathSources);
     }
-    for (int k = 0; k < 5 && r; ++k) {
+    for (int k = 0; k < kItemCount && r; ++k) {
       if (r->item[k].empty() || k == causeItem || k == sexItem) continue;
       const std::string& heading = set.itemHeading[k];
       if (const GedcomFact* fact = factOfHeading(heading)) {

@@ -28,6 +28,14 @@
 namespace rw::interchange {
 namespace {
 
+// The digits of the highest person number: a longer REFN is no number of ours.
+constexpr std::size_t digitCount(long n) {
+  std::size_t digits = 1;
+  for (; n >= 10; n /= 10) ++digits;
+  return digits;
+}
+constexpr std::size_t kHighestNumberDigits = digitCount(kHighestPersonNumber);
+
 // What the store's fields keep; an item heading keeps as many as an item.
 constexpr std::size_t kNameMax = kNameLen, kDateMax = kDateLen, kPlaceMax = kPlaceLen, kItemMax = kItemLen,
                       kHeadingMax = kItemLen;
@@ -135,7 +143,7 @@ class Importer {
   };
   std::vector<Marriage> marriages_;
   void placeMarriageSources();
-  std::array<bool, 5> unnamedInUse_{};  // a slot without heading holds items ("ITEM n")
+  std::array<bool, kItemCount> unnamedInUse_{};  // a slot without heading holds items ("ITEM n")
   bool ownHeadings_ = false;            // the file is one of ours: its headings are the set's
 };
 
@@ -186,7 +194,7 @@ void Importer::readItemHeadings(int head) {
 }
 
 int Importer::itemSlot(const std::string& heading) {
-  for (int k = 0; k < 5; ++k)
+  for (int k = 0; k < kItemCount; ++k)
     if (set_.itemHeading[k] == heading) return k;
   // What we write for a slot without heading.
   if (heading.size() == 6 && heading.compare(0, 5, "ITEM ") == 0 && heading[5] >= '1' && heading[5] <= '5') {
@@ -207,7 +215,7 @@ int Importer::itemSlot(const std::string& heading) {
   }
   // Others take the first slot that no default heading may want later.
   for (int pass = 0; pass < 2; ++pass) {
-    for (int k = pass == 0 ? 3 : 0; k < 5; ++k) {
+    for (int k = pass == 0 ? 3 : 0; k < kItemCount; ++k) {
       if (set_.itemHeading[k].empty() && !unnamedInUse_[static_cast<std::size_t>(k)]) {
         set_.itemHeading[k] = heading;
         return k;
@@ -746,7 +754,7 @@ DataSet Importer::run() {
   std::vector<char> taken(kHighestPersonNumber + 1);
   for (std::size_t k = 0; k < refn_.size(); ++k) {
     const std::string& n = refn_[k];
-    bool digits = !n.empty() && n.size() <= 4 && n[0] != '0';
+    bool digits = !n.empty() && n.size() <= kHighestNumberDigits && n[0] != '0';
     for (char c : n) digits = digits && c >= '0' && c <= '9';
     if (!digits || taken[static_cast<std::size_t>(std::stoi(n))]) continue;
     taken[static_cast<std::size_t>(std::stoi(n))] = 1;

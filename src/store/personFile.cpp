@@ -121,7 +121,7 @@ bool impliedSpouseLine(Source& src, PersonRecord& person, const std::string& num
   if (line.field(recordNumber, fieldSize(1)) == FieldDelimiter::end && recordNumber.empty()) return false;
   for (int f = 2; f <= 7; ++f) line.skipField();
   bool namesUs = false;
-  for (int k = 0; k < 4; ++k) {
+  for (int k = 0; k < kSpouseSlots; ++k) {
     if (line.field(spouse, kNumberFieldSize) != FieldDelimiter::bar && spouse.empty()) break;
     if (spouse != number) {
       // The place and date of a marriage to someone else are passed over unread.
@@ -139,7 +139,7 @@ bool impliedSpouseLine(Source& src, PersonRecord& person, const std::string& num
   bool known = false;
   for (const auto& s : person.spouseNumber) known = known || s == recordNumber;
   if (!known && namesUs) {
-    for (int k = 0; k < 4; ++k) {
+    for (int k = 0; k < kSpouseSlots; ++k) {
       if (!person.spouseNumber[k].empty()) continue;
       person.spouseNumber[k] = recordNumber;
       person.marriagePlace[k] = place;
