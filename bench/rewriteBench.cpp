@@ -51,19 +51,19 @@ bool rewrite(const std::string& dataFile) {
   // A line is put together and written whole, as the writers do.
   std::string field, line;
   for (;;) {
-    int d = rw::readField(field, kSizes[0], *in);
-    if (d == rw::kFieldEnd) break;
+    rw::FieldDelimiter d = rw::readField(field, kSizes[0], *in);
+    if (d == rw::FieldDelimiter::end) break;
     line = field;
-    for (int k = 1; k < 24 && d == rw::kFieldBar; ++k) {
+    for (int k = 1; k < 24 && d == rw::FieldDelimiter::bar; ++k) {
       d = rw::readField(field, kSizes[k], *in);
       line += '|';
       line += field;
     }
     // The rest of an over-long line is dropped.
-    while (d == rw::kFieldBar) d = rw::readField(field, 1, *in);
+    while (d == rw::FieldDelimiter::bar) d = rw::readField(field, 1, *in);
     line += '\n';
     if (!out->puts(line)) return false;
-    if (d == rw::kFieldEnd) break;
+    if (d == rw::FieldDelimiter::end) break;
   }
   in->close();
   if (!out->close()) return false;

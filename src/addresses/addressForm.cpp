@@ -21,7 +21,7 @@ namespace {
 
 using namespace utilityScreen;
 
-constexpr int kValueCol = 17;
+constexpr int kValueCol = 17, kPairNumberCol = 59, kMemoCol = 9;
 // Rows of the form: the pair, then label name, street, city, zip, home
 // phone, work phone and memo.
 constexpr int kPairRow = 7, kFirstLineRow = 9;
@@ -48,18 +48,22 @@ ScreenImage formImage() {
 // The navigator's table: entries 0 and 1 are the pair; Up and Down step
 // one entry, the pair's two entries counting as one row.
 FieldTable formTable() {
-  const std::int16_t c = kValueCol;
+  using S = std::int16_t;
+  // An address value: its characters and the terminator.
+  const auto line = [](int row, std::size_t chars, int up, int down, int column = kValueCol) {
+    return FieldSpec{S(column), S(row), S(chars + 1), S(up), S(down), FieldUse::text};
+  };
   return {
-      {c, kPairRow, kNameFieldSize, 0, 2},
-      {59, kPairRow, kNumberFieldSize, 1, 1},
-      {c, kFirstLineRow + 0, kAddressLabelChars + 1, 2, 1},
-      {c, kFirstLineRow + 1, kAddressLabelChars + 1, 1, 1},
-      {c, kFirstLineRow + 2, kAddressLabelChars + 1, 1, 1},
-      {c, kFirstLineRow + 3, kAddressLabelChars + 1, 1, 1},
-      {c, kFirstLineRow + 4, kPhoneChars + 1, 1, 1},
-      {c, kFirstLineRow + 5, kPhoneChars + 1, 1, 1},
-      {9, kFirstLineRow + 6, kAddressMemoChars + 1, 1, 0},
-      {0, 0, 0, 0, 0},
+      recordField(FieldUse::name, kValueCol, kPairRow, 0, 2),
+      recordField(FieldUse::number, kPairNumberCol, kPairRow, 1, 1),
+      line(kFirstLineRow + 0, kAddressLabelChars, 2, 1),
+      line(kFirstLineRow + 1, kAddressLabelChars, 1, 1),
+      line(kFirstLineRow + 2, kAddressLabelChars, 1, 1),
+      line(kFirstLineRow + 3, kAddressLabelChars, 1, 1),
+      line(kFirstLineRow + 4, kPhoneChars, 1, 1),
+      line(kFirstLineRow + 5, kPhoneChars, 1, 1),
+      line(kFirstLineRow + 6, kAddressMemoChars, 1, 0, kMemoCol),
+      kTableEnd,
   };
 }
 

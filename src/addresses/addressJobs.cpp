@@ -142,7 +142,7 @@ JobOutcome printOutput(const LoadedBook& loaded, AddressOutput what, int start, 
   printing::DocumentPrinter printer;
   // Labels fill whole sheets: a page number would push them off their places.
   printer.pageNumber = what == AddressOutput::labels ? 0 : 1;
-  if (printer.openOutputDevice() != 1) {
+  if (!printer.openOutputDevice()) {
     platform::dos().remove(kPrintWorkFile);
     r.message = "cannot open " + target + "; nothing was printed";
     return r;

@@ -66,7 +66,7 @@ std::string storedName(const Vcard& card) {
   cardName(card, given, surname);
   std::string name = surname.empty() ? given : interchange::fromGedcomName(given + " /" + surname + "/");
   name = trimmed(upperCp437(cp437(name)));
-  return name.substr(0, kEntryNameSize - 1);
+  return name.substr(0, kNameLen);
 }
 
 std::vector<AddressLine> cardLines(const Vcard& card, const std::string& number) {

@@ -180,7 +180,7 @@ class Quillpad {
   }
 
   void edit(const EditTarget& target) {
-    editField(scratch_, -1);  // insert mode
+    setInsertMode();
     int top = 0;
     keepTextFile_ = false;
     paint(target);
@@ -315,7 +315,6 @@ class Quillpad {
   FieldTable table_;
   std::array<std::string, kWindowLines> window_;
   FieldBuffers buffers_;
-  std::string scratch_;
   int current_ = 0;  // kept from one file to the next
   bool keepTextFile_ = false;
 };

@@ -70,13 +70,13 @@ std::string referenceHeading(Desk& desk, int field) {
     default:
       break;
   }
-  for (int k = 1; k <= 4; ++k) {
+  for (int k = 1; k <= kSpouseSlots; ++k) {
     if (field == form::spouseName(k) || field == form::spouseNumber(k))
       return heading("SPOUSE", value(form::spouseName(k)));
     if (field == form::marriagePlace(k)) return heading("PLACE OF MARRIAGE", value(field));
     if (field == form::marriageDate(k)) return heading("DATE OF MARRIAGE", value(field));
   }
-  for (int j = 1; j <= 5; ++j)
+  for (int j = 1; j <= kItemCount; ++j)
     if (field == form::item(j))
       return heading(settings().itemHeading[static_cast<std::size_t>(j - 1)], value(field));
   return {};

@@ -70,25 +70,24 @@ ScreenImage buildImage() {
 }
 
 FieldTable buildTable() {
-  using S = std::int16_t;
   FieldTable t(family::kEntries + 1);
   auto pair = [&](int entry, int nameCol, int row, int up, int down, int numberCol, int numberUp,
                   int numberDown) {
-    t[entry] = {S(nameCol), S(row), 31, S(up), S(down)};
-    t[entry + 1] = {S(numberCol), S(row), 6, S(numberUp), S(numberDown)};
+    t[entry] = recordField(FieldUse::name, nameCol, row, up, down);
+    t[entry + 1] = recordField(FieldUse::number, numberCol, row, numberUp, numberDown);
   };
   pair(0, 3, 2, 0, 4, 35, 0, 3);
   pair(2, 43, 2, 2, 2, 75, 3, 1);
   pair(4, 25, 4, 2, 2, 57, 3, 3);
-  for (int k = 1; k <= 8; ++k) pair(family::childName(k), 25, 5 + k, 2, 2, 57, 3, 1);
+  for (int k = 1; k <= kSlots; ++k) pair(family::childName(k), 25, 5 + k, 2, 2, 57, 3, 1);
   pair(family::siblingName(1), 3, 15, 2, 4, 35, 3, 1);
   for (int k = 2; k <= 4; ++k) pair(family::siblingName(k), 3, 14 + k, 4, 4, 35, 5, 3);
   pair(family::siblingName(5), 3, 19, 4, 2, 35, 5, 1);
   for (int k = 6; k <= 7; ++k) pair(family::siblingName(k), 3, 14 + k, 2, 2, 35, 3, 1);
   pair(family::siblingName(8), 3, 22, 2, 0, 35, 3, 0);
-  for (int k = 1; k <= 3; ++k) pair(family::spouseName(k), 42, 14 + k, 4, 4, 74, 5, 3);
-  pair(family::spouseName(4), 42, 18, 4, 0, 74, 5, 0);
-  t[family::kEntries] = {0, 0, 0, 0, 0};
+  for (int k = 1; k < kSpouseSlots; ++k) pair(family::spouseName(k), 42, 14 + k, 4, 4, 74, 5, 3);
+  pair(family::spouseName(kSpouseSlots), 42, 14 + kSpouseSlots, 4, 0, 74, 5, 0);
+  t[family::kEntries] = kTableEnd;
   return t;
 }
 
@@ -121,7 +120,7 @@ class FamilyView {
       buffers_[family::siblingName(k)] = &siblingName_[k - 1];
       buffers_[family::siblingName(k) + 1] = &siblingNumber_[k - 1];
     }
-    for (int k = 1; k <= 4; ++k) {
+    for (int k = 1; k <= kSpouseSlots; ++k) {
       buffers_[family::spouseName(k)] = &p_.spouseName[k - 1];
       buffers_[family::spouseName(k) + 1] = &p_.spouseNumber[k - 1];
     }

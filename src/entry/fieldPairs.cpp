@@ -7,14 +7,9 @@
 namespace rw {
 
 int pairNameEntry(const FieldTable& table, int field) {
-  const auto inTable = [&](int i) {
-    return i >= 0 && i < static_cast<int>(table.size()) && table[i].column != 0;
-  };
-  if (!inTable(field)) return -1;
-  if (table[field].size == kNameFieldSize && inTable(field + 1) && table[field + 1].size == kNumberFieldSize)
-    return field;
-  if (table[field].size == kNumberFieldSize && inTable(field - 1) && table[field - 1].size == kNameFieldSize)
-    return field - 1;
+  const int count = tableLength(table);
+  if (isPairName(table, count, field)) return field;
+  if (isPairNumber(table, count, field)) return field - 1;
   return -1;
 }
 

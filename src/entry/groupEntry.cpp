@@ -49,19 +49,20 @@ ScreenImage buildImage() {
   return image;
 }
 
+// The pairs' columns, and the rows of mother, father and the first child.
+constexpr int kNameCol = 21, kNumberCol = 53;
+constexpr int kMotherRow = 6, kFatherRow = 8, kFirstChildRow = 11;
+
 FieldTable buildTable() {
-  using S = std::int16_t;
   FieldTable t;
-  t.push_back({21, 6, 31, 0, 2});
-  t.push_back({53, 6, 6, 0, 2});
-  t.push_back({21, 8, 31, 2, 2});
-  t.push_back({53, 8, 6, 2, 2});
-  for (int k = 1; k <= kSlots; ++k) {
-    const S down = k == kSlots ? 0 : 2;
-    t.push_back({21, S(10 + k), 31, 2, down});
-    t.push_back({53, S(10 + k), 6, 2, down});
-  }
-  t.push_back({0, 0, 0, 0, 0});
+  const auto pair = [&](int row, int up, int down) {
+    t.push_back(recordField(FieldUse::name, kNameCol, row, up, down));
+    t.push_back(recordField(FieldUse::number, kNumberCol, row, up, down));
+  };
+  pair(kMotherRow, 0, 2);
+  pair(kFatherRow, 2, 2);
+  for (int k = 1; k <= kSlots; ++k) pair(kFirstChildRow + k - 1, 2, k == kSlots ? 0 : 2);
+  t.push_back(kTableEnd);
   return t;
 }
 

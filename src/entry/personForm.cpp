@@ -84,21 +84,32 @@ ScreenImage buildImage() {
   return image;
 }
 
+// Screen columns of the form's fields: names and places start where their
+// labels end, numbers and dates sit to the right of them.
+constexpr int kNameCol = 15, kNumberCol = 55, kPlaceCol = 21, kDateCol = 62, kMarriageDateCol = 53,
+              kItemCol = 48;
+constexpr int kFirstSpouseRow = 9, kFirstItemRow = 17;
+
 FieldTable buildTable() {
+  using enum FieldUse;
   FieldTable t = {
-      {15, 3, 31, 0, 2}, {55, 3, 6, 0, 2},  {21, 5, 25, 2, 2}, {62, 5, 12, 2, 2}, {21, 6, 25, 2, 2},
-      {62, 6, 12, 2, 2}, {15, 7, 31, 2, 2}, {55, 7, 6, 2, 2},  {15, 8, 31, 2, 2}, {55, 8, 6, 2, 2},
+      recordField(name, kNameCol, 3, 0, 2),   recordField(number, kNumberCol, 3, 0, 2),
+      recordField(place, kPlaceCol, 5, 2, 2), recordField(date, kDateCol, 5, 2, 2),
+      recordField(place, kPlaceCol, 6, 2, 2), recordField(date, kDateCol, 6, 2, 2),
+      recordField(name, kNameCol, 7, 2, 2),   recordField(number, kNumberCol, 7, 2, 2),
+      recordField(name, kNameCol, 8, 2, 2),   recordField(number, kNumberCol, 8, 2, 2),
   };
-  for (int k = 1; k <= 4; ++k) {
-    const auto row = static_cast<std::int16_t>(9 + 2 * (k - 1));
-    t.push_back({15, row, 31, 2, 2});
-    t.push_back({55, row, 6, 2, 2});
-    t.push_back({21, static_cast<std::int16_t>(row + 1), 25, 2, 2});
-    t.push_back({53, static_cast<std::int16_t>(row + 1), 12, 2, static_cast<std::int16_t>(k == 4 ? 1 : 2)});
+  for (int k = 1; k <= kSpouseSlots; ++k) {
+    const int row = kFirstSpouseRow + 2 * (k - 1);
+    t.push_back(recordField(name, kNameCol, row, 2, 2));
+    t.push_back(recordField(number, kNumberCol, row, 2, 2));
+    t.push_back(recordField(place, kPlaceCol, row + 1, 2, 2));
+    // The last marriage date steps down one, to the first item.
+    t.push_back(recordField(date, kMarriageDateCol, row + 1, 2, k == kSpouseSlots ? 1 : 2));
   }
-  for (int j = 1; j <= 5; ++j)
-    t.push_back({48, static_cast<std::int16_t>(16 + j), 32, 1, static_cast<std::int16_t>(j == 5 ? 0 : 1)});
-  t.push_back({0, 0, 0, 0, 0});
+  for (int j = 1; j <= kItemCount; ++j)
+    t.push_back(recordField(item, kItemCol, kFirstItemRow + j - 1, 1, j == kItemCount ? 0 : 1));
+  t.push_back(kTableEnd);
   return t;
 }
 
@@ -112,7 +123,7 @@ const FieldTable& personFormTable() {
 FieldBuffers personFormBuffers(PersonRecord& p) {
   FieldBuffers b = {&p.name,      &p.number,     &p.birthPlace,   &p.birthDate,  &p.deathPlace,
                     &p.deathDate, &p.motherName, &p.motherNumber, &p.fatherName, &p.fatherNumber};
-  for (int k = 0; k < 4; ++k) {
+  for (int k = 0; k < kSpouseSlots; ++k) {
     b.push_back(&p.spouseName[k]);
     b.push_back(&p.spouseNumber[k]);
     b.push_back(&p.marriagePlace[k]);
@@ -143,11 +154,11 @@ void paintPersonForm() {
   gotoXY(2, 1);
   consolePrint("[" + s.baseName + "]");
   setTextAttribute(!monochrome() ? attribute(Colour::LightGrey, Colour::Blue) : kNormalAttr);
-  for (int j = 1; j <= 5; ++j) {
+  for (int j = 1; j <= kItemCount; ++j) {
     const std::string& heading = s.itemHeading[j - 1];
     if (heading.empty()) continue;
     const int col = 45 - static_cast<int>(heading.size());
-    gotoXY(col < 1 ? 1 : col, 16 + j);
+    gotoXY(col < 1 ? 1 : col, kFirstItemRow + j - 1);
     consolePrint(heading);
   }
 }
@@ -173,7 +184,7 @@ void fillRelativeNames(Desk& desk) {
   for (auto& name : p.spouseName) name.clear();
   if (!p.fatherNumber.empty()) desk.names.matchNameNumber(p.fatherName, p.fatherNumber);
   if (!p.motherNumber.empty()) desk.names.matchNameNumber(p.motherName, p.motherNumber);
-  for (int k = 0; k < 4; ++k)
+  for (int k = 0; k < kSpouseSlots; ++k)
     if (!p.spouseNumber[k].empty()) desk.names.matchNameNumber(p.spouseName[k], p.spouseNumber[k]);
 }
 
@@ -181,14 +192,13 @@ void takeSavedCopy(const PersonRecord& person, PersonFormState& state) {
   forEachRecordField(person, [&](std::size_t i, const std::string& value) { state.savedCopy[i] = value; });
 }
 
-int personChanged(Desk& desk, const PersonFormState& state) {
+bool personChanged(Desk& desk, const PersonFormState& state) {
   bool changed = false;
   forEachRecordField(desk.person, [&](std::size_t i, const std::string& value) {
     changed = changed || value != state.savedCopy[i];
   });
-  if (!changed) return 0;
-  ++desk.changeCount;
-  return 1;
+  if (changed) ++desk.changeCount;
+  return changed;
 }
 
 void loadPerson(Desk& desk, PersonFormState& state) {
@@ -201,7 +211,7 @@ void loadPerson(Desk& desk, PersonFormState& state) {
     clearPerson(p);
     takeSavedCopy(p, state);
     desk.personFile.addImpliedSpouses(p, number);
-    for (int k = 0; k < 4; ++k)
+    for (int k = 0; k < kSpouseSlots; ++k)
       if (!p.spouseNumber[k].empty()) desk.names.matchNameNumber(p.spouseName[k], p.spouseNumber[k]);
     desk.names.entryBirthDate.clear();
     p.birthDate = desk.names.entryBirthDate;

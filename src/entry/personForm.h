@@ -48,8 +48,8 @@ void showPersonKeyBar();
 // Names of father, mother and spouses looked up by their numbers.
 void fillRelativeNames(Desk& desk);
 void takeSavedCopy(const PersonRecord& person, PersonFormState& state);
-// 1 (and one more change counted) when a record field differs from the copy.
-int personChanged(Desk& desk, const PersonFormState& state);
+// True (and one more change counted) when a record field differs from the copy.
+bool personChanged(Desk& desk, const PersonFormState& state);
 // The load step: makes the current pair's person the one shown.
 void loadPerson(Desk& desk, PersonFormState& state);
 

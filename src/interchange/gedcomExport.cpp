@@ -18,6 +18,7 @@
 #include "interchange/gedcomNames.h"
 #include "interchange/gedcomText.h"
 #include "store/bibliography.h"
+#include "store/fieldLimits.h"
 #include "store/storedDate.h"
 
 namespace rw::interchange {
@@ -30,8 +31,8 @@ struct Person {
   std::vector<int> notes, sources;
   std::vector<const AddressLine*> addresses;
   std::array<std::optional<std::string>, kKeptFields> whole;  // kept lines that still fit their fields
-  std::array<std::optional<std::string>, 5> wholeItem;        // and of the items
-  std::vector<std::string> otherNames;                         // "OTHER NAME: ..." lines, as UTF-8
+  std::array<std::optional<std::string>, kItemCount> wholeItem;  // and of the items
+  std::vector<std::string> otherNames;                            // "OTHER NAME: ..." lines, as UTF-8
   std::vector<std::pair<const NamePart*, std::string>> nameParts;  // "NICKNAME: ..." lines, as UTF-8
   std::vector<std::pair<const GedcomFact*, std::string>> facts;  // "BURIED: ..." lines of the biography
   struct FamilyFact {
@@ -312,7 +313,7 @@ std::string exportGedcom(const DataSet& set, const ExportOptions& options, Expor
         for (std::size_t j = k + at.first; j < k + at.second; ++j) drop[j] = 1;
       }
       // "FULL BURIED: ..." beside an item that holds its beginning.
-      for (std::size_t k = 0; k < 5; ++k) {
+      for (std::size_t k = 0; k < kItemCount; ++k) {
         if (r->item[k].empty() || set.itemHeading[k].empty() || people[p].wholeItem[k]) continue;
         std::pair<std::size_t, std::size_t> at;
         const auto v = keptValue(b.lines, "FULL " + set.itemHeading[k], at);
@@ -366,7 +367,7 @@ std::string exportGedcom(const DataSet& set, const ExportOptions& options, Expor
         if (heading == "BIRTH") return !r->birthDate.empty() || !r->birthPlace.empty();
         if (heading == "DEATH") return !r->deathDate.empty() || !r->deathPlace.empty();
         if (heading == kSexHeading || itemTag(heading) == ItemTag::caus) return false;
-        for (std::size_t k = 0; k < 5; ++k)
+        for (std::size_t k = 0; k < kItemCount; ++k)
           if (set.itemHeading[k] == heading && !r->item[k].empty()) return true;
         return false;
       };
@@ -589,7 +590,7 @@ std::string exportGedcom(const DataSet& set, const ExportOptions& options, Expor
   // The five headings by slot: an import puts each back where it stood, so
   // a set whose headings are in any order exports the same file again.
   std::string headings(kItemHeadingsNote);
-  for (int k = 0; k < 5; ++k) {
+  for (int k = 0; k < kItemCount; ++k) {
     headings += '\n' + std::to_string(k + 1);
     if (!set.itemHeading[k].empty()) headings += ' ' + set.itemHeading[k];
   }
@@ -614,7 +615,7 @@ std::string exportGedcom(const DataSet& set, const ExportOptions& options, Expor
     for (const std::string& other : p.otherNames) line(1, "NAME", other);
     // A sex item says it; without one, being a father or a mother does.
     int sexItem = -1;
-    for (int k = 0; k < 5 && r; ++k)
+    for (int k = 0; k < kItemCount && r; ++k)
       if (!r->item[k].empty() && set.itemHeading[k] == kSexHeading && sexItem < 0) sexItem = k;
     if (sexItem >= 0)
       line(1, "SEX", utf8(upper(r->item[sexItem])));
@@ -632,13 +633,13 @@ std::string exportGedcom(const DataSet& set, const ExportOptions& options, Expor
     const std::string birthDate = r ? r->birthDate : p.name->birthDate;
     const bool hasBirth = !birthDate.empty() || (r && !r->birthPlace.empty());
     int causeItem = -1;
-    for (int k = 0; k < 5 && r; ++k)
+    for (int k = 0; k < kItemCount && r; ++k)
       if (!r->item[k].empty() && itemTag(set.itemHeading[k]) == ItemTag::caus && causeItem < 0) causeItem = k;
     const bool hasDeath = r && (!r->deathDate.empty() || !r->deathPlace.empty() || causeItem >= 0);
     for (int s : p.sources) {
       const std::string label = citedLabel(sources[s - 1]->lines);
       int item = -1;
-      for (int k = 0; k < 5 && r; ++k)
+      for (int k = 0; k < kItemCount && r; ++k)
         if (!r->item[k].empty() && !set.itemHeading[k].empty() && label == set.itemHeading[k] &&
             k != causeItem)
           item = k;
@@ -682,7 +683,7 @@ std::string exportGedcom(const DataSet& set, const ExportOptions& options, Expor
       writeDetails("DEATH");
       cite(2, deathSources);
     }
-    for (int k = 0; k < 5 && r; ++k) {
+    for (int k = 0; k < kItemCount && r; ++k) {
       if (r->item[k].empty() || k == causeItem || k == sexItem) continue;
       const std::string& heading = set.itemHeading[k];
       if (const GedcomFact* fact = factOfHeading(heading)) {

@@ -28,10 +28,17 @@
 namespace rw::interchange {
 namespace {
 
+// The digits of the highest person number: a longer REFN is no number of ours.
+constexpr std::size_t digitCount(long n) {
+  std::size_t digits = 1;
+  for (; n >= 10; n /= 10) ++digits;
+  return digits;
+}
+constexpr std::size_t kHighestNumberDigits = digitCount(kHighestPersonNumber);
+
 // What the store's fields keep; an item heading keeps as many as an item.
 constexpr std::size_t kNameMax = kNameLen, kDateMax = kDateLen, kPlaceMax = kPlaceLen, kItemMax = kItemLen,
                       kHeadingMax = kItemLen;
-constexpr int kHighestNumber = 9999;
 
 const char* const kDefaultHeadings[] = {"CAUSE OF DEATH", "OCCUPATION", "CHURCH AFFILIATION"};
 
@@ -204,7 +211,7 @@ class Importer {
   };
   std::vector<Marriage> marriages_;
   void placeMarriageSources();
-  std::array<bool, 5> unnamedInUse_{};  // a slot without heading holds items ("ITEM n")
+  std::array<bool, kItemCount> unnamedInUse_{};  // a slot without heading holds items ("ITEM n")
   bool ownHeadings_ = false;            // the file is one of ours: its headings are the set's
 };
 
@@ -255,7 +262,7 @@ void Importer::readItemHeadings(int head) {
 }
 
 int Importer::itemSlot(const std::string& heading) {
-  for (int k = 0; k < 5; ++k)
+  for (int k = 0; k < kItemCount; ++k)
     if (set_.itemHeading[k] == heading) return k;
   // What we write for a slot without heading.
   if (heading.size() == 6 && heading.compare(0, 5, "ITEM ") == 0 && heading[5] >= '1' && heading[5] <= '5') {
@@ -276,7 +283,7 @@ int Importer::itemSlot(const std::string& heading) {
   }
   // Others take the first slot that no default heading may want later.
   for (int pass = 0; pass < 2; ++pass) {
-    for (int k = pass == 0 ? 3 : 0; k < 5; ++k) {
+    for (int k = pass == 0 ? 3 : 0; k < kItemCount; ++k) {
       if (set_.itemHeading[k].empty() && !unnamedInUse_[static_cast<std::size_t>(k)]) {
         set_.itemHeading[k] = heading;
         return k;
@@ -318,7 +325,7 @@ void Importer::chooseItemHeadings(const std::vector<int>& people) {
     if ((a == kSexHeading) != (b == kSexHeading)) return a == kSexHeading;
     return count[a] > count[b];
   });
-  if (order.size() > 5) order.resize(5);
+  if (order.size() > std::size_t{kItemCount}) order.resize(kItemCount);
   std::vector<std::string> others;
   for (const std::string& h : order) {
     bool home = false;
@@ -1002,9 +1009,10 @@ DataSet Importer::run() {
   std::vector<int> people;
   for (int rec : t_.records)
     if (node(rec).tag == "INDI") people.push_back(rec);
-  if (people.size() > static_cast<std::size_t>(kHighestNumber)) {
-    r_.notPlaced["people beyond 9999"] = static_cast<int>(people.size()) - kHighestNumber;
-    people.resize(kHighestNumber);
+  if (people.size() > static_cast<std::size_t>(kHighestPersonNumber)) {
+    r_.notPlaced["people beyond " + std::to_string(kHighestPersonNumber)] =
+        static_cast<int>(people.size()) - static_cast<int>(kHighestPersonNumber);
+    people.resize(kHighestPersonNumber);
   }
   if (!ownHeadings_) chooseItemHeadings(people);
   personNode_ = people;
@@ -1016,10 +1024,10 @@ DataSet Importer::run() {
     readPerson(rec);
   }
   // Numbers: REFN when it is 1 to 9999 and nobody before took it.
-  std::vector<char> taken(kHighestNumber + 1);
+  std::vector<char> taken(kHighestPersonNumber + 1);
   for (std::size_t k = 0; k < refn_.size(); ++k) {
     const std::string& n = refn_[k];
-    bool digits = !n.empty() && n.size() <= 4 && n[0] != '0';
+    bool digits = !n.empty() && n.size() <= kHighestNumberDigits && n[0] != '0';
     for (char c : n) digits = digits && c >= '0' && c <= '9';
     if (!digits || taken[static_cast<std::size_t>(std::stoi(n))]) continue;
     taken[static_cast<std::size_t>(std::stoi(n))] = 1;

@@ -28,7 +28,7 @@ class DocumentPrinterOutput : public InstructionPrinter {
  public:
   explicit DocumentPrinterOutput(printing::DocumentPrinter& printer) : printer_(printer) {}
   void numberPagesFromOne() override { printer_.pageNumber = 1; }
-  bool openOutputDevice() override { return printer_.openOutputDevice() == 1; }
+  bool openOutputDevice() override { return printer_.openOutputDevice(); }
   bool outputIsScreen() const override { return printer_.outputIsScreen(); }
   void printDocument(const std::string& fileName) override { printer_.printDocument(fileName); }
   void flushOutput() override { printer_.flushOutput(); }

@@ -77,9 +77,9 @@ std::string readEntry() {
   for (;;) {
     gotoXY(kEntryCol, kEntryRow);
     entry.clear();
-    ed.forceUppercase = 1;
+    ed.forceUppercase = true;
     const KeyCode k = editField(entry, kEntrySize);
-    ed.forceUppercase = 0;
+    ed.forceUppercase = false;
     if (!entry.empty() && k == 0) return entry;
   }
 }
@@ -142,9 +142,9 @@ void firstRun(InstructionPrinter& printer) {
     clearScreen();
     printMessage("\nDo you want to print some instructions? ");
     std::string answer = "N";
-    editorState().forceUppercase = 1;
+    editorState().forceUppercase = true;
     editField(answer, 2);
-    editorState().forceUppercase = 0;
+    editorState().forceUppercase = false;
     if (answer == "Y") {
       printer.numberPagesFromOne();
       printMessage("\n\n        Make sure your printer is ready\n");

@@ -12,6 +12,7 @@
 #include "menu/screenDrawing.h"
 #include "printing/outputDestination.h"
 #include "store/dataSetLock.h"
+#include "store/fieldLimits.h"
 #include "store/setName.h"
 #include "toolkit/boxes.h"
 #include "toolkit/consoleOutput.h"
@@ -165,7 +166,7 @@ std::vector<SetupField> setupFieldTable(Settings& s, std::string& setupAnswer) {
       {69, 11, kFlagSize, &s.monochrome},  {39, 12, kNameSize, &s.outputDevice},
       {69, 16, kFlagSize, &s.printerType}, {69, 17, kFlagSize, &s.printerAddsNewlines},
   };
-  for (int k = 0; k < 5; ++k) t.push_back({39, 19 + k, kNameSize, &s.itemHeading[k]});
+  for (int k = 0; k < kItemCount; ++k) t.push_back({39, 19 + k, kNameSize, &s.itemHeading[k]});
   t.push_back({55, 25, kFlagSize, &setupAnswer});
   return t;
 }
@@ -209,7 +210,7 @@ void setupScreen() {
   std::size_t start = 0;
   bool failed = false;
   for (;;) {
-    ed.forceUppercase = 1;
+    ed.forceUppercase = true;
     KeyCode k = 0;
     for (;;) {
       answer = "Y";
@@ -242,7 +243,7 @@ void setupScreen() {
       if (s.baseName != startName) readDataSetFile(s.baseName + ".DAT", s, false);
       if (k != key::PgUp) break;
     }
-    ed.forceUppercase = 0;
+    ed.forceUppercase = false;
 
     if (failed && k == key::Esc) {
       // What is in force is what the files say, or the defaults without them.

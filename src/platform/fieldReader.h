@@ -2,17 +2,23 @@
 // why it sits this low): up to a newline or '|', control characters and
 // code 255 dropped, at most size - 1 characters kept.
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "platform/dosFile.h"
 
 namespace rw {
 
-inline constexpr int kFieldNewline = 10;
-inline constexpr int kFieldBar = 124;
-inline constexpr int kFieldEnd = -1;
+// What ended a field: its line, a bar before the next field, or the end of
+// the file (or text) with nothing after the value.
+enum class FieldDelimiter : std::uint8_t { newline, bar, end };
 
-// Returns 10 (newline), 124 ('|') or -1 (end of file).
-int readField(std::string& buffer, int size, platform::DosFile& file);
+// The delimiter of a byte the file gave, where -1 (or anything that is no
+// delimiter) is the end.
+constexpr FieldDelimiter delimiterOf(int c) {
+  return c == '|' ? FieldDelimiter::bar : c == '\n' ? FieldDelimiter::newline : FieldDelimiter::end;
+}
+
+FieldDelimiter readField(std::string& buffer, int size, platform::DosFile& file);
 
 }  // namespace rw

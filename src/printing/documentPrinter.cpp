@@ -83,7 +83,7 @@ std::string DocumentPrinter::closeStreams() {
   return problem;
 }
 
-int DocumentPrinter::openOutputDevice() {
+bool DocumentPrinter::openOutputDevice() {
   if (std::string problem = closeStreams(); !problem.empty()) reportOnScreen(problem);
   const std::string& name = settings().outputDevice;
   pagesEnded_ = 0;
@@ -100,7 +100,7 @@ int DocumentPrinter::openOutputDevice() {
   using Kind = OutputDestination::Kind;
   switch (where.kind) {
     case Kind::Screen:
-      return 1;
+      return true;
     case Kind::Discard:
       device_ = OutputStream::discard();
       break;
@@ -145,19 +145,19 @@ int DocumentPrinter::openOutputDevice() {
   if (device_) {
     deviceName_.clear();
     current_ = device_.get();
-    return 1;
+    return true;
   }
   reportCannotOpen(failedName, reason);
   clearScreen();
   current_ = &screen_;
-  return 0;
+  return false;
 }
 
 // Printer type 5: the pages are kept and drawn as a PDF when the output is
 // closed; the PDF goes into a printout file (".PDF" added to a name
 // without an extension) or to the spooler, which converts it for the
 // printer. The screen and NUL are as for every type.
-int DocumentPrinter::openPdfOutput() {
+bool DocumentPrinter::openPdfOutput() {
   const std::string& name = settings().outputDevice;
   using Kind = OutputDestination::Kind;
   const std::string fileName = pdfDestination(name);
@@ -167,7 +167,7 @@ int DocumentPrinter::openPdfOutput() {
   platform::SystemError failure;
   switch (where.kind) {
     case Kind::Screen:
-      return 1;
+      return true;
     case Kind::Discard:
       target = OutputStream::discard();
       break;
@@ -202,12 +202,12 @@ int DocumentPrinter::openPdfOutput() {
     device_ = OutputStream::pdfPages(std::move(target), platform::paperSize(settings().paperSize));
     deviceName_ = fileName;
     current_ = device_.get();
-    return 1;
+    return true;
   }
   reportCannotOpen(fileName, reason);
   clearScreen();
   current_ = &screen_;
-  return 0;
+  return false;
 }
 
 std::string DocumentPrinter::stoppedNote() const {
@@ -386,27 +386,27 @@ void DocumentPrinter::printCharacter(int ch) {
   }
 }
 
-int DocumentPrinter::afterNewline() {
+bool DocumentPrinter::afterNewline() {
   current_->put('\n');
   ++lineCount;
   endOfLineCheck();
-  if (editorState().escapeCount != 0) return 1;
+  if (editorState().escapeCount != 0) return true;
   return startOfLine();
 }
 
-int DocumentPrinter::startOfLine() {
+bool DocumentPrinter::startOfLine() {
   const int c = next();
-  if (c < 0) return 1;
+  if (c < 0) return true;
   if (c != '[') {
     pushBack(c);
-    return 0;
+    return false;
   }
   std::string rest;
-  const int end = readField(rest, kPictureLineSize, *document_);
-  if (end == kFieldEnd) return 1;
+  const FieldDelimiter end = readField(rest, kPictureLineSize, *document_);
+  if (end == FieldDelimiter::end) return true;
   pictureDirective(*this, "[" + rest, "", "");
-  pushBack(end);
-  return 0;
+  pushBack(end == FieldDelimiter::bar ? '|' : '\n');
+  return false;
 }
 
 void DocumentPrinter::printFormField() {
@@ -456,9 +456,9 @@ void DocumentPrinter::printFormField() {
   if (highlighted) pdfMark(kPdfFieldOff);
 }
 
-int DocumentPrinter::printDocument(const std::string& fileName) {
+bool DocumentPrinter::printDocument(const std::string& fileName) {
   auto file = platform::DosFile::open(fileName, "r");
-  if (!file) return 0;
+  if (!file) return false;
   document_ = file.get();
   const std::string& host = file->hostPath();
   const auto slash = host.rfind('/');
@@ -470,7 +470,7 @@ int DocumentPrinter::printDocument(const std::string& fileName) {
   ++lineCount;
   headingDue_ = true;
   // The first line is a line too: it may be a picture line.
-  if (startOfLine() != 0) ended_ = true;
+  if (startOfLine()) ended_ = true;
   while (!ended_) {
     const int c = next();
     if (c < 0) break;
@@ -517,12 +517,12 @@ int DocumentPrinter::printDocument(const std::string& fileName) {
     int ch = c;
     if (!plainRule(ch)) continue;
     if (ch == '\n') {
-      if (afterNewline() == 0) continue;
+      if (!afterNewline()) continue;
       if (editorState().escapeCount != 0) {
         // Stopped: the page stays unfinished, no footer and no form feed.
         document_ = nullptr;
         stopped_ = true;
-        return 1;
+        return true;
       }
       break;
     }
@@ -534,7 +534,7 @@ int DocumentPrinter::printDocument(const std::string& fileName) {
   pageBreak();
   current_->flush();
   stopped_ = editorState().escapeCount != 0;
-  return 1;
+  return true;
 }
 
 }  // namespace rw::printing

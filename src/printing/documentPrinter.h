@@ -33,12 +33,13 @@ class DocumentPrinter {
   // document prints: a report's heading. Plain text, no markup.
   std::function<std::string(unsigned page)> pageHeading;
 
-  // Opens settings().outputDevice as the output. 1 done, 0 failed (the user
-  // has been told and the output is the screen again).
-  int openOutputDevice();
+  // Opens settings().outputDevice as the output. False when it failed (the
+  // user has been told and the output is the screen again).
+  bool openOutputDevice();
   bool outputIsScreen() const;
-  // 1 printed or stopped by the user, 0 when the file cannot be opened.
-  int printDocument(const std::string& fileName);
+  // True when printed or stopped by the user, false when the file cannot be
+  // opened.
+  bool printDocument(const std::string& fileName);
   void flushOutput();
   // After a printout to a file that the user stopped with Esc, a line that
   // says the file keeps what was printed; empty otherwise.
@@ -77,16 +78,17 @@ class DocumentPrinter {
 
  private:
   void emphasis(Emphasis what, bool on);
-  int openPdfOutput();
+  bool openPdfOutput();
   void pdfMark(std::string_view mark);  // printer type 5 only
   int next();  // the document's next character, or -1 at its end
   void pushBack(int ch) { pending_ = ch; }
   void printCharacter(int ch);    // after the plain character rule
   bool plainRule(int& ch) const;  // false: the character is dropped
-  // 1 document ended, 0 go on.
-  int afterNewline();
-  // At the start of a line: a picture line is acted on. 1 document ended.
-  int startOfLine();
+  // True when the document has ended (or was stopped), false to go on.
+  bool afterNewline();
+  // At the start of a line: a picture line is acted on. True when the
+  // document has ended.
+  bool startOfLine();
   void printFormField();
   void switchTwoSidedOutput();
   void printPageHeading();

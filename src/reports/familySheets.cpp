@@ -1,6 +1,7 @@
 #include "reports/familySheets.h"
 
 #include "reports/reportText.h"
+#include "store/fieldLimits.h"
 #include "store/storedDate.h"
 
 namespace rw::reports {
@@ -63,7 +64,7 @@ std::string partner(const Family& family, int n, bool first, const ReportOptions
   doc += factLine("FATHER", p->father ? family.label(p->father) : "");
   doc += factLine("MOTHER", p->mother ? family.label(p->mother) : "");
   if (options.items && r) {
-    for (std::size_t k = 0; k < 5; ++k) {
+    for (std::size_t k = 0; k < kItemCount; ++k) {
       const std::string& heading = family.set().itemHeading[k];
       if (!heading.empty() || !r->item[k].empty())
         doc += factLine(heading.empty() ? "ITEM " + std::to_string(k + 1) : heading, r->item[k]);
@@ -156,7 +157,7 @@ std::string personSheetDocument(const Family& family, const ReportOptions& optio
   doc += factLine("FATHER", p->father ? family.label(p->father) : "");
   doc += factLine("MOTHER", p->mother ? family.label(p->mother) : "");
   if (r)
-    for (std::size_t k = 0; k < 5; ++k) {
+    for (std::size_t k = 0; k < kItemCount; ++k) {
       const std::string& heading = family.set().itemHeading[k];
       if (!heading.empty() || !r->item[k].empty())
         doc += factLine(heading.empty() ? "ITEM " + std::to_string(k + 1) : heading, r->item[k]);

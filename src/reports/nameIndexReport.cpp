@@ -5,6 +5,7 @@
 #include "reports/reportText.h"
 #include "sort/lineOrder.h"
 #include "store/dateReckoning.h"
+#include "store/fieldLimits.h"
 
 namespace rw::reports {
 namespace {
@@ -25,7 +26,7 @@ std::string sortKey(const Person& p) {
   char birth[24], number[8];
   const long day = p.birth ? daySpan(*p.birth).earliest : kFarFuture;
   std::snprintf(birth, sizeof birth, "%010ld", day - kFarPast);
-  std::snprintf(number, sizeof number, "%05d", p.number);
+  std::snprintf(number, sizeof number, "%0*d", kNumberLen, p.number);
   return surnameOf(p.name) + kFieldEnd + givenOf(p.name) + kFieldEnd + birth + kFieldEnd + number;
 }
 
@@ -48,8 +49,8 @@ std::vector<int> nameIndexOrder(const Family& family) {
   sort::partitionSort(refs.data(), refs.data() + refs.size(), keys.data());
   numbers.reserve(refs.size());
   for (const sort::LineRef& r : refs) {
-    // The number is the key's last five characters.
-    numbers.push_back(std::stoi(keys.substr(r.offset + r.length - 5, 5)));
+    // The number is the key's last kNumberLen characters.
+    numbers.push_back(std::stoi(keys.substr(r.offset + r.length - kNumberLen, kNumberLen)));
   }
   return numbers;
 }

@@ -46,6 +46,7 @@ struct Line {
   Row row;
   const char* label;
   int size;  // buffer size with the terminator
+  FieldUse use = FieldUse::text;
 };
 
 bool usesOther(ReportKind k) { return k == ReportKind::relationship || k == ReportKind::group; }
@@ -64,10 +65,16 @@ class Panel {
   Panel(Family& family, ReportOptions& options) : family_(family), options_(options) {
     const ReportKind k = options.kind;
     const ReportName& name = reportName(k);
-    if (name.needsPerson) add({personRow, k == ReportKind::relationship ? "FIRST PERSON (A)" : "PERSON", kNameFieldSize}, person_);
-    if (takesPerson(k)) add({personRow, "ANCESTORS OF (EMPTY: NONE)", kNameFieldSize}, person_);
+    if (name.needsPerson)
+      add({personRow, k == ReportKind::relationship ? "FIRST PERSON (A)" : "PERSON", kNameFieldSize,
+           FieldUse::name},
+          person_);
+    if (takesPerson(k))
+      add({personRow, "ANCESTORS OF (EMPTY: NONE)", kNameFieldSize, FieldUse::name}, person_);
     if (usesOther(k))
-      add({otherRow, k == ReportKind::relationship ? "SECOND PERSON (B)" : "ONE SPOUSE ONLY (EMPTY: ALL)", kNameFieldSize}, other_);
+      add({otherRow, k == ReportKind::relationship ? "SECOND PERSON (B)" : "ONE SPOUSE ONLY (EMPTY: ALL)",
+           kNameFieldSize, FieldUse::name},
+          other_);
     if (name.usesGenerations) add({generationsRow, "GENERATIONS (1 TO 15)", 3}, generations_);
     if (usesEntries(k)) {
       add({biographiesRow, "INCLUDE BIOGRAPHIES (Y/N)", 2}, biographies_);
@@ -77,7 +84,7 @@ class Panel {
     }
     add({livingRow, "LIVING PEOPLE (F/N/O)", 2}, living_);
     if (usesDeaths(k)) add({deathsRow, "DEATH ANNIVERSARIES (Y/N)", 2}, deaths_);
-    table_.push_back(FieldSpec{});
+    table_.push_back(kTableEnd);
 
     if (options.person) person_ = family.nameOf(options.person) == "(no name)" ? std::to_string(options.person) : family.nameOf(options.person);
     if (options.other) other_ = family.nameOf(options.other) == "(no name)" ? std::to_string(options.other) : family.nameOf(options.other);
@@ -118,6 +125,7 @@ class Panel {
     f.size = static_cast<std::int16_t>(line.size);
     f.upJump = 1;  // jumps are relative: the next entry up and down
     f.downJump = 1;
+    f.use = line.use;
     table_.push_back(f);
     buffers_.push_back(&value);
   }

@@ -15,12 +15,12 @@ PrintOutcome printReport(const Family& family, const ReportOptions& options) {
   printer.pageNumber = 1;
   printer.pageHeading = [&](unsigned page) { return pageHeading(family, options, page); };
   editorState().escapeCount = 0;
-  if (printer.openOutputDevice() == 0) {
+  if (!printer.openOutputDevice()) {
     platform::dos().remove(kReportDocumentFile);
     out.problem = "the printout destination " + settings().outputDevice + " cannot be opened";
     return out;
   }
-  const int printed = printer.printDocument(kReportDocumentFile);
+  const bool printed = printer.printDocument(kReportDocumentFile);
   out.stopped = editorState().escapeCount != 0;
   out.partKept = !printer.stoppedNote().empty();
   const std::string unfinished = printer.closeOutput();
@@ -31,7 +31,7 @@ PrintOutcome printReport(const Family& family, const ReportOptions& options) {
     out.problem = unfinished;
     return out;
   }
-  if (printed == 0) {
+  if (!printed) {
     out.problem = std::string("the report could not be read back from ") + kReportDocumentFile;
     return out;
   }

@@ -250,8 +250,8 @@ class SearchRun {
 
 void searchDataFiles(NameIndex& names) {
   EditorState& editor = editorState();
-  const int uppercaseBefore = editor.forceUppercase;
-  editor.forceUppercase = 1;
+  const bool uppercaseBefore = editor.forceUppercase;
+  editor.forceUppercase = true;
   // The whole screen as the caller left it, with its cursor and attribute.
   const SavedArea saved;
   for (;;) {

@@ -47,9 +47,10 @@ FieldTable linesFieldTable(int firstRow, int lineCount) {
     f.size = kLineFieldSize;
     f.upJump = k == 0 ? 0 : 1;
     f.downJump = k == lineCount - 1 ? 0 : 1;
+    f.use = FieldUse::line;
     table.push_back(f);
   }
-  table.push_back(FieldSpec{});
+  table.push_back(kTableEnd);
   return table;
 }
 

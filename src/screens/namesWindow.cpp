@@ -28,7 +28,6 @@
 namespace rw {
 namespace {
 
-constexpr int kNameSize = 31, kDateSize = 12, kGroupSize = 2;
 constexpr int kLastRow = kNamesFirstRow + kNamesRows - 1;  // 16
 
 ScreenImage buildImage() {
@@ -53,8 +52,8 @@ ScreenImage buildImage() {
   image.setAttr(44, 2, 47, 2, attribute(Colour::White, Colour::Blue));
   image.setAttr(53, 2, 57, 2, attribute(Colour::White, Colour::Blue));
   for (int r = 3; r <= 12; ++r) {
-    image.setText(9, r, std::string(30, '_'));
-    image.setText(41, r, std::string(11, '_'));
+    image.setText(9, r, std::string(kNameLen, '_'));
+    image.setText(41, r, std::string(kDateLen, '_'));
     image.setText(55, r, "_");
     image.setAttr(2, r, 8, r, attribute(Colour::LightBlue, Colour::Blue));
     image.setAttr(9, r, 38, r, attribute(Colour::LightGrey, Colour::Red));
@@ -74,11 +73,11 @@ FieldTable buildTable() {
     auto up = static_cast<std::int16_t>(r == 0 ? 0 : 3);
     auto down = static_cast<std::int16_t>(r == kNamesRows - 1 ? 0 : 3);
     auto row = static_cast<std::int16_t>(kNamesFirstRow + r);
-    table.push_back({17, row, kNameSize, up, down});
-    table.push_back({49, row, kDateSize, up, down});
-    table.push_back({63, row, kGroupSize, up, down});
+    table.push_back(recordField(FieldUse::name, 17, row, up, down));
+    table.push_back(recordField(FieldUse::date, 49, row, up, down));
+    table.push_back(recordField(FieldUse::group, 63, row, up, down));
   }
-  table.push_back({});
+  table.push_back(kTableEnd);
   return table;
 }
 
@@ -118,30 +117,30 @@ void showListRow(NamesWindowState& w, const std::string& name, const std::string
   std::snprintf(shown, sizeof shown, "%5.5s", number.c_str());
   consolePrint(shown);
   gotoXY(17, screenRow);
-  showFieldValue(name, kNameSize);
+  showFieldValue(name, kNameFieldSize);
   gotoXY(49, screenRow);
-  showFieldValue(birthDate, kDateSize);
+  showFieldValue(birthDate, kDateFieldSize);
   gotoXY(63, screenRow);
-  showFieldValue(group, kGroupSize);
+  showFieldValue(group, kGroupFieldSize);
   ++w.nextRow;
 }
 
-int rowsEdited(NamesWindowState& w) {
+bool rowsEdited(NamesWindowState& w) {
   for (const ListRow& row : w.rows) {
     if (row.number.empty()) continue;
     if (row.group != row.loadedGroup || row.name != row.loadedName || row.birthDate != row.loadedBirthDate) {
       ++w.context.changeCount;
-      return 1;
+      return true;
     }
   }
-  return 0;
+  return false;
 }
 
-int rowsAdded(const NamesWindowState& w) {
+bool rowsAdded(const NamesWindowState& w) {
   for (const ListRow& row : w.rows) {
-    if (!row.name.empty() && row.number.empty()) return 1;
+    if (!row.name.empty() && row.number.empty()) return true;
   }
-  return 0;
+  return false;
 }
 
 void addRowNames(NamesWindowState& w) {
@@ -210,7 +209,7 @@ std::uint16_t namesWindow(const NamesWindowContext& context, const std::string& 
   context.currentField = 0;
   if (!startText.empty()) {
     w.searchText = startText;
-    w.searchPending = 1;
+    w.searchPending = true;
   }
 
   const SavedArea saved(kNamesLeft, kNamesTop, kNamesRight, kNamesBottom);
@@ -229,12 +228,12 @@ std::uint16_t namesWindow(const NamesWindowContext& context, const std::string& 
   std::string answer;
   for (;;) {
     if (step == Step::Save) {
-      if (w.added == 1) addRowNames(w);
-      if (w.edited == 1) saveEditedRows(w);
-      if (w.added == 1 || w.edited == 1) {
+      if (w.added) addRowNames(w);
+      if (w.edited) saveEditedRows(w);
+      if (w.added || w.edited) {
         w.reader.open(context.names);
         w.nextRow = kNamesFirstRow;
-        w.edited = w.added = w.searchPending = 0;
+        w.edited = w.added = w.searchPending = false;
         w.searchText.clear();
         // Show the saved page again, from its first entry still in the index.
         for (const ListRow& row : w.rows) {
@@ -244,7 +243,7 @@ std::uint16_t namesWindow(const NamesWindowContext& context, const std::string& 
           }
         }
         if (!w.searchText.empty()) {
-          w.searchPending = 1;
+          w.searchPending = true;
         } else {
           context.currentField = 0;
         }
@@ -254,23 +253,23 @@ std::uint16_t namesWindow(const NamesWindowContext& context, const std::string& 
 
     if (step == Step::Fill) {
       // Where the name cache's index shows the entries before a match, they are not read one by one.
-      if (w.searchPending == 1 && !w.searchText.empty()) w.reader.skipToward(w.searchText);
+      if (w.searchPending && !w.searchText.empty()) w.reader.skipToward(w.searchText);
       while (w.nextRow <= kLastRow) {
         NameEntry e;
         if (!w.reader.readEntry(e)) {
           while (w.nextRow <= kLastRow) showListRow(w, "", "", "", "");
-          if (w.searchPending == 1) {
+          if (w.searchPending) {
             answer.clear();
             promptBox("No matches for:", w.searchText, "Type <ENTER> to continue", answer, 2);
             w.reader.toStart();
             context.currentField = 0;
           }
-          w.searchPending = 0;
+          w.searchPending = false;
           break;
         }
-        if (w.searchPending == 1 && !w.searchText.empty()) {
+        if (w.searchPending && !w.searchText.empty()) {
           if (namesMatch(w.searchText, e.name) == 0 && w.searchText != e.number) continue;
-          w.searchPending = 0;
+          w.searchPending = false;
         }
         showListRow(w, e.name, e.number, e.birthDate, e.group);
       }
@@ -284,13 +283,13 @@ std::uint16_t namesWindow(const NamesWindowContext& context, const std::string& 
     if (key == key::Esc) return leave(0);
 
     if (key != key::F8 && (rowsEdited(w) || rowsAdded(w))) {
-      editorState().forceUppercase = 1;
+      editorState().forceUppercase = true;
       answer = "Y";
       promptBox("", "Save changes?", "", answer, 2);
-      editorState().forceUppercase = 0;
+      editorState().forceUppercase = false;
       if (answer == "Y") {
-        if (rowsEdited(w)) w.edited = 1;
-        if (rowsAdded(w)) w.added = 1;
+        if (rowsEdited(w)) w.edited = true;
+        if (rowsAdded(w)) w.added = true;
         w.reader.close();
         step = Step::Save;
         continue;
@@ -331,10 +330,10 @@ std::uint16_t namesWindow(const NamesWindowContext& context, const std::string& 
       case key::F3: {
         if (isNonZeroNumber(w.searchText)) w.searchText.clear();
         std::string previous = w.searchText;
-        editorState().forceUppercase = 1;
-        KeyCode k =
-            promptBox("FIND A NAME", "", "Enter a name, partial name, or number", w.searchText, kNameSize);
-        editorState().forceUppercase = 0;
+        editorState().forceUppercase = true;
+        KeyCode k = promptBox("FIND A NAME", "", "Enter a name, partial name, or number", w.searchText,
+                              kNameFieldSize);
+        editorState().forceUppercase = false;
         if (k == key::Esc) w.searchText.clear();
         if (k == key::Esc || w.searchText.empty()) {
           step = Step::Navigate;
@@ -344,7 +343,7 @@ std::uint16_t namesWindow(const NamesWindowContext& context, const std::string& 
           w.reader.toStart();
           context.currentField = 0;
         }
-        w.searchPending = 1;
+        w.searchPending = true;
         step = Step::Save;
         break;
       }
@@ -353,15 +352,15 @@ std::uint16_t namesWindow(const NamesWindowContext& context, const std::string& 
       case key::F7:
         w.reader.open(context.names);
         w.nextRow = kNamesFirstRow;
-        w.searchPending = 0;
+        w.searchPending = false;
         context.currentField = 0;
         w.searchText.clear();
         step = Step::Save;
         break;
       case key::F8:
-        if (rowsEdited(w)) w.edited = 1;
-        if (rowsAdded(w)) w.added = 1;
-        if (w.edited == 0 && w.added == 0) {
+        if (rowsEdited(w)) w.edited = true;
+        if (rowsAdded(w)) w.added = true;
+        if (!w.edited && !w.added) {
           step = Step::Navigate;
         } else {
           w.reader.close();

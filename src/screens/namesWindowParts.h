@@ -37,14 +37,14 @@ struct NamesWindowState {
 
   int nextRow = kNamesFirstRow;
   std::string searchText;
-  int searchPending = 0;
-  int edited = 0, added = 0;
+  bool searchPending = false;
+  bool edited = false, added = false;
 };
 
 void showListRow(NamesWindowState& w, const std::string& name, const std::string& number,
                  const std::string& birthDate, const std::string& group);
-int rowsEdited(NamesWindowState& w);
-int rowsAdded(const NamesWindowState& w);
+bool rowsEdited(NamesWindowState& w);
+bool rowsAdded(const NamesWindowState& w);
 void addRowNames(NamesWindowState& w);
 // Writes the shown rows' edits into the name index; a row whose name was
 // blanked deletes its person. Every other line stays as it was.

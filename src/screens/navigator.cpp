@@ -1,7 +1,7 @@
 #include "screens/navigator.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <string>
 #include <utility>
 
 #include "store/settings.h"
@@ -19,19 +19,17 @@ namespace {
 // Entries before the end entry that also have a buffer; a table without an
 // end entry, or with fewer buffers than entries, is cut short here.
 int entryCount(const FieldTable& table, const FieldBuffers& buffers) {
+  const int length = tableLength(table);
   int n = 0;
-  while (n < static_cast<int>(table.size()) && table[n].column != 0 && n < static_cast<int>(buffers.size()) &&
-         buffers[n] != nullptr)
-    ++n;
+  while (n < length && n < static_cast<int>(buffers.size()) && buffers[n] != nullptr) ++n;
   return n;
 }
 
-bool isNameField(const FieldTable& table, int count, int i) {
-  return i >= 0 && i + 1 < count && table[i].size == kNameFieldSize && table[i + 1].size == kNumberFieldSize;
-}
-
-bool isNumberField(const FieldTable& table, int count, int i) {
-  return i > 0 && i < count && table[i].size == kNumberFieldSize && table[i - 1].size == kNameFieldSize;
+// The value with spaces to the field's width, so the offer covers the field.
+std::string paddedToField(std::string value, const FieldSpec& f) {
+  const std::size_t width = f.size > 1 ? static_cast<std::size_t>(f.size - 1) : 0;
+  if (value.size() < width) value.resize(width, ' ');
+  return value;
 }
 
 void showAt(const FieldSpec& f, const std::string& value) {
@@ -57,7 +55,9 @@ bool offerNewPerson(NameIndex& names, const FieldSpec& nameSpec, const FieldSpec
                     std::string& numberBuffer) {
   const std::uint16_t next = names.nextPersonNumber();
   if (next == 0) {
-    alertBox(name, "", "NO NUMBER LEFT!", "Every number from 1 to 9999 is taken", AlertWait::ThreeSeconds);
+    alertBox(name, "", "NO NUMBER LEFT!",
+             "Every number from 1 to " + std::to_string(kHighestPersonNumber) + " is taken",
+             AlertWait::ThreeSeconds);
     number.clear();
     numberBuffer.clear();
     showAt(numberSpec, numberBuffer);
@@ -67,14 +67,11 @@ bool offerNewPerson(NameIndex& names, const FieldSpec& nameSpec, const FieldSpec
                                            : blinking(attribute(Colour::Black, Colour::LightGrey));
   setTextAttribute(offer);
   gotoXY(nameSpec.column, nameSpec.row);
-  char text[40];
-  std::snprintf(text, sizeof text, "%-30s", name.c_str());
-  consolePrint(text);
+  consolePrint(paddedToField(name, nameSpec));
   gotoXY(numberSpec.column, numberSpec.row);
   ringBell();
-  std::snprintf(text, sizeof text, "%-5u", static_cast<unsigned>(next));
   setTextAttribute(offer);
-  consolePrint(text);
+  consolePrint(paddedToField(std::to_string(next), numberSpec));
 
   const KeyCode answer = readKey();
   if (answer == key::Esc) {
@@ -125,22 +122,22 @@ void showFormValues(const FieldTable& table, const FieldBuffers& buffers) {
 void resolveNameField(NameIndex& names, std::string& name, std::string& number) {
   names.resolveNamePattern(name);
   if (!name.empty() && name[0] >= '0' && name[0] <= '9') {
-    // A number typed (or found) in the name field; the number field holds 5.
-    number = name.substr(0, kNumberFieldSize - 1);
+    // A number typed (or found) in the name field; the number field holds kNumberLen.
+    number = name.substr(0, kNumberLen);
     name.clear();
   }
   names.matchNameNumber(name, number);
 }
 
-int checkNamePair(NameIndex& names, std::string& name, std::string& number) {
-  if (name.empty() || number.empty()) return 0;
+bool checkNamePair(NameIndex& names, std::string& name, std::string& number) {
+  if (name.empty() || number.empty()) return false;
   std::string scratch = number;
   names.matchNameNumber(name, scratch);
-  if (!scratch.empty()) return 0;
+  if (!scratch.empty()) return false;
   alertBox(name, "(#" + number + ")", "DATA ERROR!", "Mis-matched name and number", AlertWait::ThreeSeconds);
   number.clear();
   names.matchNameNumber(name, number);
-  return 1;
+  return true;
 }
 
 KeyCode navigateForm(NameIndex& names, int& currentField, const FieldTable& table,
@@ -161,7 +158,7 @@ KeyCode navigateForm(NameIndex& names, int& currentField, const FieldTable& tabl
     const std::string before = value;
     gotoXY(table[i].column, table[i].row);
     FieldRules rules;
-    rules.digitsOnly = isNumberField(table, count, i);
+    rules.digitsOnly = table[i].use == FieldUse::number;
     if (wrap != nullptr) {
       if (!wrap->takes || wrap->takes(i)) rules.overflow = &wrap->overflow;
       rules.startAt = std::exchange(wrap->startAt, 0);
@@ -170,7 +167,7 @@ KeyCode navigateForm(NameIndex& names, int& currentField, const FieldTable& tabl
     currentField = i;
     if (k == key::Esc || k == key::LineFull) return k;
 
-    if (isNameField(table, count, i) && value != before) {
+    if (isPairName(table, count, i) && value != before) {
       std::string name = value;
       // A changed name no longer belongs to the old number (and an emptied
       // one clears it): the name is looked up alone, so a known name finds
@@ -185,14 +182,14 @@ KeyCode navigateForm(NameIndex& names, int& currentField, const FieldTable& tabl
         if (!offerNewPerson(names, table[i], table[i + 1], name, number, value, *buffers[i + 1])) continue;
         i = i + 1;
       }
-    } else if (isNumberField(table, count, i) && value != before) {
+    } else if (isPairNumber(table, count, i) && value != before) {
       std::string name = *buffers[i - 1];
       std::string number = value;
       if (name.empty() && !number.empty()) {
         // A number typed beside an empty name gets its name at once; a
         // number nobody has is told and taken away.
         if (!nameTheNumber(names, table[i - 1], table[i], *buffers[i - 1], value)) continue;
-      } else if (checkNamePair(names, name, number) == 1) {
+      } else if (checkNamePair(names, name, number)) {
         value = number;
         continue;
       }

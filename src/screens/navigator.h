@@ -6,27 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "screens/fieldTable.h"
 #include "store/nameIndex.h"
 #include "toolkit/fieldEditor.h"
 #include "toolkit/keyCodes.h"
 
 namespace rw {
-
-struct FieldSpec {
-  std::int16_t column = 0;  // 1-based; 0 ends the table
-  std::int16_t row = 0;
-  std::int16_t size = 0;  // buffer size with terminator: 31 name, 6 number
-  std::int16_t upJump = 0;
-  std::int16_t downJump = 0;
-};
-
-inline constexpr int kNameFieldSize = 31;
-inline constexpr int kNumberFieldSize = 6;
-
-// A table ends with an entry whose column is 0; buffers has one value per
-// entry before it, in the same order.
-using FieldTable = std::vector<FieldSpec>;
-using FieldBuffers = std::vector<std::string*>;
 
 // What the table's edges do with the keys that would leave it.
 enum class FormMode {
@@ -60,8 +45,8 @@ struct LineWrap {
   std::function<bool(int entry)> takes;
 };
 
-// Edits the table from entry start until a key ends it. Pairs (a 31 name
-// entry followed by a 6 number entry) are matched through names; a name the
+// Edits the table from entry start until a key ends it. Pairs (a name
+// entry followed by a number entry) are matched through names; a name the
 // index lacks is offered the next free number; a number field takes digits
 // only. currentField is set to the entry last edited.
 KeyCode navigateForm(NameIndex& names, int& currentField, const FieldTable& table,
@@ -69,6 +54,8 @@ KeyCode navigateForm(NameIndex& names, int& currentField, const FieldTable& tabl
                      LineWrap* wrap = nullptr);
 void showFormValues(const FieldTable& table, const FieldBuffers& buffers);
 void resolveNameField(NameIndex& names, std::string& name, std::string& number);
-int checkNamePair(NameIndex& names, std::string& name, std::string& number);
+// True when name and number name two people: the user is told and the
+// number becomes the name's own (or empty).
+bool checkNamePair(NameIndex& names, std::string& name, std::string& number);
 
 }  // namespace rw

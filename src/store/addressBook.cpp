@@ -31,18 +31,18 @@ constexpr Middle kMiddle[] = {
 
 bool readAddressLine(platform::DosFile& file, AddressLine& line) {
   line = AddressLine{};
-  int d = readField(line.number, kNumberSize, file);
-  if (d == kFieldEnd && line.number.empty()) return false;
+  FieldDelimiter d = readField(line.number, kNumberSize, file);
+  if (d == FieldDelimiter::end && line.number.empty()) return false;
   for (const Middle& m : kMiddle) {
-    if (d != kFieldBar) break;
+    if (d != FieldDelimiter::bar) break;
     d = readField(line.*m.field, m.size, file);
   }
-  if (d == kFieldBar) {
+  if (d == FieldDelimiter::bar) {
     line.hasMemo = true;
     d = readField(line.memo, kMemoSize, file);
   }
   std::string rest;
-  while (d == kFieldBar) d = readField(rest, 1, file);
+  while (d == FieldDelimiter::bar) d = readField(rest, 1, file);
   return true;
 }
 

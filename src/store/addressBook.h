@@ -10,12 +10,13 @@
 
 #include "platform/dosFile.h"
 #include "store/dataText.h"
+#include "store/fieldLimits.h"
 
 namespace rw {
 
 // The characters each field keeps: the number, the four label lines, the
 // phone numbers and the memo.
-inline constexpr std::size_t kAddressNumberChars = 5, kAddressLabelChars = 30, kPhoneChars = 24,
+inline constexpr std::size_t kAddressNumberChars = kNumberLen, kAddressLabelChars = 30, kPhoneChars = 24,
                              kAddressMemoChars = 70;
 
 struct AddressLine {

@@ -143,19 +143,20 @@ bool readChangeJournal(const std::string& journalName, ChangeJournal& journal) {
   auto f = platform::DosFile::open(journalName, "r");
   if (!f) return false;
   std::string field;
-  if (readField(field, kFieldSize, *f) != kFieldBar || field != kHeader) return false;
-  if (readField(journal.title, kFieldSize, *f) != kFieldNewline) return false;
+  if (readField(field, kFieldSize, *f) != FieldDelimiter::bar || field != kHeader) return false;
+  if (readField(journal.title, kFieldSize, *f) != FieldDelimiter::newline) return false;
   for (;;) {
-    const int d = readField(field, kFieldSize, *f);
+    const FieldDelimiter d = readField(field, kFieldSize, *f);
     if (field == "END") return true;
-    if (d != kFieldBar) return false;
+    if (d != FieldDelimiter::bar) return false;
     JournalStep step;
     if (field == "REPLACE") {
-      if (readField(step.temp, kFieldSize, *f) != kFieldBar) return false;
-      if (readField(step.target, kFieldSize, *f) != kFieldNewline) return false;
+      if (readField(step.temp, kFieldSize, *f) != FieldDelimiter::bar) return false;
+      if (readField(step.target, kFieldSize, *f) != FieldDelimiter::newline) return false;
     } else if (field == "DELETE") {
       step.kind = JournalStep::Kind::deletePerson;
-      if (readField(step.number, kFieldSize, *f) != kFieldNewline || step.number.empty()) return false;
+      if (readField(step.number, kFieldSize, *f) != FieldDelimiter::newline || step.number.empty())
+        return false;
     } else {
       return false;
     }

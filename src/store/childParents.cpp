@@ -26,26 +26,26 @@ int sizeOf(int field) { return personField(field).size(); }
 // (the person cache, or a copy read for a rewrite).
 struct FileSource {
   DosFile& file;
-  int field(std::string& buffer, int size) { return readField(buffer, size, file); }
-  int skipField() {
+  FieldDelimiter field(std::string& buffer, int size) { return readField(buffer, size, file); }
+  FieldDelimiter skipField() {
     for (;;) {
       const int c = file.getc();
-      if (c < 0) return kFieldEnd;
-      if (c == '\n' || c == '|') return c;
+      if (c < 0) return FieldDelimiter::end;
+      if (c == '\n' || c == '|') return delimiterOf(c);
     }
   }
-  int skipLine() { return skipRestOfLine(file); }
+  FieldDelimiter skipLine() { return skipRestOfLine(file); }
 };
 
 struct TextSource {
   FileCache& text;
-  int field(std::string& buffer, int size) { return readCachedField(text, buffer, size); }
-  int skipField() { return skipCachedField(text); }
-  int skipLine() { return skipCachedLine(text); }
+  FieldDelimiter field(std::string& buffer, int size) { return readCachedField(text, buffer, size); }
+  FieldDelimiter skipField() { return skipCachedField(text); }
+  FieldDelimiter skipLine() { return skipCachedLine(text); }
   // Appends the rest of the line as it stands, its newline included.
-  int copyRest(std::string& out) {
+  FieldDelimiter copyRest(std::string& out) {
     const std::size_t from = text.position;
-    const int d = skipLine();
+    const FieldDelimiter d = skipLine();
     out.append(text.text, from, text.position - from);
     return d;
   }
@@ -55,16 +55,16 @@ template <class Source>
 void visitLines(Source& src, const std::function<void(const ParentLinks&)>& visit) {
   ParentLinks links;
   for (;;) {
-    int d = src.field(links.number, sizeOf(kNumberField));
-    if (d == kFieldEnd && links.number.empty()) return;
+    FieldDelimiter d = src.field(links.number, sizeOf(kNumberField));
+    if (d == FieldDelimiter::end && links.number.empty()) return;
     links.father.clear();
     links.mother.clear();
-    for (int f = kNumberField + 1; f < kFatherField && d == kFieldBar; ++f) d = src.skipField();
-    if (d == kFieldBar) d = src.field(links.father, sizeOf(kFatherField));
-    if (d == kFieldBar) d = src.field(links.mother, sizeOf(kMotherField));
-    if (d == kFieldBar) d = src.skipLine();
+    for (int f = kNumberField + 1; f < kFatherField && d == FieldDelimiter::bar; ++f) d = src.skipField();
+    if (d == FieldDelimiter::bar) d = src.field(links.father, sizeOf(kFatherField));
+    if (d == FieldDelimiter::bar) d = src.field(links.mother, sizeOf(kMotherField));
+    if (d == FieldDelimiter::bar) d = src.skipLine();
     visit(links);
-    if (d == kFieldEnd) return;
+    if (d == FieldDelimiter::end) return;
   }
 }
 
@@ -76,40 +76,40 @@ void visitLines(Source& src, const std::function<void(const ParentLinks&)>& visi
 bool copyRecord(TextSource& src, std::string& out, const ParentRewrite& rw, int& changes,
                 std::string& field) {
   const std::size_t start = src.text.position;
-  int d = src.field(field, sizeOf(kNumberField));
-  if (d == kFieldEnd && field.empty()) return false;
+  FieldDelimiter d = src.field(field, sizeOf(kNumberField));
+  if (d == FieldDelimiter::end && field.empty()) return false;
   const ChildChange change = rw.classify ? rw.classify(field) : ChildChange::unchanged;
   // The rest of a line as it stands; a last line without a newline gets
   // one, so that a record added after it stays a line of its own.
-  auto finish = [&](int delimiter) {
-    if (delimiter == kFieldBar) {
+  auto finish = [&](FieldDelimiter delimiter) {
+    if (delimiter == FieldDelimiter::bar) {
       out += '|';
       delimiter = src.copyRest(out);
-      if (delimiter == kFieldNewline) return true;
+      if (delimiter == FieldDelimiter::newline) return true;
     }
     out += '\n';
-    return delimiter != kFieldEnd;
+    return delimiter != FieldDelimiter::end;
   };
   if (change == ChildChange::unchanged) {
     src.text.position = start;
-    if (src.copyRest(out) == kFieldNewline) return true;
+    if (src.copyRest(out) == FieldDelimiter::newline) return true;
     out += '\n';
     return false;
   }
 
   out += field;
   int fieldsRead = 1;
-  for (int f = kNumberField + 1; f < kFatherField && d == kFieldBar; ++f, ++fieldsRead) {
+  for (int f = kNumberField + 1; f < kFatherField && d == FieldDelimiter::bar; ++f, ++fieldsRead) {
     out += '|';
     d = src.field(field, sizeOf(f));
     out += field;
   }
-  if (change == ChildChange::removed && d != kFieldBar) return finish(d);
+  if (change == ChildChange::removed && d != FieldDelimiter::bar) return finish(d);
 
   // The parent fields as the line holds them (empty when it ends first).
   std::string father, mother;
-  if (d == kFieldBar) d = src.field(father, sizeOf(kFatherField));
-  if (d == kFieldBar) d = src.field(mother, sizeOf(kMotherField));
+  if (d == FieldDelimiter::bar) d = src.field(father, sizeOf(kFatherField));
+  if (d == FieldDelimiter::bar) d = src.field(mother, sizeOf(kMotherField));
   if (change == ChildChange::removed) {
     if (!father.empty() || !mother.empty()) ++changes;
     father.clear();
@@ -130,7 +130,7 @@ bool copyRecord(TextSource& src, std::string& out, const ParentRewrite& rw, int&
   out += father;
   out += '|';
   out += mother;
-  if (d != kFieldBar && change == ChildChange::added)
+  if (d != FieldDelimiter::bar && change == ChildChange::added)
     out += std::string(kPersonFieldCount - kMotherField, '|');
   return finish(d);
 }

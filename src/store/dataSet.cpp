@@ -310,12 +310,12 @@ bool lineFieldCounts(const std::string& dosName, std::vector<int>& counts) {
   int fields = 1;
   bool any = false;  // the line so far holds a character or a bar
   for (;;) {
-    const int d = readField(scratch, 2, *f);
+    const FieldDelimiter d = readField(scratch, 2, *f);
     any = any || !scratch.empty();
-    if (d == kFieldBar) {
+    if (d == FieldDelimiter::bar) {
       ++fields;
       any = true;
-    } else if (d == kFieldNewline) {
+    } else if (d == FieldDelimiter::newline) {
       counts.push_back(fields);
       fields = 1;
       any = false;

@@ -14,7 +14,7 @@
 namespace rw {
 
 struct DataSet {
-  std::array<std::string, 5> itemHeading;
+  std::array<std::string, kItemCount> itemHeading;
   std::string usaDateFormat;  // "Y" / "N" / empty
   std::string dataSetFlag;
   std::vector<NameEntry> names;         // .NAM order

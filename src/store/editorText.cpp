@@ -51,10 +51,10 @@ TextLoad loadEditorText(const std::string& name, TextMargin margin, int maxLines
   std::string line;
   for (;;) {
     if (margin == TextMargin::FiveSpaces) dropMargin(*in);
-    const int delimiter = readField(line, kProbeSize, *in);
+    const FieldDelimiter delimiter = readField(line, kProbeSize, *in);
     if (line.size() > kEntryLineChars) return TextLoad::LineTooLong;
-    if (delimiter == kFieldBar) return TextLoad::HoldsBar;
-    if (delimiter == kFieldEnd) {
+    if (delimiter == FieldDelimiter::bar) return TextLoad::HoldsBar;
+    if (delimiter == FieldDelimiter::end) {
       if (!line.empty()) lines.push_back(line);
       return TextLoad::Loaded;
     }

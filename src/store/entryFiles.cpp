@@ -18,7 +18,6 @@ namespace rw {
 namespace {
 
 // The number field as the other readers take it: 5 characters kept.
-constexpr int kNumberSize = 6;
 // Lines are 70 characters as written; a foreign longer line is kept up to
 // the editor's reading limit so that it can split it, the rest is skipped.
 constexpr int kLineSize = 142;
@@ -74,12 +73,12 @@ bool EntryBlockReader::next(EntryBlock& block) {
   }
   block.start = file_.tell() - 1;
 
-  int delimiter = readField(block.number, kNumberSize, file_);
-  if (delimiter == kFieldNewline) {
+  FieldDelimiter delimiter = readField(block.number, kNumberFieldSize, file_);
+  if (delimiter == FieldDelimiter::newline) {
     for (;;) {
       std::string& line = nextLine();
       delimiter = readField(line, kLineSize, file_);
-      if (delimiter == kFieldNewline) continue;
+      if (delimiter == FieldDelimiter::newline) continue;
       // Text before the closing bar on its own line (or cut off by the end
       // of the file) is text all the same.
       if (line.empty())
@@ -92,8 +91,8 @@ bool EntryBlockReader::next(EntryBlock& block) {
   block.lines.resize(count);
   // Here delimiter is the closing bar ("|12|" closes at once) or the end of
   // the file, which closes an unfinished block.
-  block.closed = delimiter == kFieldBar;
-  if (delimiter == kFieldBar) {
+  block.closed = delimiter == FieldDelimiter::bar;
+  if (delimiter == FieldDelimiter::bar) {
     long afterBar = file_.tell();
     int c = file_.getc();
     if (c != '\n') file_.seek(afterBar);

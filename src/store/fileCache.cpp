@@ -54,11 +54,11 @@ constexpr ByteClasses kClasses;
 
 }  // namespace
 
-int readCachedField(FileCache& cache, std::string& buffer, int size) {
+FieldDelimiter readCachedField(FileCache& cache, std::string& buffer, int size) {
   buffer.clear();
   if (cache.text.empty()) {
     cache.position = 0;
-    return kFieldEnd;
+    return FieldDelimiter::end;
   }
   const std::size_t capacity = size > 1 ? static_cast<std::size_t>(size - 1) : 0;
   // std::string keeps a 0 at data()[size()], so a position up to size() is safe to read.
@@ -81,26 +81,26 @@ int readCachedField(FileCache& cache, std::string& buffer, int size) {
   if (c == 0) {
     // The end stays where it is: every later read reports it again.
     cache.position = end;
-    return kFieldEnd;
+    return FieldDelimiter::end;
   }
   cache.position = end + 1;
-  return c;
+  return delimiterOf(c);
 }
 
-int skipCachedField(FileCache& cache) {
+FieldDelimiter skipCachedField(FileCache& cache) {
   if (cache.text.empty()) {
     cache.position = 0;
-    return kFieldEnd;
+    return FieldDelimiter::end;
   }
   const auto* text = reinterpret_cast<const unsigned char*>(cache.text.data());
   std::size_t end = std::min(cache.position, cache.text.size());
   while (kClasses.of[text[end]] != 2) ++end;
   if (text[end] == 0) {
     cache.position = end;
-    return kFieldEnd;
+    return FieldDelimiter::end;
   }
   cache.position = end + 1;
-  return text[end];
+  return delimiterOf(text[end]);
 }
 
 int loadCacheText(FileCache& cache, const std::string& dosName) {

@@ -7,9 +7,13 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/fieldReader.h"
+#include "store/fieldLimits.h"
+
 namespace rw {
 
-inline constexpr int kIndexSize = 10000;
+// One offset for every number up to the highest a person can have.
+inline constexpr int kIndexSize = kHighestPersonNumber + 1;
 
 struct FileCache {
   std::string text;                  // the file as read in text mode, then a 0 byte; empty = not loaded
@@ -30,10 +34,10 @@ struct FileCache {
   void takeFrom(FileCache& other);
 };
 
-// The cached counterpart of readField: 10, 124 or -1.
-int readCachedField(FileCache& cache, std::string& buffer, int size);
+// The cached counterpart of readField.
+FieldDelimiter readCachedField(FileCache& cache, std::string& buffer, int size);
 // Moves past one field as readCachedField would, storing nothing.
-int skipCachedField(FileCache& cache);
+FieldDelimiter skipCachedField(FileCache& cache);
 
 // Limits for caching, so tests can simulate a machine without the memory
 // for the text or the index (bytes; 0 = no limit).

@@ -6,33 +6,33 @@
 
 namespace rw {
 
-int skipRestOfLine(platform::DosFile& file) {
+FieldDelimiter skipRestOfLine(platform::DosFile& file) {
   for (;;) {
     const int c = file.getc();
-    if (c < 0) return kFieldEnd;
-    if (c == '\n') return kFieldNewline;
+    if (c < 0) return FieldDelimiter::end;
+    if (c == '\n') return FieldDelimiter::newline;
   }
 }
 
-int skipCachedLine(FileCache& cache) {
+FieldDelimiter skipCachedLine(FileCache& cache) {
   if (cache.text.empty()) {
     cache.position = 0;
-    return kFieldEnd;
+    return FieldDelimiter::end;
   }
   // The loaded text holds no 0 byte but its last, so memchr up to there is exact.
   const std::size_t end = cache.text.size() - 1;
   if (cache.position >= end) {
     cache.position = end;
-    return kFieldEnd;
+    return FieldDelimiter::end;
   }
   const char* base = cache.text.data();
   const void* nl = std::memchr(base + cache.position, '\n', end - cache.position);
   if (!nl) {
     cache.position = end;
-    return kFieldEnd;
+    return FieldDelimiter::end;
   }
   cache.position = static_cast<std::size_t>(static_cast<const char*>(nl) - base) + 1;
-  return kFieldNewline;
+  return FieldDelimiter::newline;
 }
 
 void appendFieldValue(std::string& line, std::string_view value, int max) {

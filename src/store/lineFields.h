@@ -10,10 +10,10 @@
 
 namespace rw {
 
-// Reads past the next newline: kFieldNewline, or kFieldEnd when the file
-// (or text) ended first.
-int skipRestOfLine(platform::DosFile& file);
-int skipCachedLine(FileCache& cache);
+// Reads past the next newline: FieldDelimiter::newline, or
+// FieldDelimiter::end when the file (or text) ended first.
+FieldDelimiter skipRestOfLine(platform::DosFile& file);
+FieldDelimiter skipCachedLine(FileCache& cache);
 
 // Appends value as a field can hold it on disk: no bar or control
 // character (either would shift every later field), at most max characters.

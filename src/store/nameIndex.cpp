@@ -15,10 +15,7 @@ namespace rw {
 
 namespace {
 
-constexpr int kNameSize = kEntryNameSize, kNumberSize = kEntryNumberSize;
-constexpr int kBirthSize = kEntryBirthSize, kGroupSize = kEntryGroupSize;
 constexpr int kWordMax = 31;
-constexpr long kHighestNumber = kHighestPersonNumber;
 
 char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -98,24 +95,24 @@ void NameIndex::matchNameNumber(std::string& name, std::string& number) {
       // cannot make a match are passed over unread: a number only counts
       // for an entry of this name (or for any entry when no name is given),
       // birth date and group only for the match.
-      int d = readCachedField(cache_, entryName, kNameSize);
-      if (d == kFieldBar && (name.empty() || entryName == name)) {
-        d = readCachedField(cache_, entryNumber, kNumberSize);
+      FieldDelimiter d = readCachedField(cache_, entryName, kNameFieldSize);
+      if (d == FieldDelimiter::bar && (name.empty() || entryName == name)) {
+        d = readCachedField(cache_, entryNumber, kNumberFieldSize);
         const bool matches = entryName == name ? number.empty() || number == entryNumber
                                                : name.empty() && number == entryNumber;
         if (matches) {
           entryBirthDate.clear();
           entryGroup.clear();
-          if (d == kFieldBar) d = readCachedField(cache_, entryBirthDate, kBirthSize);
-          if (d == kFieldBar) d = readCachedField(cache_, entryGroup, kGroupSize);
+          if (d == FieldDelimiter::bar) d = readCachedField(cache_, entryBirthDate, kDateFieldSize);
+          if (d == FieldDelimiter::bar) d = readCachedField(cache_, entryGroup, kGroupFieldSize);
           pairMatches(name, number, entryName, entryNumber);  // fills in the half not given
           return;
         }
       }
       // The index entry is the last line whose number reads as n, and an
       // equal text reads as the same n: no later line can match.
-      if (indexed || pairIndexed || d == kFieldEnd) break;
-      if (d == kFieldBar && skipCachedLine(cache_) == kFieldEnd) break;
+      if (indexed || pairIndexed || d == FieldDelimiter::end) break;
+      if (d == FieldDelimiter::bar && skipCachedLine(cache_) == FieldDelimiter::end) break;
     }
   } else if (auto file = platform::DosFile::open(settings().nameFile, "r")) {
     NameEntry e;
@@ -156,13 +153,13 @@ void NameIndex::resolveNamePattern(std::string& text) {
 }
 
 std::uint16_t NameIndex::nextPersonNumber() {
-  if (lastAssignedNumber != 0 && lastWasHighest_ && lastAssignedNumber < kHighestNumber)
+  if (lastAssignedNumber != 0 && lastWasHighest_ && lastAssignedNumber < kHighestPersonNumber)
     return static_cast<std::uint16_t>(lastAssignedNumber + 1);
   // Numbers are compared at their full width. Entries outside 1 to 9999
   // name nobody a record can be saved under, so they neither count as the
   // highest nor block a number; when 9999 itself is taken, the lowest
   // number nobody has comes next, and 0 when every one is taken.
-  std::vector<bool> used(kHighestNumber + 1, false);
+  std::vector<bool> used(kHighestPersonNumber + 1, false);
   long highest = 0;
   if (auto file = platform::DosFile::open(settings().nameFile, "r")) {
     // Read into two entries in turn, so that the last entry's values are
@@ -175,7 +172,7 @@ std::uint16_t NameIndex::nextPersonNumber() {
       if (r.kind == NameLine::end) break;
       if (r.kind == NameLine::entry && r.fields >= 2) {
         const long value = leadingNumber(e.number);
-        if (value >= kLowestPersonNumber && value <= kHighestNumber) {
+        if (value >= kLowestPersonNumber && value <= kHighestPersonNumber) {
           used[static_cast<std::size_t>(value)] = true;
           highest = std::max(highest, value);
         }
@@ -189,9 +186,9 @@ std::uint16_t NameIndex::nextPersonNumber() {
       entryGroup = read[last].group;
     }
   }
-  lastWasHighest_ = highest < kHighestNumber;
+  lastWasHighest_ = highest < kHighestPersonNumber;
   if (lastWasHighest_) return static_cast<std::uint16_t>(highest + 1);
-  for (long n = 1; n <= kHighestNumber; ++n)
+  for (long n = 1; n <= kHighestPersonNumber; ++n)
     if (!used[static_cast<std::size_t>(n)]) return static_cast<std::uint16_t>(n);
   return 0;
 }

@@ -12,27 +12,27 @@ template <class ReadField, class SkipLine>
 [[gnu::always_inline]] inline NameLineRead readLine(NameEntry& entry, ReadField readOne, SkipLine skipLine) {
   NameLineRead r;
   r.fields = 1;
-  int d = readOne(entry.name, kEntryNameSize);
-  if (d == kFieldBar) {
+  FieldDelimiter d = readOne(entry.name, kNameFieldSize);
+  if (d == FieldDelimiter::bar) {
     r.fields = 2;
-    d = readOne(entry.number, kEntryNumberSize);
+    d = readOne(entry.number, kNumberFieldSize);
   } else {
     entry.number.clear();
   }
-  if (d == kFieldBar) {
+  if (d == FieldDelimiter::bar) {
     r.fields = 3;
-    d = readOne(entry.birthDate, kEntryBirthSize);
+    d = readOne(entry.birthDate, kDateFieldSize);
   } else {
     entry.birthDate.clear();
   }
-  if (d == kFieldBar) {
+  if (d == FieldDelimiter::bar) {
     r.fields = 4;
-    d = readOne(entry.group, kEntryGroupSize);
+    d = readOne(entry.group, kGroupFieldSize);
   } else {
     entry.group.clear();
   }
-  if (d == kFieldBar) d = skipLine();
-  r.lastLine = d == kFieldEnd;
+  if (d == FieldDelimiter::bar) d = skipLine();
+  r.lastLine = d == FieldDelimiter::end;
   if (r.fields == 1 && entry.name.empty()) {
     r.kind = r.lastLine ? NameLine::end : NameLine::blank;
   } else {
@@ -58,13 +58,13 @@ NameLineRead readCachedNameLine(FileCache& cache, NameEntry& entry) {
 std::string formatNameLine(const NameEntry& entry) {
   std::string line;
   line.reserve(64);
-  appendFieldValue(line, entry.name, kEntryNameSize - 1);
+  appendFieldValue(line, entry.name, kNameLen);
   line.push_back('|');
-  appendFieldValue(line, entry.number, kEntryNumberSize - 1);
+  appendFieldValue(line, entry.number, kNumberLen);
   line.push_back('|');
-  appendFieldValue(line, entry.birthDate, kEntryBirthSize - 1);
+  appendFieldValue(line, entry.birthDate, kDateLen);
   line.push_back('|');
-  appendFieldValue(line, entry.group, kEntryGroupSize - 1);
+  appendFieldValue(line, entry.group, kGroupLen);
   return line;
 }
 

@@ -5,22 +5,17 @@
 #include <string_view>
 
 #include "platform/dosFile.h"
+#include "store/fieldLimits.h"
 #include "store/fileCache.h"
 
 namespace rw {
 
 struct NameEntry {
-  std::string name;       // 30
-  std::string number;     // 5
-  std::string birthDate;  // 11
-  std::string group;      // 1
+  std::string name;       // kNameLen
+  std::string number;     // kNumberLen
+  std::string birthDate;  // kDateLen
+  std::string group;      // kGroupLen
 };
-
-// The numbers a person can have: a record is saved only under one of these.
-inline constexpr long kLowestPersonNumber = 1, kHighestPersonNumber = 9999;
-
-// Buffer sizes (characters plus the terminator) of the four fields.
-inline constexpr int kEntryNameSize = 31, kEntryNumberSize = 6, kEntryBirthSize = 12, kEntryGroupSize = 2;
 
 // What a line held. Its fields stop at its line end: fields it lacks are
 // empty, fields past the group are skipped.
@@ -39,10 +34,6 @@ struct NameLineRead {
 NameLineRead readNameLine(platform::DosFile& file, NameEntry& entry);
 // The same over the cached text, from cache.position to the line's end.
 NameLineRead readCachedNameLine(FileCache& cache, NameEntry& entry);
-// Passes over the rest of the line at cache.position; kFieldNewline, or
-// kFieldEnd when the text ended first.
-int skipCachedLine(FileCache& cache);
-
 // The line of an entry, without its line end. Values are kept inside what
 // their field holds on disk: no bar or control character, at most the field's size.
 std::string formatNameLine(const NameEntry& entry);

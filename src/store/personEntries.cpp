@@ -21,7 +21,6 @@ const std::string& entryFileOf(EntryKind kind) {
 }
 namespace {
 
-constexpr int kNumberSize = 6;
 // The person's own lines are split, not cut: a line is kept whole up to a
 // megabyte, which no entry file written by a person holds.
 constexpr int kOwnLineSize = 1 << 20;
@@ -105,13 +104,13 @@ Extraction extractPersonEntries(const std::string& entryFile, const std::string&
     if (c < 0) break;
     if (c != '|') continue;  // nothing outside a block means anything
 
-    int delimiter = readField(blockNumber, kNumberSize, *in);
+    FieldDelimiter delimiter = readField(blockNumber, kNumberFieldSize, *in);
     if (blockNumber == number) {
       // Text before the closing bar on its line, or cut off by the end of
       // the file, is the person's text all the same.
-      while (delimiter == kFieldNewline) {
+      while (delimiter == FieldDelimiter::newline) {
         delimiter = readField(line, kOwnLineSize, *in);
-        if (delimiter != kFieldNewline && line.empty()) break;
+        if (delimiter != FieldDelimiter::newline && line.empty()) break;
         for (const auto& piece : splitEntryLine(line)) {
           ok = text->puts(piece) && ok;
           ok = text->putc('\n') && ok;
@@ -121,7 +120,7 @@ Extraction extractPersonEntries(const std::string& entryFile, const std::string&
     }
     // "|12|" closes its block at once; a number cut off by the end of the
     // file opened an empty one.
-    const std::string body = delimiter == kFieldNewline ? copyBlockText(*in) : std::string();
+    const std::string body = delimiter == FieldDelimiter::newline ? copyBlockText(*in) : std::string();
     ok = others->puts("\n|") && ok;
     ok = others->puts(blockNumber) && ok;
     ok = others->putc('\n') && ok;

@@ -30,8 +30,8 @@ struct PersonField {
   // array (spouses, marriages) or of the items. Member pointers rather than
   // functions, so that a reader's loop over the table stays direct.
   std::string PersonRecord::*single = nullptr;
-  std::array<std::string, 4> PersonRecord::*slots = nullptr;
-  std::array<std::string, 5> PersonRecord::*items = nullptr;
+  std::array<std::string, kSpouseSlots> PersonRecord::*slots = nullptr;
+  std::array<std::string, kItemCount> PersonRecord::*items = nullptr;
   int k = 0;
 
   constexpr int size() const { return length + 1; }
@@ -55,7 +55,7 @@ constexpr PersonField own(int index, std::string_view name, FieldKind kind, int 
   return {index, name, kind, length, member, nullptr, nullptr, 0};
 }
 constexpr PersonField slot(int index, std::string_view name, FieldKind kind, int length,
-                           std::array<std::string, 4> PersonRecord::*member, int k) {
+                           std::array<std::string, kSpouseSlots> PersonRecord::*member, int k) {
   return {index, name, kind, length, nullptr, member, nullptr, k};
 }
 constexpr PersonField item(int k, std::string_view name) {

@@ -20,14 +20,14 @@ std::string& fieldOf(PersonRecord& p, int field) { return personField(field).val
 // The two places records are read from: the file itself or the cached text.
 struct PlainSource {
   platform::DosFile& file;
-  int field(std::string& buffer, int size) { return readField(buffer, size, file); }
-  int skipField() {
+  FieldDelimiter field(std::string& buffer, int size) { return readField(buffer, size, file); }
+  FieldDelimiter skipField() {
     for (;;) {
       const int c = file.getc();
-      if (c < 0 || c == '\n' || c == '|') return c < 0 ? kFieldEnd : c;
+      if (c < 0 || c == '\n' || c == '|') return delimiterOf(c);
     }
   }
-  int skipLine() { return skipRestOfLine(file); }
+  FieldDelimiter skipLine() { return skipRestOfLine(file); }
   bool lineMayHold(const std::string&) { return true; }
 };
 
@@ -37,9 +37,9 @@ struct CachedSource {
   // line without the text of a number not name it (the reader drops
   // control bytes, so 1, a control byte and 2 read as 12).
   bool plainText = false;
-  int field(std::string& buffer, int size) { return readCachedField(cache, buffer, size); }
-  int skipField() { return skipCachedField(cache); }
-  int skipLine() { return skipCachedLine(cache); }
+  FieldDelimiter field(std::string& buffer, int size) { return readCachedField(cache, buffer, size); }
+  FieldDelimiter skipField() { return skipCachedField(cache); }
+  FieldDelimiter skipLine() { return skipCachedLine(cache); }
   // Whether the text of the line from the position on holds text at all:
   // a line that does not cannot have a field equal to it.
   bool lineMayHold(const std::string& text) {
@@ -61,36 +61,39 @@ template <class Source>
 class LineFields {
  public:
   explicit LineFields(Source& src) : src_(src) {}
-  int field(std::string& buffer, int size) {
-    if (last_ != kFieldBar) {
+  FieldDelimiter field(std::string& buffer, int size) {
+    if (last_ != FieldDelimiter::bar) {
       buffer.clear();
       return last_;
     }
     return last_ = src_.field(buffer, size);
   }
-  int skipField() { return last_ == kFieldBar ? last_ = src_.skipField() : last_; }
-  // Past the rest of the line: kFieldNewline, or kFieldEnd at the end of the text.
-  int endLine() {
-    const int d = last_ == kFieldBar ? src_.skipLine() : last_;
-    last_ = kFieldBar;
+  FieldDelimiter skipField() { return last_ == FieldDelimiter::bar ? last_ = src_.skipField() : last_; }
+  // Past the rest of the line: FieldDelimiter::newline, or FieldDelimiter::end
+  // at the end of the text.
+  FieldDelimiter endLine() {
+    const FieldDelimiter d = last_ == FieldDelimiter::bar ? src_.skipLine() : last_;
+    last_ = FieldDelimiter::bar;
     return d;
   }
 
  private:
   Source& src_;
-  int last_ = kFieldBar;
+  FieldDelimiter last_ = FieldDelimiter::bar;
 };
 
 // Fields 2 to 24 of the line whose number was just read (its delimiter
-// given), then the rest of the line. Returns kFieldNewline or kFieldEnd.
+// given), then the rest of the line. Returns FieldDelimiter::newline or
+// FieldDelimiter::end.
 template <class Source>
-int readRecordRest(Source& src, int numberDelimiter, PersonRecord& person) {
-  int d = numberDelimiter;
+FieldDelimiter readRecordRest(Source& src, FieldDelimiter numberDelimiter, PersonRecord& person) {
+  FieldDelimiter d = numberDelimiter;
   int f = 2;
-  for (; f <= kPersonFieldCount && d == kFieldBar; ++f) d = src.field(fieldOf(person, f), fieldSize(f));
+  for (; f <= kPersonFieldCount && d == FieldDelimiter::bar; ++f)
+    d = src.field(fieldOf(person, f), fieldSize(f));
   // The line (or the text) ended early: the fields it lacks are empty.
   for (; f <= kPersonFieldCount; ++f) fieldOf(person, f).clear();
-  return d == kFieldBar ? src.skipLine() : d;
+  return d == FieldDelimiter::bar ? src.skipLine() : d;
 }
 
 // A lookup number's index slot, or -1 when the scan must start at the top.
@@ -115,28 +118,28 @@ template <class Source>
 bool impliedSpouseLine(Source& src, PersonRecord& person, const std::string& number, int& count) {
   std::string recordNumber, spouse, place, date;
   LineFields<Source> line(src);
-  if (line.field(recordNumber, fieldSize(1)) == kFieldEnd && recordNumber.empty()) return false;
+  if (line.field(recordNumber, fieldSize(1)) == FieldDelimiter::end && recordNumber.empty()) return false;
   for (int f = 2; f <= 7; ++f) line.skipField();
   bool namesUs = false;
-  for (int k = 0; k < 4; ++k) {
-    if (line.field(spouse, kNumberLen + 1) != kFieldBar && spouse.empty()) break;
+  for (int k = 0; k < kSpouseSlots; ++k) {
+    if (line.field(spouse, kNumberFieldSize) != FieldDelimiter::bar && spouse.empty()) break;
     if (spouse != number) {
       // The place and date of a marriage to someone else are passed over unread.
       line.skipField();
       line.skipField();
       continue;
     }
-    line.field(place, kPlaceLen + 1);
-    line.field(date, kDateLen + 1);
+    line.field(place, kPlaceFieldSize);
+    line.field(date, kDateFieldSize);
     namesUs = true;
     break;
   }
-  const bool lastRecord = line.endLine() == kFieldEnd;
+  const bool lastRecord = line.endLine() == FieldDelimiter::end;
 
   bool known = false;
   for (const auto& s : person.spouseNumber) known = known || s == recordNumber;
   if (!known && namesUs) {
-    for (int k = 0; k < 4; ++k) {
+    for (int k = 0; k < kSpouseSlots; ++k) {
       if (!person.spouseNumber[k].empty()) continue;
       person.spouseNumber[k] = recordNumber;
       person.marriagePlace[k] = place;
@@ -153,7 +156,7 @@ int collectImpliedSpouses(Source& src, PersonRecord& person, const std::string& 
   int count = 0;
   while (anySpouseSlotEmpty(person)) {
     if (!src.lineMayHold(number)) {
-      if (src.skipLine() == kFieldEnd) break;
+      if (src.skipLine() == FieldDelimiter::end) break;
       continue;
     }
     if (!impliedSpouseLine(src, person, number, count)) break;
@@ -173,15 +176,15 @@ void clearPerson(PersonRecord& person) {
 PersonLineRead readPersonLine(PersonRecord& person, platform::DosFile& file) {
   PlainSource src{file};
   PersonLineRead r;
-  const int d = src.field(person.number, fieldSize(1));
-  if (d != kFieldBar) {
-    r.kind = d == kFieldEnd ? PersonLine::end : PersonLine::numberOnly;
-    r.lastLine = d == kFieldEnd;
+  const FieldDelimiter d = src.field(person.number, fieldSize(1));
+  if (d != FieldDelimiter::bar) {
+    r.kind = d == FieldDelimiter::end ? PersonLine::end : PersonLine::numberOnly;
+    r.lastLine = d == FieldDelimiter::end;
     return r;
   }
   clearPerson(person);
   r.kind = PersonLine::record;
-  r.lastLine = readRecordRest(src, kFieldBar, person) == kFieldEnd;
+  r.lastLine = readRecordRest(src, FieldDelimiter::bar, person) == FieldDelimiter::end;
   return r;
 }
 
@@ -206,13 +209,13 @@ int PersonFile::findPerson(PersonRecord& person, const std::string& number) {
     cache_.position = slot >= 0 ? cache_.index[slot] : 0;
     std::string field;
     for (;;) {
-      const int d = src.field(field, fieldSize(1));
-      if (d == kFieldEnd) break;
+      const FieldDelimiter d = src.field(field, fieldSize(1));
+      if (d == FieldDelimiter::end) break;
       if (field != wanted) {
         // The index entry is the last line whose number reads as n, and an
         // equal text reads as the same n: no later line can match.
         if (slot >= 0) break;
-        if (d != kFieldNewline && src.skipLine() == kFieldEnd) break;
+        if (d != FieldDelimiter::newline && src.skipLine() == FieldDelimiter::end) break;
         continue;
       }
       readRecordRest(src, d, person);
@@ -227,13 +230,13 @@ int PersonFile::findPerson(PersonRecord& person, const std::string& number) {
   PlainSource src{*file};
   std::string field;
   for (;;) {
-    const int d = src.field(field, fieldSize(1));
-    if (d == kFieldEnd) break;
+    const FieldDelimiter d = src.field(field, fieldSize(1));
+    if (d == FieldDelimiter::end) break;
     if (field == wanted) {
       readRecordRest(src, d, person);
       return 1;
     }
-    if (d != kFieldNewline && src.skipLine() == kFieldEnd) break;
+    if (d != FieldDelimiter::newline && src.skipLine() == FieldDelimiter::end) break;
   }
   clearPerson(person);
   return 0;
@@ -339,8 +342,8 @@ WriteStatus replacePersonRecord(const std::string& number, const std::string& li
   const std::size_t end = text.text.size() - 1;
   while (text.position < end) {
     const std::size_t start = text.position;
-    const int d = readCachedField(text, field, fieldSize(1));
-    if (d == kFieldBar) skipCachedLine(text);
+    const FieldDelimiter d = readCachedField(text, field, fieldSize(1));
+    if (d == FieldDelimiter::bar) skipCachedLine(text);
     const std::size_t stop = text.position;
     if (field == number) continue;
     const std::size_t bodyEnd = stop > start && text.text[stop - 1] == '\n' ? stop - 1 : stop;

@@ -3,23 +3,23 @@
 #include <array>
 #include <string>
 
+#include "store/fieldLimits.h"
+
 namespace rw {
 
+// Each value holds at most its field's characters (store/fieldLimits.h).
 struct PersonRecord {
-  std::string number;                                      // 5
-  std::string name;                                        // 30
-  std::string birthDate;                                   // 11
-  std::string birthPlace;                                  // 24
-  std::string deathDate;                                   // 11
-  std::string deathPlace;                                  // 24
-  std::string fatherNumber, fatherName;                    // 5, 30
-  std::string motherNumber, motherName;                    // 5, 30
-  std::array<std::string, 4> spouseNumber, spouseName;     // 5, 30
-  std::array<std::string, 4> marriagePlace, marriageDate;  // 24, 11
-  std::array<std::string, 5> item;                         // 31
+  std::string number;                                                 // kNumberLen
+  std::string name;                                                   // kNameLen
+  std::string birthDate;                                              // kDateLen
+  std::string birthPlace;                                             // kPlaceLen
+  std::string deathDate;                                              // kDateLen
+  std::string deathPlace;                                             // kPlaceLen
+  std::string fatherNumber, fatherName;                               // kNumberLen, kNameLen
+  std::string motherNumber, motherName;                               // kNumberLen, kNameLen
+  std::array<std::string, kSpouseSlots> spouseNumber, spouseName;     // kNumberLen, kNameLen
+  std::array<std::string, kSpouseSlots> marriagePlace, marriageDate;  // kPlaceLen, kDateLen
+  std::array<std::string, kItemCount> item;                           // kItemLen
 };
-
-// Field limits (characters, without the terminator).
-inline constexpr int kNumberLen = 5, kNameLen = 30, kDateLen = 11, kPlaceLen = 24, kItemLen = 31;
 
 }  // namespace rw

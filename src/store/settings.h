@@ -4,12 +4,15 @@
 #include <array>
 #include <string>
 
+#include "store/fieldLimits.h"
+
 namespace rw {
 
 struct Settings {
   std::string baseName = "SAMPLE";  // at most 31
   std::string printerType;          // at most 1
-  std::array<std::string, 5> itemHeading{"CAUSE OF DEATH", "OCCUPATION", "CHURCH AFFILIATION", "", ""};
+  std::array<std::string, kItemCount> itemHeading{"CAUSE OF DEATH", "OCCUPATION", "CHURCH AFFILIATION", "",
+                                                  ""};
   std::string printerAddsNewlines;  // "Y" / "N"
   std::string usaDateFormat;        // "Y" / "N", kept but not acted on
   std::string monochrome;           // "Y" / "N" after loading

@@ -35,8 +35,6 @@ long numberOf(std::string_view text, bool* digits) {
 
 namespace {
 
-constexpr int kNumberFieldSize = 6;  // a number field's buffer: 5 characters and the terminator
-
 constexpr int kCtrlZ = 0x1A;
 
 // Raw bytes per read: the platform file's own buffer size, so that each read
@@ -46,10 +44,10 @@ constexpr std::size_t kChunk = std::size_t{1} << 16;
 constexpr std::size_t kBlock = 64;
 
 // The number a number field of the text reads as, the field running from
-// begin to the first bar or to end: what readCachedField with size 6 would
+// begin to the first bar or to end: what readCachedField with kNumberFieldSize would
 // store (control bytes dropped, at most 5 kept), then its leading number.
 [[gnu::noinline]] long fieldNumberByTheRules(const char* begin, const char* end) {
-  char kept[kNumberFieldSize - 1];
+  char kept[kNumberLen];
   std::size_t k = 0;
   for (const char* p = begin; p < end && k < sizeof kept; ++p) {
     const auto c = static_cast<unsigned char>(*p);
@@ -66,7 +64,7 @@ constexpr std::size_t kBlock = 64;
   const auto digit = [p](std::size_t i) {
     return static_cast<unsigned>(static_cast<unsigned char>(p[i])) - '0';
   };
-  constexpr std::size_t kKept = kNumberFieldSize - 1;
+  constexpr std::size_t kKept = kNumberLen;
   unsigned d = digit(0);
   if (d <= 9) {
     long value = d;

@@ -22,8 +22,7 @@ void showBanner(std::span<const std::uint8_t> image, std::string_view baseName,
   gotoXY((80 - static_cast<int>(version.size()) - static_cast<int>(std::string_view(" Version ").size())) / 2,
          4);
   consolePrint(" Version " + version + " ");
-  std::string unused;
-  editField(unused, 0);
+  setReplaceMode();
 }
 
 }  // namespace rw

@@ -66,20 +66,20 @@ class FieldEditor {
     }
     KeyCode k = 0;
     for (;;) {
-      setCursorShape(st.insertMode == 1 ? CursorShape::HalfBlock : CursorShape::Block);
+      setCursorShape(st.insertMode ? CursorShape::HalfBlock : CursorShape::Block);
       k = readKey();
       setCursorShape(CursorShape::Hidden);
-      if (st.forceUppercase != 0 && k >= 'a' && k <= 'z') k = static_cast<KeyCode>(k - 'a' + 'A');
+      if (st.forceUppercase && k >= 'a' && k <= 'z') k = static_cast<KeyCode>(k - 'a' + 'A');
       // Tab moves on like Right and any unlisted extended key acts as Left,
       // so that Tab (and Shift+Tab) leave a field in replace mode.
       if (k == key::Tab)
         k = key::Right;
       else if (k == key::Other)
         k = key::Left;
-      if (act(k, st.insertMode == 1)) break;
+      if (act(k, st.insertMode)) break;
     }
     if (overflowed_) return finishOverflow();
-    return finish(k, st.insertMode == 1);
+    return finish(k, st.insertMode);
   }
 
  private:
@@ -94,9 +94,9 @@ class FieldEditor {
         return false;  // the bar separates fields in the data files
       case key::Ins:
         if (!insert) {
-          editorState().insertMode = 1;
+          editorState().insertMode = true;
         } else {
-          editorState().insertMode = 0;
+          editorState().insertMode = false;
           backTo(0);
           p_ = 0;
         }
@@ -317,18 +317,13 @@ EditorState& editorState() {
   return state;
 }
 
+void setReplaceMode() { editorState().insertMode = false; }
+void setInsertMode() { editorState().insertMode = true; }
+
 KeyCode editField(std::string& buffer, int size) { return editField(buffer, size, FieldRules{}); }
 
 KeyCode editField(std::string& buffer, int size, const FieldRules& rules) {
-  if (size == 0) {
-    editorState().insertMode = 0;
-    return 0;
-  }
-  if (size == -1) {
-    editorState().insertMode = 1;
-    return 0;
-  }
-  if (size < 0) return 0;
+  if (size < 1) return 0;
   FieldEditor editor(buffer, std::min(size, kMaxFieldSize), rules);
   KeyCode k = editor.run();
   buffer = editor.value();

@@ -11,8 +11,8 @@ namespace rw {
 
 // Shared editor flags, one set per program.
 struct EditorState {
-  int insertMode = 0;
-  int forceUppercase = 0;
+  bool insertMode = false;
+  bool forceUppercase = false;
   std::uint16_t escapeCount = 0;
 };
 EditorState& editorState();
@@ -39,10 +39,15 @@ struct FieldRules {
 };
 
 // buffer holds at most size - 1 characters (code page 437) on entry and
-// receives the edited value. Sizes 1..100; 0 and -1 set replace and insert
-// mode. Returns 0 for Enter, otherwise the key that ended editing.
+// receives the edited value. Sizes 1..100; a smaller size edits nothing.
+// Returns 0 for Enter, otherwise the key that ended editing.
 KeyCode editField(std::string& buffer, int size);
 KeyCode editField(std::string& buffer, int size, const FieldRules& rules);
+
+// The typing mode of every field from now on, until Ins turns it over:
+// replace (what a program starts in) or insert. Neither touches the screen.
+void setReplaceMode();
+void setInsertMode();
 
 void showFieldValue(std::string_view text, int size);
 // The colours of a field while it is edited and of a value shown in it.

@@ -97,14 +97,14 @@ void showHelp(std::string_view fileName) {
   std::string text;
   for (;;) {
     while (row < kEndRow) {
-      int delimiter = kFieldEnd;
+      FieldDelimiter delimiter = FieldDelimiter::end;
       text.clear();
       if (hasLine(top)) {
         f->seek(lines[static_cast<std::size_t>(top)]);
         if (hasLine(top + 1)) ++top;
         delimiter = readField(text, 80, *f);
       }
-      if (delimiter == kFieldEnd && text.empty()) {
+      if (delimiter == FieldDelimiter::end && text.empty()) {
         if (row > kFirstRow)
           for (; row < kEndRow; ++row) printHelpLine(row, "");
         row = kEndRow;

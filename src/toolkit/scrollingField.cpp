@@ -22,14 +22,14 @@ class ScrollingField {
   }
 
   KeyCode run() {
-    const bool replaceOffer = editorState().insertMode == 0 && !value_.empty();
+    const bool replaceOffer = !editorState().insertMode && !value_.empty();
     bool first = true;
     for (;;) {
       paint(fieldEditingAttribute());
-      setCursorShape(editorState().insertMode == 1 ? CursorShape::HalfBlock : CursorShape::Block);
+      setCursorShape(editorState().insertMode ? CursorShape::HalfBlock : CursorShape::Block);
       KeyCode k = readKey();
       setCursorShape(CursorShape::Hidden);
-      if (editorState().forceUppercase != 0 && k >= 'a' && k <= 'z') k = static_cast<KeyCode>(k - 'a' + 'A');
+      if (editorState().forceUppercase && k >= 'a' && k <= 'z') k = static_cast<KeyCode>(k - 'a' + 'A');
       if (k == key::Tab) k = key::Right;
       const bool typedChar = k >= 32 && k <= 255 && !isMoveKey(k) && k != key::Bar;
       if (first && typedChar && replaceOffer) {
@@ -64,7 +64,7 @@ class ScrollingField {
           if (cursor_ < length()) value_.erase(static_cast<std::size_t>(cursor_), 1);
           continue;
         case key::Ins:
-          editorState().insertMode = editorState().insertMode == 1 ? 0 : 1;
+          editorState().insertMode = !editorState().insertMode;
           continue;
         default:
           break;

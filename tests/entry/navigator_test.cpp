@@ -5,6 +5,7 @@
 
 #include "entry/personForm.h"
 #include "kindeskFixture.h"
+#include "toolkit/consoleOutput.h"
 #include "toolkit/displayMode.h"
 #include "toolkit/keyCodes.h"
 
@@ -509,13 +510,101 @@ TEST_F(ModeOneTest, FieldsOfOtherSizesAreNotPairs) {
 
 TEST_F(NavigatorTest, GroupPairsAreWatchedToo) {
   // A form whose only pair is the group father's.
-  FieldTable table = {{10, 5, 31, 0, 1}, {50, 5, 6, 0, 1}, {10, 6, 25, 1, 0}, {0, 0, 0, 0, 0}};
+  FieldTable table = {recordField(FieldUse::name, 10, 5, 0, 1), recordField(FieldUse::number, 50, 5, 0, 1),
+                      recordField(FieldUse::place, 10, 6, 1, 0), kTableEnd};
   FieldBuffers buffers = {&desk.groupFatherName, &desk.groupFatherNumber, &desk.person.birthPlace};
   type("SMITH JOHN");
   press(kEnter);
   const WatchedPairs watched = {{&desk.groupFatherName, &desk.groupFatherNumber}};
   EXPECT_EQ(navigateForm(desk.names, desk.currentField, table, buffers, 0, FormMode::stayInside, watched), 0);
   EXPECT_EQ(desk.groupFatherNumber, "12");
+}
+
+// A pair is a pair because the table says so: the widths alone make none,
+// and a name and number of other widths pair all the same.
+struct PairingCase {
+  const char* what;
+  FieldSpec first, second;
+  std::string typed;  // into the first entry, then Enter
+  std::string wantFirst, wantSecond;
+  unsigned bells;
+};
+
+class PairingByUse : public NavigatorTest, public ::testing::WithParamInterface<PairingCase> {};
+
+TEST_P(PairingByUse, OnlyANameBeforeANumberIsLookedUp) {
+  const PairingCase& c = GetParam();
+  const FieldTable table = {c.first, c.second, kTableEnd};
+  std::string first, second = "7";
+  const FieldBuffers buffers = {&first, &second};
+  type(c.typed);
+  press(kEnter);
+  press(kEsc);
+  EXPECT_EQ(navigateForm(desk.names, desk.currentField, table, buffers, 0, FormMode::stayInside), 27);
+  EXPECT_EQ(first, c.wantFirst);
+  EXPECT_EQ(second, c.wantSecond);
+  EXPECT_EQ(video.bellCount(), c.bells);
+  EXPECT_EQ(readFile("SAMPLE.NAM"), kIndex) << "no one was added";
+}
+
+constexpr FieldSpec spec(int column, int size, FieldUse use) {
+  return {static_cast<std::int16_t>(column), 5, static_cast<std::int16_t>(size), 0, 0, use};
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, PairingByUse,
+                         ::testing::Values(
+                             // 31 and 6 wide, but a search text and an answer: no lookup.
+                             PairingCase{"TextOfNameWidthIsNoPair", spec(10, 31, FieldUse::text),
+                                         spec(50, 6, FieldUse::text), "SMITH JOHN", "SMITH JOHN", "7", 0},
+                             PairingCase{"NameBesideTextIsNoPair", spec(10, 31, FieldUse::name),
+                                         spec(50, 6, FieldUse::text), "BROWN ANN", "BROWN ANN", "7", 0},
+                             // A narrower name and a wider number are still a pair.
+                             PairingCase{"NarrowNameFindsItsNumber", spec(10, 21, FieldUse::name),
+                                         spec(40, 9, FieldUse::number), "BROWN ANN", "BROWN ANN", "20", 0},
+                             PairingCase{"NarrowNameTakesANumberTypedIntoIt", spec(10, 21, FieldUse::name),
+                                         spec(40, 9, FieldUse::number), "13", "SMITH MARY", "13", 0}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+// A new name in a pair of other widths is offered a number across the
+// whole of each field, not across the widths of the person form.
+TEST_F(NavigatorTest, OfferCoversANameFieldOfAnotherWidth) {
+  const FieldTable table = {spec(10, 21, FieldUse::name), spec(40, 9, FieldUse::number), kTableEnd};
+  std::string name, number;
+  const FieldBuffers buffers = {&name, &number};
+  // A mark just past the name field, where the form's 30 wide offer would reach.
+  gotoXY(30, 5);
+  consolePrint("*");
+  std::string shownName, shownNumber;
+  keyboard.beforeRead = [&](std::size_t n) {
+    if (n == 10) {  // the nine typed characters and Enter are read; the answer is next
+      shownName = cells(10, 5, 21);
+      shownNumber = cells(40, 5, 8);
+    }
+  };
+  type("GREEN TOM");
+  press(kEnter);
+  press(kEnter);
+  press(kEsc);
+  EXPECT_EQ(navigateForm(desk.names, desk.currentField, table, buffers, 0, FormMode::stayInside), 27);
+  EXPECT_EQ(shownName, "GREEN TOM" + std::string(11, ' ') + "*");
+  EXPECT_EQ(shownNumber, "21" + std::string(6, ' '));
+  EXPECT_EQ(number, "21");
+}
+
+// A number entry takes digits only by what it holds; a 6-wide entry that
+// holds text takes anything.
+TEST_F(NavigatorTest, DigitsOnlyGoesWithTheNumberUse) {
+  const FieldTable table = {spec(10, 6, FieldUse::text), spec(20, 6, FieldUse::number), kTableEnd};
+  std::string answer, number;
+  const FieldBuffers buffers = {&answer, &number};
+  type("AB-1");
+  press(kEnter);
+  type("x4");
+  press(kEnter);
+  press(kEsc);
+  EXPECT_EQ(navigateForm(desk.names, desk.currentField, table, buffers, 0, FormMode::stayInside), 27);
+  EXPECT_EQ(answer, "AB-1");
+  EXPECT_EQ(number, "4");
 }
 
 TEST_F(NavigatorTest, TypingPastEveryFieldLimitNeverOverflows) {

@@ -11,6 +11,7 @@
 #include "store/nameIndex.h"
 #include "store/personFile.h"
 #include "store/storeTestSupport.h"
+#include "support/delimiterCode.h"
 
 namespace rw::test {
 namespace {
@@ -264,8 +265,8 @@ TEST(ReadCachedFieldFuzz, AnyTextAnyPositionAnySize) {
     for (int i = 0; i < 20; ++i) {
       const int size = make.pick(8) - 1;
       FileCache skipped = c;
-      const int s = skipCachedField(skipped);
-      const int d = readCachedField(c, b, size);
+      const int s = delimiterCode(skipCachedField(skipped));
+      const int d = delimiterCode(readCachedField(c, b, size));
       ASSERT_EQ(s, d);
       ASSERT_EQ(skipped.position, c.position);
       ASSERT_TRUE(d == -1 || d == '\n' || d == '|');

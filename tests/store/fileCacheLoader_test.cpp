@@ -58,14 +58,14 @@ std::vector<std::uint32_t> personIndexByFields(FileCache cache, bool* repeated =
   cache.position = 0;
   while (cache.position < end) {
     const std::size_t start = cache.position;
-    int d = readCachedField(cache, field, 6);
+    FieldDelimiter d = readCachedField(cache, field, 6);
     const long n = leadingNumber(field);
     if (n < 0 || n >= kIndexSize) return {};
     if (repeated && seen[n]) *repeated = true;
     seen[n] = true;
     index[n] = static_cast<std::uint32_t>(start);
-    while (d != kFieldEnd && d != kFieldNewline) d = skipCachedField(cache);
-    if (d == kFieldEnd) break;
+    while (d != FieldDelimiter::end && d != FieldDelimiter::newline) d = skipCachedField(cache);
+    if (d == FieldDelimiter::end) break;
   }
   return index;
 }
@@ -88,8 +88,8 @@ NameIndexByFields nameIndexByFields(FileCache cache) {
   cache.position = 0;
   while (cache.position < end) {
     const std::size_t start = cache.position;
-    int d = readCachedField(cache, name, 31);
-    if (d == kFieldBar) {
+    FieldDelimiter d = readCachedField(cache, name, 31);
+    if (d == FieldDelimiter::bar) {
       d = readCachedField(cache, number, 6);
       lastStart = start;
       out.anyEntry = true;
@@ -102,15 +102,15 @@ NameIndexByFields nameIndexByFields(FileCache cache) {
       seen[n] = true;
       out.index[n] = static_cast<std::uint32_t>(start);
     }
-    while (d != kFieldEnd && d != kFieldNewline) d = skipCachedField(cache);
-    if (d == kFieldEnd) break;
+    while (d != FieldDelimiter::end && d != FieldDelimiter::newline) d = skipCachedField(cache);
+    if (d == FieldDelimiter::end) break;
   }
   if (out.anyEntry) {
     cache.position = lastStart;
-    int d = skipCachedField(cache);
-    if (d == kFieldBar) d = skipCachedField(cache);
-    if (d == kFieldBar) d = readCachedField(cache, out.birthDate, 12);
-    if (d == kFieldBar) readCachedField(cache, out.group, 2);
+    FieldDelimiter d = skipCachedField(cache);
+    if (d == FieldDelimiter::bar) d = skipCachedField(cache);
+    if (d == FieldDelimiter::bar) d = readCachedField(cache, out.birthDate, 12);
+    if (d == FieldDelimiter::bar) readCachedField(cache, out.group, 2);
   }
   return out;
 }

@@ -5,6 +5,7 @@
 #include "platform/dosFile.h"
 #include "platform/fieldReader.h"
 #include "store/storeTestSupport.h"
+#include "support/delimiterCode.h"
 #include "tools/dataSetGenerator.h"
 
 namespace rw::test {
@@ -369,17 +370,17 @@ TEST(ReadCachedField, DelimitersControlBytesLimitAndTheEnd) {
   FileCache c;
   c.text = std::string("SMITH|J\tO\xffHN\nTOOLONGVALUE|LAST\0", 31);
   std::string b;
-  EXPECT_EQ(readCachedField(c, b, 31), '|');
+  EXPECT_EQ(delimiterCode(readCachedField(c, b, 31)), '|');
   EXPECT_EQ(b, "SMITH");
-  EXPECT_EQ(readCachedField(c, b, 31), '\n');
+  EXPECT_EQ(delimiterCode(readCachedField(c, b, 31)), '\n');
   EXPECT_EQ(b, "JO\xffHN");
-  EXPECT_EQ(readCachedField(c, b, 4), '|');
+  EXPECT_EQ(delimiterCode(readCachedField(c, b, 4)), '|');
   EXPECT_EQ(b, "TOO");
-  EXPECT_EQ(readCachedField(c, b, 2), -1);
+  EXPECT_EQ(delimiterCode(readCachedField(c, b, 2)), -1);
   EXPECT_EQ(b, "L");
   const std::size_t end = c.position;
   EXPECT_EQ(end, 30u);
-  EXPECT_EQ(readCachedField(c, b, 31), -1);
+  EXPECT_EQ(delimiterCode(readCachedField(c, b, 31)), -1);
   EXPECT_EQ(b, "");
   EXPECT_EQ(c.position, end);
 }
@@ -387,13 +388,13 @@ TEST(ReadCachedField, DelimitersControlBytesLimitAndTheEnd) {
 TEST(ReadCachedField, UnloadedOrOverrunPositionReadsAsEnd) {
   FileCache c;
   std::string b = "x";
-  EXPECT_EQ(readCachedField(c, b, 10), -1);
+  EXPECT_EQ(delimiterCode(readCachedField(c, b, 10)), -1);
   EXPECT_EQ(b, "");
   c.text = std::string("AB\0", 3);
   c.position = 1000;
-  EXPECT_EQ(readCachedField(c, b, 10), -1);
+  EXPECT_EQ(delimiterCode(readCachedField(c, b, 10)), -1);
   c.position = 0;
-  EXPECT_EQ(readCachedField(c, b, 0), -1);
+  EXPECT_EQ(delimiterCode(readCachedField(c, b, 0)), -1);
   EXPECT_EQ(b, "");
 }
 

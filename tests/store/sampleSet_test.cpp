@@ -107,27 +107,27 @@ FamilyFiles readFamily(const std::string& personFile, const std::string& nameFil
     static const int kSizes[24] = {6,  12, 25, 12, 25, 6,  6,  6,  25, 12, 6,  25,
                                    12, 6,  25, 12, 6,  25, 12, 32, 32, 32, 32, 32};
     for (;;) {
-      int d = readField(v[0], 6, *f);
-      if (d == kFieldEnd && v[0].empty()) break;
+      FieldDelimiter d = readField(v[0], 6, *f);
+      if (d == FieldDelimiter::end && v[0].empty()) break;
       for (int k = 1; k < 24; ++k) {
         v[k].clear();
-        if (d == kFieldBar) d = readField(v[k], kSizes[k], *f);
+        if (d == FieldDelimiter::bar) d = readField(v[k], kSizes[k], *f);
       }
       std::string rest;
-      while (d == kFieldBar) d = readField(rest, 1, *f);
+      while (d == FieldDelimiter::bar) d = readField(rest, 1, *f);
       FamilyRecord r{v[0], v[1], v[2], v[3], v[4], v[5], v[6], {v[19], v[20], v[21], v[22], v[23]}, {}};
       for (int k = 0; k < 4; ++k) {
         if (!v[7 + 3 * k].empty()) r.marriages.push_back({v[7 + 3 * k], v[8 + 3 * k], v[9 + 3 * k]});
       }
       if (!out.records.emplace(r.number, r).second) out.problems.push_back("record " + r.number + " twice");
-      if (d == kFieldEnd) break;
+      if (d == FieldDelimiter::end) break;
     }
   }
   if (auto f = platform::DosFile::open(nameFile, "r")) {
     std::string name, number, birth, group;
-    while (readField(name, 31, *f) != kFieldEnd) {
+    while (readField(name, 31, *f) != FieldDelimiter::end) {
       readField(number, 6, *f);
-      if (readField(birth, 12, *f) == kFieldBar) readField(group, 2, *f);
+      if (readField(birth, 12, *f) == FieldDelimiter::bar) readField(group, 2, *f);
       out.namBirth.emplace(number, birth);
       out.namName.emplace(number, name);
     }
@@ -450,10 +450,10 @@ class SampleSetTest : public ::testing::Test {
     if (!f) return out;
     std::string field;
     for (;;) {
-      int d = readField(field, 6, *f);
-      if (d == kFieldEnd) break;
+      FieldDelimiter d = readField(field, 6, *f);
+      if (d == FieldDelimiter::end) break;
       out.push_back(field);
-      while (d != kFieldNewline && d != kFieldEnd) d = readField(field, 32, *f);
+      while (d != FieldDelimiter::newline && d != FieldDelimiter::end) d = readField(field, 32, *f);
     }
     return out;
   }
@@ -465,7 +465,7 @@ class SampleSetTest : public ::testing::Test {
     if (!f) return out;
     for (;;) {
       NameEntry e;
-      if (readField(e.name, 31, *f) == kFieldEnd) break;
+      if (readField(e.name, 31, *f) == FieldDelimiter::end) break;
       readField(e.number, 6, *f);
       readField(e.birthDate, 12, *f);
       readField(e.group, 2, *f);

@@ -2,6 +2,7 @@
 
 #include "platform/fieldReader.h"
 #include "store/setName.h"
+#include "support/delimiterCode.h"
 #include "support/settingsFixture.h"
 #include "toolkit/toolkitFixture.h"
 
@@ -29,7 +30,7 @@ TEST_P(ReadFieldCases, DelimitersAndValues) {
   ASSERT_TRUE(f);
   std::string buffer = "stale";
   for (std::size_t i = 0; i < c.reads.size(); ++i) {
-    EXPECT_EQ(readField(buffer, c.size, *f), c.reads[i].delimiter) << "read " << i;
+    EXPECT_EQ(delimiterCode(readField(buffer, c.size, *f)), c.reads[i].delimiter) << "read " << i;
     EXPECT_EQ(buffer, c.reads[i].value) << "read " << i;
   }
 }

@@ -83,10 +83,10 @@ bool someFieldHolds(const std::string& name, const std::string& text) {
   if (!file) return false;
   std::string field;
   for (;;) {
-    const int d = readField(field, 1 << 20, *file);
+    const FieldDelimiter d = readField(field, 1 << 20, *file);
     for (char& c : field) c = upper(c);
     if (field.find(wanted) != std::string::npos) return true;
-    if (d == kFieldEnd) return false;
+    if (d == FieldDelimiter::end) return false;
   }
 }
 

@@ -293,11 +293,30 @@ TEST_F(EditFieldScreen, ModeCommandsTouchNeitherScreenNorBuffer) {
   fillPattern();
   const auto before = snapshot();
   std::string value = "KEEP";
-  EXPECT_EQ(editField(value, -1), 0);
+  setInsertMode();
   EXPECT_EQ(editorState().insertMode, 1);
-  EXPECT_EQ(editField(value, 0), 0);
+  setReplaceMode();
   EXPECT_EQ(editorState().insertMode, 0);
   EXPECT_EQ(value, "KEEP");
+  EXPECT_EQ(snapshot(), before);
+  EXPECT_EQ(keys.consumed(), 0u);
+}
+
+// Sizes below one are no longer mode commands: they edit nothing, read no
+// key and leave the typing mode as it was, in either mode.
+TEST_F(EditFieldScreen, SizesBelowOneEditNothingAndKeepTheMode) {
+  fillPattern();
+  const auto before = snapshot();
+  keys.type("X").enter();
+  for (const bool insert : {false, true}) {
+    editorState().insertMode = insert;
+    for (const int size : {0, -1, -2}) {
+      std::string value = "KEEP";
+      EXPECT_EQ(editField(value, size), 0) << size;
+      EXPECT_EQ(value, "KEEP") << size;
+      EXPECT_EQ(editorState().insertMode, insert) << size;
+    }
+  }
   EXPECT_EQ(snapshot(), before);
   EXPECT_EQ(keys.consumed(), 0u);
 }

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "platform/fieldReader.h"
+#include "support/delimiterCode.h"
 #include "support/randomContent.h"
 #include "toolkit/consoleOutput.h"
 #include "toolkit/fieldEditor.h"
@@ -32,7 +33,7 @@ TEST_F(FuzzTest, ReadFieldNeverOverrunsOrKeepsControls) {
     int reads = 0;
     for (;;) {
       const int size = sizes(rng);
-      const int r = readField(buffer, size, *f);
+      const int r = delimiterCode(readField(buffer, size, *f));
       ASSERT_TRUE(r == 10 || r == 124 || r == -1) << r;
       ASSERT_LE(static_cast<int>(buffer.size()), std::max(size - 1, 0));
       for (char c : buffer) {
