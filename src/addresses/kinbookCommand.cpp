@@ -17,6 +17,7 @@
 #include "store/nameIndex.h"
 #include "store/setName.h"
 #include "store/settings.h"
+#include "screens/displaySettings.h"
 
 namespace rw::addresses {
 namespace {
@@ -99,7 +100,7 @@ class UnattendedKeyboard : public platform::Keyboard {
 // The settings of the set named with --set (its file names), or of
 // KINCFG.DAT; why not, when KINCFG.DAT's set name is refused.
 std::string useSet(const std::string& base) {
-  const SettingsLoad loaded = loadSettings();
+  const SettingsLoad loaded = loadDisplayedSettings();
   if (base.empty()) return loaded.refused() ? setNameRefusal(loaded.refusedBaseName) : std::string();
   settings().baseName = base;
   deriveFileNames(settings());

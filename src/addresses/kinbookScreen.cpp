@@ -14,6 +14,7 @@
 #include "addresses/addressJobs.h"
 #include "screens/dataSearch.h"
 #include "screens/namesWindow.h"
+#include "screens/outcomeTeller.h"
 #include "store/settings.h"
 #include "toolkit/boxes.h"
 #include "toolkit/colours.h"
@@ -200,8 +201,9 @@ class BookScreen {
 
   // The book with one change, written; the screen follows the file.
   bool write(const std::vector<AddressLine>& book, const AddressLine* show) {
-    const WriteStatus status = writeAddressBook(book);
-    if (status != WriteStatus::done) {
+    Outcome status = writeAddressBook(book);
+    tellOutcome(status);
+    if (!status.ok()) {
       showMessage("THE ADDRESS BOOK WAS NOT CHANGED", bookWriteProblem(status));
       reload();
       return false;

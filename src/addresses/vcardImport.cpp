@@ -4,6 +4,7 @@
 
 #include "interchange/gedcomNames.h"
 #include "interchange/gedcomText.h"
+#include "screens/outcomeTeller.h"
 #include "store/nameLine.h"
 
 namespace rw::addresses {
@@ -109,7 +110,9 @@ ImportResult mergeVcards(const std::vector<Vcard>& cards, PeopleFacts& people, N
         r.skipped.push_back(name.empty() ? std::string("(A CARD WITHOUT A NAME)") : name);
         continue;
       }
-      if (names.appendName(name, number, "", "") != 1 || number.empty()) {
+      const Outcome appended = names.appendName(name, number, "", "");
+      tellOutcome(appended);
+      if (!appended || number.empty()) {
         r.nameIndexFailed = true;
         r.skipped.push_back(name);
         continue;

@@ -14,6 +14,7 @@
 #include "screens/dataSearch.h"
 #include "screens/namesWindow.h"
 #include "screens/navigator.h"
+#include "screens/outcomeTeller.h"
 #include "store/editorText.h"
 #include "store/personEntries.h"
 #include "store/settings.h"
@@ -146,16 +147,17 @@ class Quillpad {
     names_.matchNameNumber(target.name, lookup);
     target.file = entryFileOf(kind);
 
-    const Extraction extraction = extractPersonEntries(target.file, number, kOthersFile, kTextFile);
-    if (extraction == Extraction::Extracted) {
+    const Outcome extraction = extractPersonEntries(target.file, number, kOthersFile, kTextFile);
+    tellOutcome(extraction);
+    if (extraction.ok()) {
       std::vector<std::string> lines;
       if (acceptLoad(loadEditorText(kTextFile, TextMargin::None, kBufferLines, lines))) {
         text_.assign(lines);
         edit(target);
       }
-    } else if (extraction == Extraction::Unreadable) {  // EndMark and NoSpace have been told
+    } else if (extraction == Happened::noFile) {
       alertBox("CANNOT READ", target.file, "NOTHING IS EDITED", "", AlertWait::ThreeSeconds);
-    } else if (extraction == Extraction::NotMade) {
+    } else if (extraction == Happened::notCreated) {
       alertBox("CANNOT WRITE THE WORK FILES", kOthersFile + std::string(" AND ") + kTextFile,
                "NOTHING IS EDITED", "", AlertWait::ThreeSeconds);
     }
@@ -292,18 +294,21 @@ class Quillpad {
   // the screen.
   bool save(const EditTarget& t) {
     const std::vector<std::string> lines = text_.savedLines();
-    const EntryRewrite result = !t.entries
+    const Outcome result = !t.entries
                                     ? saveEditorText(t.file, kTextFile, TextMargin::FiveSpaces, lines)
                                     : rewritePersonEntries(t.file, kOthersFile, kTextFile, t.number, lines);
-    if (result == EntryRewrite::Written) {
+    tellOutcome(result);
+    if (result.ok()) {
       if (!lines.empty()) ++changeCount_;
       keepTextFile_ = false;
       return true;
     }
-    if (result == EntryRewrite::NotWritten)
+    // A failed replacement says where the text waits; any other failure
+    // is said here as well.
+    if (result != Happened::notReplaced)
       alertBox("SAVE FAILED!", t.file, "COULD NOT BE WRITTEN", "THE FILE IS UNCHANGED",
                AlertWait::ThreeSeconds);
-    keepTextFile_ = result == EntryRewrite::NotReplaced;
+    keepTextFile_ = result == Happened::notReplaced;
     return false;
   }
 

@@ -12,6 +12,7 @@
 #include "screens/linesPanel.h"
 #include "screens/namesWindow.h"
 #include "screens/navigator.h"
+#include "screens/outcomeTeller.h"
 #include "store/dataSetStart.h"
 #include "store/personEntries.h"
 #include "store/settings.h"
@@ -116,7 +117,10 @@ class EntryPanel {
       else
         current = 1;
     }
-    if (!canAppendEntries(entryFile_)) return;
+    if (const Outcome may = canAppendEntries(entryFile_); !may) {
+      tellOutcome(may);
+      return;
+    }
 
     saved_.emplace(kLinesPanelLeft, kPanelTop, kLinesPanelRight, kPanelBottom);
     paintPanel(kLinesPanelLeft, kPanelTop, kLinesPanelRight, kPanelBottom,
@@ -213,13 +217,9 @@ class EntryPanel {
       close();
       return true;
     }
-    const WriteStatus written = appendEntryBlock(entryFile_, desk_.person.number, block);
-    if (written == WriteStatus::refused) return false;  // told
-    if (written != WriteStatus::done) {
-      alertBox("ENTRY NOT SAVED!", entryFile_, "COULD NOT BE WRITTEN", "THE LINES ARE KEPT",
-               AlertWait::ThreeSeconds);
-      return false;
-    }
+    const Outcome written = appendEntryBlock(entryFile_, desk_.person.number, block);
+    tellOutcome(written, {"ENTRY NOT SAVED!", entryFile_, "COULD NOT BE WRITTEN", "THE LINES ARE KEPT"});
+    if (!written) return false;
     ++desk_.changeCount;
     close();
     return true;

@@ -11,6 +11,7 @@
 #include "platform/console.h"
 #include "platform/video.h"
 #include "screens/dataSearch.h"
+#include "screens/outcomeTeller.h"
 #include "store/childParents.h"
 #include "toolkit/boxes.h"
 #include "toolkit/colours.h"
@@ -222,15 +223,12 @@ class GroupEntry {
       return numbers;
     };
     int changes = 0;
-    const WriteStatus status = rewriteChildrenParents(desk_.personFile, rewrite, changes);
-    if (status != WriteStatus::done) {
+    const Outcome status = rewriteChildrenParents(desk_.personFile, rewrite, changes);
+    tellOutcome(status, {desk_.groupFatherName, desk_.groupMotherName, "FAMILY NOT SAVED!",
+                         status == Happened::noFile ? "The data file could not be read"
+                                                    : "The data file could not be written"});
+    if (!status) {
       lists_ = before;
-      // A refusal for a Ctrl+Z inside the file has been told already.
-      if (status != WriteStatus::refused)
-        alertBox(desk_.groupFatherName, desk_.groupMotherName, "FAMILY NOT SAVED!",
-                 status == WriteStatus::noFile ? "The data file could not be read"
-                                               : "The data file could not be written",
-                 AlertWait::ThreeSeconds);
       return;
     }
     desk_.changeCount = static_cast<std::uint16_t>(desk_.changeCount + changes);

@@ -8,6 +8,7 @@
 #include "platform/calendar.h"
 #include "platform/dosFile.h"
 #include "platform/programStart.h"
+#include "screens/outcomeTeller.h"
 #include "store/caseTwins.h"
 #include "store/changeJournal.h"
 #include "store/dataSet.h"
@@ -69,7 +70,9 @@ JobResult exportDataSet(const std::string& base, const std::string& gedName, con
   const std::string text =
       exportGedcom(shown.set, {std::string(platform::packageVersion()), headerDate()}, &counts);
   if (progress) progress("Saving the file", 2, 3);
-  if (!writeWholeFile(gedName, text, result.message)) return result;
+  const Outcome written = writeWholeFile(gedName, text, result.message);
+  tellOutcome(written);
+  if (!written) return result;
   if (progress) progress("Done", 3, 3);
   result.ok = true;
   result.message = lock.finished + gedName + ": " + std::to_string(counts.people) + " people, " +
@@ -130,7 +133,9 @@ JobResult importGedcomFile(const std::string& gedName, const std::string& newBas
   }
   if (progress) progress("Writing the data files", 2, 3);
   const std::string summary = base + " from " + gedName + ":\n" + report.summary();
-  if (!writeNewDataSet(files, set, summary, result.message)) {
+  const Outcome written = writeNewDataSet(files, set, summary, result.message);
+  tellOutcome(written);
+  if (!written) {
     result.message += "; no data file set " + base + " was made";
     return result;
   }

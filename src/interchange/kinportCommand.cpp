@@ -8,9 +8,11 @@
 #include "interchange/gedcomFile.h"
 #include "interchange/gedcomText.h"
 #include "interchange/setBackupJobs.h"
+#include "screens/outcomeTeller.h"
 #include "store/changeJournal.h"
 #include "store/setName.h"
 #include "store/settings.h"
+#include "screens/displaySettings.h"
 
 namespace rw::interchange {
 namespace {
@@ -47,8 +49,10 @@ int finish(const JobResult& r) {
 // The set KINCFG.DAT names; empty (and the user told) when that is refused.
 std::string currentBase() {
   // A setup save that a killed run left half done decides the current set.
-  if (const std::string line = finishInterruptedSetup().message(); !line.empty()) std::printf("%s\n", line.c_str());
-  const SettingsLoad loaded = loadSettings();
+  const FinishedChange setup = finishInterruptedSetup();
+  tellOutcome(setup.told);
+  if (const std::string line = setup.message(); !line.empty()) std::printf("%s\n", line.c_str());
+  const SettingsLoad loaded = loadDisplayedSettings();
   if (loaded.refused()) {
     std::fprintf(stderr, "kinport: %s\n", setNameRefusal(loaded.refusedBaseName).c_str());
     return {};

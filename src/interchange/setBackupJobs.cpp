@@ -2,6 +2,7 @@
 
 #include "interchange/setJobStart.h"
 #include "platform/dosFile.h"
+#include "screens/outcomeTeller.h"
 #include "store/setBackup.h"
 
 namespace rw::interchange {
@@ -39,7 +40,9 @@ JobResult backupDataSet(const std::string& base, const std::string& zipName, con
   }
   if (progress) progress("Backing up", 0, 1);
   std::vector<std::string> stored;
-  if (!writeSetBackup(files, target, platform::today(), stored, result.message)) {
+  const Outcome written = writeSetBackup(files, target, platform::today(), stored, result.message);
+  tellOutcome(written);
+  if (!written) {
     result.message = lock.finished + result.message + "; no backup was written";
     return result;
   }
@@ -71,7 +74,9 @@ JobResult restoreDataSet(const std::string& zipName, const std::string& newBase,
   }
   if (progress) progress("Restoring", 1, 2);
   RestoredSet restored;
-  if (!restoreSetBackup(backup, dataSetNames(base), restored, result.message)) {
+  const Outcome restoredFiles = restoreSetBackup(backup, dataSetNames(base), restored, result.message);
+  tellOutcome(restoredFiles);
+  if (!restoredFiles) {
     result.message = lock.finished + result.message;
     return result;
   }

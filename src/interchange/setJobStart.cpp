@@ -2,6 +2,7 @@
 
 #include "platform/dos.h"
 #include "platform/fileSystem.h"
+#include "screens/outcomeTeller.h"
 #include "store/changeJournal.h"
 #include "store/packageFiles.h"
 
@@ -42,7 +43,9 @@ std::string outputRefusal(const DataSetNames& files, const std::string& name, co
 }
 
 std::string finishLeftChange(const Settings& s) {
-  const std::string line = finishInterruptedChange(s).message();
+  const FinishedChange finished = finishInterruptedChange(s);
+  tellOutcome(finished.told);
+  const std::string line = finished.message();
   return line.empty() ? line : line + "\n";
 }
 

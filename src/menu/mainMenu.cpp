@@ -9,6 +9,7 @@
 #include "menu/setupScreen.h"
 #include "platform/console.h"
 #include "platform/dosFile.h"
+#include "screens/outcomeTeller.h"
 #include "store/changeJournal.h"
 #include "store/setName.h"
 #include "store/settings.h"
@@ -17,6 +18,7 @@
 #include "toolkit/consoleOutput.h"
 #include "toolkit/cursorShape.h"
 #include "toolkit/fieldEditor.h"
+#include "screens/displaySettings.h"
 
 namespace rw::menu {
 namespace {
@@ -96,14 +98,15 @@ int mainMenu(const std::vector<std::string>& args, InstructionPrinter& printer) 
   // A setup save that a killed run left half done is finished before the
   // settings are read, and the user told so.
   const FinishedChange setup = finishInterruptedSetup();
-  if (const SettingsLoad loaded = loadSettings(); loaded.refused()) {
+  tellOutcome(setup.told);
+  if (const SettingsLoad loaded = loadDisplayedSettings(); loaded.refused()) {
     showBanner(menuImage().bytes, settings().baseName, settings().outputDevice);
     tellLockRefused("THE SET NAME IS NOT USED", setNameRefusal(loaded.refusedBaseName));
   }
   if (const std::string line = setup.message(); !line.empty()) alertBox(line, "", "", "", AlertWait::ThreeSeconds);
   if (args.size() == 1 && args[0] == "START") {
     firstRun(printer);
-    loadSettings();  // the first run may have saved a new setup
+    loadDisplayedSettings();  // the first run may have saved a new setup
   }
   for (;;) {
     editorState().escapeCount = 0;

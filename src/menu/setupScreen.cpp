@@ -11,6 +11,7 @@
 #include "menu/lockRefusal.h"
 #include "menu/screenDrawing.h"
 #include "printing/outputDestination.h"
+#include "screens/outcomeTeller.h"
 #include "store/dataSetLock.h"
 #include "store/setName.h"
 #include "toolkit/boxes.h"
@@ -18,6 +19,7 @@
 #include "toolkit/displayMode.h"
 #include "toolkit/fieldEditor.h"
 #include "toolkit/keyCodes.h"
+#include "screens/displaySettings.h"
 
 namespace rw::menu {
 namespace {
@@ -201,7 +203,7 @@ void showLeaveUnsaved() {
 }  // namespace
 
 void setupScreen() {
-  loadSettings();
+  loadDisplayedSettings();
   Settings& s = settings();
   EditorState& ed = editorState();
   std::string answer;
@@ -247,14 +249,17 @@ void setupScreen() {
     if (failed && k == key::Esc) {
       // What is in force is what the files say, or the defaults without them.
       s = Settings{};
-      loadSettings();
+      loadDisplayedSettings();
       return;
     }
     // The chosen set's lock while its files are written, so that no other
     // program writes the set meanwhile.
     const DataSetLock lock = lockDataSet(s);
     SavedSettings saved;
-    if (lock.held()) saved = saveSettings();
+    if (lock.held()) {
+      saved = saveSettings();
+      tellOutcome(saved.told);
+    }
     setMonochrome(s.monochrome == "Y");
     if (saved.all()) return;
     if (!lock.held())

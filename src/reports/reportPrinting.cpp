@@ -3,6 +3,7 @@
 #include "platform/dos.h"
 #include "printing/documentPrinter.h"
 #include "reports/reportDocument.h"
+#include "screens/outcomeTeller.h"
 #include "store/dataSet.h"
 #include "toolkit/fieldEditor.h"
 
@@ -10,7 +11,9 @@ namespace rw::reports {
 
 PrintOutcome printReport(const Family& family, const ReportOptions& options) {
   PrintOutcome out;
-  if (!writeWholeFile(kReportDocumentFile, reportDocument(family, options), out.problem)) return out;
+  const Outcome written = writeWholeFile(kReportDocumentFile, reportDocument(family, options), out.problem);
+  tellOutcome(written);
+  if (!written) return out;
   printing::DocumentPrinter printer;
   printer.pageNumber = 1;
   printer.pageHeading = [&](unsigned page) { return pageHeading(family, options, page); };

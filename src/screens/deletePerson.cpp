@@ -5,6 +5,7 @@
 
 #include <string_view>
 
+#include "screens/outcomeTeller.h"
 #include "store/personDeletion.h"
 #include "store/settings.h"
 #include "toolkit/consoleOutput.h"
@@ -23,17 +24,18 @@ void tellFailure(std::string_view what) {
   stdoutPrint("\r\n\r\n");
 }
 
-// Whether the deletion goes on after one file. The space check and the
-// replacement tell their own failures.
-bool carryOn(WriteStatus status) {
-  switch (status) {
-    case WriteStatus::done:
-    case WriteStatus::noFile:
+// Whether the deletion goes on after one file, the user told of what failed.
+bool carryOn(const Outcome& status) {
+  tellOutcome(status);
+  switch (status.what) {
+    case Happened::done:
+    case Happened::doneNotFlushed:
+    case Happened::noFile:
       return true;
-    case WriteStatus::notCreated:
+    case Happened::notCreated:
       tellFailure(std::string("UNABLE TO CREATE ") + kDeletionTempName);
       return false;
-    case WriteStatus::notWritten:
+    case Happened::notWritten:
       tellFailure(std::string("UNABLE TO WRITE ") + kDeletionTempName);
       return false;
     default:
@@ -48,8 +50,8 @@ int deletePerson(PersonFile& persons, const std::string& number) {
   if (number.empty()) return 0;
   const Settings& s = settings();
   WrittenText text;
-  const WriteStatus records = removePersonRecords(number, s.personFile, &text);
-  if (records != WriteStatus::noFile) persons.keepWrittenText(text);
+  Outcome records = removePersonRecords(number, s.personFile, &text);
+  if (records != Happened::noFile) persons.keepWrittenText(text);
   if (!carryOn(records)) return -1;
   for (const std::string* entryFile : {&s.biographyFile, &s.referenceFile})
     if (!carryOn(removeEntryBlocks(*entryFile, number))) return -1;

@@ -11,6 +11,7 @@
 #include "platform/dos.h"
 #include "screens/deletePerson.h"
 #include "screens/namesWindowParts.h"
+#include "screens/outcomeTeller.h"
 #include "store/changeJournal.h"
 #include "store/nameIndex.h"
 #include "store/settings.h"
@@ -147,7 +148,7 @@ int rowsAdded(const NamesWindowState& w) {
 void addRowNames(NamesWindowState& w) {
   for (ListRow& row : w.rows) {
     if (!row.name.empty() && row.number.empty())
-      w.context.names.appendName(row.name, row.number, row.birthDate, row.group);
+      tellOutcome(w.context.names.appendName(row.name, row.number, row.birthDate, row.group));
   }
 }
 
@@ -157,7 +158,7 @@ void saveEditedRows(NamesWindowState& w) {
   PendingDeletions deletions(settings().baseName);
   bool deletionsWhole = true;
   WrittenText index;
-  const WriteStatus saved = rewriteNameIndex([&](NameEntry& entry, const NameLineRead& read) {
+  Outcome saved = rewriteNameIndex([&](NameEntry& entry, const NameLineRead& read) {
     if (read.kind != NameLine::entry || read.fields < 2 || entry.number.empty()) return LineEdit::keep;
     ListRow* shown = nullptr;
     for (ListRow& row : w.rows) {
@@ -174,8 +175,10 @@ void saveEditedRows(NamesWindowState& w) {
       entry = {shown->name, shown->number, shown->birthDate, shown->group};
       return LineEdit::rewrite;
     }
-    // Not recorded (the user was told): the person stays, whole.
-    if (!deletions.add(shown->number)) {
+    // Not recorded: the person stays, whole.
+    const Outcome recorded = deletions.add(shown->number);
+    tellOutcome(recorded);
+    if (!recorded) {
       deletionsWhole = false;
       return LineEdit::keep;
     }
@@ -188,15 +191,17 @@ void saveEditedRows(NamesWindowState& w) {
     shown->number.clear();
     return LineEdit::drop;
   }, &index);
+  tellOutcome(saved);
   // The name cache takes the new index, as a load of the file would give it.
   w.context.names.keepWrittenText(index);
-  deletions.end(deletionsWhole && saved == WriteStatus::done);
-  // The space check, the Ctrl+Z refusal and the replacement tell their own.
-  if (saved == WriteStatus::notCreated || saved == WriteStatus::notWritten || saved == WriteStatus::noFile) {
+  deletions.end(deletionsWhole && saved.ok());
+  // The space check, the Ctrl+Z refusal and the replacement have their
+  // own words above; these have none.
+  if (saved == Happened::notCreated || saved == Happened::notWritten || saved == Happened::noFile) {
     // Standard output in text mode: line ends leave as CR LF.
-    stdoutPrint(saved == WriteStatus::notWritten
+    stdoutPrint(saved == Happened::notWritten
                     ? "\r\n\r\nTEMPORARY FILE CREATION ERROR!\r\n\r\nUNABLE TO WRITE NAME.TMP\r\n\r\n"
-                : saved == WriteStatus::notCreated
+                : saved == Happened::notCreated
                     ? "\r\n\r\nTEMPORARY FILE CREATION ERROR!\r\n\r\nUNABLE TO CREATE NAME.TMP\r\n\r\n"
                     : "\r\n\r\nUNABLE TO READ THE NAME INDEX\r\n\r\n");
     waitForEnter();

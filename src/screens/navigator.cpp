@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "screens/outcomeTeller.h"
 #include "store/settings.h"
 #include "toolkit/boxes.h"
 #include "toolkit/colours.h"
@@ -86,8 +87,10 @@ bool offerNewPerson(NameIndex& names, const FieldSpec& nameSpec, const FieldSpec
     showAt(numberSpec, numberBuffer);
     return false;
   }
-  // A name the index could not take (the user has been told) keeps no number.
-  const bool added = names.appendName(name, number, "", "") == 1;
+  // A name the index could not take keeps no number.
+  const Outcome appended = names.appendName(name, number, "", "");
+  tellOutcome(appended);
+  const bool added = appended.ok();
   nameBuffer = name;
   numberBuffer = number;
   showAt(nameSpec, nameBuffer);

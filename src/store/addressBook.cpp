@@ -78,9 +78,10 @@ bool readAddressBook(std::vector<AddressLine>& lines) {
   return true;
 }
 
-WriteStatus writeAddressBook(const std::vector<AddressLine>& lines) {
+Outcome writeAddressBook(const std::vector<AddressLine>& lines) {
   const std::string& name = settings().addressFile;
-  if (platform::dos().exists(name) && !mayRewrite(name)) return WriteStatus::refused;
+  if (platform::dos().exists(name))
+    if (Outcome may = mayRewrite(name); !may.ok()) return may;
   std::string text;
   for (const AddressLine& a : lines) text += formatAddressLine(a) + '\n';
   return replaceContent(kAddressTempName, name, text);

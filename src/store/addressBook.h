@@ -42,6 +42,6 @@ bool readAddressBook(std::vector<AddressLine>& lines);
 // settings().addressFile made exactly these lines (CR LF each), through
 // ADDRESS.TMP and one replacement: whole or not at all. Refused for a file
 // with data after a Ctrl+Z, which the rewrite would lose.
-WriteStatus writeAddressBook(const std::vector<AddressLine>& lines);
+Outcome writeAddressBook(const std::vector<AddressLine>& lines);
 
 }  // namespace rw

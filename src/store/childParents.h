@@ -47,7 +47,7 @@ struct ParentRewrite {
 // added); on anything else it is 0 and the person file is as it was. The
 // person cache, once the text was read, takes the new text when it is in
 // place and is released otherwise.
-WriteStatus rewriteChildrenParents(PersonFile& persons, const ParentRewrite& rewrite, int& changes);
+Outcome rewriteChildrenParents(PersonFile& persons, const ParentRewrite& rewrite, int& changes);
 
 // The record a child without one receives: number, father, mother.
 std::string newChildRecord(std::uint16_t number, const std::string& fatherNumber,

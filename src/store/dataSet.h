@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "store/outcome.h"
+
 #include "store/addressBook.h"
 #include "store/entryFiles.h"
 #include "store/nameIndex.h"
@@ -46,11 +48,11 @@ bool dataSetExists(const DataSetNames& files);
 // .BIO, .REF, .ADR, .DAT and the log (logText) are each prepared beside
 // their places under their preparedName (through KINPORT.TMP), then put in
 // place together under the set's journal. Values are kept inside their
-// fields' sizes by the store's writers. False (error set) when a file
-// could not be written: then nothing of the set is left, only a finished
-// KINPORT.TMP when a replacement has said it is kept.
-bool writeNewDataSet(const DataSetNames& files, const DataSet& set, const std::string& logText,
-                     std::string& error);
+// fields' sizes by the store's writers. Unless ok (error set then), a file
+// could not be written: nothing of the set is left, only a finished
+// KINPORT.TMP when the outcome keeps it.
+Outcome writeNewDataSet(const DataSetNames& files, const DataSet& set, const std::string& logText,
+                        std::string& error);
 
 // A file of a new set, already in disk form (a restore's), and its name.
 struct SetFileBytes {
@@ -59,10 +61,10 @@ struct SetFileBytes {
 // Writes the files as a new data file set, whole or not at all, as
 // writeNewDataSet does: each prepared under its preparedName, then all put
 // in place together under the set's journal (titled title), the name index
-// last. False (error set) when a file could not be written: then none of
+// last. Unless ok (error set then), a file could not be written: none of
 // them is left. The caller holds the set's lock and has found no such set.
-bool writeNewSetFiles(const DataSetNames& files, const std::vector<SetFileBytes>& newFiles,
-                      const std::string& title, std::string& error);
+Outcome writeNewSetFiles(const DataSetNames& files, const std::vector<SetFileBytes>& newFiles,
+                         const std::string& title, std::string& error);
 
 // The journal title of an import, followed by the new set's base name.
 inline constexpr const char* kImportTitle = "IMPORT OF ";
@@ -74,10 +76,10 @@ std::vector<std::string> unfinishedImportFiles(const DataSetNames& files);
 void removeUnfinishedImport(const DataSetNames& files);
 
 // A text file written whole through a temporary file (a log, an export):
-// no partial file is left under dosName. False (error set) when not written.
-// With binary the bytes are written as they are (no line ends made).
-bool writeWholeFile(const std::string& dosName, const std::string& text, std::string& error,
-                    bool binary = false);
+// no partial file is left under dosName. Unless ok (error set then), not
+// written. With binary the bytes are written as they are (no line ends made).
+Outcome writeWholeFile(const std::string& dosName, const std::string& text, std::string& error,
+                       bool binary = false);
 
 // For each line of a data file, how many '|'-separated fields it holds
 // (an empty last line without a line end is not counted).

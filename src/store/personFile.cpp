@@ -316,19 +316,19 @@ void PersonFile::keepWrittenText(WrittenText& written) {
   if (handed_.held() && cacheLimits().indexAllowed) handedSpouses_.build(handed_.text());
 }
 
-WriteStatus appendPersonRecord(const std::string& line, WrittenText* written) {
+Outcome appendPersonRecord(const std::string& line, WrittenText* written) {
   return appendDataLine(settings().personFile, line, written);
 }
 
-WriteStatus replacePersonRecord(const std::string& number, const std::string& line, WrittenText* written,
+Outcome replacePersonRecord(const std::string& number, const std::string& line, WrittenText* written,
                                 FileCache* current) {
   const std::string& dataFile = settings().personFile;
   FileCache own;
   FileCache& text = current && current->loaded() ? *current : own;
   if (&text != &own) {
-    if (!mayRewrite(dataFile, text)) return WriteStatus::refused;
+    if (Outcome may = mayRewrite(dataFile, text); !may.ok()) return may;
     text.position = 0;
-  } else if (const WriteStatus read = readRewritableText(dataFile, own); read != WriteStatus::done) {
+  } else if (Outcome read = readRewritableText(dataFile, own); !read.ok()) {
     return read;
   }
   std::string out;

@@ -4,6 +4,8 @@
 #include <array>
 #include <string>
 
+#include "store/outcome.h"
+
 namespace rw {
 
 struct Settings {
@@ -37,7 +39,7 @@ struct SettingsLoad {
   bool refused() const { return !refusedBaseName.empty(); }
 };
 
-// Also tells the toolkit whether the display is monochrome.
+// The screens put the display in the mode it names (screens/displaySettings.h).
 SettingsLoad loadSettings();
 
 // Which of the two files saveSettings wrote. Each is written through a
@@ -46,6 +48,7 @@ SettingsLoad loadSettings();
 struct SavedSettings {
   bool dataSetFile = false;  // <base>.DAT
   bool configFile = false;   // KINCFG.DAT
+  Outcome told;              // what the user hears of, in order (failures, a file not flushed)
   bool all() const { return dataSetFile && configFile; }
 };
 SavedSettings saveSettings();

@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "store/storeTestSupport.h"
+#include "support/toldOutcome.h"
 
 namespace rw::test {
 namespace {
@@ -355,7 +356,7 @@ TEST_F(NameIndexTest, AppendTwiceGivesConsecutiveNumbersWithoutRereading) {
   ASSERT_EQ(names.loadNameCache(), 1);
 
   std::string number;
-  ASSERT_EQ(names.appendName("NEW ONE", number, "2 FEB 1950", "C"), 1);
+  ASSERT_EQ(test::toldCode(names.appendName("NEW ONE", number, "2 FEB 1950", "C")), 1);
   EXPECT_EQ(number, "14");
   EXPECT_EQ(names.lastAssignedNumber, 14);
   EXPECT_EQ(changes, 1);
@@ -364,7 +365,7 @@ TEST_F(NameIndexTest, AppendTwiceGivesConsecutiveNumbersWithoutRereading) {
 
   // Should the file be read again, 51 would come next; it is not.
   writeNam("BIG ONE|50||\r\n");
-  ASSERT_EQ(names.appendName("NEXT ONE", number, "", ""), 1);
+  ASSERT_EQ(test::toldCode(names.appendName("NEXT ONE", number, "", "")), 1);
   EXPECT_EQ(number, "15");
   EXPECT_EQ(changes, 2);
   EXPECT_EQ(platform.readFile("TEST.NAM"), "BIG ONE|50||\r\nNEXT ONE|15||\r\n");
@@ -381,7 +382,7 @@ TEST_F(NameIndexTest, AppendedNameIsFoundByTheNextLookup) {
   ASSERT_EQ(number, "12");
   ASSERT_TRUE(names.cache().loaded());
   std::string newNumber;
-  ASSERT_EQ(names.appendName("BROWN ANN", newNumber, "", "F"), 1);
+  ASSERT_EQ(test::toldCode(names.appendName("BROWN ANN", newNumber, "", "F")), 1);
   name.clear();
   number = newNumber;
   names.matchNameNumber(name, number);
@@ -395,7 +396,7 @@ TEST_F(NameIndexTest, AppendWithEmptyNameDoesNothing) {
   NameIndex names;
   names.changeCount = &changes;
   std::string number = "77";
-  EXPECT_EQ(names.appendName("", number, "1900", "A"), 1);
+  EXPECT_EQ(test::toldCode(names.appendName("", number, "1900", "A")), 1);
   EXPECT_EQ(number, "77");
   EXPECT_EQ(changes, 0);
   EXPECT_EQ(names.lastAssignedNumber, 0);
@@ -405,13 +406,13 @@ TEST_F(NameIndexTest, AppendWithEmptyNameDoesNothing) {
 TEST_F(NameIndexTest, AppendCreatesAMissingFileAndDropsATrailingCtrlZ) {
   NameIndex names;  // no change count to raise: must not crash
   std::string number;
-  ASSERT_EQ(names.appendName("FIRST PERSON", number, "", ""), 1);
+  ASSERT_EQ(test::toldCode(names.appendName("FIRST PERSON", number, "", "")), 1);
   EXPECT_EQ(number, "1");
   EXPECT_EQ(platform.readFile("TEST.NAM"), "FIRST PERSON|1||\r\n");
 
   writeNam(std::string(kTwoSmiths) + "\x1a");
   NameIndex fromDos;
-  ASSERT_EQ(fromDos.appendName("AFTER DOS", number, "", ""), 1);
+  ASSERT_EQ(test::toldCode(fromDos.appendName("AFTER DOS", number, "", "")), 1);
   EXPECT_EQ(number, "14");
   std::string name, found = "14";
   fromDos.matchNameNumber(name, found);
@@ -426,14 +427,14 @@ TEST_F(NameIndexTest, AppendThatCannotWriteReportsFailure) {
   std::string number;
 
   settings().nameFile = "NODIR\\TEST.NAM";
-  EXPECT_EQ(names.appendName("LOST ONE", number, "", ""), 0);
+  EXPECT_EQ(test::toldCode(names.appendName("LOST ONE", number, "", "")), 0);
   EXPECT_EQ(number, "") << "recorded nowhere, so not handed out";
   EXPECT_EQ(changes, 0);
   EXPECT_EQ(names.lastAssignedNumber, 0);
 
   settings().nameFile = "TEST.NAM";
   platform.dos.writeBudget = 5;  // the disk fills up in mid-line
-  EXPECT_EQ(names.appendName("LOST TWO", number, "", ""), 0);
+  EXPECT_EQ(test::toldCode(names.appendName("LOST TWO", number, "", "")), 0);
   platform.dos.writeBudget = -1;
   EXPECT_EQ(number, "");
   EXPECT_EQ(changes, 0);
@@ -442,7 +443,7 @@ TEST_F(NameIndexTest, AppendThatCannotWriteReportsFailure) {
   EXPECT_EQ(platform.clock.pauses, 2) << "each failure told";
 
   // The number given back is the one offered next.
-  EXPECT_EQ(names.appendName("FOUND THREE", number, "", ""), 1);
+  EXPECT_EQ(test::toldCode(names.appendName("FOUND THREE", number, "", "")), 1);
   EXPECT_EQ(number, "14");
 }
 
@@ -450,9 +451,9 @@ TEST_F(NameIndexTest, NumbersPastSixteenBitsAreNeverHandedOutTwice) {
   writeNam("TOP MAN|32767||\r\n");
   NameIndex names;
   std::string first, second;
-  ASSERT_EQ(names.appendName("NEW ONE", first, "", ""), 1);
+  ASSERT_EQ(test::toldCode(names.appendName("NEW ONE", first, "", "")), 1);
   names.lastAssignedNumber = 0;  // read the file again
-  ASSERT_EQ(names.appendName("NEW TWO", second, "", ""), 1);
+  ASSERT_EQ(test::toldCode(names.appendName("NEW TWO", second, "", "")), 1);
   EXPECT_NE(first, second);
   EXPECT_EQ(platform.readFile("TEST.NAM"), "TOP MAN|32767||\r\nNEW ONE|1||\r\nNEW TWO|2||\r\n");
 }
@@ -470,7 +471,7 @@ TEST_F(NameIndexTest, AppendAfterALastLineWithoutLineEndStartsALineOfItsOwn) {
   writeNam("SMITH JOHN|12|1 JAN 1900|A\r\nSMITH MARY|13||B");
   NameIndex names;
   std::string number;
-  ASSERT_EQ(names.appendName("ZED", number, "", ""), 1);
+  ASSERT_EQ(test::toldCode(names.appendName("ZED", number, "", "")), 1);
   EXPECT_EQ(platform.readFile("TEST.NAM"), std::string(kTwoSmiths) + "ZED|14||\r\n");
 }
 
@@ -480,7 +481,7 @@ TEST_F(NameIndexTest, AppendRefusesAnIndexWithACtrlZInside) {
   NameIndex names;
   std::string number;
   ScreenAtPause clock(platform.video);
-  EXPECT_EQ(names.appendName("NEW ONE", number, "", ""), 0);
+  EXPECT_EQ(test::toldCode(names.appendName("NEW ONE", number, "", "")), 0);
   const std::string& alert = clock.screen;
   EXPECT_EQ(number, "");
   EXPECT_EQ(platform.readFile("TEST.NAM"), bytes);
