@@ -94,7 +94,6 @@ class Quillpad {
  public:
   Quillpad() : table_(editorFieldTable()) {
     for (auto& l : window_) buffers_.push_back(&l);
-    names_.changeCount = &changeCount_;
   }
 
   std::uint16_t run(const std::vector<std::string>& args) {
@@ -191,7 +190,8 @@ class Quillpad {
       for (int k = 0; k < kWindowLines; ++k) window_[k] = text_.line(top + k);
       showFormValues(table_, buffers_);
       const KeyCode key =
-          navigateForm(names_, currentField_, table_, buffers_, current_, FormMode::leaveAtEdges, {}, &wrap);
+          navigateForm(names_, currentField_, table_, buffers_, current_, FormMode::leaveAtEdges, {}, &wrap,
+                       &changeCount_);
       for (int k = 0; k < kWindowLines; ++k) text_.line(top + k) = window_[k];
       current_ = currentField_;
       const int here = top + current_;

@@ -136,7 +136,7 @@ class EntryPanel {
     wrap.takes = [this](int entry) { return entry + 1 < kLines && lines_[entry + 1].empty(); };
     for (;;) {
       const KeyCode k = navigateForm(desk_.names, desk_.currentField, table_, buffers_, current,
-                                     FormMode::stayInside, {}, &wrap);
+                                     FormMode::stayInside, {}, &wrap, &desk_.changeCount);
       current = desk_.currentField;
       switch (k) {
         case key::LineFull:

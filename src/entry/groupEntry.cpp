@@ -95,7 +95,7 @@ class GroupEntry {
       if (coupleChanged()) loadCouple();
       showFormValues(table_, buffers_);
       const KeyCode k = navigateForm(desk_.names, desk_.currentField, table_, buffers_, desk_.currentField,
-                                     FormMode::stayInside, watched_);
+                                     FormMode::stayInside, watched_, nullptr, &desk_.changeCount);
       if (coupleChanged()) continue;
       storeSlotsBack();
       if (k == key::PgUp || k == key::PgDn) {

@@ -38,7 +38,7 @@ class PersonFormLoop {
       if (pairChanged()) loadPerson(desk_, state_);
       showFormValues(table_, buffers_);
       const KeyCode k = navigateForm(desk_.names, desk_.currentField, table_, buffers_, desk_.currentField,
-                                     FormMode::stayInside, desk_.formPair());
+                                     FormMode::stayInside, desk_.formPair(), nullptr, &desk_.changeCount);
       if (k == key::Esc) break;
       // A new pair is loaded first; the key that ended the form is not used.
       if (pairChanged()) continue;

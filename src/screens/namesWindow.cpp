@@ -11,6 +11,7 @@
 #include "platform/dos.h"
 #include "screens/deletePerson.h"
 #include "screens/namesWindowParts.h"
+#include "screens/newName.h"
 #include "screens/outcomeTeller.h"
 #include "store/changeJournal.h"
 #include "store/nameIndex.h"
@@ -148,7 +149,7 @@ int rowsAdded(const NamesWindowState& w) {
 void addRowNames(NamesWindowState& w) {
   for (ListRow& row : w.rows) {
     if (!row.name.empty() && row.number.empty())
-      tellOutcome(w.context.names.appendName(row.name, row.number, row.birthDate, row.group));
+      addNewName(w.context.names, row.name, row.number, row.birthDate, row.group, &w.context.changeCount);
   }
 }
 
@@ -285,7 +286,7 @@ std::uint16_t namesWindow(const NamesWindowContext& context, const std::string& 
     // The page is full: edit it.
     w.nextRow = kNamesFirstRow;
     KeyCode key = navigateForm(context.names, context.currentField, w.table, w.buffers, context.currentField,
-                               FormMode::leaveAtEdges);
+                               FormMode::leaveAtEdges, {}, nullptr, &context.changeCount);
     if (key == key::Esc) return leave(0);
 
     if (key != key::F8 && (rowsEdited(w) || rowsAdded(w))) {

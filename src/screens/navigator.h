@@ -66,7 +66,7 @@ struct LineWrap {
 // only. currentField is set to the entry last edited.
 KeyCode navigateForm(NameIndex& names, int& currentField, const FieldTable& table,
                      const FieldBuffers& buffers, int start, FormMode mode, const WatchedPairs& watched = {},
-                     LineWrap* wrap = nullptr);
+                     LineWrap* wrap = nullptr, std::uint16_t* changeCount = nullptr);
 void showFormValues(const FieldTable& table, const FieldBuffers& buffers);
 void resolveNameField(NameIndex& names, std::string& name, std::string& number);
 int checkNamePair(NameIndex& names, std::string& name, std::string& number);

@@ -239,7 +239,6 @@ Outcome NameIndex::appendName(const std::string& name, std::string& number, cons
   }
   number = entry.number;
   lastAssignedNumber = n;
-  if (changeCount) ++*changeCount;
   return written;
 }
 

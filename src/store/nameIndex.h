@@ -66,8 +66,6 @@ class NameIndex {
   std::string entryBirthDate;  // 11
   std::string entryGroup;      // 1
   std::uint16_t lastAssignedNumber = 0;
-  // The owning program's change count, raised by appendName (may be null).
-  std::uint16_t* changeCount = nullptr;
 
  private:
   FileCache cache_;

@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "store/storeTestSupport.h"
+#include "screens/newName.h"
 #include "support/toldOutcome.h"
 
 namespace rw::test {
@@ -352,11 +353,10 @@ TEST_F(NameIndexTest, AppendTwiceGivesConsecutiveNumbersWithoutRereading) {
   writeNam(kTwoSmiths);
   std::uint16_t changes = 0;
   NameIndex names;
-  names.changeCount = &changes;
   ASSERT_EQ(names.loadNameCache(), 1);
 
   std::string number;
-  ASSERT_EQ(test::toldCode(names.appendName("NEW ONE", number, "2 FEB 1950", "C")), 1);
+  ASSERT_EQ(test::code(addNewName(names, "NEW ONE", number, "2 FEB 1950", "C", &changes)), 1);
   EXPECT_EQ(number, "14");
   EXPECT_EQ(names.lastAssignedNumber, 14);
   EXPECT_EQ(changes, 1);
@@ -365,7 +365,7 @@ TEST_F(NameIndexTest, AppendTwiceGivesConsecutiveNumbersWithoutRereading) {
 
   // Should the file be read again, 51 would come next; it is not.
   writeNam("BIG ONE|50||\r\n");
-  ASSERT_EQ(test::toldCode(names.appendName("NEXT ONE", number, "", "")), 1);
+  ASSERT_EQ(test::code(addNewName(names, "NEXT ONE", number, "", "", &changes)), 1);
   EXPECT_EQ(number, "15");
   EXPECT_EQ(changes, 2);
   EXPECT_EQ(platform.readFile("TEST.NAM"), "BIG ONE|50||\r\nNEXT ONE|15||\r\n");
@@ -394,9 +394,8 @@ TEST_F(NameIndexTest, AppendWithEmptyNameDoesNothing) {
   writeNam(kTwoSmiths);
   std::uint16_t changes = 0;
   NameIndex names;
-  names.changeCount = &changes;
   std::string number = "77";
-  EXPECT_EQ(test::toldCode(names.appendName("", number, "1900", "A")), 1);
+  EXPECT_EQ(test::code(addNewName(names, "", number, "1900", "A", &changes)), 1);
   EXPECT_EQ(number, "77");
   EXPECT_EQ(changes, 0);
   EXPECT_EQ(names.lastAssignedNumber, 0);
@@ -423,18 +422,17 @@ TEST_F(NameIndexTest, AppendThatCannotWriteReportsFailure) {
   writeNam(kTwoSmiths);
   std::uint16_t changes = 0;
   NameIndex names;
-  names.changeCount = &changes;
   std::string number;
 
   settings().nameFile = "NODIR\\TEST.NAM";
-  EXPECT_EQ(test::toldCode(names.appendName("LOST ONE", number, "", "")), 0);
+  EXPECT_EQ(test::code(addNewName(names, "LOST ONE", number, "", "", &changes)), 0);
   EXPECT_EQ(number, "") << "recorded nowhere, so not handed out";
   EXPECT_EQ(changes, 0);
   EXPECT_EQ(names.lastAssignedNumber, 0);
 
   settings().nameFile = "TEST.NAM";
   platform.dos.writeBudget = 5;  // the disk fills up in mid-line
-  EXPECT_EQ(test::toldCode(names.appendName("LOST TWO", number, "", "")), 0);
+  EXPECT_EQ(test::code(addNewName(names, "LOST TWO", number, "", "", &changes)), 0);
   platform.dos.writeBudget = -1;
   EXPECT_EQ(number, "");
   EXPECT_EQ(changes, 0);
@@ -443,7 +441,7 @@ TEST_F(NameIndexTest, AppendThatCannotWriteReportsFailure) {
   EXPECT_EQ(platform.clock.pauses, 2) << "each failure told";
 
   // The number given back is the one offered next.
-  EXPECT_EQ(test::toldCode(names.appendName("FOUND THREE", number, "", "")), 1);
+  EXPECT_EQ(test::code(addNewName(names, "FOUND THREE", number, "", "", &changes)), 1);
   EXPECT_EQ(number, "14");
 }
 

@@ -16,8 +16,9 @@ inline Outcome told(Outcome outcome) {
   tellOutcome(outcome);
   return outcome;
 }
-// Told; 1 when it did what it was asked, 0 when not.
-inline int toldCode(const Outcome& outcome) { return told(outcome).ok() ? 1 : 0; }
+// 1 when it did what it was asked, 0 when not; toldCode tells it first.
+inline int code(const Outcome& outcome) { return outcome.ok() ? 1 : 0; }
+inline int toldCode(const Outcome& outcome) { return code(told(outcome)); }
 // Told; 0 when the space check passed, -1 when not.
 inline int toldSpace(const Outcome& outcome) { return told(outcome).ok() ? 0 : -1; }
 // createTempFile, its refusal told.
