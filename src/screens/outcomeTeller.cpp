@@ -37,6 +37,7 @@ void tellOne(const Outcome& o) {
   switch (o.what) {
     case Happened::done:
     case Happened::noFile:
+    case Happened::notCached:
     case Happened::notCreated:
     case Happened::notWritten:
       break;

@@ -10,8 +10,8 @@
 namespace rw {
 
 // Tells what outcome met on the way, then outcome itself. done says
-// nothing; nor do noFile, notCreated and notWritten, whose words (if any)
-// are the caller's, who knows what was being done.
+// nothing; nor do noFile, notCached, notCreated and notWritten, whose
+// words (if any) are the caller's, who knows what was being done.
 void tellOutcome(const Outcome& outcome);
 
 // The caller's alert of what was not done ("PERSON NOT SAVED!").

@@ -137,19 +137,19 @@ bool copyRecord(TextSource& src, std::string& out, const ParentRewrite& rw, int&
 
 }  // namespace
 
-bool forEachParentLinks(PersonFile& persons, const std::function<void(const ParentLinks&)>& visit) {
+Outcome forEachParentLinks(PersonFile& persons, const std::function<void(const ParentLinks&)>& visit) {
   if (persons.loadPersonCache() == 1) {
     FileCache& cache = persons.cache();
     cache.position = 0;
     TextSource src{cache};
     visitLines(src, visit);
-    return true;
+    return {};
   }
   auto file = DosFile::open(settings().personFile, "r");
-  if (!file) return false;
+  if (!file) return {Happened::noFile, settings().personFile};
   FileSource src{*file};
   visitLines(src, visit);
-  return true;
+  return {};
 }
 
 std::string newChildRecord(std::uint16_t number, const std::string& fatherNumber,

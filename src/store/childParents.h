@@ -21,8 +21,8 @@ struct ParentLinks {
 // Calls visit once per line of the person file, in file order, through the
 // person cache when it loads and from the file otherwise. A line that ends
 // before its father or mother field gives those fields empty; nothing a line
-// holds runs into the next one. False when the file could not be read.
-bool forEachParentLinks(PersonFile& persons, const std::function<void(const ParentLinks&)>& visit);
+// holds runs into the next one. noFile when the file could not be read.
+Outcome forEachParentLinks(PersonFile& persons, const std::function<void(const ParentLinks&)>& visit);
 
 enum class ChildChange { removed = -1, unchanged = 0, added = 1 };
 

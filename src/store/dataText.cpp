@@ -66,12 +66,18 @@ Outcome mayRewrite(const std::string& dosName) {
   return endMarkAt(dosName, embeddedEndMark(dosName));
 }
 
-bool readWholeText(const std::string& dosName, FileCache& text) { return loadWholeText(text, dosName) == 1; }
+Outcome readWholeText(const std::string& dosName, FileCache& text) {
+  Outcome read = loadWholeText(text, dosName);
+  // Without a limit on the size, only memory can refuse the text: the file is unread all the same.
+  if (read == Happened::notCached) read.what = Happened::noFile;
+  return read;
+}
 
-bool readWholeFile(const std::string& dosName, std::string& bytes) {
+Outcome readWholeFile(const std::string& dosName, std::string& bytes) {
   bytes.clear();
+  const Outcome unread{Happened::noFile, dosName};
   auto f = platform::DosFile::open(dosName, "rb");
-  if (!f) return false;
+  if (!f) return unread;
   const long size = f->size();
   if (size > 0) bytes.reserve(static_cast<std::size_t>(size));
   std::string block(kBlock, '\0');
@@ -80,7 +86,7 @@ bool readWholeFile(const std::string& dosName, std::string& bytes) {
     if (got == 0) break;
     bytes.append(block, 0, got);
   }
-  return !f->error();
+  return f->error() ? unread : Outcome{};
 }
 
 Outcome mayRewrite(const std::string& dosName, const FileCache& text) {
@@ -88,7 +94,7 @@ Outcome mayRewrite(const std::string& dosName, const FileCache& text) {
 }
 
 Outcome readRewritableText(const std::string& dosName, FileCache& text) {
-  if (!readWholeText(dosName, text)) return {Happened::noFile, dosName};
+  if (Outcome read = readWholeText(dosName, text); !read) return read;
   return mayRewrite(dosName, text);
 }
 
@@ -122,7 +128,7 @@ int keepWrittenText(FileCache& cache, WrittenText& written, IndexRule rule, Inde
     cache.release();
     return 0;
   }
-  if (!written.appended) return keepCacheText(cache, written.content, written.binary, rule, build);
+  if (!written.appended) return keepCacheText(cache, written.content, written.binary, rule, build).ok() ? 1 : 0;
   // The file is the text held plus the tail only when the text is exactly
   // the file's bytes read back: no control byte in it (a lone CR would
   // read differently once a line end follows), and no NUL or Ctrl+Z in the
@@ -139,7 +145,7 @@ int keepWrittenText(FileCache& cache, WrittenText& written, IndexRule rule, Inde
   whole.reserve(cache.text.size() + written.content.size());
   whole.append(cache.text, 0, cache.text.size() - 1);  // without the 0 that ends it
   whole += written.content;
-  return keepCacheText(cache, whole, false, rule, build);
+  return keepCacheText(cache, whole, false, rule, build).ok() ? 1 : 0;
 }
 
 Outcome replaceContent(const std::string& tempName, const std::string& dataFile, const std::string& content,

@@ -33,12 +33,12 @@ long embeddedEndMark(const std::string& dosName);
 Outcome mayRewrite(const std::string& dosName);
 
 // The file as the text-mode reader sees it, NUL bytes left out, then the 0
-// byte that ends a cached text, in text (position 0, no index). False when
+// byte that ends a cached text, in text (position 0, no index). noFile when
 // it cannot be opened or read. Not bound by the cache limits: a rewrite
 // holds one file for its run.
-bool readWholeText(const std::string& dosName, FileCache& text);
-// A whole file's bytes, read in binary mode. False when it cannot be opened or read.
-bool readWholeFile(const std::string& dosName, std::string& bytes);
+Outcome readWholeText(const std::string& dosName, FileCache& text);
+// A whole file's bytes, read in binary mode. noFile when it cannot be opened or read.
+Outcome readWholeFile(const std::string& dosName, std::string& bytes);
 // The text a rewrite works on, in one read of the file: readWholeText
 // (noFile when it fails), then endMark when a Ctrl+Z inside the file ended
 // the text.

@@ -250,7 +250,7 @@ int NameIndex::loadNameCache() {
   // One entry per line, as the lookups read them, so an index entry always
   // points at the start of a line.
   IndexBuild build;
-  if (loadCacheText(cache_, settings().nameFile, IndexRule::entryNumber, &build) != 1) return 0;
+  if (!loadCacheText(cache_, settings().nameFile, IndexRule::entryNumber, &build)) return 0;
   handed_.noteLoaded(settings().nameFile);
   if (build.anyEntry) takeLastEntry(build.lastEntryStart);
   cache_.position = 0;

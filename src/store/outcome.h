@@ -13,6 +13,7 @@ enum class Happened {
   done,
   doneNotFlushed,  // in place and seen by every program, but not sure to survive a power cut
   noFile,          // the file could not be opened or read (nothing was changed)
+  notCached,       // a cache may not hold the text (its limit, or memory): readers go to the file
   lockLost,        // a lock file of the set is another program's now: nothing may be written
   endMark,         // a Ctrl+Z inside the file with data after it, which a rewrite would lose
   noSpace,         // the disk cannot hold a second copy of the file

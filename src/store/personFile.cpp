@@ -275,9 +275,9 @@ int PersonFile::loadPersonCache() {
   // Every line is a record to the lookup's scan, so every line start is
   // what the index may point at. Reading 24 fields per record instead would
   // let one short or long line shift all later entries into mid-line.
-  const int loaded = loadCacheText(cache_, settings().personFile, IndexRule::lineNumber);
-  if (loaded == 1) handed_.noteLoaded(settings().personFile);
-  return loaded;
+  if (!loadCacheText(cache_, settings().personFile, IndexRule::lineNumber)) return 0;
+  handed_.noteLoaded(settings().personFile);
+  return 1;
 }
 
 bool PersonFile::takeHandedText() {

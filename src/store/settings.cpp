@@ -124,9 +124,9 @@ SettingsLoad loadSettings() {
   return loaded;
 }
 
-bool readDataSetFile(const std::string& datFile, Settings& s, bool withDateFormat) {
+Outcome readDataSetFile(const std::string& datFile, Settings& s, bool withDateFormat) {
   auto f = platform::DosFile::open(datFile, "r");
-  if (!f) return false;
+  if (!f) return {Happened::noFile, datFile};
   const Settings before = s;
   for (auto& h : s.itemHeading) readField(h, kNameSize, *f);
   readField(s.dataSetFlag, kFlagSize, *f);
@@ -134,7 +134,7 @@ bool readDataSetFile(const std::string& datFile, Settings& s, bool withDateForma
   const bool failed = f->error();
   f->close();
   if (failed) s = before;
-  return !failed;
+  return failed ? Outcome{Happened::noFile, datFile} : Outcome{};
 }
 
 // Not .TMP: a set may be named like a temporary file that another program

@@ -57,9 +57,9 @@ std::string settingsTempName(const std::string& name);
 
 // Reads a data file set's own settings file (<base>.DAT) into s: the five
 // item headings and the data set flag, and with withDateFormat the
-// date-format answer of line 7 as well. False when it cannot be opened;
-// s is then unchanged.
-bool readDataSetFile(const std::string& datFile, Settings& s, bool withDateFormat);
+// date-format answer of line 7 as well. noFile when it cannot be opened or
+// read; s is then unchanged.
+Outcome readDataSetFile(const std::string& datFile, Settings& s, bool withDateFormat);
 // The configuration file's name by the current drive's rule.
 std::string configFileName();
 // The five data file names from s.baseName (.ADR, .BIO, .REF, .GEN, .NAM).

@@ -12,8 +12,8 @@ namespace {
 std::string links(PersonFile& persons) {
   std::string out;
   const bool read = forEachParentLinks(persons, [&](const ParentLinks& l) {
-    out += (out.empty() ? "" : " ") + l.number + "/" + l.father + "/" + l.mother;
-  });
+                      out += (out.empty() ? "" : " ") + l.number + "/" + l.father + "/" + l.mother;
+                    }).ok();
   return read ? out : "(unreadable)";
 }
 
