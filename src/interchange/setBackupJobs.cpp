@@ -40,9 +40,9 @@ JobResult backupDataSet(const std::string& base, const std::string& zipName, con
   }
   if (progress) progress("Backing up", 0, 1);
   std::vector<std::string> stored;
-  const Outcome written = writeSetBackup(files, target, platform::today(), stored, result.message);
-  tellOutcome(written);
-  if (!written) {
+  result.outcome = writeSetBackup(files, target, platform::today(), stored, result.message);
+  tellOutcome(result.outcome);
+  if (!result.outcome) {
     result.message = lock.finished + result.message + "; no backup was written";
     return result;
   }
@@ -74,9 +74,9 @@ JobResult restoreDataSet(const std::string& zipName, const std::string& newBase,
   }
   if (progress) progress("Restoring", 1, 2);
   RestoredSet restored;
-  const Outcome restoredFiles = restoreSetBackup(backup, dataSetNames(base), restored, result.message);
-  tellOutcome(restoredFiles);
-  if (!restoredFiles) {
+  result.outcome = restoreSetBackup(backup, dataSetNames(base), restored, result.message);
+  tellOutcome(result.outcome);
+  if (!result.outcome) {
     result.message = lock.finished + result.message;
     return result;
   }

@@ -63,7 +63,7 @@ struct Replacement {
 // Puts the prepared files in place as one change under the journal
 // journalName: journal, replacements in order, journal removed. On a
 // failure to write the journal the temporary files are removed and nothing
-// changed. A replacement that fails (told by replaceFile) ends the change
+// changed. A replacement that fails ends the change
 // there, journal removed: the files after it keep their temporary files
 // for the caller to deal with; the outcome is that replacement's (with any
 // replacement not flushed before it). Only a killed run leaves the journal.

@@ -66,7 +66,7 @@ Outcome written(Outcome status, const std::string& dosName, std::string& error) 
       error = "cannot create a temporary file for " + dosName;
       break;
     case Happened::notReplaced:
-      // replaceFile has told the user where the finished text waits.
+      // The outcome names the file where the finished text waits.
       error = "cannot put " + dosName + " in place; the finished text is in " + kTempName;
       break;
     default:
@@ -100,7 +100,7 @@ DataSetNames dataSetNames(const std::string& base) {
   return n;
 }
 
-bool readDataSet(const DataSetNames& files, DataSet& set, std::string& error) {
+Outcome readDataSet(const DataSetNames& files, DataSet& set, std::string& error) {
   set = DataSet{};
   // The set's own headings and date format, as loadSettings takes them.
   Settings own;
@@ -120,13 +120,13 @@ bool readDataSet(const DataSetNames& files, DataSet& set, std::string& error) {
     readNames(*names, set.names);
   } else if (!absent(files.nameFile)) {
     error = "cannot open the name index " + files.nameFile;
-    return false;
+    return {Happened::noFile, files.nameFile};
   }
   if (auto people = platform::DosFile::open(files.personFile, "r")) {
     readRecords(*people, set.records);
   } else if (!absent(files.personFile)) {
     error = "cannot open the person file " + files.personFile;
-    return false;
+    return {Happened::noFile, files.personFile};
   }
   readBlocks(files.biographyFile, set.biographies);
   readBlocks(files.referenceFile, set.references);
@@ -135,7 +135,7 @@ bool readDataSet(const DataSetNames& files, DataSet& set, std::string& error) {
     while (readAddressLine(*f, a)) set.addresses.push_back(a);
   }
   set.bibliography = readBibliography(files.bibliographyFile);
-  return true;
+  return {};
 }
 
 bool dataSetExists(const DataSetNames& files) {
@@ -307,10 +307,10 @@ Outcome writeWholeFile(const std::string& dosName, const std::string& text, std:
   return writeThroughTemp(dosName, text, error, binary);
 }
 
-bool lineFieldCounts(const std::string& dosName, std::vector<int>& counts) {
+Outcome lineFieldCounts(const std::string& dosName, std::vector<int>& counts) {
   counts.clear();
   auto f = platform::DosFile::open(dosName, "r");
-  if (!f) return false;
+  if (!f) return {Happened::noFile, dosName};
   std::string scratch;
   int fields = 1;
   bool any = false;  // the line so far holds a character or a bar
@@ -326,7 +326,7 @@ bool lineFieldCounts(const std::string& dosName, std::vector<int>& counts) {
       any = false;
     } else {
       if (any) counts.push_back(fields);
-      return true;
+      return {};
     }
   }
 }

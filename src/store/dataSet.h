@@ -36,10 +36,10 @@ DataSetNames dataSetNames(const std::string& base);
 
 // Reads every file of the set; a missing .BIO, .REF or .ADR is an empty
 // file, and so are a missing name index and person file of a set that has
-// other files (a new set before its first save). False (error set) when
+// other files (a new set before its first save). noFile (error set) when
 // the set has no file at all, or the name index or the person file is
 // there and cannot be opened.
-bool readDataSet(const DataSetNames& files, DataSet& set, std::string& error);
+Outcome readDataSet(const DataSetNames& files, DataSet& set, std::string& error);
 
 // Whether any file of the set already exists (a new set must not replace one).
 bool dataSetExists(const DataSetNames& files);
@@ -82,7 +82,8 @@ Outcome writeWholeFile(const std::string& dosName, const std::string& text, std:
                        bool binary = false);
 
 // For each line of a data file, how many '|'-separated fields it holds
-// (an empty last line without a line end is not counted).
-bool lineFieldCounts(const std::string& dosName, std::vector<int>& counts);
+// (an empty last line without a line end is not counted). noFile when it
+// cannot be opened.
+Outcome lineFieldCounts(const std::string& dosName, std::vector<int>& counts);
 
 }  // namespace rw
