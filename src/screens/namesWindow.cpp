@@ -197,14 +197,10 @@ void saveEditedRows(NamesWindowState& w) {
   w.context.names.keepWrittenText(index);
   deletions.end(deletionsWhole && saved.ok());
   // The space check, the Ctrl+Z refusal and the replacement have their
-  // own words above; these have none.
-  if (saved == Happened::notCreated || saved == Happened::notWritten || saved == Happened::noFile) {
+  // own words above; the index's own temporary file and its read are said here.
+  if (!tellTempFileFailure(saved, "NAME.TMP") && saved == Happened::noFile) {
     // Standard output in text mode: line ends leave as CR LF.
-    stdoutPrint(saved == Happened::notWritten
-                    ? "\r\n\r\nTEMPORARY FILE CREATION ERROR!\r\n\r\nUNABLE TO WRITE NAME.TMP\r\n\r\n"
-                : saved == Happened::notCreated
-                    ? "\r\n\r\nTEMPORARY FILE CREATION ERROR!\r\n\r\nUNABLE TO CREATE NAME.TMP\r\n\r\n"
-                    : "\r\n\r\nUNABLE TO READ THE NAME INDEX\r\n\r\n");
+    stdoutPrint("\r\n\r\nUNABLE TO READ THE NAME INDEX\r\n\r\n");
     waitForEnter();
     stdoutPrint("\r\n\r\n");
   }

@@ -73,6 +73,15 @@ void tellOne(const Outcome& o) {
 
 }  // namespace
 
+bool tellTempFileFailure(const Outcome& outcome, std::string_view tempName) {
+  if (outcome != Happened::notCreated && outcome != Happened::notWritten) return false;
+  std::string what = outcome == Happened::notCreated ? "UNABLE TO CREATE " : "UNABLE TO WRITE ";
+  what += tempName;
+  what += "\n\n";
+  tellTempFileRefused(what);
+  return true;
+}
+
 void tellOutcome(const Outcome& outcome) {
   for (const Outcome& step : outcome.earlier) tellOutcome(step);
   tellOne(outcome);

@@ -4,6 +4,7 @@
 // at the moment the operation returns.
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "store/outcome.h"
 
@@ -21,5 +22,10 @@ struct NotDone {
 // tellOutcome, then notDone for a failure that is not a refusal: a
 // refusal's own alert says already that the file is as it was.
 void tellOutcome(const Outcome& outcome, const NotDone& notDone);
+
+// The space check's teletype alert for the caller's own temporary file
+// tempName, after notCreated ("UNABLE TO CREATE NAME.TMP") or notWritten
+// ("UNABLE TO WRITE NAME.TMP"). False, and nothing said, for any other.
+bool tellTempFileFailure(const Outcome& outcome, std::string_view tempName);
 
 }  // namespace rw
