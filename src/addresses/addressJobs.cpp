@@ -104,6 +104,7 @@ std::string bookWriteProblem(const Outcome& status) {
     case Happened::endMark:
       return f + " has data after an end mark (Ctrl+Z); it was left as it is";
     case Happened::noSpace:
+    case Happened::spaceUnknown:  // the space check refused all the same
       return "not enough disk space to rewrite " + f + "; nothing was changed";
     case Happened::notCreated:
       return "cannot create " + std::string(kAddressTempName) + "; nothing was changed";

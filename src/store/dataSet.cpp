@@ -60,6 +60,7 @@ Outcome written(Outcome status, const std::string& dosName, std::string& error) 
     case Happened::doneNotFlushed:
       return status;
     case Happened::noSpace:
+    case Happened::spaceUnknown:  // the space check refused all the same
       error = "cannot create a temporary file for " + dosName + ": not enough disk space";
       break;
     case Happened::notCreated:
