@@ -8,7 +8,7 @@
 #include "printing/documentPrinter.h"
 #include "printing/outputDestination.h"
 #include "printing/outputStream.h"
-#include "screens/outcomeTeller.h"
+#include "telling/outcomeTeller.h"
 #include "store/dataSet.h"
 #include "store/settings.h"
 #include "store/tempFiles.h"

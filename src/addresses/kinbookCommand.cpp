@@ -17,7 +17,7 @@
 #include "store/nameIndex.h"
 #include "store/setName.h"
 #include "store/settings.h"
-#include "screens/displaySettings.h"
+#include "telling/displaySettings.h"
 
 namespace rw::addresses {
 namespace {

@@ -14,7 +14,7 @@
 #include "addresses/addressJobs.h"
 #include "screens/dataSearch.h"
 #include "screens/namesWindow.h"
-#include "screens/outcomeTeller.h"
+#include "telling/outcomeTeller.h"
 #include "store/settings.h"
 #include "toolkit/boxes.h"
 #include "toolkit/colours.h"

@@ -14,7 +14,7 @@
 #include "screens/dataSearch.h"
 #include "screens/namesWindow.h"
 #include "screens/navigator.h"
-#include "screens/outcomeTeller.h"
+#include "telling/outcomeTeller.h"
 #include "store/editorText.h"
 #include "store/personEntries.h"
 #include "store/settings.h"

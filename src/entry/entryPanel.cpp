@@ -12,7 +12,7 @@
 #include "screens/linesPanel.h"
 #include "screens/namesWindow.h"
 #include "screens/navigator.h"
-#include "screens/outcomeTeller.h"
+#include "telling/outcomeTeller.h"
 #include "store/dataSetStart.h"
 #include "store/personEntries.h"
 #include "store/settings.h"

@@ -11,7 +11,7 @@
 #include "platform/console.h"
 #include "platform/video.h"
 #include "screens/dataSearch.h"
-#include "screens/outcomeTeller.h"
+#include "telling/outcomeTeller.h"
 #include "store/childParents.h"
 #include "toolkit/boxes.h"
 #include "toolkit/colours.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/dos.h"
-#include "screens/outcomeTeller.h"
+#include "telling/outcomeTeller.h"
 #include "store/nameIndex.h"
 #include "store/personFile.h"
 #include "store/settings.h"

@@ -8,7 +8,7 @@
 #include "platform/calendar.h"
 #include "platform/dosFile.h"
 #include "platform/programStart.h"
-#include "screens/outcomeTeller.h"
+#include "telling/outcomeTeller.h"
 #include "store/caseTwins.h"
 #include "store/changeJournal.h"
 #include "store/dataSet.h"

@@ -8,11 +8,11 @@
 #include "interchange/gedcomFile.h"
 #include "interchange/gedcomText.h"
 #include "interchange/setBackupJobs.h"
-#include "screens/outcomeTeller.h"
+#include "telling/outcomeTeller.h"
 #include "store/changeJournal.h"
 #include "store/setName.h"
 #include "store/settings.h"
-#include "screens/displaySettings.h"
+#include "telling/displaySettings.h"
 
 namespace rw::interchange {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "interchange/setJobStart.h"
 #include "platform/dosFile.h"
-#include "screens/outcomeTeller.h"
+#include "telling/outcomeTeller.h"
 #include "store/setBackup.h"
 
 namespace rw::interchange {

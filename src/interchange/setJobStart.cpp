@@ -2,7 +2,7 @@
 
 #include "platform/dos.h"
 #include "platform/fileSystem.h"
-#include "screens/outcomeTeller.h"
+#include "telling/outcomeTeller.h"
 #include "store/changeJournal.h"
 #include "store/packageFiles.h"
 

@@ -9,7 +9,7 @@
 #include "menu/setupScreen.h"
 #include "platform/console.h"
 #include "platform/dosFile.h"
-#include "screens/outcomeTeller.h"
+#include "telling/outcomeTeller.h"
 #include "store/changeJournal.h"
 #include "store/setName.h"
 #include "store/settings.h"
@@ -18,7 +18,7 @@
 #include "toolkit/consoleOutput.h"
 #include "toolkit/cursorShape.h"
 #include "toolkit/fieldEditor.h"
-#include "screens/displaySettings.h"
+#include "telling/displaySettings.h"
 
 namespace rw::menu {
 namespace {

@@ -12,7 +12,7 @@
 #include "store/settings.h"
 #include "toolkit/banner.h"
 #include "toolkit/boxes.h"
-#include "screens/displaySettings.h"
+#include "telling/displaySettings.h"
 
 namespace rw::menu {
 namespace {

@@ -11,7 +11,7 @@
 #include "menu/lockRefusal.h"
 #include "menu/screenDrawing.h"
 #include "printing/outputDestination.h"
-#include "screens/outcomeTeller.h"
+#include "telling/outcomeTeller.h"
 #include "store/dataSetLock.h"
 #include "store/setName.h"
 #include "toolkit/boxes.h"
@@ -19,7 +19,7 @@
 #include "toolkit/displayMode.h"
 #include "toolkit/fieldEditor.h"
 #include "toolkit/keyCodes.h"
-#include "screens/displaySettings.h"
+#include "telling/displaySettings.h"
 
 namespace rw::menu {
 namespace {

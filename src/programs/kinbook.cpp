@@ -10,13 +10,13 @@
 #include "platform/programGuard.h"
 #include "platform/programStart.h"
 #include "platform/terminalCheck.h"
-#include "screens/outcomeTeller.h"
+#include "telling/outcomeTeller.h"
 #include "store/changeJournal.h"
 #include "store/dataSetLock.h"
 #include "store/dataSetStart.h"
 #include "store/setName.h"
 #include "store/settings.h"
-#include "screens/displaySettings.h"
+#include "telling/displaySettings.h"
 
 namespace {
 // The commands are kinbook's own to check.

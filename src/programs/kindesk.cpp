@@ -14,10 +14,10 @@
 #include "platform/terminalCheck.h"
 #include "screens/dataSearch.h"
 #include "screens/interruptedChange.h"
-#include "screens/outcomeTeller.h"
+#include "telling/outcomeTeller.h"
 #include "store/dataSetStart.h"
 #include "store/settings.h"
-#include "screens/displaySettings.h"
+#include "telling/displaySettings.h"
 
 namespace {
 const rw::platform::ProgramInfo kKindesk{

@@ -9,13 +9,13 @@
 #include "platform/programGuard.h"
 #include "platform/programStart.h"
 #include "platform/terminalCheck.h"
-#include "screens/outcomeTeller.h"
+#include "telling/outcomeTeller.h"
 #include "store/changeJournal.h"
 #include "store/dataSetStart.h"
 #include "store/setName.h"
 #include "store/settings.h"
 #include "toolkit/boxes.h"
-#include "screens/displaySettings.h"
+#include "telling/displaySettings.h"
 
 namespace {
 // The commands are kinport's own to check.

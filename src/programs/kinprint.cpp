@@ -9,12 +9,12 @@
 #include "platform/terminalCheck.h"
 #include "reports/kinprintCommand.h"
 #include "reports/kinprintMenu.h"
-#include "screens/outcomeTeller.h"
+#include "telling/outcomeTeller.h"
 #include "store/changeJournal.h"
 #include "store/dataSetStart.h"
 #include "store/setName.h"
 #include "store/settings.h"
-#include "screens/displaySettings.h"
+#include "telling/displaySettings.h"
 
 namespace {
 // The reports and their options are kinprint's own to check.

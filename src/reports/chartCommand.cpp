@@ -11,7 +11,7 @@
 #include "reports/reportDocument.h"
 #include "store/dataSetLock.h"
 #include "store/settings.h"
-#include "screens/displaySettings.h"
+#include "telling/displaySettings.h"
 
 namespace rw::reports {
 namespace {

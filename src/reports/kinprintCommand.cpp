@@ -13,13 +13,13 @@
 #include "reports/chartCommand.h"
 #include "reports/reportDocument.h"
 #include "reports/reportPrinting.h"
-#include "screens/outcomeTeller.h"
+#include "telling/outcomeTeller.h"
 #include "store/dataSet.h"
 #include "store/dataSetLock.h"
 #include "store/dateReckoning.h"
 #include "store/setName.h"
 #include "store/settings.h"
-#include "screens/displaySettings.h"
+#include "telling/displaySettings.h"
 
 namespace rw::reports {
 namespace {

@@ -3,7 +3,7 @@
 #include "platform/dos.h"
 #include "printing/documentPrinter.h"
 #include "reports/reportDocument.h"
-#include "screens/outcomeTeller.h"
+#include "telling/outcomeTeller.h"
 #include "store/dataSet.h"
 #include "toolkit/fieldEditor.h"
 

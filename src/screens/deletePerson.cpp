@@ -3,7 +3,7 @@
 // here the user is told what failed.
 #include "screens/deletePerson.h"
 
-#include "screens/outcomeTeller.h"
+#include "telling/outcomeTeller.h"
 #include "store/personDeletion.h"
 #include "store/settings.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "screens/outcomeTeller.h"
+#include "telling/outcomeTeller.h"
 #include "store/settings.h"
 #include "toolkit/boxes.h"
 

@@ -12,7 +12,7 @@
 #include "screens/deletePerson.h"
 #include "screens/namesWindowParts.h"
 #include "screens/newName.h"
-#include "screens/outcomeTeller.h"
+#include "telling/outcomeTeller.h"
 #include "store/changeJournal.h"
 #include "store/nameIndex.h"
 #include "store/settings.h"

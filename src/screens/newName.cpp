@@ -1,6 +1,6 @@
 #include "screens/newName.h"
 
-#include "screens/outcomeTeller.h"
+#include "telling/outcomeTeller.h"
 
 namespace rw {
 

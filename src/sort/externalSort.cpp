@@ -17,7 +17,7 @@
 #include "sort/lineOrder.h"
 #include "sort/textStreams.h"
 #include "sort/workFiles.h"
-#include "screens/outcomeTeller.h"
+#include "telling/outcomeTeller.h"
 #include "store/tempFiles.h"
 
 namespace rw::sort {

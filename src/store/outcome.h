@@ -1,6 +1,6 @@
 // What a store operation did: the one way the store reports a failure (or
-// a success with a note). The store never draws; the screens hand an
-// outcome to the teller (screens/outcomeTeller.h), which says it in the
+// a success with a note). The store never draws; the screens and jobs hand
+// an outcome to the teller (telling/outcomeTeller.h), which says it in the
 // package's words.
 #pragma once
 #include <string>

@@ -39,7 +39,7 @@ struct SettingsLoad {
   bool refused() const { return !refusedBaseName.empty(); }
 };
 
-// The screens put the display in the mode it names (screens/displaySettings.h).
+// The screens put the display in the mode it names (telling/displaySettings.h).
 SettingsLoad loadSettings();
 
 // Which of the two files saveSettings wrote. Each is written through a

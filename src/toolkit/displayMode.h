@@ -1,5 +1,5 @@
-// Colour or monochrome. The toolkit is told which by the screens, which
-// read the configuration through the store (screens/displaySettings.h);
+// Colour or monochrome. The toolkit is told which by the programs, which
+// read the configuration through the store (telling/displaySettings.h);
 // until then it draws in colour.
 #pragma once
 #include <cstdint>

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/dosFile.h"
-#include "screens/outcomeTeller.h"
+#include "telling/outcomeTeller.h"
 #include "store/outcome.h"
 #include "store/tempFiles.h"
 

@@ -1,4 +1,4 @@
-#include "screens/displaySettings.h"
+#include "telling/displaySettings.h"
 
 #include "toolkit/displayMode.h"
 

@@ -1,4 +1,4 @@
-// The configuration as the screens use it: loaded by the store, and the
+// The configuration as the programs use it: loaded by the store, and the
 // display put in the mode it names (the store does not draw, so it cannot).
 #pragma once
 #include "store/settings.h"

@@ -1,4 +1,4 @@
-#include "screens/outcomeTeller.h"
+#include "telling/outcomeTeller.h"
 
 #include <gtest/gtest.h>
 
