@@ -403,7 +403,7 @@ TEST_F(NameIndexTest, AppendWithEmptyNameDoesNothing) {
 }
 
 TEST_F(NameIndexTest, AppendCreatesAMissingFileAndDropsATrailingCtrlZ) {
-  NameIndex names;  // no change count to raise: must not crash
+  NameIndex names;  // a fresh index over no file
   std::string number;
   ASSERT_EQ(test::toldCode(names.appendName("FIRST PERSON", number, "", "")), 1);
   EXPECT_EQ(number, "1");
