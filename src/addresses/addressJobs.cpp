@@ -8,10 +8,10 @@
 #include "printing/documentPrinter.h"
 #include "printing/outputDestination.h"
 #include "printing/outputStream.h"
-#include "telling/outcomeTeller.h"
 #include "store/dataSet.h"
 #include "store/settings.h"
 #include "store/tempFiles.h"
+#include "telling/outcomeTeller.h"
 
 namespace rw::addresses {
 namespace {

@@ -14,10 +14,10 @@
 #include "screens/dataSearch.h"
 #include "screens/namesWindow.h"
 #include "screens/navigator.h"
-#include "telling/outcomeTeller.h"
 #include "store/editorText.h"
 #include "store/personEntries.h"
 #include "store/settings.h"
+#include "telling/outcomeTeller.h"
 #include "toolkit/boxes.h"
 #include "toolkit/consoleOutput.h"
 #include "toolkit/cursorShape.h"
@@ -189,9 +189,8 @@ class Quillpad {
     for (;;) {
       for (int k = 0; k < kWindowLines; ++k) window_[k] = text_.line(top + k);
       showFormValues(table_, buffers_);
-      const KeyCode key =
-          navigateForm(names_, currentField_, table_, buffers_, current_, FormMode::leaveAtEdges, {}, &wrap,
-                       &changeCount_);
+      const KeyCode key = navigateForm(names_, currentField_, table_, buffers_, current_,
+                                       FormMode::leaveAtEdges, {}, &wrap, &changeCount_);
       for (int k = 0; k < kWindowLines; ++k) text_.line(top + k) = window_[k];
       current_ = currentField_;
       const int here = top + current_;
@@ -294,9 +293,8 @@ class Quillpad {
   // the screen.
   bool save(const EditTarget& t) {
     const std::vector<std::string> lines = text_.savedLines();
-    const Outcome result = !t.entries
-                                    ? saveEditorText(t.file, kTextFile, TextMargin::FiveSpaces, lines)
-                                    : rewritePersonEntries(t.file, kOthersFile, kTextFile, t.number, lines);
+    const Outcome result = !t.entries ? saveEditorText(t.file, kTextFile, TextMargin::FiveSpaces, lines)
+                                      : rewritePersonEntries(t.file, kOthersFile, kTextFile, t.number, lines);
     tellOutcome(result);
     if (result.ok()) {
       if (!lines.empty()) ++changeCount_;

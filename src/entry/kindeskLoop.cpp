@@ -59,7 +59,9 @@ class PersonFormLoop {
 
   // Saves unsaved changes. False when they could not be written: the person
   // then stays on the form and the key that asked for the save is dropped.
-  bool saveIfChanged() { return personChanged(desk_, state_) == 0 || savePerson(desk_) != SaveResult::notSaved; }
+  bool saveIfChanged() {
+    return personChanged(desk_, state_) == 0 || savePerson(desk_) != SaveResult::notSaved;
+  }
 
   void blankForm() {
     desk_.person.number.clear();

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "platform/dos.h"
-#include "telling/outcomeTeller.h"
 #include "store/nameIndex.h"
 #include "store/personFile.h"
 #include "store/settings.h"
+#include "telling/outcomeTeller.h"
 #include "toolkit/boxes.h"
 
 namespace rw {

@@ -8,7 +8,6 @@
 #include "platform/calendar.h"
 #include "platform/dosFile.h"
 #include "platform/programStart.h"
-#include "telling/outcomeTeller.h"
 #include "store/caseTwins.h"
 #include "store/changeJournal.h"
 #include "store/dataSet.h"
@@ -16,6 +15,7 @@
 #include "store/dataText.h"
 #include "store/dateReckoning.h"
 #include "store/settings.h"
+#include "telling/outcomeTeller.h"
 
 namespace rw::interchange {
 namespace {

@@ -8,11 +8,11 @@
 #include "interchange/gedcomFile.h"
 #include "interchange/gedcomText.h"
 #include "interchange/setBackupJobs.h"
-#include "telling/outcomeTeller.h"
 #include "store/changeJournal.h"
 #include "store/setName.h"
 #include "store/settings.h"
 #include "telling/displaySettings.h"
+#include "telling/outcomeTeller.h"
 
 namespace rw::interchange {
 namespace {

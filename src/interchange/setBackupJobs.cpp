@@ -2,8 +2,8 @@
 
 #include "interchange/setJobStart.h"
 #include "platform/dosFile.h"
-#include "telling/outcomeTeller.h"
 #include "store/setBackup.h"
+#include "telling/outcomeTeller.h"
 
 namespace rw::interchange {
 namespace {

@@ -2,9 +2,9 @@
 
 #include "platform/dos.h"
 #include "platform/fileSystem.h"
-#include "telling/outcomeTeller.h"
 #include "store/changeJournal.h"
 #include "store/packageFiles.h"
+#include "telling/outcomeTeller.h"
 
 namespace rw::interchange {
 

@@ -9,16 +9,16 @@
 #include "menu/setupScreen.h"
 #include "platform/console.h"
 #include "platform/dosFile.h"
-#include "telling/outcomeTeller.h"
 #include "store/changeJournal.h"
 #include "store/setName.h"
 #include "store/settings.h"
+#include "telling/displaySettings.h"
+#include "telling/outcomeTeller.h"
 #include "toolkit/banner.h"
 #include "toolkit/boxes.h"
 #include "toolkit/consoleOutput.h"
 #include "toolkit/cursorShape.h"
 #include "toolkit/fieldEditor.h"
-#include "telling/displaySettings.h"
 
 namespace rw::menu {
 namespace {

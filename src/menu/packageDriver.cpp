@@ -10,9 +10,9 @@
 #include "store/dataSetLock.h"
 #include "store/dataSetStart.h"
 #include "store/settings.h"
+#include "telling/displaySettings.h"
 #include "toolkit/banner.h"
 #include "toolkit/boxes.h"
-#include "telling/displaySettings.h"
 
 namespace rw::menu {
 namespace {

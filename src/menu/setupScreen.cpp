@@ -11,15 +11,15 @@
 #include "menu/lockRefusal.h"
 #include "menu/screenDrawing.h"
 #include "printing/outputDestination.h"
-#include "telling/outcomeTeller.h"
 #include "store/dataSetLock.h"
 #include "store/setName.h"
+#include "telling/displaySettings.h"
+#include "telling/outcomeTeller.h"
 #include "toolkit/boxes.h"
 #include "toolkit/consoleOutput.h"
 #include "toolkit/displayMode.h"
 #include "toolkit/fieldEditor.h"
 #include "toolkit/keyCodes.h"
-#include "telling/displaySettings.h"
 
 namespace rw::menu {
 namespace {

@@ -9,13 +9,13 @@
 #include "platform/programGuard.h"
 #include "platform/programStart.h"
 #include "platform/terminalCheck.h"
-#include "telling/outcomeTeller.h"
 #include "store/changeJournal.h"
 #include "store/dataSetStart.h"
 #include "store/setName.h"
 #include "store/settings.h"
-#include "toolkit/boxes.h"
 #include "telling/displaySettings.h"
+#include "telling/outcomeTeller.h"
+#include "toolkit/boxes.h"
 
 namespace {
 // The commands are kinport's own to check.
@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
       rw::platform::requireTerminal();
       // A setup save that a killed run left half done decides the current set.
       const rw::FinishedChange setup = rw::finishInterruptedSetup();
-    rw::tellOutcome(setup.told);
+      rw::tellOutcome(setup.told);
       if (const rw::SettingsLoad loaded = rw::loadDisplayedSettings(); loaded.refused()) {
         std::fprintf(stderr, "kinport: %s\n", rw::setNameRefusal(loaded.refusedBaseName).c_str());
         return rw::kRefusedStartStatus;

@@ -12,10 +12,10 @@
 #include "platform/programStart.h"
 #include "platform/terminalCheck.h"
 #include "screens/interruptedChange.h"
-#include "telling/outcomeTeller.h"
 #include "store/dataSetStart.h"
 #include "store/settings.h"
 #include "telling/displaySettings.h"
+#include "telling/outcomeTeller.h"
 
 namespace {
 const rw::platform::ProgramInfo kQuillpad{

@@ -7,9 +7,9 @@
 #include "platform/paperSize.h"
 #include "printing/outputDestination.h"
 #include "printing/outputStream.h"
-#include "store/dateReckoning.h"
 #include "reports/reportDocument.h"
 #include "store/dataSetLock.h"
+#include "store/dateReckoning.h"
 #include "store/settings.h"
 #include "telling/displaySettings.h"
 

@@ -5,7 +5,6 @@
 #include <optional>
 #include <string>
 
-#include "screens/interruptedChange.h"
 #include "platform/calendar.h"
 #include "platform/console.h"
 #include "platform/programStart.h"
@@ -13,13 +12,14 @@
 #include "reports/chartCommand.h"
 #include "reports/reportDocument.h"
 #include "reports/reportPrinting.h"
-#include "telling/outcomeTeller.h"
+#include "screens/interruptedChange.h"
 #include "store/dataSet.h"
 #include "store/dataSetLock.h"
 #include "store/dateReckoning.h"
 #include "store/setName.h"
 #include "store/settings.h"
 #include "telling/displaySettings.h"
+#include "telling/outcomeTeller.h"
 
 namespace rw::reports {
 namespace {

@@ -3,8 +3,8 @@
 #include "platform/dos.h"
 #include "printing/documentPrinter.h"
 #include "reports/reportDocument.h"
-#include "telling/outcomeTeller.h"
 #include "store/dataSet.h"
+#include "telling/outcomeTeller.h"
 #include "toolkit/fieldEditor.h"
 
 namespace rw::reports {

@@ -3,9 +3,9 @@
 // here the user is told what failed.
 #include "screens/deletePerson.h"
 
-#include "telling/outcomeTeller.h"
 #include "store/personDeletion.h"
 #include "store/settings.h"
+#include "telling/outcomeTeller.h"
 
 namespace rw {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "telling/outcomeTeller.h"
 #include "store/settings.h"
+#include "telling/outcomeTeller.h"
 #include "toolkit/boxes.h"
 
 namespace rw {

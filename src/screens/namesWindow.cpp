@@ -12,10 +12,10 @@
 #include "screens/deletePerson.h"
 #include "screens/namesWindowParts.h"
 #include "screens/newName.h"
-#include "telling/outcomeTeller.h"
 #include "store/changeJournal.h"
 #include "store/nameIndex.h"
 #include "store/settings.h"
+#include "telling/outcomeTeller.h"
 #include "toolkit/boxes.h"
 #include "toolkit/colours.h"
 #include "toolkit/consoleOutput.h"
@@ -159,39 +159,41 @@ void saveEditedRows(NamesWindowState& w) {
   PendingDeletions deletions(settings().baseName);
   bool deletionsWhole = true;
   WrittenText index;
-  Outcome saved = rewriteNameIndex([&](NameEntry& entry, const NameLineRead& read) {
-    if (read.kind != NameLine::entry || read.fields < 2 || entry.number.empty()) return LineEdit::keep;
-    ListRow* shown = nullptr;
-    for (ListRow& row : w.rows) {
-      if (!row.number.empty() && row.number == entry.number) {
-        shown = &row;
-        break;
-      }
-    }
-    // A row shown but not edited keeps its line as it stands.
-    if (!shown || (shown->name == shown->loadedName && shown->birthDate == shown->loadedBirthDate &&
-                   shown->group == shown->loadedGroup))
-      return LineEdit::keep;
-    if (!shown->name.empty()) {
-      entry = {shown->name, shown->number, shown->birthDate, shown->group};
-      return LineEdit::rewrite;
-    }
-    // Not recorded: the person stays, whole.
-    const Outcome recorded = deletions.add(shown->number);
-    tellOutcome(recorded);
-    if (!recorded) {
-      deletionsWhole = false;
-      return LineEdit::keep;
-    }
-    // A blanked name deletes the person; the form must not keep showing them.
-    if (w.context.formNumber && shown->number == *w.context.formNumber) {
-      if (w.context.formName) w.context.formName->clear();
-      w.context.formNumber->clear();
-    }
-    if (deletePerson(w.context.persons, shown->number) != 0) deletionsWhole = false;
-    shown->number.clear();
-    return LineEdit::drop;
-  }, &index);
+  Outcome saved = rewriteNameIndex(
+      [&](NameEntry& entry, const NameLineRead& read) {
+        if (read.kind != NameLine::entry || read.fields < 2 || entry.number.empty()) return LineEdit::keep;
+        ListRow* shown = nullptr;
+        for (ListRow& row : w.rows) {
+          if (!row.number.empty() && row.number == entry.number) {
+            shown = &row;
+            break;
+          }
+        }
+        // A row shown but not edited keeps its line as it stands.
+        if (!shown || (shown->name == shown->loadedName && shown->birthDate == shown->loadedBirthDate &&
+                       shown->group == shown->loadedGroup))
+          return LineEdit::keep;
+        if (!shown->name.empty()) {
+          entry = {shown->name, shown->number, shown->birthDate, shown->group};
+          return LineEdit::rewrite;
+        }
+        // Not recorded: the person stays, whole.
+        const Outcome recorded = deletions.add(shown->number);
+        tellOutcome(recorded);
+        if (!recorded) {
+          deletionsWhole = false;
+          return LineEdit::keep;
+        }
+        // A blanked name deletes the person; the form must not keep showing them.
+        if (w.context.formNumber && shown->number == *w.context.formNumber) {
+          if (w.context.formName) w.context.formName->clear();
+          w.context.formNumber->clear();
+        }
+        if (deletePerson(w.context.persons, shown->number) != 0) deletionsWhole = false;
+        shown->number.clear();
+        return LineEdit::drop;
+      },
+      &index);
   tellOutcome(saved);
   // The name cache takes the new index, as a load of the file would give it.
   w.context.names.keepWrittenText(index);

@@ -53,9 +53,9 @@ std::vector<std::string> watchedValues(const WatchedPairs& watched) {
 
 // Offers the next free number to a name the index does not know. Returns
 // true when the user took it and the name index now holds the new entry.
-bool offerNewPerson(NameIndex& names, std::uint16_t* changeCount, const FieldSpec& nameSpec, const FieldSpec& numberSpec,
-                    std::string& name, std::string& number, std::string& nameBuffer,
-                    std::string& numberBuffer) {
+bool offerNewPerson(NameIndex& names, std::uint16_t* changeCount, const FieldSpec& nameSpec,
+                    const FieldSpec& numberSpec, std::string& name, std::string& number,
+                    std::string& nameBuffer, std::string& numberBuffer) {
   const std::uint16_t next = names.nextPersonNumber();
   if (next == 0) {
     alertBox(name, "", "NO NUMBER LEFT!", "Every number from 1 to 9999 is taken", AlertWait::ThreeSeconds);
@@ -145,8 +145,8 @@ int checkNamePair(NameIndex& names, std::string& name, std::string& number) {
 }
 
 KeyCode navigateForm(NameIndex& names, int& currentField, const FieldTable& table,
-                     const FieldBuffers& buffers, int start, FormMode mode,
-                     const WatchedPairs& watchedPairs, LineWrap* wrap, std::uint16_t* changeCount) {
+                     const FieldBuffers& buffers, int start, FormMode mode, const WatchedPairs& watchedPairs,
+                     LineWrap* wrap, std::uint16_t* changeCount) {
   const int count = entryCount(table, buffers);
   if (count == 0) return key::Esc;
   const bool leaveAtEdges = mode == FormMode::leaveAtEdges;

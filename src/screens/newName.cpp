@@ -4,8 +4,8 @@
 
 namespace rw {
 
-Outcome addNewName(NameIndex& names, const std::string& name, std::string& number, const std::string& birthDate,
-                   const std::string& group, std::uint16_t* changeCount) {
+Outcome addNewName(NameIndex& names, const std::string& name, std::string& number,
+                   const std::string& birthDate, const std::string& group, std::uint16_t* changeCount) {
   Outcome added = names.appendName(name, number, birthDate, group);
   tellOutcome(added);
   // An empty name adds nothing, and is no change.

@@ -10,7 +10,7 @@ namespace rw {
 
 // NameIndex::appendName, its failure told to the user, and changeCount
 // (when given) raised once for a name that went into the index.
-Outcome addNewName(NameIndex& names, const std::string& name, std::string& number, const std::string& birthDate,
-                   const std::string& group, std::uint16_t* changeCount);
+Outcome addNewName(NameIndex& names, const std::string& name, std::string& number,
+                   const std::string& birthDate, const std::string& group, std::uint16_t* changeCount);
 
 }  // namespace rw

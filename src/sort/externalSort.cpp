@@ -17,8 +17,8 @@
 #include "sort/lineOrder.h"
 #include "sort/textStreams.h"
 #include "sort/workFiles.h"
-#include "telling/outcomeTeller.h"
 #include "store/tempFiles.h"
+#include "telling/outcomeTeller.h"
 
 namespace rw::sort {
 

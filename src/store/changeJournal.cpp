@@ -173,7 +173,7 @@ bool readChangeJournal(const std::string& journalName, ChangeJournal& journal) {
 void removeChangeJournal(const std::string& journalName) { removeIfThere(journalName); }
 
 Outcome replaceTogether(const std::string& journalName, const std::string& title,
-                            const std::vector<Replacement>& replacements) {
+                        const std::vector<Replacement>& replacements) {
   ChangeJournal journal;
   journal.title = title;
   for (const Replacement& r : replacements) {

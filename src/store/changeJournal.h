@@ -68,7 +68,7 @@ struct Replacement {
 // for the caller to deal with; the outcome is that replacement's (with any
 // replacement not flushed before it). Only a killed run leaves the journal.
 Outcome replaceTogether(const std::string& journalName, const std::string& title,
-                            const std::vector<Replacement>& replacements);
+                        const std::vector<Replacement>& replacements);
 
 // The journal of the deletions of one save in the names window. Each
 // number is recorded before any file of its person changes; the journal

@@ -78,7 +78,7 @@ Outcome written(Outcome status, const std::string& dosName, std::string& error) 
 }
 
 Outcome writeThroughTemp(const std::string& dosName, const std::string& text, std::string& error,
-                      bool binary = false) {
+                         bool binary = false) {
   return written(replaceContent(kTempName, dosName, text, binary), dosName, error);
 }
 
@@ -237,7 +237,7 @@ Outcome writeNewDataSet(const DataSetNames& files, const DataSet& set, const std
   w.then(replaceTogether(setJournalName(files.base), kImportTitle + files.base, together));
   if (w.ok()) return w;
   error = w == Happened::notReplaced ? "cannot put the new files in place"
-                                        : "cannot write the journal " + setJournalName(files.base);
+                                     : "cannot write the journal " + setJournalName(files.base);
   // None of the set's files was here before this import (it holds the lock
   // and found none): those already in place go again.
   for (const std::string* name : newSetFiles(files, withBibliography)) removeIfThere(*name);
@@ -271,7 +271,7 @@ Outcome writeNewSetFiles(const DataSetNames& files, const std::vector<SetFileByt
   w.then(replaceTogether(setJournalName(files.base), title, together));
   if (w.ok()) return w;
   error = w == Happened::notReplaced ? "cannot put the new files in place"
-                                        : "cannot write the journal " + setJournalName(files.base);
+                                     : "cannot write the journal " + setJournalName(files.base);
   // The caller found none of these files here: those already in place go again.
   removeAll();
   return w;

@@ -6,11 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "store/outcome.h"
-
 #include "store/addressBook.h"
 #include "store/entryFiles.h"
 #include "store/nameIndex.h"
+#include "store/outcome.h"
 #include "store/personFile.h"
 
 namespace rw {

@@ -128,7 +128,8 @@ int keepWrittenText(FileCache& cache, WrittenText& written, IndexRule rule, Inde
     cache.release();
     return 0;
   }
-  if (!written.appended) return keepCacheText(cache, written.content, written.binary, rule, build).ok() ? 1 : 0;
+  if (!written.appended)
+    return keepCacheText(cache, written.content, written.binary, rule, build).ok() ? 1 : 0;
   // The file is the text held plus the tail only when the text is exactly
   // the file's bytes read back: no control byte in it (a lone CR would
   // read differently once a line end follows), and no NUL or Ctrl+Z in the

@@ -53,8 +53,7 @@ Outcome mayRewrite(const std::string& dosName, const FileCache& text);
 // noFile when it cannot be opened. Refused as mayRewrite refuses. written,
 // when given, is handed the text that went on the end (its leading line
 // end included).
-Outcome appendDataLine(const std::string& dosName, const std::string& line,
-                           WrittenText* written = nullptr);
+Outcome appendDataLine(const std::string& dosName, const std::string& line, WrittenText* written = nullptr);
 
 // The new content of dataFile, written into tempName and put in its place:
 // the space check, the temporary file (text mode, or binary for content
@@ -62,15 +61,15 @@ Outcome appendDataLine(const std::string& dosName, const std::string& line,
 // was. The temporary file is gone, except after notReplaced with keptIn:
 // the finished file then stays under its name with the new content (the
 // next writer's createFreshFile removes it).
-Outcome replaceContent(const std::string& tempName, const std::string& dataFile,
-                           const std::string& content, bool binary = false);
+Outcome replaceContent(const std::string& tempName, const std::string& dataFile, const std::string& content,
+                       bool binary = false);
 // The same, handing content to written (when given) once the file holds it.
 Outcome replaceContent(const std::string& tempName, const std::string& dataFile, std::string&& content,
-                           bool binary, WrittenText* written);
+                       bool binary, WrittenText* written);
 // replaceContent's first half: the space check and tempName written whole
 // and closed, for a change that puts several files in place together
 // (replaceTogether). On failure no temporary file is left.
-Outcome prepareContent(const std::string& tempName, const std::string& dataFile,
-                           const std::string& content, bool binary = false);
+Outcome prepareContent(const std::string& tempName, const std::string& dataFile, const std::string& content,
+                       bool binary = false);
 
 }  // namespace rw

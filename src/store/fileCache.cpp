@@ -109,7 +109,8 @@ Outcome loadCacheText(FileCache& cache, const std::string& dosName) {
 
 namespace {
 
-Outcome loadText(FileCache& cache, const std::string& dosName, IndexRule rule, IndexBuild* build, bool limited) {
+Outcome loadText(FileCache& cache, const std::string& dosName, IndexRule rule, IndexBuild* build,
+                 bool limited) {
   cache.release();
   // Read raw in bulk and apply the text-mode rules here: a character at a
   // time through the text-mode reader costs many times a plain read.
@@ -120,7 +121,8 @@ Outcome loadText(FileCache& cache, const std::string& dosName, IndexRule rule, I
   if (length < 0) return unread;
   const std::size_t blockSize = static_cast<std::size_t>(length) + 1;
   const CacheLimits& limits = cacheLimits();
-  if (limited && limits.maxTextBytes != 0 && blockSize > limits.maxTextBytes) return {Happened::notCached, dosName};
+  if (limited && limits.maxTextBytes != 0 && blockSize > limits.maxTextBytes)
+    return {Happened::notCached, dosName};
 
   IndexBuild scratch;
   IndexBuild& built = build ? *build : scratch;
@@ -144,7 +146,8 @@ Outcome loadWholeText(FileCache& cache, const std::string& dosName) {
   return loadText(cache, dosName, IndexRule::none, nullptr, false);
 }
 
-Outcome keepCacheText(FileCache& cache, std::string_view content, bool binary, IndexRule rule, IndexBuild* build) {
+Outcome keepCacheText(FileCache& cache, std::string_view content, bool binary, IndexRule rule,
+                      IndexBuild* build) {
   cache.release();
   // Text-mode content holds plain newlines, which the file holds as CR LF.
   // The loader reads it as it stands unless a CR would pair with one of

@@ -74,7 +74,8 @@ struct IndexBuild {
 // start of the last record whose number field reads as n; a number below 0
 // or from 10000 up leaves the cache without an index. Without an index
 // allowed, or with rule none, this is the plain loader above.
-Outcome loadCacheText(FileCache& cache, const std::string& dosName, IndexRule rule, IndexBuild* build = nullptr);
+Outcome loadCacheText(FileCache& cache, const std::string& dosName, IndexRule rule,
+                      IndexBuild* build = nullptr);
 // The cache as loadCacheText(cache, name, rule, build) would leave it from
 // a file that holds content, as a writer just put it there: content is the
 // text written in text mode (each newline on the disk as CR LF) or, with
@@ -82,7 +83,7 @@ Outcome loadCacheText(FileCache& cache, const std::string& dosName, IndexRule ru
 // next lookup sees it without reading the file again. Unless done (then
 // notCached) the cache is left released, as when the file cannot be loaded.
 Outcome keepCacheText(FileCache& cache, std::string_view content, bool binary, IndexRule rule,
-                  IndexBuild* build = nullptr);
+                      IndexBuild* build = nullptr);
 // Gives the cache a zeroed index when cacheLimits() allows one. False when not.
 bool allocateCacheIndex(FileCache& cache);
 // The integer a number field stands for: leading blanks, an optional sign

@@ -28,11 +28,11 @@ using NameLineEditor = std::function<LineEdit(NameEntry& entry, const NameLineRe
 Outcome rewriteNameIndex(const NameLineEditor& edit, WrittenText* written = nullptr);
 // The same on the name index nameFile.
 Outcome rewriteNameIndex(const std::string& nameFile, const NameLineEditor& edit,
-                             WrittenText* written = nullptr);
+                         WrittenText* written = nullptr);
 // A saved person's birth date into every entry of number; each other entry
 // is written as its four fields, blank lines stay.
 Outcome setIndexBirthDate(const std::string& number, const std::string& birthDate,
-                              WrittenText* written = nullptr);
+                          WrittenText* written = nullptr);
 
 // Owns the name cache over settings().nameFile and the values the lookups leave.
 class NameIndex {
@@ -49,7 +49,7 @@ class NameIndex {
   // number is empty and the index is as it was: numbersTaken, a refusal of
   // the rewrite, or nameNotAdded.
   Outcome appendName(const std::string& name, std::string& number, const std::string& birthDate,
-                 const std::string& group);
+                     const std::string& group);
   // The highest number from 1 to 9999 in use plus one; past 9999 the lowest
   // free one; 0 when every number is taken.
   std::uint16_t nextPersonNumber();

@@ -143,7 +143,7 @@ std::string cutAddressLines(const std::string& bytes, const std::string& number)
 
 // One file: missing when there is none, else its new content put in place.
 Outcome rewriteBytes(const std::string& dataFile, const std::function<std::string(const std::string&)>& cut,
-                         WrittenText* written = nullptr) {
+                     WrittenText* written = nullptr) {
   std::string bytes;
   if (!readWholeFile(dataFile, bytes)) return {Happened::noFile, dataFile};
   return replaceContent(kTempName, dataFile, cut(bytes), true, written);

@@ -16,13 +16,13 @@ extern const char* const kDeletionTempName;  // DELETE1.TMP
 // is cut from every other line, a spouse slot losing its place and date too.
 // written, when given, is handed the file's new bytes.
 Outcome removePersonRecords(const std::string& number, const std::string& personFile = settings().personFile,
-                                WrittenText* written = nullptr);
+                            WrittenText* written = nullptr);
 // .BIO or .REF: the person's entry blocks are cut out whole, from the
 // opening bar to the line end after the closing bar; the empty line that
 // stood before a block stays.
 Outcome removeEntryBlocks(const std::string& entryFile, const std::string& number);
 // .ADR: every address line of the person goes.
 Outcome removeAddressLines(const std::string& number,
-                               const std::string& addressFile = settings().addressFile);
+                           const std::string& addressFile = settings().addressFile);
 
 }  // namespace rw

@@ -321,7 +321,7 @@ Outcome appendPersonRecord(const std::string& line, WrittenText* written) {
 }
 
 Outcome replacePersonRecord(const std::string& number, const std::string& line, WrittenText* written,
-                                FileCache* current) {
+                            FileCache* current) {
   const std::string& dataFile = settings().personFile;
   FileCache own;
   FileCache& text = current && current->loaded() ? *current : own;

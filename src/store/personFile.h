@@ -41,7 +41,7 @@ Outcome appendPersonRecord(const std::string& line, WrittenText* written = nullp
 // when the file cannot be read (nothing is written then). current, when
 // given and loaded, is the file's text already and is read instead of it.
 Outcome replacePersonRecord(const std::string& number, const std::string& line,
-                                WrittenText* written = nullptr, FileCache* current = nullptr);
+                            WrittenText* written = nullptr, FileCache* current = nullptr);
 
 // Owns the person cache over settings().personFile.
 class PersonFile {

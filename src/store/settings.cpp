@@ -26,7 +26,6 @@ void toUpper(std::string& s) {
 
 void writeLine(platform::DosFile& f, const std::string& value) { f.printf("%s\n", value.c_str()); }
 
-
 // Writes a settings file whole into its temporary file. False when that
 // failed (told says why; a file that is written but not closed whole is
 // said as a failed replacement) and no temporary file is left.

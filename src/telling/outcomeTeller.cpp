@@ -63,10 +63,12 @@ void tellOne(const Outcome& o) {
                o.keptIn.empty() ? std::string() : "THE NEW TEXT IS IN " + o.keptIn, AlertWait::ThreeSeconds);
       break;
     case Happened::numbersTaken:
-      alertBox(o.subject, "", "NAME NOT ADDED!", "Every number from 1 to 9999 is taken", AlertWait::ThreeSeconds);
+      alertBox(o.subject, "", "NAME NOT ADDED!", "Every number from 1 to 9999 is taken",
+               AlertWait::ThreeSeconds);
       break;
     case Happened::nameNotAdded:
-      alertBox(o.subject, "", "NAME NOT ADDED!", "The name index could not be written", AlertWait::ThreeSeconds);
+      alertBox(o.subject, "", "NAME NOT ADDED!", "The name index could not be written",
+               AlertWait::ThreeSeconds);
       break;
   }
 }

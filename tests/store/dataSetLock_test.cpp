@@ -8,9 +8,9 @@
 #include "platform/console.h"
 #include "store/dataText.h"
 #include "store/tempFiles.h"
-#include "support/toldOutcome.h"
 #include "support/settingsFixture.h"
 #include "support/testPlatform.h"
+#include "support/toldOutcome.h"
 #include "support/watchingKeyboard.h"
 
 namespace rw {
@@ -233,7 +233,8 @@ TEST(DataSetLock, ALockFileThatAnotherProgramTookStopsTheWrites) {
   EXPECT_FALSE(tp.fileExists("GEN.TMP"));
   EXPECT_NE(alert.find("IS NOW HELD BY ANOTHER PROGRAM"), std::string::npos) << alert;
   tp.writeFile("SAMPLE.NAM", "A|1||\r\n");
-  EXPECT_EQ(test::told(appendDataLine("SAMPLE.NAM", "B|2||")), Happened::lockLost) << "appends are writes too";
+  EXPECT_EQ(test::told(appendDataLine("SAMPLE.NAM", "B|2||")), Happened::lockLost)
+      << "appends are writes too";
   EXPECT_EQ(tp.readFile("SAMPLE.NAM"), "A|1||\r\n");
   EXPECT_FALSE(keys.pending());
   platform::installKeyboard(&tp.keys);

@@ -4,8 +4,8 @@
 
 #include <tuple>
 
-#include "store/storeTestSupport.h"
 #include "screens/newName.h"
+#include "store/storeTestSupport.h"
 #include "support/toldOutcome.h"
 
 namespace rw::test {

@@ -154,8 +154,7 @@ TEST_F(PersonEntriesTest, ASaveWithoutTheOtherPersonsCopyWritesNothing) {
   tp.writeFile("SAMPLE.REF", kThreeBlocks);
   ASSERT_TRUE(extract("12"));
   tp.dos.remove("EDIT.TMP");
-  EXPECT_EQ(rewritePersonEntries("SAMPLE.REF", "EDIT.TMP", "EDIT1.TMP", "12", {"new"}),
-            Happened::notWritten);
+  EXPECT_EQ(rewritePersonEntries("SAMPLE.REF", "EDIT.TMP", "EDIT1.TMP", "12", {"new"}), Happened::notWritten);
   EXPECT_EQ(tp.readFile("SAMPLE.REF"), kThreeBlocks);
 }
 

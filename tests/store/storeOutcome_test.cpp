@@ -42,9 +42,7 @@ class StoreOutcomeTest : public ::testing::Test {
     EXPECT_EQ(tp.clock.pauses, 0) << "the store paused";
     return o;
   }
-  Outcome rewriteIndex() {
-    return replaceContent("NAME.TMP", "SAMPLE.NAM", std::string("JONES ANN|13||\n"));
-  }
+  Outcome rewriteIndex() { return replaceContent("NAME.TMP", "SAMPLE.NAM", std::string("JONES ANN|13||\n")); }
 
   test::TestPlatform tp;
 };
@@ -93,8 +91,9 @@ TEST_F(StoreOutcomeTest, AFolderThatCannotBeFlushedIsDoneWithANote) {
 }
 
 TEST_F(StoreOutcomeTest, ACtrlZInsideTheFileIsEndMarkAtItsByte) {
-  tp.writeFile("SAMPLE.NAM", "A|1||\r\n\x1a"
-                             "B|2||\r\n");
+  tp.writeFile("SAMPLE.NAM",
+               "A|1||\r\n\x1a"
+               "B|2||\r\n");
   const Outcome o = untold([&] { return appendDataLine("SAMPLE.NAM", "C|3||"); });
   EXPECT_EQ(o.what, Happened::endMark);
   EXPECT_EQ(o.at, 7);

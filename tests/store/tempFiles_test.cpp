@@ -19,9 +19,9 @@
 #include "store/personDeletion.h"
 #include "store/personFile.h"
 #include "store/settings.h"
-#include "support/toldOutcome.h"
 #include "support/settingsFixture.h"
 #include "support/testPlatform.h"
+#include "support/toldOutcome.h"
 
 namespace rw {
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "platform/dosFile.h"
-#include "telling/outcomeTeller.h"
 #include "store/outcome.h"
 #include "store/tempFiles.h"
+#include "telling/outcomeTeller.h"
 
 namespace rw::test {
 
@@ -22,7 +22,8 @@ inline int toldCode(const Outcome& outcome) { return code(told(outcome)); }
 // Told; 0 when the space check passed, -1 when not.
 inline int toldSpace(const Outcome& outcome) { return told(outcome).ok() ? 0 : -1; }
 // createTempFile, its refusal told.
-inline std::unique_ptr<platform::DosFile> toldTempFile(const std::string& tempName, const std::string& dataFile) {
+inline std::unique_ptr<platform::DosFile> toldTempFile(const std::string& tempName,
+                                                       const std::string& dataFile) {
   Outcome outcome;
   auto file = createTempFile(tempName, dataFile, outcome);
   tellOutcome(outcome);

@@ -67,29 +67,46 @@ TEST_F(OutcomeTellerTest, EachOutcomeHasItsAlertAndItsWait) {
   };
   const Case cases[] = {
       {Happened::doneNotFlushed,
-       {"FILE SAVED,", "SAMPLE.NAM", "BUT NOT FLUSHED TO THE DISK:", "Input/output error"}, 3000, 0},
+       {"FILE SAVED,", "SAMPLE.NAM", "BUT NOT FLUSHED TO THE DISK:", "Input/output error"},
+       3000,
+       0},
       {Happened::lockLost,
        {"THE DATA FILE SET'S LOCK FILE", "IS NOW HELD BY ANOTHER PROGRAM:", "SAMPLE.NAM IS UNCHANGED",
         "LEAVE AND START AGAIN"},
-       0, 1},
+       0,
+       1},
       {Happened::endMark,
-       {"FILE NOT CHANGED!", "SAMPLE.NAM", "It holds a Ctrl+Z at byte 1234", "with more data after it"}, 3000, 0},
-      {Happened::noSpace, {"TEMPORARY FILE CREATION ERROR!", "NOT ENOUGH DISK SPACE!", "Press <ENTER> to continue"},
-       0, 1},
-      {Happened::spaceUnknown,
-       {"TEMPORARY FILE CREATION ERROR!", "UNABLE TO READ DISK FREE SPACE", "Press <ENTER> to continue"}, 0, 1},
-      {Happened::notReplaced,
-       {"FILE REPLACEMENT ERROR!", "SAMPLE.NAM", "THE OLD FILE IS UNCHANGED", "THE NEW TEXT IS IN NAME.TMP"}, 3000,
+       {"FILE NOT CHANGED!", "SAMPLE.NAM", "It holds a Ctrl+Z at byte 1234", "with more data after it"},
+       3000,
        0},
-      {Happened::numbersTaken, {"SMITH JOHN", "NAME NOT ADDED!", "Every number from 1 to 9999 is taken"}, 3000, 0},
-      {Happened::nameNotAdded, {"SMITH JOHN", "NAME NOT ADDED!", "The name index could not be written"}, 3000, 0},
+      {Happened::noSpace,
+       {"TEMPORARY FILE CREATION ERROR!", "NOT ENOUGH DISK SPACE!", "Press <ENTER> to continue"},
+       0,
+       1},
+      {Happened::spaceUnknown,
+       {"TEMPORARY FILE CREATION ERROR!", "UNABLE TO READ DISK FREE SPACE", "Press <ENTER> to continue"},
+       0,
+       1},
+      {Happened::notReplaced,
+       {"FILE REPLACEMENT ERROR!", "SAMPLE.NAM", "THE OLD FILE IS UNCHANGED", "THE NEW TEXT IS IN NAME.TMP"},
+       3000,
+       0},
+      {Happened::numbersTaken,
+       {"SMITH JOHN", "NAME NOT ADDED!", "Every number from 1 to 9999 is taken"},
+       3000,
+       0},
+      {Happened::nameNotAdded,
+       {"SMITH JOHN", "NAME NOT ADDED!", "The name index could not be written"},
+       3000,
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.what));
     keys.enter();
     const Seen s = tell(outcome(c.what, "SAMPLE.NAM"));
     ASSERT_EQ(s.screens.size(), 1u) << "one wait for one alert";
-    for (const std::string& line : c.lines) EXPECT_NE(s.screens[0].find(line), std::string::npos) << line << "\n" << s.screens[0];
+    for (const std::string& line : c.lines)
+      EXPECT_NE(s.screens[0].find(line), std::string::npos) << line << "\n" << s.screens[0];
     EXPECT_EQ(s.sleptMs, c.sleptMs);
     EXPECT_EQ(s.keysRead, c.keysRead);
     while (keys.pending()) keys.readEvent();
@@ -151,7 +168,8 @@ TEST_F(OutcomeTellerTest, TheCallersAlertFollowsFailuresButNotRefusals) {
     seen = {};
     tellOutcome(outcome(c.what, "SAMPLE.GEN"), notDone);
     ASSERT_EQ(seen.screens.size(), c.alerts);
-    const bool shown = !seen.screens.empty() && seen.screens.back().find("PERSON NOT SAVED!") != std::string::npos;
+    const bool shown =
+        !seen.screens.empty() && seen.screens.back().find("PERSON NOT SAVED!") != std::string::npos;
     EXPECT_EQ(shown, c.callers);
     while (keys.pending()) keys.readEvent();
   }
