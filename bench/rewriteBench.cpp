@@ -46,7 +46,8 @@ double lastReplaceMs = 0;
 bool rewrite(const std::string& dataFile) {
   auto in = rw::platform::DosFile::open(dataFile, "r");
   if (!in) return false;
-  auto out = rw::createTempFile("GEN.TMP", dataFile);
+  rw::Outcome made;
+  auto out = rw::createTempFile("GEN.TMP", dataFile, made);
   if (!out) return false;
   // A line is put together and written whole, as the writers do.
   std::string field, line;
@@ -69,7 +70,7 @@ bool rewrite(const std::string& dataFile) {
   if (!out->close()) return false;
   out.reset();
   auto t0 = Clock::now();
-  bool replaced = rw::replaceFile("GEN.TMP", dataFile) == 1;
+  bool replaced = rw::replaceFile("GEN.TMP", dataFile).ok();
   lastReplaceMs = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
   return replaced;
 }
@@ -103,7 +104,7 @@ int main(int argc, char** argv) {
   for (int r = -2; r < rounds; ++r) {  // two rounds to warm the caches
     double a = timeMs([] { return rewrite("BIG.GEN"); }, ok);
     double s =
-        timeMs([&] { return rw::replacePersonRecord(lastNumber, lastLine) == rw::WriteStatus::done; }, ok);
+        timeMs([&] { return rw::replacePersonRecord(lastNumber, lastLine) == rw::Happened::done; }, ok);
     double b = timeMs([] { return rw::bench::copyWithCp("BIG.GEN", "COPY.GEN", false); }, ok);
     double c = timeMs([] { return rw::bench::copyWithCp("BIG.GEN", "COPY2.GEN", true); }, ok);
     if (r < 0) continue;

@@ -238,8 +238,8 @@ int main(int argc, char** argv) {
   addRow("  both texts alone, no index, cold",
          pairedPerCall(
              [&] {
-               sink = static_cast<std::size_t>(rw::loadCacheText(textOnly, "BIG.GEN") +
-                                               rw::loadCacheText(textOnly, "BIG.NAM"));
+               sink = static_cast<std::size_t>(rw::loadCacheText(textOnly, "BIG.GEN").ok() +
+                                               rw::loadCacheText(textOnly, "BIG.NAM").ok());
              },
              freadBoth, 40),
          "-");

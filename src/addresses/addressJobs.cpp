@@ -11,6 +11,7 @@
 #include "store/dataSet.h"
 #include "store/settings.h"
 #include "store/tempFiles.h"
+#include "telling/outcomeTeller.h"
 
 namespace rw::addresses {
 namespace {
@@ -93,18 +94,21 @@ bool loadBook(LoadedBook& loaded, std::string& problem) {
   return true;
 }
 
-std::string bookWriteProblem(WriteStatus status) {
+std::string bookWriteProblem(const Outcome& status) {
   const std::string& f = settings().addressFile;
-  switch (status) {
-    case WriteStatus::done:
+  switch (status.what) {
+    case Happened::done:
+    case Happened::doneNotFlushed:
       return {};
-    case WriteStatus::refused:
+    case Happened::lockLost:
+    case Happened::endMark:
       return f + " has data after an end mark (Ctrl+Z); it was left as it is";
-    case WriteStatus::noSpace:
+    case Happened::noSpace:
+    case Happened::spaceUnknown:  // the space check refused all the same
       return "not enough disk space to rewrite " + f + "; nothing was changed";
-    case WriteStatus::notCreated:
+    case Happened::notCreated:
       return "cannot create " + std::string(kAddressTempName) + "; nothing was changed";
-    case WriteStatus::notReplaced:
+    case Happened::notReplaced:
       return "cannot put the new " + f + " in place; it is as it was, the new text is in " + kAddressTempName;
     default:
       return "cannot write the address book (disk full?); " + f + " is as it was";
@@ -174,7 +178,9 @@ JobOutcome exportBook(const LoadedBook& loaded, const std::string& file) {
     }
   }
   const std::string text = ending == "VCF" ? vcardExport(loaded.view()) : csvExport(loaded.view());
-  if (!writeWholeFile(file, text, r.message)) return r;
+  const Outcome written = writeWholeFile(file, text, r.message);
+  tellOutcome(written);
+  if (!written) return r;
   r.ok = true;
   r.message = file + ": " + std::to_string(loaded.rows.size()) + " addresses";
   return r;
@@ -196,8 +202,9 @@ JobOutcome importVcardFile(LoadedBook& loaded, NameIndex& names, const std::stri
   std::vector<AddressLine> book = loaded.book;
   const ImportResult got = mergeVcards(cards, loaded.people, names, book, addUnknown);
   if (got.linesAdded > 0) {
-    const WriteStatus status = writeAddressBook(book);
-    if (status != WriteStatus::done) {
+    Outcome status = writeAddressBook(book);
+    tellOutcome(status);
+    if (!status.ok()) {
       r.message = bookWriteProblem(status);
       if (!got.addedPeople.empty()) r.message += "; the people added by name stay in the name index";
       return r;

@@ -42,7 +42,7 @@ JobOutcome importVcardFile(LoadedBook& loaded, NameIndex& names, const std::stri
                            const AddUnknownPerson& addUnknown);
 
 // What a failed write of the address book means to the user.
-std::string bookWriteProblem(WriteStatus status);
+std::string bookWriteProblem(const Outcome& status);
 
 // The printer's work file, which holds the document while it prints.
 inline constexpr const char* kPrintWorkFile = "KINBOOK.TMP";

@@ -8,15 +8,16 @@
 
 #include "addresses/addressJobs.h"
 #include "addresses/labelSheet.h"
-#include "screens/interruptedChange.h"
 #include "interchange/gedcomText.h"
 #include "platform/console.h"
 #include "platform/dos.h"
-#include "store/dataSetLock.h"
 #include "platform/programStart.h"
+#include "screens/interruptedChange.h"
+#include "store/dataSetLock.h"
 #include "store/nameIndex.h"
 #include "store/setName.h"
 #include "store/settings.h"
+#include "telling/displaySettings.h"
 
 namespace rw::addresses {
 namespace {
@@ -99,7 +100,7 @@ class UnattendedKeyboard : public platform::Keyboard {
 // The settings of the set named with --set (its file names), or of
 // KINCFG.DAT; why not, when KINCFG.DAT's set name is refused.
 std::string useSet(const std::string& base) {
-  const SettingsLoad loaded = loadSettings();
+  const SettingsLoad loaded = loadDisplayedSettings();
   if (base.empty()) return loaded.refused() ? setNameRefusal(loaded.refusedBaseName) : std::string();
   settings().baseName = base;
   deriveFileNames(settings());

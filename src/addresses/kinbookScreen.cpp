@@ -15,6 +15,7 @@
 #include "screens/dataSearch.h"
 #include "screens/namesWindow.h"
 #include "store/settings.h"
+#include "telling/outcomeTeller.h"
 #include "toolkit/boxes.h"
 #include "toolkit/colours.h"
 #include "toolkit/consoleOutput.h"
@@ -200,8 +201,9 @@ class BookScreen {
 
   // The book with one change, written; the screen follows the file.
   bool write(const std::vector<AddressLine>& book, const AddressLine* show) {
-    const WriteStatus status = writeAddressBook(book);
-    if (status != WriteStatus::done) {
+    Outcome status = writeAddressBook(book);
+    tellOutcome(status);
+    if (!status.ok()) {
       showMessage("THE ADDRESS BOOK WAS NOT CHANGED", bookWriteProblem(status));
       reload();
       return false;

@@ -4,6 +4,7 @@
 
 #include "interchange/gedcomNames.h"
 #include "interchange/gedcomText.h"
+#include "screens/newName.h"
 #include "store/nameLine.h"
 
 namespace rw::addresses {
@@ -109,7 +110,7 @@ ImportResult mergeVcards(const std::vector<Vcard>& cards, PeopleFacts& people, N
         r.skipped.push_back(name.empty() ? std::string("(A CARD WITHOUT A NAME)") : name);
         continue;
       }
-      if (names.appendName(name, number, "", "") != 1 || number.empty()) {
+      if (!addNewName(names, name, number, "", "", nullptr) || number.empty()) {
         r.nameIndexFailed = true;
         r.skipped.push_back(name);
         continue;

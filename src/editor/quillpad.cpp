@@ -17,6 +17,7 @@
 #include "store/editorText.h"
 #include "store/personEntries.h"
 #include "store/settings.h"
+#include "telling/outcomeTeller.h"
 #include "toolkit/boxes.h"
 #include "toolkit/consoleOutput.h"
 #include "toolkit/cursorShape.h"
@@ -93,7 +94,6 @@ class Quillpad {
  public:
   Quillpad() : table_(editorFieldTable()) {
     for (auto& l : window_) buffers_.push_back(&l);
-    names_.changeCount = &changeCount_;
   }
 
   std::uint16_t run(const std::vector<std::string>& args) {
@@ -146,16 +146,17 @@ class Quillpad {
     names_.matchNameNumber(target.name, lookup);
     target.file = entryFileOf(kind);
 
-    const Extraction extraction = extractPersonEntries(target.file, number, kOthersFile, kTextFile);
-    if (extraction == Extraction::Extracted) {
+    const Outcome extraction = extractPersonEntries(target.file, number, kOthersFile, kTextFile);
+    tellOutcome(extraction);
+    if (extraction.ok()) {
       std::vector<std::string> lines;
       if (acceptLoad(loadEditorText(kTextFile, TextMargin::None, kBufferLines, lines))) {
         text_.assign(lines);
         edit(target);
       }
-    } else if (extraction == Extraction::Unreadable) {  // EndMark and NoSpace have been told
+    } else if (extraction == Happened::noFile) {
       alertBox("CANNOT READ", target.file, "NOTHING IS EDITED", "", AlertWait::ThreeSeconds);
-    } else if (extraction == Extraction::NotMade) {
+    } else if (extraction == Happened::notCreated) {
       alertBox("CANNOT WRITE THE WORK FILES", kOthersFile + std::string(" AND ") + kTextFile,
                "NOTHING IS EDITED", "", AlertWait::ThreeSeconds);
     }
@@ -188,8 +189,8 @@ class Quillpad {
     for (;;) {
       for (int k = 0; k < kWindowLines; ++k) window_[k] = text_.line(top + k);
       showFormValues(table_, buffers_);
-      const KeyCode key =
-          navigateForm(names_, currentField_, table_, buffers_, current_, FormMode::leaveAtEdges, {}, &wrap);
+      const KeyCode key = navigateForm(names_, currentField_, table_, buffers_, current_,
+                                       FormMode::leaveAtEdges, {}, &wrap, &changeCount_);
       for (int k = 0; k < kWindowLines; ++k) text_.line(top + k) = window_[k];
       current_ = currentField_;
       const int here = top + current_;
@@ -292,18 +293,20 @@ class Quillpad {
   // the screen.
   bool save(const EditTarget& t) {
     const std::vector<std::string> lines = text_.savedLines();
-    const EntryRewrite result = !t.entries
-                                    ? saveEditorText(t.file, kTextFile, TextMargin::FiveSpaces, lines)
-                                    : rewritePersonEntries(t.file, kOthersFile, kTextFile, t.number, lines);
-    if (result == EntryRewrite::Written) {
+    const Outcome result = !t.entries ? saveEditorText(t.file, kTextFile, TextMargin::FiveSpaces, lines)
+                                      : rewritePersonEntries(t.file, kOthersFile, kTextFile, t.number, lines);
+    tellOutcome(result);
+    if (result.ok()) {
       if (!lines.empty()) ++changeCount_;
       keepTextFile_ = false;
       return true;
     }
-    if (result == EntryRewrite::NotWritten)
+    // A failed replacement says where the text waits; any other failure
+    // is said here as well.
+    if (result != Happened::notReplaced)
       alertBox("SAVE FAILED!", t.file, "COULD NOT BE WRITTEN", "THE FILE IS UNCHANGED",
                AlertWait::ThreeSeconds);
-    keepTextFile_ = result == EntryRewrite::NotReplaced;
+    keepTextFile_ = result == Happened::notReplaced;
     return false;
   }
 

@@ -13,7 +13,7 @@
 namespace rw {
 
 struct Desk {
-  Desk() { names.changeCount = &changeCount; }
+  Desk() = default;
   Desk(const Desk&) = delete;
   Desk& operator=(const Desk&) = delete;
 

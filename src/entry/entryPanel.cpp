@@ -15,6 +15,7 @@
 #include "store/dataSetStart.h"
 #include "store/personEntries.h"
 #include "store/settings.h"
+#include "telling/outcomeTeller.h"
 #include "toolkit/boxes.h"
 #include "toolkit/consoleOutput.h"
 #include "toolkit/cursorShape.h"
@@ -116,7 +117,10 @@ class EntryPanel {
       else
         current = 1;
     }
-    if (!canAppendEntries(entryFile_)) return;
+    if (const Outcome may = canAppendEntries(entryFile_); !may) {
+      tellOutcome(may);
+      return;
+    }
 
     saved_.emplace(kLinesPanelLeft, kPanelTop, kLinesPanelRight, kPanelBottom);
     paintPanel(kLinesPanelLeft, kPanelTop, kLinesPanelRight, kPanelBottom,
@@ -132,7 +136,7 @@ class EntryPanel {
     wrap.takes = [this](int entry) { return entry + 1 < kLines && lines_[entry + 1].empty(); };
     for (;;) {
       const KeyCode k = navigateForm(desk_.names, desk_.currentField, table_, buffers_, current,
-                                     FormMode::stayInside, {}, &wrap);
+                                     FormMode::stayInside, {}, &wrap, &desk_.changeCount);
       current = desk_.currentField;
       switch (k) {
         case key::LineFull:
@@ -213,13 +217,9 @@ class EntryPanel {
       close();
       return true;
     }
-    const WriteStatus written = appendEntryBlock(entryFile_, desk_.person.number, block);
-    if (written == WriteStatus::refused) return false;  // told
-    if (written != WriteStatus::done) {
-      alertBox("ENTRY NOT SAVED!", entryFile_, "COULD NOT BE WRITTEN", "THE LINES ARE KEPT",
-               AlertWait::ThreeSeconds);
-      return false;
-    }
+    const Outcome written = appendEntryBlock(entryFile_, desk_.person.number, block);
+    tellOutcome(written, {"ENTRY NOT SAVED!", entryFile_, "COULD NOT BE WRITTEN", "THE LINES ARE KEPT"});
+    if (!written) return false;
     ++desk_.changeCount;
     close();
     return true;

@@ -143,7 +143,7 @@ class FamilyView {
       }
       showFormValues(table_, buffers_);
       const KeyCode k = navigateForm(desk_.names, desk_.currentField, table_, buffers_, desk_.currentField,
-                                     FormMode::stayInside, desk_.formPair());
+                                     FormMode::stayInside, desk_.formPair(), nullptr, &desk_.changeCount);
       if (centreMoved()) continue;
       if (k == key::PgUp || k == key::PgDn) {
         page(k);

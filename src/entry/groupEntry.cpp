@@ -12,6 +12,7 @@
 #include "platform/video.h"
 #include "screens/dataSearch.h"
 #include "store/childParents.h"
+#include "telling/outcomeTeller.h"
 #include "toolkit/boxes.h"
 #include "toolkit/colours.h"
 #include "toolkit/helpViewer.h"
@@ -95,7 +96,7 @@ class GroupEntry {
       if (coupleChanged()) loadCouple();
       showFormValues(table_, buffers_);
       const KeyCode k = navigateForm(desk_.names, desk_.currentField, table_, buffers_, desk_.currentField,
-                                     FormMode::stayInside, watched_);
+                                     FormMode::stayInside, watched_, nullptr, &desk_.changeCount);
       if (coupleChanged()) continue;
       storeSlotsBack();
       if (k == key::PgUp || k == key::PgDn) {
@@ -223,15 +224,12 @@ class GroupEntry {
       return numbers;
     };
     int changes = 0;
-    const WriteStatus status = rewriteChildrenParents(desk_.personFile, rewrite, changes);
-    if (status != WriteStatus::done) {
+    const Outcome status = rewriteChildrenParents(desk_.personFile, rewrite, changes);
+    tellOutcome(status, {desk_.groupFatherName, desk_.groupMotherName, "FAMILY NOT SAVED!",
+                         status == Happened::noFile ? "The data file could not be read"
+                                                    : "The data file could not be written"});
+    if (!status) {
       lists_ = before;
-      // A refusal for a Ctrl+Z inside the file has been told already.
-      if (status != WriteStatus::refused)
-        alertBox(desk_.groupFatherName, desk_.groupMotherName, "FAMILY NOT SAVED!",
-                 status == WriteStatus::noFile ? "The data file could not be read"
-                                               : "The data file could not be written",
-                 AlertWait::ThreeSeconds);
       return;
     }
     desk_.changeCount = static_cast<std::uint16_t>(desk_.changeCount + changes);

@@ -38,7 +38,7 @@ class PersonFormLoop {
       if (pairChanged()) loadPerson(desk_, state_);
       showFormValues(table_, buffers_);
       const KeyCode k = navigateForm(desk_.names, desk_.currentField, table_, buffers_, desk_.currentField,
-                                     FormMode::stayInside, desk_.formPair());
+                                     FormMode::stayInside, desk_.formPair(), nullptr, &desk_.changeCount);
       if (k == key::Esc) break;
       // A new pair is loaded first; the key that ended the form is not used.
       if (pairChanged()) continue;
@@ -59,7 +59,7 @@ class PersonFormLoop {
 
   // Saves unsaved changes. False when they could not be written: the person
   // then stays on the form and the key that asked for the save is dropped.
-  bool saveIfChanged() { return !personChanged(desk_, state_) || savePerson(desk_) >= 0; }
+  bool saveIfChanged() { return !personChanged(desk_, state_) || savePerson(desk_) != SaveResult::notSaved; }
 
   void blankForm() {
     desk_.person.number.clear();

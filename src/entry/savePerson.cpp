@@ -6,6 +6,7 @@
 #include "store/nameIndex.h"
 #include "store/personFile.h"
 #include "store/settings.h"
+#include "telling/outcomeTeller.h"
 #include "toolkit/boxes.h"
 
 namespace rw {
@@ -15,10 +16,10 @@ namespace {
 // the old record is never gone before the new one is there; the new-person
 // path adds the line at the end. The cache, when loaded, is the file's
 // text already, and takes the new text after.
-WriteStatus writeRecord(Desk& desk, const std::string& line) {
+Outcome writeRecord(Desk& desk, const std::string& line) {
   const PersonRecord& p = desk.person;
   WrittenText written;
-  WriteStatus status;
+  Outcome status;
   if (desk.personOnFile && platform::dos().exists(settings().personFile)) {
     status = replacePersonRecord(p.number, line, &written, desk.personFile.loadedText());
   } else {
@@ -31,49 +32,38 @@ WriteStatus writeRecord(Desk& desk, const std::string& line) {
 
 }  // namespace
 
-int savePerson(Desk& desk) {
+SaveResult savePerson(Desk& desk) {
   PersonRecord& p = desk.person;
-  if (p.number.empty()) return 0;
+  if (p.number.empty()) return SaveResult::noNumber;
+  const std::string who = "(#" + p.number + ")";
   if (!desk.names.isSavableNumber(p.number)) {
-    alertBox(p.name, "(#" + p.number + ")", "PERSON NOT SAVED!", "No such number in the name index",
-             AlertWait::ThreeSeconds);
-    return -1;
+    alertBox(p.name, who, "PERSON NOT SAVED!", "No such number in the name index", AlertWait::ThreeSeconds);
+    return SaveResult::notSaved;
   }
   ++desk.changeCount;
 
-  const WriteStatus written = writeRecord(desk, formatPersonLine(p));
-  if (written == WriteStatus::noFile && desk.personOnFile) {
-    // Writing the record anew would leave the old one beside it.
-    alertBox(p.name, "(#" + p.number + ")", "PERSON NOT SAVED!", "The data file could not be read",
-             AlertWait::ThreeSeconds);
-    return -1;
-  }
-  if (written != WriteStatus::done) {
-    if (written != WriteStatus::refused)
-      alertBox(p.name, "(#" + p.number + ")", "PERSON NOT SAVED!", "The data file could not be written",
-               AlertWait::ThreeSeconds);
-    return -1;
-  }
+  const Outcome written = writeRecord(desk, formatPersonLine(p));
+  // Writing the record anew after a failed read would leave the old one beside it.
+  const bool unread = written == Happened::noFile && desk.personOnFile;
+  tellOutcome(written, {p.name, who, "PERSON NOT SAVED!",
+                        unread ? "The data file could not be read" : "The data file could not be written"});
+  if (!written) return SaveResult::notSaved;
   desk.personOnFile = true;
 
   std::string name = p.name, number = p.number;
   desk.names.matchNameNumber(name, number);
   if (desk.names.entryBirthDate != p.birthDate) {
     WrittenText index;
-    const WriteStatus dated = setIndexBirthDate(p.number, p.birthDate, &index);
+    const Outcome dated = setIndexBirthDate(p.number, p.birthDate, &index);
     desk.names.keepWrittenText(index);
-    if (dated != WriteStatus::done) {
-      if (dated != WriteStatus::refused)
-        alertBox(p.name, "(#" + p.number + ") SAVED,", "BIRTH DATE NOT SAVED", "in the name index",
-                 AlertWait::ThreeSeconds);
-      return -1;
-    }
+    tellOutcome(dated, {p.name, who + " SAVED,", "BIRTH DATE NOT SAVED", "in the name index"});
+    if (!dated) return SaveResult::notSaved;
   }
 
   p.number.clear();
   p.name.clear();
   desk.names.lastAssignedNumber = 0;
-  return 1;
+  return SaveResult::saved;
 }
 
 }  // namespace rw

@@ -15,6 +15,7 @@
 #include "store/dataText.h"
 #include "store/dateReckoning.h"
 #include "store/settings.h"
+#include "telling/outcomeTeller.h"
 
 namespace rw::interchange {
 namespace {
@@ -61,7 +62,8 @@ JobResult exportDataSet(const std::string& base, const std::string& gedName, con
     return result;
   }
   if (progress) progress("Reading the data files", 0, 3);
-  if (!readDataSet(files, set, result.message)) return result;
+  result.outcome = readDataSet(files, set, result.message);
+  if (!result.outcome) return result;
   if (progress) progress("Writing GEDCOM", 1, 3);
   const platform::CalendarDate now = platform::today();
   const LivingFiltered shown = withLivingRule(set, living, dayNumber(now.year, now.month, now.day));
@@ -69,7 +71,9 @@ JobResult exportDataSet(const std::string& base, const std::string& gedName, con
   const std::string text =
       exportGedcom(shown.set, {std::string(platform::packageVersion()), headerDate()}, &counts);
   if (progress) progress("Saving the file", 2, 3);
-  if (!writeWholeFile(gedName, text, result.message)) return result;
+  result.outcome = writeWholeFile(gedName, text, result.message);
+  tellOutcome(result.outcome);
+  if (!result.outcome) return result;
   if (progress) progress("Done", 3, 3);
   result.ok = true;
   result.message = lock.finished + gedName + ": " + std::to_string(counts.people) + " people, " +
@@ -130,7 +134,9 @@ JobResult importGedcomFile(const std::string& gedName, const std::string& newBas
   }
   if (progress) progress("Writing the data files", 2, 3);
   const std::string summary = base + " from " + gedName + ":\n" + report.summary();
-  if (!writeNewDataSet(files, set, summary, result.message)) {
+  result.outcome = writeNewDataSet(files, set, summary, result.message);
+  tellOutcome(result.outcome);
+  if (!result.outcome) {
     result.message += "; no data file set " + base + " was made";
     return result;
   }
@@ -159,7 +165,8 @@ JobResult checkDataSetFiles(const std::string& base, const Progress& progress) {
   }
   DataSet set;
   if (progress) progress("Reading the data files", 0, 2);
-  if (!readDataSet(files, set, result.message)) return result;
+  result.outcome = readDataSet(files, set, result.message);
+  if (!result.outcome) return result;
   std::vector<int> fields;
   lineFieldCounts(files.personFile, fields);
   if (progress) progress("Checking", 1, 2);

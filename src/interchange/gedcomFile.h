@@ -4,6 +4,7 @@
 #include <string>
 
 #include "store/livingPeople.h"
+#include "store/outcome.h"
 
 namespace rw::interchange {
 
@@ -14,6 +15,9 @@ struct JobResult {
   bool ok = false;
   std::string message;  // what went wrong, or the summary
   bool incomplete = false;  // an import of a file that looks cut short: done, but not whole
+  // The store's outcome behind a failed read or write of a file (the user
+  // was told of it where it happened); done otherwise.
+  Outcome outcome;
 };
 
 // The set base to GEDCOM file gedName, through a temporary file; living

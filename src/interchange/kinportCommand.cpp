@@ -11,6 +11,8 @@
 #include "store/changeJournal.h"
 #include "store/setName.h"
 #include "store/settings.h"
+#include "telling/displaySettings.h"
+#include "telling/outcomeTeller.h"
 
 namespace rw::interchange {
 namespace {
@@ -47,8 +49,10 @@ int finish(const JobResult& r) {
 // The set KINCFG.DAT names; empty (and the user told) when that is refused.
 std::string currentBase() {
   // A setup save that a killed run left half done decides the current set.
-  if (const std::string line = finishInterruptedSetup().message(); !line.empty()) std::printf("%s\n", line.c_str());
-  const SettingsLoad loaded = loadSettings();
+  const FinishedChange setup = finishInterruptedSetup();
+  tellOutcome(setup.told);
+  if (const std::string line = setup.message(); !line.empty()) std::printf("%s\n", line.c_str());
+  const SettingsLoad loaded = loadDisplayedSettings();
   if (loaded.refused()) {
     std::fprintf(stderr, "kinport: %s\n", setNameRefusal(loaded.refusedBaseName).c_str());
     return {};

@@ -3,6 +3,7 @@
 #include "interchange/setJobStart.h"
 #include "platform/dosFile.h"
 #include "store/setBackup.h"
+#include "telling/outcomeTeller.h"
 
 namespace rw::interchange {
 namespace {
@@ -39,7 +40,9 @@ JobResult backupDataSet(const std::string& base, const std::string& zipName, con
   }
   if (progress) progress("Backing up", 0, 1);
   std::vector<std::string> stored;
-  if (!writeSetBackup(files, target, platform::today(), stored, result.message)) {
+  result.outcome = writeSetBackup(files, target, platform::today(), stored, result.message);
+  tellOutcome(result.outcome);
+  if (!result.outcome) {
     result.message = lock.finished + result.message + "; no backup was written";
     return result;
   }
@@ -71,7 +74,9 @@ JobResult restoreDataSet(const std::string& zipName, const std::string& newBase,
   }
   if (progress) progress("Restoring", 1, 2);
   RestoredSet restored;
-  if (!restoreSetBackup(backup, dataSetNames(base), restored, result.message)) {
+  result.outcome = restoreSetBackup(backup, dataSetNames(base), restored, result.message);
+  tellOutcome(result.outcome);
+  if (!result.outcome) {
     result.message = lock.finished + result.message;
     return result;
   }

@@ -4,6 +4,7 @@
 #include "platform/fileSystem.h"
 #include "store/changeJournal.h"
 #include "store/packageFiles.h"
+#include "telling/outcomeTeller.h"
 
 namespace rw::interchange {
 
@@ -42,7 +43,9 @@ std::string outputRefusal(const DataSetNames& files, const std::string& name, co
 }
 
 std::string finishLeftChange(const Settings& s) {
-  const std::string line = finishInterruptedChange(s).message();
+  const FinishedChange finished = finishInterruptedChange(s);
+  tellOutcome(finished.told);
+  const std::string line = finished.message();
   return line.empty() ? line : line + "\n";
 }
 

@@ -12,6 +12,8 @@
 #include "store/changeJournal.h"
 #include "store/setName.h"
 #include "store/settings.h"
+#include "telling/displaySettings.h"
+#include "telling/outcomeTeller.h"
 #include "toolkit/banner.h"
 #include "toolkit/boxes.h"
 #include "toolkit/consoleOutput.h"
@@ -96,14 +98,15 @@ int mainMenu(const std::vector<std::string>& args, InstructionPrinter& printer) 
   // A setup save that a killed run left half done is finished before the
   // settings are read, and the user told so.
   const FinishedChange setup = finishInterruptedSetup();
-  if (const SettingsLoad loaded = loadSettings(); loaded.refused()) {
+  tellOutcome(setup.told);
+  if (const SettingsLoad loaded = loadDisplayedSettings(); loaded.refused()) {
     showBanner(menuImage().bytes, settings().baseName, settings().outputDevice);
     tellLockRefused("THE SET NAME IS NOT USED", setNameRefusal(loaded.refusedBaseName));
   }
   if (const std::string line = setup.message(); !line.empty()) alertBox(line, "", "", "", AlertWait::ThreeSeconds);
   if (args.size() == 1 && args[0] == "START") {
     firstRun(printer);
-    loadSettings();  // the first run may have saved a new setup
+    loadDisplayedSettings();  // the first run may have saved a new setup
   }
   for (;;) {
     editorState().escapeCount = 0;

@@ -10,6 +10,7 @@
 #include "store/dataSetLock.h"
 #include "store/dataSetStart.h"
 #include "store/settings.h"
+#include "telling/displaySettings.h"
 #include "toolkit/banner.h"
 #include "toolkit/boxes.h"
 
@@ -22,7 +23,7 @@ constexpr int kMenuAttempts = 3;
 // The menu's screen as it stands between programs: the terminal shows it
 // for the moment between one program's end and the next one's start.
 void paintMenuScreen() {
-  loadSettings();
+  loadDisplayedSettings();
   showBanner(menuImage().bytes, settings().baseName, settings().outputDevice);
 }
 

@@ -14,6 +14,8 @@
 #include "store/dataSetLock.h"
 #include "store/fieldLimits.h"
 #include "store/setName.h"
+#include "telling/displaySettings.h"
+#include "telling/outcomeTeller.h"
 #include "toolkit/boxes.h"
 #include "toolkit/consoleOutput.h"
 #include "toolkit/displayMode.h"
@@ -202,7 +204,7 @@ void showLeaveUnsaved() {
 }  // namespace
 
 void setupScreen() {
-  loadSettings();
+  loadDisplayedSettings();
   Settings& s = settings();
   EditorState& ed = editorState();
   std::string answer;
@@ -248,14 +250,17 @@ void setupScreen() {
     if (failed && k == key::Esc) {
       // What is in force is what the files say, or the defaults without them.
       s = Settings{};
-      loadSettings();
+      loadDisplayedSettings();
       return;
     }
     // The chosen set's lock while its files are written, so that no other
     // program writes the set meanwhile.
     const DataSetLock lock = lockDataSet(s);
     SavedSettings saved;
-    if (lock.held()) saved = saveSettings();
+    if (lock.held()) {
+      saved = saveSettings();
+      tellOutcome(saved.told);
+    }
     setMonochrome(s.monochrome == "Y");
     if (saved.all()) return;
     if (!lock.held())

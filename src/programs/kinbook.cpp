@@ -5,16 +5,18 @@
 
 #include "addresses/kinbookCommand.h"
 #include "addresses/kinbookScreen.h"
-#include "screens/interruptedChange.h"
 #include "platform/console.h"
 #include "platform/programGuard.h"
 #include "platform/programStart.h"
 #include "platform/terminalCheck.h"
+#include "screens/interruptedChange.h"
 #include "store/changeJournal.h"
 #include "store/dataSetLock.h"
 #include "store/dataSetStart.h"
 #include "store/setName.h"
 #include "store/settings.h"
+#include "telling/displaySettings.h"
+#include "telling/outcomeTeller.h"
 
 namespace {
 // The commands are kinbook's own to check.
@@ -30,7 +32,8 @@ int main(int argc, char** argv) {
       // Before the settings are read: a setup save a killed run left half
       // done decides which set is current.
       const rw::FinishedChange setup = rw::finishInterruptedSetup();
-      if (const rw::SettingsLoad loaded = rw::loadSettings(); loaded.refused()) {
+      rw::tellOutcome(setup.told);
+      if (const rw::SettingsLoad loaded = rw::loadDisplayedSettings(); loaded.refused()) {
         std::fprintf(stderr, "kinbook: %s\n", rw::setNameRefusal(loaded.refusedBaseName).c_str());
         return rw::kRefusedStartStatus;
       }

@@ -16,6 +16,8 @@
 #include "screens/interruptedChange.h"
 #include "store/dataSetStart.h"
 #include "store/settings.h"
+#include "telling/displaySettings.h"
+#include "telling/outcomeTeller.h"
 
 namespace {
 const rw::platform::ProgramInfo kKindesk{
@@ -34,8 +36,9 @@ int main(int argc, char** argv) {
     // Before the settings are read: a setup save a killed run left half done
     // decides which set is current.
     const rw::FinishedChange setup = rw::finishInterruptedSetup();
+    rw::tellOutcome(setup.told);
     // The lock is held for the whole run: no other program writes the set meanwhile.
-    const rw::DataSetStart start = rw::startOnDataSet(rw::loadSettings());
+    const rw::DataSetStart start = rw::startOnDataSet(rw::loadDisplayedSettings());
     if (start.refused()) {
       std::fprintf(stderr, "KINDESK: %s\n", start.refusal.c_str());
       return rw::kRefusedStartStatus;

@@ -13,6 +13,8 @@
 #include "store/dataSetStart.h"
 #include "store/setName.h"
 #include "store/settings.h"
+#include "telling/displaySettings.h"
+#include "telling/outcomeTeller.h"
 #include "toolkit/boxes.h"
 
 namespace {
@@ -28,7 +30,8 @@ int main(int argc, char** argv) {
       rw::platform::requireTerminal();
       // A setup save that a killed run left half done decides the current set.
       const rw::FinishedChange setup = rw::finishInterruptedSetup();
-      if (const rw::SettingsLoad loaded = rw::loadSettings(); loaded.refused()) {
+      rw::tellOutcome(setup.told);
+      if (const rw::SettingsLoad loaded = rw::loadDisplayedSettings(); loaded.refused()) {
         std::fprintf(stderr, "kinport: %s\n", rw::setNameRefusal(loaded.refusedBaseName).c_str());
         return rw::kRefusedStartStatus;
       }

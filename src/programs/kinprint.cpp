@@ -13,6 +13,8 @@
 #include "store/dataSetStart.h"
 #include "store/setName.h"
 #include "store/settings.h"
+#include "telling/displaySettings.h"
+#include "telling/outcomeTeller.h"
 
 namespace {
 // The reports and their options are kinprint's own to check.
@@ -28,7 +30,8 @@ int main(int argc, char** argv) {
       // Before the settings are read: a setup save a killed run left half
       // done decides which set is current.
       const rw::FinishedChange setup = rw::finishInterruptedSetup();
-      if (const rw::SettingsLoad loaded = rw::loadSettings(); loaded.refused()) {
+      rw::tellOutcome(setup.told);
+      if (const rw::SettingsLoad loaded = rw::loadDisplayedSettings(); loaded.refused()) {
         std::fprintf(stderr, "kinprint: %s\n", rw::setNameRefusal(loaded.refusedBaseName).c_str());
         return rw::kRefusedStartStatus;
       }

@@ -14,6 +14,8 @@
 #include "screens/interruptedChange.h"
 #include "store/dataSetStart.h"
 #include "store/settings.h"
+#include "telling/displaySettings.h"
+#include "telling/outcomeTeller.h"
 
 namespace {
 const rw::platform::ProgramInfo kQuillpad{
@@ -33,8 +35,9 @@ int main(int argc, char** argv) {
     // Before the settings are read: a setup save a killed run left half done
     // decides which set is current.
     const rw::FinishedChange setup = rw::finishInterruptedSetup();
+    rw::tellOutcome(setup.told);
     // The lock is held for the whole run; started by KINDESK, it shares KINDESK's.
-    const rw::DataSetStart start = rw::startOnDataSet(rw::loadSettings());
+    const rw::DataSetStart start = rw::startOnDataSet(rw::loadDisplayedSettings());
     if (start.refused()) {
       std::fprintf(stderr, "QUILLPAD: %s\n", start.refusal.c_str());
       return rw::kRefusedStartStatus;

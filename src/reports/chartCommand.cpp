@@ -7,10 +7,11 @@
 #include "platform/paperSize.h"
 #include "printing/outputDestination.h"
 #include "printing/outputStream.h"
-#include "store/dateReckoning.h"
 #include "reports/reportDocument.h"
 #include "store/dataSetLock.h"
+#include "store/dateReckoning.h"
 #include "store/settings.h"
+#include "telling/displaySettings.h"
 
 namespace rw::reports {
 namespace {
@@ -137,7 +138,7 @@ int chartMain(int argc, char** argv) {
   const std::string ending = printing::upperExtension(job.output);
   if (ending != "PDF" && ending != "SVG") return usage("--output must end in .pdf or .svg");
 
-  loadSettings();
+  loadDisplayedSettings();
   if (!base.empty()) {
     settings().baseName = base;
     deriveFileNames(settings());

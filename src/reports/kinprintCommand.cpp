@@ -5,7 +5,6 @@
 #include <optional>
 #include <string>
 
-#include "screens/interruptedChange.h"
 #include "platform/calendar.h"
 #include "platform/console.h"
 #include "platform/programStart.h"
@@ -13,11 +12,14 @@
 #include "reports/chartCommand.h"
 #include "reports/reportDocument.h"
 #include "reports/reportPrinting.h"
+#include "screens/interruptedChange.h"
 #include "store/dataSet.h"
 #include "store/dataSetLock.h"
 #include "store/dateReckoning.h"
 #include "store/setName.h"
 #include "store/settings.h"
+#include "telling/displaySettings.h"
+#include "telling/outcomeTeller.h"
 
 namespace rw::reports {
 namespace {
@@ -143,7 +145,8 @@ int kinprintMain(int argc, char** argv) {
 
   // A setup save a killed run left half done decides the current set.
   const FinishedChange setup = finishInterruptedSetup();
-  const SettingsLoad loaded = loadSettings();
+  tellOutcome(setup.told);
+  const SettingsLoad loaded = loadDisplayedSettings();
   if (!base.empty()) {
     settings().baseName = base;
     deriveFileNames(settings());

@@ -4,13 +4,16 @@
 #include "printing/documentPrinter.h"
 #include "reports/reportDocument.h"
 #include "store/dataSet.h"
+#include "telling/outcomeTeller.h"
 #include "toolkit/fieldEditor.h"
 
 namespace rw::reports {
 
 PrintOutcome printReport(const Family& family, const ReportOptions& options) {
   PrintOutcome out;
-  if (!writeWholeFile(kReportDocumentFile, reportDocument(family, options), out.problem)) return out;
+  const Outcome written = writeWholeFile(kReportDocumentFile, reportDocument(family, options), out.problem);
+  tellOutcome(written);
+  if (!written) return out;
   printing::DocumentPrinter printer;
   printer.pageNumber = 1;
   printer.pageHeading = [&](unsigned page) { return pageHeading(family, options, page); };

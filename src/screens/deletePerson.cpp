@@ -3,42 +3,19 @@
 // here the user is told what failed.
 #include "screens/deletePerson.h"
 
-#include <string_view>
-
 #include "store/personDeletion.h"
 #include "store/settings.h"
-#include "toolkit/consoleOutput.h"
-#include "toolkit/fieldEditor.h"
+#include "telling/outcomeTeller.h"
 
 namespace rw {
 namespace {
 
-// Standard output of a DOS program is in text mode: each line end leaves
-// as CR LF, so the message starts in column 1 like the space check's own.
-void tellFailure(std::string_view what) {
-  stdoutPrint("\r\n\r\nTEMPORARY FILE CREATION ERROR!\r\n\r\n");
-  stdoutPrint(what);
-  stdoutPrint("\r\n\r\n");
-  waitForEnter();
-  stdoutPrint("\r\n\r\n");
-}
-
-// Whether the deletion goes on after one file. The space check and the
-// replacement tell their own failures.
-bool carryOn(WriteStatus status) {
-  switch (status) {
-    case WriteStatus::done:
-    case WriteStatus::noFile:
-      return true;
-    case WriteStatus::notCreated:
-      tellFailure(std::string("UNABLE TO CREATE ") + kDeletionTempName);
-      return false;
-    case WriteStatus::notWritten:
-      tellFailure(std::string("UNABLE TO WRITE ") + kDeletionTempName);
-      return false;
-    default:
-      return false;
-  }
+// Whether the deletion goes on after one file (a missing one has nothing
+// to lose), the user told of what failed.
+bool carryOn(const Outcome& status) {
+  tellOutcome(status);
+  tellTempFileFailure(status, kDeletionTempName);
+  return status.ok() || status == Happened::noFile;
 }
 
 }  // namespace
@@ -48,8 +25,8 @@ int deletePerson(PersonFile& persons, const std::string& number) {
   if (number.empty()) return 0;
   const Settings& s = settings();
   WrittenText text;
-  const WriteStatus records = removePersonRecords(number, s.personFile, &text);
-  if (records != WriteStatus::noFile) persons.keepWrittenText(text);
+  Outcome records = removePersonRecords(number, s.personFile, &text);
+  if (records != Happened::noFile) persons.keepWrittenText(text);
   if (!carryOn(records)) return -1;
   for (const std::string* entryFile : {&s.biographyFile, &s.referenceFile})
     if (!carryOn(removeEntryBlocks(*entryFile, number))) return -1;

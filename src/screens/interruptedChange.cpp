@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "store/settings.h"
+#include "telling/outcomeTeller.h"
 #include "toolkit/boxes.h"
 
 namespace rw {
@@ -21,12 +22,16 @@ void print(const FinishedChange& change) {
 
 void finishChangesAtStart(const FinishedChange& setup) {
   tell(setup);
-  tell(finishInterruptedChange(settings()));
+  const FinishedChange change = finishInterruptedChange(settings());
+  tellOutcome(change.told);
+  tell(change);
 }
 
 void finishChangesAtCommandStart(const FinishedChange& setup) {
   print(setup);
-  print(finishInterruptedChange(settings()));
+  const FinishedChange change = finishInterruptedChange(settings());
+  tellOutcome(change.told);
+  print(change);
 }
 
 }  // namespace rw

@@ -11,9 +11,11 @@
 #include "platform/dos.h"
 #include "screens/deletePerson.h"
 #include "screens/namesWindowParts.h"
+#include "screens/newName.h"
 #include "store/changeJournal.h"
 #include "store/nameIndex.h"
 #include "store/settings.h"
+#include "telling/outcomeTeller.h"
 #include "toolkit/boxes.h"
 #include "toolkit/colours.h"
 #include "toolkit/consoleOutput.h"
@@ -146,7 +148,7 @@ bool rowsAdded(const NamesWindowState& w) {
 void addRowNames(NamesWindowState& w) {
   for (ListRow& row : w.rows) {
     if (!row.name.empty() && row.number.empty())
-      w.context.names.appendName(row.name, row.number, row.birthDate, row.group);
+      addNewName(w.context.names, row.name, row.number, row.birthDate, row.group, &w.context.changeCount);
   }
 }
 
@@ -156,48 +158,50 @@ void saveEditedRows(NamesWindowState& w) {
   PendingDeletions deletions(settings().baseName);
   bool deletionsWhole = true;
   WrittenText index;
-  const WriteStatus saved = rewriteNameIndex([&](NameEntry& entry, const NameLineRead& read) {
-    if (read.kind != NameLine::entry || read.fields < 2 || entry.number.empty()) return LineEdit::keep;
-    ListRow* shown = nullptr;
-    for (ListRow& row : w.rows) {
-      if (!row.number.empty() && row.number == entry.number) {
-        shown = &row;
-        break;
-      }
-    }
-    // A row shown but not edited keeps its line as it stands.
-    if (!shown || (shown->name == shown->loadedName && shown->birthDate == shown->loadedBirthDate &&
-                   shown->group == shown->loadedGroup))
-      return LineEdit::keep;
-    if (!shown->name.empty()) {
-      entry = {shown->name, shown->number, shown->birthDate, shown->group};
-      return LineEdit::rewrite;
-    }
-    // Not recorded (the user was told): the person stays, whole.
-    if (!deletions.add(shown->number)) {
-      deletionsWhole = false;
-      return LineEdit::keep;
-    }
-    // A blanked name deletes the person; the form must not keep showing them.
-    if (w.context.formNumber && shown->number == *w.context.formNumber) {
-      if (w.context.formName) w.context.formName->clear();
-      w.context.formNumber->clear();
-    }
-    if (deletePerson(w.context.persons, shown->number) != 0) deletionsWhole = false;
-    shown->number.clear();
-    return LineEdit::drop;
-  }, &index);
+  Outcome saved = rewriteNameIndex(
+      [&](NameEntry& entry, const NameLineRead& read) {
+        if (read.kind != NameLine::entry || read.fields < 2 || entry.number.empty()) return LineEdit::keep;
+        ListRow* shown = nullptr;
+        for (ListRow& row : w.rows) {
+          if (!row.number.empty() && row.number == entry.number) {
+            shown = &row;
+            break;
+          }
+        }
+        // A row shown but not edited keeps its line as it stands.
+        if (!shown || (shown->name == shown->loadedName && shown->birthDate == shown->loadedBirthDate &&
+                       shown->group == shown->loadedGroup))
+          return LineEdit::keep;
+        if (!shown->name.empty()) {
+          entry = {shown->name, shown->number, shown->birthDate, shown->group};
+          return LineEdit::rewrite;
+        }
+        // Not recorded: the person stays, whole.
+        const Outcome recorded = deletions.add(shown->number);
+        tellOutcome(recorded);
+        if (!recorded) {
+          deletionsWhole = false;
+          return LineEdit::keep;
+        }
+        // A blanked name deletes the person; the form must not keep showing them.
+        if (w.context.formNumber && shown->number == *w.context.formNumber) {
+          if (w.context.formName) w.context.formName->clear();
+          w.context.formNumber->clear();
+        }
+        if (deletePerson(w.context.persons, shown->number) != 0) deletionsWhole = false;
+        shown->number.clear();
+        return LineEdit::drop;
+      },
+      &index);
+  tellOutcome(saved);
   // The name cache takes the new index, as a load of the file would give it.
   w.context.names.keepWrittenText(index);
-  deletions.end(deletionsWhole && saved == WriteStatus::done);
-  // The space check, the Ctrl+Z refusal and the replacement tell their own.
-  if (saved == WriteStatus::notCreated || saved == WriteStatus::notWritten || saved == WriteStatus::noFile) {
+  deletions.end(deletionsWhole && saved.ok());
+  // The space check, the Ctrl+Z refusal and the replacement have their
+  // own words above; the index's own temporary file and its read are said here.
+  if (!tellTempFileFailure(saved, "NAME.TMP") && saved == Happened::noFile) {
     // Standard output in text mode: line ends leave as CR LF.
-    stdoutPrint(saved == WriteStatus::notWritten
-                    ? "\r\n\r\nTEMPORARY FILE CREATION ERROR!\r\n\r\nUNABLE TO WRITE NAME.TMP\r\n\r\n"
-                : saved == WriteStatus::notCreated
-                    ? "\r\n\r\nTEMPORARY FILE CREATION ERROR!\r\n\r\nUNABLE TO CREATE NAME.TMP\r\n\r\n"
-                    : "\r\n\r\nUNABLE TO READ THE NAME INDEX\r\n\r\n");
+    stdoutPrint("\r\n\r\nUNABLE TO READ THE NAME INDEX\r\n\r\n");
     waitForEnter();
     stdoutPrint("\r\n\r\n");
   }
@@ -279,7 +283,7 @@ std::uint16_t namesWindow(const NamesWindowContext& context, const std::string& 
     // The page is full: edit it.
     w.nextRow = kNamesFirstRow;
     KeyCode key = navigateForm(context.names, context.currentField, w.table, w.buffers, context.currentField,
-                               FormMode::leaveAtEdges);
+                               FormMode::leaveAtEdges, {}, nullptr, &context.changeCount);
     if (key == key::Esc) return leave(0);
 
     if (key != key::F8 && (rowsEdited(w) || rowsAdded(w))) {

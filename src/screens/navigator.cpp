@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "screens/newName.h"
 #include "store/settings.h"
 #include "toolkit/boxes.h"
 #include "toolkit/colours.h"
@@ -50,9 +51,9 @@ std::vector<std::string> watchedValues(const WatchedPairs& watched) {
 
 // Offers the next free number to a name the index does not know. Returns
 // true when the user took it and the name index now holds the new entry.
-bool offerNewPerson(NameIndex& names, const FieldSpec& nameSpec, const FieldSpec& numberSpec,
-                    std::string& name, std::string& number, std::string& nameBuffer,
-                    std::string& numberBuffer) {
+bool offerNewPerson(NameIndex& names, std::uint16_t* changeCount, const FieldSpec& nameSpec,
+                    const FieldSpec& numberSpec, std::string& name, std::string& number,
+                    std::string& nameBuffer, std::string& numberBuffer) {
   const std::uint16_t next = names.nextPersonNumber();
   if (next == 0) {
     alertBox(name, "", "NO NUMBER LEFT!",
@@ -83,8 +84,8 @@ bool offerNewPerson(NameIndex& names, const FieldSpec& nameSpec, const FieldSpec
     showAt(numberSpec, numberBuffer);
     return false;
   }
-  // A name the index could not take (the user has been told) keeps no number.
-  const bool added = names.appendName(name, number, "", "") == 1;
+  // A name the index could not take keeps no number.
+  const bool added = addNewName(names, name, number, "", "", changeCount).ok();
   nameBuffer = name;
   numberBuffer = number;
   showAt(nameSpec, nameBuffer);
@@ -141,8 +142,8 @@ bool checkNamePair(NameIndex& names, std::string& name, std::string& number) {
 }
 
 KeyCode navigateForm(NameIndex& names, int& currentField, const FieldTable& table,
-                     const FieldBuffers& buffers, int start, FormMode mode,
-                     const WatchedPairs& watchedPairs, LineWrap* wrap) {
+                     const FieldBuffers& buffers, int start, FormMode mode, const WatchedPairs& watchedPairs,
+                     LineWrap* wrap, std::uint16_t* changeCount) {
   const int count = entryCount(table, buffers);
   if (count == 0) return key::Esc;
   const bool leaveAtEdges = mode == FormMode::leaveAtEdges;
@@ -179,7 +180,8 @@ KeyCode navigateForm(NameIndex& names, int& currentField, const FieldTable& tabl
       showAt(table[i], value);
       showAt(table[i + 1], *buffers[i + 1]);
       if (!name.empty() && number.empty()) {
-        if (!offerNewPerson(names, table[i], table[i + 1], name, number, value, *buffers[i + 1])) continue;
+        if (!offerNewPerson(names, changeCount, table[i], table[i + 1], name, number, value, *buffers[i + 1]))
+          continue;
         i = i + 1;
       }
     } else if (isPairNumber(table, count, i) && value != before) {
@@ -194,7 +196,8 @@ KeyCode navigateForm(NameIndex& names, int& currentField, const FieldTable& tabl
         continue;
       }
       if (!name.empty() && number.empty()) {
-        if (!offerNewPerson(names, table[i - 1], table[i], name, number, *buffers[i - 1], value)) continue;
+        if (!offerNewPerson(names, changeCount, table[i - 1], table[i], name, number, *buffers[i - 1], value))
+          continue;
       }
     }
 

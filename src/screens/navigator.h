@@ -51,7 +51,7 @@ struct LineWrap {
 // only. currentField is set to the entry last edited.
 KeyCode navigateForm(NameIndex& names, int& currentField, const FieldTable& table,
                      const FieldBuffers& buffers, int start, FormMode mode, const WatchedPairs& watched = {},
-                     LineWrap* wrap = nullptr);
+                     LineWrap* wrap = nullptr, std::uint16_t* changeCount = nullptr);
 void showFormValues(const FieldTable& table, const FieldBuffers& buffers);
 void resolveNameField(NameIndex& names, std::string& name, std::string& number);
 // True when name and number name two people: the user is told and the

@@ -18,6 +18,7 @@
 #include "sort/textStreams.h"
 #include "sort/workFiles.h"
 #include "store/tempFiles.h"
+#include "telling/outcomeTeller.h"
 
 namespace rw::sort {
 
@@ -494,7 +495,8 @@ int keyrankMain(int argc, const char* const* argv, const SortOptions& options) {
     return 2;
   }
   std::string name = argv[1];
-  if (checkDiskSpace(name) != 0) {
+  if (const Outcome space = checkDiskSpace(name); !space) {
+    tellOutcome(space);
     reportTo(options.errors, "\n\tNO ROOM ON DISK TO SORT '" + name + "'\n");
     reportTo(options.errors, "\tOutput will not be sorted correctly\n");
     return 1;

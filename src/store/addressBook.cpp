@@ -64,23 +64,24 @@ bool addressLineBelongsTo(std::string_view line, std::string_view number) {
   return line.substr(0, line.find('|')) == number;
 }
 
-bool readAddressBook(std::vector<AddressLine>& lines) {
+Outcome readAddressBook(std::vector<AddressLine>& lines) {
   lines.clear();
   const std::string& name = settings().addressFile;
   auto file = platform::DosFile::open(name, "r");
-  if (!file) return !platform::dos().exists(name);
+  if (!file) return platform::dos().exists(name) ? Outcome{Happened::noFile, name} : Outcome{};
   AddressLine a;
   while (readAddressLine(*file, a)) {
     // A blank line is no address: kept, it would come back as "||||||".
     if (formatAddressLine(a) == formatAddressLine(AddressLine{}) && !a.hasMemo) continue;
     lines.push_back(a);
   }
-  return true;
+  return {};
 }
 
-WriteStatus writeAddressBook(const std::vector<AddressLine>& lines) {
+Outcome writeAddressBook(const std::vector<AddressLine>& lines) {
   const std::string& name = settings().addressFile;
-  if (platform::dos().exists(name) && !mayRewrite(name)) return WriteStatus::refused;
+  if (platform::dos().exists(name))
+    if (Outcome may = mayRewrite(name); !may.ok()) return may;
   std::string text;
   for (const AddressLine& a : lines) text += formatAddressLine(a) + '\n';
   return replaceContent(kAddressTempName, name, text);

@@ -37,12 +37,12 @@ bool addressLineBelongsTo(std::string_view line, std::string_view number);
 inline constexpr const char* kAddressTempName = "ADDRESS.TMP";
 
 // Every address of settings().addressFile, in file order; blank lines are
-// none. A missing file is an empty book (true); false when it exists and
+// none. A missing file is an empty book (done); noFile when it exists and
 // cannot be read.
-bool readAddressBook(std::vector<AddressLine>& lines);
+Outcome readAddressBook(std::vector<AddressLine>& lines);
 // settings().addressFile made exactly these lines (CR LF each), through
 // ADDRESS.TMP and one replacement: whole or not at all. Refused for a file
 // with data after a Ctrl+Z, which the rewrite would lose.
-WriteStatus writeAddressBook(const std::vector<AddressLine>& lines);
+Outcome writeAddressBook(const std::vector<AddressLine>& lines);
 
 }  // namespace rw

@@ -42,9 +42,12 @@ void removeIfThere(const std::string& name) {
   if (d.exists(name)) d.remove(name);
 }
 
-bool doDeletion(const Settings& s, const std::string& number) {
+bool doDeletion(const Settings& s, const std::string& number, Outcome& told) {
   bool ok = true;
-  const auto fine = [&](WriteStatus w) { ok = (w == WriteStatus::done || w == WriteStatus::noFile) && ok; };
+  const auto fine = [&](Outcome w) {
+    ok = (w.ok() || w == Happened::noFile) && ok;
+    told.keep(std::move(w));
+  };
   fine(removePersonRecords(number, s.personFile));
   fine(removeEntryBlocks(s.biographyFile, number));
   fine(removeEntryBlocks(s.referenceFile, number));
@@ -55,14 +58,19 @@ bool doDeletion(const Settings& s, const std::string& number) {
   return ok;
 }
 
+// A journal that could not be made or written: the user hears that the
+// file is as it was, as of a failed replacement.
+Outcome journalFailure(Happened what, const std::string& name) {
+  Outcome failed{what, name};
+  failed.earlier.push_back(Outcome{Happened::notReplaced, name});
+  return failed;
+}
+
 // The journal's text written into name, flushed to the disk with the
 // folder that holds it. The file is made anew, exclusively.
-WriteStatus writeJournalFile(const std::string& name, const std::string& text) {
+Outcome writeJournalFile(const std::string& name, const std::string& text) {
   auto f = createFreshFile(name);
-  if (!f) {
-    tellFileNotWritten(name);
-    return WriteStatus::notCreated;
-  }
+  if (!f) return journalFailure(Happened::notCreated, name);
   bool ok = f->write(text.data(), text.size()) == text.size();
   ok = f->sync() && ok;
   ok = f->close() && ok;
@@ -70,10 +78,9 @@ WriteStatus writeJournalFile(const std::string& name, const std::string& text) {
   ok = ok && platform::dos().syncFolder(name);
   if (!ok) {
     platform::dos().remove(name);
-    tellFileNotWritten(name);
-    return WriteStatus::notWritten;
+    return journalFailure(Happened::notWritten, name);
   }
-  return WriteStatus::done;
+  return {};
 }
 
 // A journal is a file in the data folder, so what it names is outside
@@ -120,7 +127,7 @@ std::string setupJournalName() {
   return config.substr(0, config.rfind('.')) + ".JNL";
 }
 
-WriteStatus writeChangeJournal(const std::string& journalName, const ChangeJournal& journal) {
+Outcome writeChangeJournal(const std::string& journalName, const ChangeJournal& journal) {
   std::string text = std::string(kHeader) + '|' + journal.title + '\n';
   for (const JournalStep& step : journal.steps) {
     if (step.kind == JournalStep::Kind::replace)
@@ -134,8 +141,8 @@ WriteStatus writeChangeJournal(const std::string& journalName, const ChangeJourn
   // of its own, so that the old one stays whole until the new one is.
   if (!platform::dos().exists(journalName)) return writeJournalFile(journalName, text);
   const std::string temp = withDollar(journalName);
-  if (const WriteStatus w = writeJournalFile(temp, text); w != WriteStatus::done) return w;
-  return replaceFile(temp, journalName) == 1 ? WriteStatus::done : WriteStatus::notReplaced;
+  if (Outcome w = writeJournalFile(temp, text); !w.ok()) return w;
+  return replaceFile(temp, journalName);
 }
 
 bool readChangeJournal(const std::string& journalName, ChangeJournal& journal) {
@@ -166,8 +173,8 @@ bool readChangeJournal(const std::string& journalName, ChangeJournal& journal) {
 
 void removeChangeJournal(const std::string& journalName) { removeIfThere(journalName); }
 
-WriteStatus replaceTogether(const std::string& journalName, const std::string& title,
-                            const std::vector<Replacement>& replacements) {
+Outcome replaceTogether(const std::string& journalName, const std::string& title,
+                        const std::vector<Replacement>& replacements) {
   ChangeJournal journal;
   journal.title = title;
   for (const Replacement& r : replacements) {
@@ -176,19 +183,17 @@ WriteStatus replaceTogether(const std::string& journalName, const std::string& t
     step.target = r.target;
     journal.steps.push_back(step);
   }
-  if (const WriteStatus w = writeChangeJournal(journalName, journal); w != WriteStatus::done) {
+  Outcome result = writeChangeJournal(journalName, journal);
+  if (!result.ok()) {
     for (const Replacement& r : replacements) removeIfThere(r.temp);
-    return w;
+    return result;
   }
-  WriteStatus result = WriteStatus::done;
   for (const Replacement& r : replacements) {
-    if (replaceFile(r.temp, r.target) != 1) {
-      result = WriteStatus::notReplaced;
-      break;
-    }
+    result.then(replaceFile(r.temp, r.target));
+    if (!result.ok()) break;
   }
-  // A failed replacement was told, and its caller acts on it: no start may
-  // finish later what the user was told did not happen.
+  // A failed replacement is the caller's to tell and act on: no start may
+  // finish later what the user is told did not happen.
   removeChangeJournal(journalName);
   return result;
 }
@@ -221,10 +226,13 @@ FinishedChange finishChange(const std::string& journalName, const Settings& s,
   done.result = FinishedChange::Result::finished;
   for (const JournalStep& step : journal.steps) {
     bool ok = true;
-    if (step.kind == JournalStep::Kind::deletePerson)
-      ok = doDeletion(s, step.number);
-    else if (d.exists(step.temp))  // gone: that replacement was done
-      ok = replaceFile(step.temp, step.target) == 1;
+    if (step.kind == JournalStep::Kind::deletePerson) {
+      ok = doDeletion(s, step.number, done.told);
+    } else if (d.exists(step.temp)) {  // gone: that replacement was done
+      Outcome replaced = replaceFile(step.temp, step.target);
+      ok = replaced.ok();
+      done.told.keep(std::move(replaced));
+    }
     if (!ok) {
       done.result = FinishedChange::Result::notFinished;
       return done;
@@ -270,7 +278,7 @@ PendingDeletions::PendingDeletions(const std::string& baseName) : journalName_(s
   whole_ = false;
 }
 
-bool PendingDeletions::add(const std::string& number) {
+Outcome PendingDeletions::add(const std::string& number) {
   numbers_.push_back(number);
   ChangeJournal journal;
   // Short enough for one line of an alert box.
@@ -282,9 +290,9 @@ bool PendingDeletions::add(const std::string& number) {
     step.number = numbers_[k];
     journal.steps.push_back(step);
   }
-  if (writeChangeJournal(journalName_, journal) == WriteStatus::done) return true;
-  numbers_.pop_back();
-  return false;
+  Outcome written = writeChangeJournal(journalName_, journal);
+  if (!written.ok()) numbers_.pop_back();
+  return written;
 }
 
 void PendingDeletions::end(bool whole) {

@@ -51,7 +51,7 @@ std::string setupJournalName();
 
 // Writes the journal whole (through a temporary file beside it, flushed,
 // then renamed); done before the first replacement of its change.
-WriteStatus writeChangeJournal(const std::string& journalName, const ChangeJournal& journal);
+Outcome writeChangeJournal(const std::string& journalName, const ChangeJournal& journal);
 // False when there is none, or it is torn (no END line).
 bool readChangeJournal(const std::string& journalName, ChangeJournal& journal);
 void removeChangeJournal(const std::string& journalName);
@@ -63,11 +63,12 @@ struct Replacement {
 // Puts the prepared files in place as one change under the journal
 // journalName: journal, replacements in order, journal removed. On a
 // failure to write the journal the temporary files are removed and nothing
-// changed. A replacement that fails (told by replaceFile) ends the change
+// changed. A replacement that fails ends the change
 // there, journal removed: the files after it keep their temporary files
-// for the caller to deal with. Only a killed run leaves the journal.
-WriteStatus replaceTogether(const std::string& journalName, const std::string& title,
-                            const std::vector<Replacement>& replacements);
+// for the caller to deal with; the outcome is that replacement's (with any
+// replacement not flushed before it). Only a killed run leaves the journal.
+Outcome replaceTogether(const std::string& journalName, const std::string& title,
+                        const std::vector<Replacement>& replacements);
 
 // The journal of the deletions of one save in the names window. Each
 // number is recorded before any file of its person changes; the journal
@@ -76,9 +77,9 @@ WriteStatus replaceTogether(const std::string& journalName, const std::string& t
 class PendingDeletions {
  public:
   explicit PendingDeletions(const std::string& baseName);
-  // False when the journal could not be written (the user was told): then
-  // nothing of that person may be changed.
-  bool add(const std::string& number);
+  // Unless ok, the journal could not be written: then nothing of that
+  // person may be changed.
+  Outcome add(const std::string& number);
   void end(bool whole);
 
  private:
@@ -92,10 +93,12 @@ struct FinishedChange {
   enum class Result {
     none,         // no journal
     finished,     // the change is whole now
-    notFinished,  // a step failed (the user was told why); the journal stays
+    notFinished,  // a step failed (told says why); the journal stays
   };
   Result result = Result::none;
   std::string title;
+  // What the steps met that the user hears of before the line of message().
+  Outcome told;
   // The one line for the user; empty for none.
   std::string message() const;
 };

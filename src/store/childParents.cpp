@@ -137,19 +137,19 @@ bool copyRecord(TextSource& src, std::string& out, const ParentRewrite& rw, int&
 
 }  // namespace
 
-bool forEachParentLinks(PersonFile& persons, const std::function<void(const ParentLinks&)>& visit) {
+Outcome forEachParentLinks(PersonFile& persons, const std::function<void(const ParentLinks&)>& visit) {
   if (persons.loadPersonCache() == 1) {
     FileCache& cache = persons.cache();
     cache.position = 0;
     TextSource src{cache};
     visitLines(src, visit);
-    return true;
+    return {};
   }
   auto file = DosFile::open(settings().personFile, "r");
-  if (!file) return false;
+  if (!file) return {Happened::noFile, settings().personFile};
   FileSource src{*file};
   visitLines(src, visit);
-  return true;
+  return {};
 }
 
 std::string newChildRecord(std::uint16_t number, const std::string& fatherNumber,
@@ -160,7 +160,7 @@ std::string newChildRecord(std::uint16_t number, const std::string& fatherNumber
   return text;
 }
 
-WriteStatus rewriteChildrenParents(PersonFile& persons, const ParentRewrite& rw, int& changes) {
+Outcome rewriteChildrenParents(PersonFile& persons, const ParentRewrite& rw, int& changes) {
   changes = 0;
   const std::string& dataFile = settings().personFile;
   // The loaded person cache is the file's text already; otherwise it is
@@ -169,11 +169,11 @@ WriteStatus rewriteChildrenParents(PersonFile& persons, const ParentRewrite& rw,
   FileCache* text = persons.loadedText();
   if (!text) text = &own;
   if (text != &own) {
-    if (!mayRewrite(dataFile, *text)) return WriteStatus::refused;
-  } else if (const WriteStatus read = readRewritableText(dataFile, own); read == WriteStatus::refused) {
+    if (Outcome may = mayRewrite(dataFile, *text); !may.ok()) return may;
+  } else if (Outcome read = readRewritableText(dataFile, own); read.refusal()) {
     return read;
-  } else if (read == WriteStatus::noFile) {
-    if (platform::dos().exists(dataFile)) return WriteStatus::noFile;
+  } else if (read == Happened::noFile) {
+    if (platform::dos().exists(dataFile)) return {Happened::noFile, dataFile};
     own.text.assign(1, '\0');
   }
   text->position = 0;
@@ -195,17 +195,17 @@ WriteStatus rewriteChildrenParents(PersonFile& persons, const ParentRewrite& rw,
   }
   // New records complete people whose names are in the index already: the
   // rewrite is recorded first, so that a start after a kill puts it in place.
-  WriteStatus status;
+  Outcome status;
   if (!newOnes) {
     status = replaceContent(kTempName, dataFile, out);
   } else {
     status = prepareContent(kTempName, dataFile, out);
-    if (status == WriteStatus::done)
+    if (status.ok())
       status = replaceTogether(setJournalName(settings().baseName), "GROUP ENTRY SAVE", {{kTempName, dataFile}});
   }
   // The cache takes the new text, as a load of the file would give it.
   WrittenText written;
-  if (status == WriteStatus::done) {
+  if (status.ok()) {
     changes = counted;
     written.content = std::move(out);
     written.handed = true;

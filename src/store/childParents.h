@@ -21,8 +21,8 @@ struct ParentLinks {
 // Calls visit once per line of the person file, in file order, through the
 // person cache when it loads and from the file otherwise. A line that ends
 // before its father or mother field gives those fields empty; nothing a line
-// holds runs into the next one. False when the file could not be read.
-bool forEachParentLinks(PersonFile& persons, const std::function<void(const ParentLinks&)>& visit);
+// holds runs into the next one. noFile when the file could not be read.
+Outcome forEachParentLinks(PersonFile& persons, const std::function<void(const ParentLinks&)>& visit);
 
 enum class ChildChange { removed = -1, unchanged = 0, added = 1 };
 
@@ -47,7 +47,7 @@ struct ParentRewrite {
 // added); on anything else it is 0 and the person file is as it was. The
 // person cache, once the text was read, takes the new text when it is in
 // place and is released otherwise.
-WriteStatus rewriteChildrenParents(PersonFile& persons, const ParentRewrite& rewrite, int& changes);
+Outcome rewriteChildrenParents(PersonFile& persons, const ParentRewrite& rewrite, int& changes);
 
 // The record a child without one receives: number, father, mother.
 std::string newChildRecord(std::uint16_t number, const std::string& fatherNumber,

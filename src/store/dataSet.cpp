@@ -53,30 +53,32 @@ void readBlocks(const std::string& dosName, std::vector<EntryBlock>& blocks) {
   while (reader.next(b)) blocks.push_back(b);
 }
 
-// The message for a write of dosName that ended with status; true when done.
-bool written(WriteStatus status, const std::string& dosName, std::string& error) {
-  switch (status) {
-    case WriteStatus::done:
-      return true;
-    case WriteStatus::noSpace:
+// The message for a write of dosName that ended with status; status itself.
+Outcome written(Outcome status, const std::string& dosName, std::string& error) {
+  switch (status.what) {
+    case Happened::done:
+    case Happened::doneNotFlushed:
+      return status;
+    case Happened::noSpace:
+    case Happened::spaceUnknown:  // the space check refused all the same
       error = "cannot create a temporary file for " + dosName + ": not enough disk space";
       break;
-    case WriteStatus::notCreated:
+    case Happened::notCreated:
       error = "cannot create a temporary file for " + dosName;
       break;
-    case WriteStatus::notReplaced:
-      // replaceFile has told the user where the finished text waits.
+    case Happened::notReplaced:
+      // The outcome names the file where the finished text waits.
       error = "cannot put " + dosName + " in place; the finished text is in " + kTempName;
       break;
     default:
       error = "cannot write " + dosName + " (disk full?)";
       break;
   }
-  return false;
+  return status;
 }
 
-bool writeThroughTemp(const std::string& dosName, const std::string& text, std::string& error,
-                      bool binary = false) {
+Outcome writeThroughTemp(const std::string& dosName, const std::string& text, std::string& error,
+                         bool binary = false) {
   return written(replaceContent(kTempName, dosName, text, binary), dosName, error);
 }
 
@@ -99,7 +101,7 @@ DataSetNames dataSetNames(const std::string& base) {
   return n;
 }
 
-bool readDataSet(const DataSetNames& files, DataSet& set, std::string& error) {
+Outcome readDataSet(const DataSetNames& files, DataSet& set, std::string& error) {
   set = DataSet{};
   // The set's own headings and date format, as loadSettings takes them.
   Settings own;
@@ -119,13 +121,13 @@ bool readDataSet(const DataSetNames& files, DataSet& set, std::string& error) {
     readNames(*names, set.names);
   } else if (!absent(files.nameFile)) {
     error = "cannot open the name index " + files.nameFile;
-    return false;
+    return {Happened::noFile, files.nameFile};
   }
   if (auto people = platform::DosFile::open(files.personFile, "r")) {
     readRecords(*people, set.records);
   } else if (!absent(files.personFile)) {
     error = "cannot open the person file " + files.personFile;
-    return false;
+    return {Happened::noFile, files.personFile};
   }
   readBlocks(files.biographyFile, set.biographies);
   readBlocks(files.referenceFile, set.references);
@@ -134,7 +136,7 @@ bool readDataSet(const DataSetNames& files, DataSet& set, std::string& error) {
     while (readAddressLine(*f, a)) set.addresses.push_back(a);
   }
   set.bibliography = readBibliography(files.bibliographyFile);
-  return true;
+  return {};
 }
 
 bool dataSetExists(const DataSetNames& files) {
@@ -157,23 +159,22 @@ struct NewFile {
 
 // One file of a new set written whole under its prepared name, through
 // KINPORT.TMP and replaceFile (which flushes it first).
-bool prepareFile(const NewFile& file, std::string& error) {
+Outcome prepareFile(const NewFile& file, std::string& error) {
   const std::string prepared = preparedName(*file.name);
   if (!file.blocks) return written(replaceContent(kTempName, prepared, file.text), *file.name, error);
-  auto f = createTempFile(kTempName, prepared);
+  Outcome made;
+  auto f = createTempFile(kTempName, prepared, made);
   if (!f) {
     error = "cannot create a temporary file for " + *file.name;
-    return false;
+    return made;
   }
   bool ok = true;
   for (const auto& b : *file.blocks) ok = writeDeskBlock(*f, b.number, b.lines) && ok;
   ok = f->close() && ok;
   f.reset();
   if (!ok) platform::dos().remove(kTempName);  // a torn copy; a finished one stays, as the user is told
-  const WriteStatus status = !ok                                   ? WriteStatus::notWritten
-                             : replaceFile(kTempName, prepared) == 1 ? WriteStatus::done
-                                                                     : WriteStatus::notReplaced;
-  return written(status, *file.name, error);
+  return written(ok ? replaceFile(kTempName, prepared) : Outcome{Happened::notWritten, prepared}, *file.name,
+                 error);
 }
 
 // The bibliography is among them only when the new set has one: a .BBL
@@ -193,8 +194,8 @@ void removeIfThere(const std::string& name) {
 
 }  // namespace
 
-bool writeNewDataSet(const DataSetNames& files, const DataSet& set, const std::string& logText,
-                     std::string& error) {
+Outcome writeNewDataSet(const DataSetNames& files, const DataSet& set, const std::string& logText,
+                        std::string& error) {
   std::vector<NewFile> order;
   std::string text;
   for (const auto& e : set.names) text += formatNameLine(e) + '\n';
@@ -218,10 +219,12 @@ bool writeNewDataSet(const DataSetNames& files, const DataSet& set, const std::s
   for (const auto& l : set.bibliography) text += l + '\n';
   if (withBibliography) order.push_back({&files.bibliographyFile, nullptr, text});
 
+  Outcome prepared;
   for (const NewFile& f : order) {
-    if (!prepareFile(f, error)) {
+    prepared.then(prepareFile(f, error));
+    if (!prepared) {
       removeUnfinishedImport(files);
-      return false;
+      return prepared;
     }
   }
   // Nothing is in place yet. The name index goes last: the set lists of the
@@ -230,19 +233,20 @@ bool writeNewDataSet(const DataSetNames& files, const DataSet& set, const std::s
   for (const std::string* name : newSetFiles(files, withBibliography))
     if (name != &files.nameFile) together.push_back({preparedName(*name), *name});
   together.push_back({preparedName(files.nameFile), files.nameFile});
-  const WriteStatus w = replaceTogether(setJournalName(files.base), kImportTitle + files.base, together);
-  if (w == WriteStatus::done) return true;
-  error = w == WriteStatus::notReplaced ? "cannot put the new files in place"
-                                        : "cannot write the journal " + setJournalName(files.base);
+  Outcome w = std::move(prepared);
+  w.then(replaceTogether(setJournalName(files.base), kImportTitle + files.base, together));
+  if (w.ok()) return w;
+  error = w == Happened::notReplaced ? "cannot put the new files in place"
+                                     : "cannot write the journal " + setJournalName(files.base);
   // None of the set's files was here before this import (it holds the lock
   // and found none): those already in place go again.
   for (const std::string* name : newSetFiles(files, withBibliography)) removeIfThere(*name);
   removeUnfinishedImport(files);
-  return false;
+  return w;
 }
 
-bool writeNewSetFiles(const DataSetNames& files, const std::vector<SetFileBytes>& newFiles,
-                      const std::string& title, std::string& error) {
+Outcome writeNewSetFiles(const DataSetNames& files, const std::vector<SetFileBytes>& newFiles,
+                         const std::string& title, std::string& error) {
   auto removeAll = [&] {
     for (const SetFileBytes& f : newFiles) {
       removeIfThere(f.name);
@@ -250,10 +254,12 @@ bool writeNewSetFiles(const DataSetNames& files, const std::vector<SetFileBytes>
     }
     removeIfThere(setJournalName(files.base));
   };
+  Outcome w;
   for (const SetFileBytes& f : newFiles) {
-    if (!writeThroughTemp(preparedName(f.name), f.bytes, error, true)) {
+    w.then(writeThroughTemp(preparedName(f.name), f.bytes, error, true));
+    if (!w) {
       removeAll();
-      return false;
+      return w;
     }
   }
   // The name index goes last, as in an import: until it is there the set shows nowhere.
@@ -262,13 +268,13 @@ bool writeNewSetFiles(const DataSetNames& files, const std::vector<SetFileBytes>
     if (f.name != files.nameFile) together.push_back({preparedName(f.name), f.name});
   for (const SetFileBytes& f : newFiles)
     if (f.name == files.nameFile) together.push_back({preparedName(f.name), f.name});
-  const WriteStatus w = replaceTogether(setJournalName(files.base), title, together);
-  if (w == WriteStatus::done) return true;
-  error = w == WriteStatus::notReplaced ? "cannot put the new files in place"
-                                        : "cannot write the journal " + setJournalName(files.base);
+  w.then(replaceTogether(setJournalName(files.base), title, together));
+  if (w.ok()) return w;
+  error = w == Happened::notReplaced ? "cannot put the new files in place"
+                                     : "cannot write the journal " + setJournalName(files.base);
   // The caller found none of these files here: those already in place go again.
   removeAll();
-  return false;
+  return w;
 }
 
 std::vector<std::string> unfinishedImportFiles(const DataSetNames& files) {
@@ -298,14 +304,14 @@ void removeUnfinishedImport(const DataSetNames& files) {
   removeIfThere(preparedName(journalName));
 }
 
-bool writeWholeFile(const std::string& dosName, const std::string& text, std::string& error, bool binary) {
+Outcome writeWholeFile(const std::string& dosName, const std::string& text, std::string& error, bool binary) {
   return writeThroughTemp(dosName, text, error, binary);
 }
 
-bool lineFieldCounts(const std::string& dosName, std::vector<int>& counts) {
+Outcome lineFieldCounts(const std::string& dosName, std::vector<int>& counts) {
   counts.clear();
   auto f = platform::DosFile::open(dosName, "r");
-  if (!f) return false;
+  if (!f) return {Happened::noFile, dosName};
   std::string scratch;
   int fields = 1;
   bool any = false;  // the line so far holds a character or a bar
@@ -321,7 +327,7 @@ bool lineFieldCounts(const std::string& dosName, std::vector<int>& counts) {
       any = false;
     } else {
       if (any) counts.push_back(fields);
-      return true;
+      return {};
     }
   }
 }

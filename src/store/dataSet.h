@@ -9,6 +9,7 @@
 #include "store/addressBook.h"
 #include "store/entryFiles.h"
 #include "store/nameIndex.h"
+#include "store/outcome.h"
 #include "store/personFile.h"
 
 namespace rw {
@@ -34,10 +35,10 @@ DataSetNames dataSetNames(const std::string& base);
 
 // Reads every file of the set; a missing .BIO, .REF or .ADR is an empty
 // file, and so are a missing name index and person file of a set that has
-// other files (a new set before its first save). False (error set) when
+// other files (a new set before its first save). noFile (error set) when
 // the set has no file at all, or the name index or the person file is
 // there and cannot be opened.
-bool readDataSet(const DataSetNames& files, DataSet& set, std::string& error);
+Outcome readDataSet(const DataSetNames& files, DataSet& set, std::string& error);
 
 // Whether any file of the set already exists (a new set must not replace one).
 bool dataSetExists(const DataSetNames& files);
@@ -46,11 +47,11 @@ bool dataSetExists(const DataSetNames& files);
 // .BIO, .REF, .ADR, .DAT and the log (logText) are each prepared beside
 // their places under their preparedName (through KINPORT.TMP), then put in
 // place together under the set's journal. Values are kept inside their
-// fields' sizes by the store's writers. False (error set) when a file
-// could not be written: then nothing of the set is left, only a finished
-// KINPORT.TMP when a replacement has said it is kept.
-bool writeNewDataSet(const DataSetNames& files, const DataSet& set, const std::string& logText,
-                     std::string& error);
+// fields' sizes by the store's writers. Unless ok (error set then), a file
+// could not be written: nothing of the set is left, only a finished
+// KINPORT.TMP when the outcome keeps it.
+Outcome writeNewDataSet(const DataSetNames& files, const DataSet& set, const std::string& logText,
+                        std::string& error);
 
 // A file of a new set, already in disk form (a restore's), and its name.
 struct SetFileBytes {
@@ -59,10 +60,10 @@ struct SetFileBytes {
 // Writes the files as a new data file set, whole or not at all, as
 // writeNewDataSet does: each prepared under its preparedName, then all put
 // in place together under the set's journal (titled title), the name index
-// last. False (error set) when a file could not be written: then none of
+// last. Unless ok (error set then), a file could not be written: none of
 // them is left. The caller holds the set's lock and has found no such set.
-bool writeNewSetFiles(const DataSetNames& files, const std::vector<SetFileBytes>& newFiles,
-                      const std::string& title, std::string& error);
+Outcome writeNewSetFiles(const DataSetNames& files, const std::vector<SetFileBytes>& newFiles,
+                         const std::string& title, std::string& error);
 
 // The journal title of an import, followed by the new set's base name.
 inline constexpr const char* kImportTitle = "IMPORT OF ";
@@ -74,13 +75,14 @@ std::vector<std::string> unfinishedImportFiles(const DataSetNames& files);
 void removeUnfinishedImport(const DataSetNames& files);
 
 // A text file written whole through a temporary file (a log, an export):
-// no partial file is left under dosName. False (error set) when not written.
-// With binary the bytes are written as they are (no line ends made).
-bool writeWholeFile(const std::string& dosName, const std::string& text, std::string& error,
-                    bool binary = false);
+// no partial file is left under dosName. Unless ok (error set then), not
+// written. With binary the bytes are written as they are (no line ends made).
+Outcome writeWholeFile(const std::string& dosName, const std::string& text, std::string& error,
+                       bool binary = false);
 
 // For each line of a data file, how many '|'-separated fields it holds
-// (an empty last line without a line end is not counted).
-bool lineFieldCounts(const std::string& dosName, std::vector<int>& counts);
+// (an empty last line without a line end is not counted). noFile when it
+// cannot be opened.
+Outcome lineFieldCounts(const std::string& dosName, std::vector<int>& counts);
 
 }  // namespace rw

@@ -8,7 +8,6 @@
 #include "platform/dos.h"
 #include "platform/dosFile.h"
 #include "store/tempFiles.h"
-#include "toolkit/boxes.h"
 
 namespace rw {
 namespace {
@@ -51,25 +50,34 @@ long embeddedEndMark(const std::string& dosName) {
   return -1;
 }
 
-void tellEmbeddedEndMark(const std::string& dosName, long offset) {
-  alertBox("FILE NOT CHANGED!", dosName, "It holds a Ctrl+Z at byte " + std::to_string(offset),
-           "with more data after it", AlertWait::ThreeSeconds);
+namespace {
+
+Outcome endMarkAt(const std::string& dosName, long offset) {
+  if (offset < 0) return {};
+  Outcome refused{Happened::endMark, dosName};
+  refused.at = offset;
+  return refused;
 }
 
-bool mayRewrite(const std::string& dosName) {
-  if (!lockStillOurs(dosName)) return false;
-  const long mark = embeddedEndMark(dosName);
-  if (mark < 0) return true;
-  tellEmbeddedEndMark(dosName, mark);
-  return false;
+}  // namespace
+
+Outcome mayRewrite(const std::string& dosName) {
+  if (Outcome lock = lockStillOurs(dosName); !lock.ok()) return lock;
+  return endMarkAt(dosName, embeddedEndMark(dosName));
 }
 
-bool readWholeText(const std::string& dosName, FileCache& text) { return loadWholeText(text, dosName) == 1; }
+Outcome readWholeText(const std::string& dosName, FileCache& text) {
+  Outcome read = loadWholeText(text, dosName);
+  // Without a limit on the size, only memory can refuse the text: the file is unread all the same.
+  if (read == Happened::notCached) read.what = Happened::noFile;
+  return read;
+}
 
-bool readWholeFile(const std::string& dosName, std::string& bytes) {
+Outcome readWholeFile(const std::string& dosName, std::string& bytes) {
   bytes.clear();
+  const Outcome unread{Happened::noFile, dosName};
   auto f = platform::DosFile::open(dosName, "rb");
-  if (!f) return false;
+  if (!f) return unread;
   const long size = f->size();
   if (size > 0) bytes.reserve(static_cast<std::size_t>(size));
   std::string block(kBlock, '\0');
@@ -78,25 +86,23 @@ bool readWholeFile(const std::string& dosName, std::string& bytes) {
     if (got == 0) break;
     bytes.append(block, 0, got);
   }
-  return !f->error();
+  return f->error() ? unread : Outcome{};
 }
 
-bool mayRewrite(const std::string& dosName, const FileCache& text) {
-  if (text.embeddedEndMark < 0) return true;
-  tellEmbeddedEndMark(dosName, text.embeddedEndMark);
-  return false;
+Outcome mayRewrite(const std::string& dosName, const FileCache& text) {
+  return endMarkAt(dosName, text.embeddedEndMark);
 }
 
-WriteStatus readRewritableText(const std::string& dosName, FileCache& text) {
-  if (!readWholeText(dosName, text)) return WriteStatus::noFile;
-  return mayRewrite(dosName, text) ? WriteStatus::done : WriteStatus::refused;
+Outcome readRewritableText(const std::string& dosName, FileCache& text) {
+  if (Outcome read = readWholeText(dosName, text); !read) return read;
+  return mayRewrite(dosName, text);
 }
 
-WriteStatus appendDataLine(const std::string& dosName, const std::string& line, WrittenText* written) {
-  if (!mayRewrite(dosName)) return WriteStatus::refused;
+Outcome appendDataLine(const std::string& dosName, const std::string& line, WrittenText* written) {
+  if (Outcome may = mayRewrite(dosName); !may.ok()) return may;
   const bool needNewline = !endsWithNewline(dosName);
   auto f = platform::DosFile::open(dosName, "a");
-  if (!f) return WriteStatus::noFile;
+  if (!f) return {Happened::noFile, dosName};
   // Taken after the open, which drops a final Ctrl+Z.
   const long oldLength = f->size();
   std::string text;
@@ -108,13 +114,13 @@ WriteStatus appendDataLine(const std::string& dosName, const std::string& line, 
   ok = f->flush() && ok;
   if (!ok && oldLength >= 0) f->truncate(oldLength);
   ok = f->close() && ok;
-  if (!ok) return WriteStatus::notWritten;
+  if (!ok) return {Happened::notWritten, dosName};
   if (written) {
     written->content = std::move(text);
     written->binary = false;
     written->appended = written->handed = true;
   }
-  return WriteStatus::done;
+  return {};
 }
 
 int keepWrittenText(FileCache& cache, WrittenText& written, IndexRule rule, IndexBuild* build) {
@@ -122,7 +128,8 @@ int keepWrittenText(FileCache& cache, WrittenText& written, IndexRule rule, Inde
     cache.release();
     return 0;
   }
-  if (!written.appended) return keepCacheText(cache, written.content, written.binary, rule, build);
+  if (!written.appended)
+    return keepCacheText(cache, written.content, written.binary, rule, build).ok() ? 1 : 0;
   // The file is the text held plus the tail only when the text is exactly
   // the file's bytes read back: no control byte in it (a lone CR would
   // read differently once a line end follows), and no NUL or Ctrl+Z in the
@@ -139,20 +146,19 @@ int keepWrittenText(FileCache& cache, WrittenText& written, IndexRule rule, Inde
   whole.reserve(cache.text.size() + written.content.size());
   whole.append(cache.text, 0, cache.text.size() - 1);  // without the 0 that ends it
   whole += written.content;
-  return keepCacheText(cache, whole, false, rule, build);
+  return keepCacheText(cache, whole, false, rule, build).ok() ? 1 : 0;
 }
 
-WriteStatus replaceContent(const std::string& tempName, const std::string& dataFile,
-                           const std::string& content, bool binary) {
-  const WriteStatus prepared = prepareContent(tempName, dataFile, content, binary);
-  if (prepared != WriteStatus::done) return prepared;
-  return replaceFile(tempName, dataFile) == 1 ? WriteStatus::done : WriteStatus::notReplaced;
+Outcome replaceContent(const std::string& tempName, const std::string& dataFile, const std::string& content,
+                       bool binary) {
+  if (Outcome prepared = prepareContent(tempName, dataFile, content, binary); !prepared.ok()) return prepared;
+  return replaceFile(tempName, dataFile);
 }
 
-WriteStatus replaceContent(const std::string& tempName, const std::string& dataFile, std::string&& content,
-                           bool binary, WrittenText* written) {
-  const WriteStatus status = replaceContent(tempName, dataFile, content, binary);
-  if (status == WriteStatus::done && written) {
+Outcome replaceContent(const std::string& tempName, const std::string& dataFile, std::string&& content,
+                       bool binary, WrittenText* written) {
+  Outcome status = replaceContent(tempName, dataFile, content, binary);
+  if (status.ok() && written) {
     written->content = std::move(content);
     written->binary = binary;
     written->handed = true;
@@ -160,15 +166,12 @@ WriteStatus replaceContent(const std::string& tempName, const std::string& dataF
   return status;
 }
 
-WriteStatus prepareContent(const std::string& tempName, const std::string& dataFile,
-                           const std::string& content, bool binary) {
-  // The space is checked here and the file opened directly (createTempFile
-  // would check a second time and, on a full disk, say so twice), so that
-  // a refusal that was told can be told apart from one that was not.
-  if (!lockStillOurs(dataFile)) return WriteStatus::refused;
-  if (checkDiskSpace(dataFile) != 0) return WriteStatus::noSpace;
+Outcome prepareContent(const std::string& tempName, const std::string& dataFile, const std::string& content,
+                       bool binary) {
+  if (Outcome lock = lockStillOurs(dataFile); !lock.ok()) return lock;
+  if (Outcome space = checkDiskSpace(dataFile); !space.ok()) return space;
   auto out = createFreshFile(tempName, binary ? "wb" : "w");
-  if (!out) return WriteStatus::notCreated;
+  if (!out) return {Happened::notCreated, dataFile};
   bool written = true;
   // In blocks: each write goes to the disk double's budget once, not per byte.
   for (std::size_t at = 0; written && at < content.size(); at += kBlock) {
@@ -179,9 +182,9 @@ WriteStatus prepareContent(const std::string& tempName, const std::string& dataF
   out.reset();
   if (!written) {
     platform::dos().remove(tempName);
-    return WriteStatus::notWritten;
+    return {Happened::notWritten, dataFile};
   }
-  return WriteStatus::done;
+  return {};
 }
 
 }  // namespace rw

@@ -5,20 +5,9 @@
 #include <string>
 
 #include "store/fileCache.h"
+#include "store/outcome.h"
 
 namespace rw {
-
-enum class WriteStatus {
-  done,
-  noFile,      // the data file could not be opened (nothing was changed)
-  refused,     // told: a Ctrl+Z inside the file (rewriting it would lose
-               // what follows), or the set's lock file is another program's now
-  noSpace,     // the disk cannot hold a second copy (told)
-  notCreated,  // the temporary file could not be made
-  notWritten,  // a write failed (for example the disk is full)
-  notReplaced  // the finished temporary file could not take the data file's place (told; the
-               // temporary file stays, named by the alert when the rename was refused)
-};
 
 // The whole new content of a data file, as its writer put it there: the
 // text written in text mode, or (binary) the file's bytes. A writer that
@@ -39,49 +28,48 @@ int keepWrittenText(FileCache& cache, WrittenText& written, IndexRule rule, Inde
 // The byte offset of a Ctrl+Z that has more bytes after it, or -1. A Ctrl+Z
 // as the last byte is DOS's end mark and does not count.
 long embeddedEndMark(const std::string& dosName);
-// Says that dosName was left as it is because of the Ctrl+Z at offset.
-void tellEmbeddedEndMark(const std::string& dosName, long offset);
-// embeddedEndMark, told when found, and lockStillOurs: true when the file
-// may be written.
-bool mayRewrite(const std::string& dosName);
+// lockStillOurs, then embeddedEndMark: done when the file may be written,
+// lockLost or endMark (at the Ctrl+Z) when not.
+Outcome mayRewrite(const std::string& dosName);
 
 // The file as the text-mode reader sees it, NUL bytes left out, then the 0
-// byte that ends a cached text, in text (position 0, no index). False when
+// byte that ends a cached text, in text (position 0, no index). noFile when
 // it cannot be opened or read. Not bound by the cache limits: a rewrite
 // holds one file for its run.
-bool readWholeText(const std::string& dosName, FileCache& text);
-// A whole file's bytes, read in binary mode. False when it cannot be opened or read.
-bool readWholeFile(const std::string& dosName, std::string& bytes);
-// The text a rewrite works on, in one read of the file: readWholeText,
-// then refused (and told) when a Ctrl+Z inside the file ended the text.
-WriteStatus readRewritableText(const std::string& dosName, FileCache& text);
-// The same refusal for a text already read (a loaded cache): true when a
+Outcome readWholeText(const std::string& dosName, FileCache& text);
+// A whole file's bytes, read in binary mode. noFile when it cannot be opened or read.
+Outcome readWholeFile(const std::string& dosName, std::string& bytes);
+// The text a rewrite works on, in one read of the file: readWholeText
+// (noFile when it fails), then endMark when a Ctrl+Z inside the file ended
+// the text.
+Outcome readRewritableText(const std::string& dosName, FileCache& text);
+// The same refusal for a text already read (a loaded cache): done when a
 // rewrite of dosName from text loses nothing.
-bool mayRewrite(const std::string& dosName, const FileCache& text);
+Outcome mayRewrite(const std::string& dosName, const FileCache& text);
 
 // Adds line (without its line end) and a line end at the end of dosName,
 // after a line end of its own when the last line lacks one. Whole or not
-// at all: a write that fails is cut back to the old length. Refused (and
-// told) for a file with a Ctrl+Z inside. written, when given, is handed
-// the text that went on the end (its leading line end included).
-WriteStatus appendDataLine(const std::string& dosName, const std::string& line,
-                           WrittenText* written = nullptr);
+// at all: a write that fails is cut back to the old length (notWritten);
+// noFile when it cannot be opened. Refused as mayRewrite refuses. written,
+// when given, is handed the text that went on the end (its leading line
+// end included).
+Outcome appendDataLine(const std::string& dosName, const std::string& line, WrittenText* written = nullptr);
 
 // The new content of dataFile, written into tempName and put in its place:
 // the space check, the temporary file (text mode, or binary for content
 // already in disk form), and replaceFile. On failure the data file is as it
-// was. The temporary file is gone, except after notReplaced: the finished
-// file then stays under its name with the new content (the next writer's
-// createFreshFile removes it).
-WriteStatus replaceContent(const std::string& tempName, const std::string& dataFile,
-                           const std::string& content, bool binary = false);
+// was. The temporary file is gone, except after notReplaced with keptIn:
+// the finished file then stays under its name with the new content (the
+// next writer's createFreshFile removes it).
+Outcome replaceContent(const std::string& tempName, const std::string& dataFile, const std::string& content,
+                       bool binary = false);
 // The same, handing content to written (when given) once the file holds it.
-WriteStatus replaceContent(const std::string& tempName, const std::string& dataFile, std::string&& content,
-                           bool binary, WrittenText* written);
+Outcome replaceContent(const std::string& tempName, const std::string& dataFile, std::string&& content,
+                       bool binary, WrittenText* written);
 // replaceContent's first half: the space check and tempName written whole
 // and closed, for a change that puts several files in place together
 // (replaceTogether). On failure no temporary file is left.
-WriteStatus prepareContent(const std::string& tempName, const std::string& dataFile,
-                           const std::string& content, bool binary = false);
+Outcome prepareContent(const std::string& tempName, const std::string& dataFile, const std::string& content,
+                       bool binary = false);
 
 }  // namespace rw

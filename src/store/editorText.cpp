@@ -64,10 +64,11 @@ TextLoad loadEditorText(const std::string& name, TextMargin margin, int maxLines
   }
 }
 
-EntryRewrite saveEditorText(const std::string& name, const std::string& workName, TextMargin margin,
-                            const std::vector<std::string>& lines) {
-  auto out = createTempFile(workName, name);
-  if (!out) return EntryRewrite::NotWritten;
+Outcome saveEditorText(const std::string& name, const std::string& workName, TextMargin margin,
+                       const std::vector<std::string>& lines) {
+  Outcome made;
+  auto out = createTempFile(workName, name, made);
+  if (!out) return made;
   const std::string pad(margin == TextMargin::FiveSpaces ? kMarginSpaces : 0, ' ');
   bool ok = true;
   for (const auto& l : lines) {
@@ -78,9 +79,9 @@ EntryRewrite saveEditorText(const std::string& name, const std::string& workName
   ok = out->close() && ok;
   if (!ok) {
     platform::dos().remove(workName);
-    return EntryRewrite::NotWritten;
+    return {Happened::notWritten, name};
   }
-  return replaceFile(workName, name) == 1 ? EntryRewrite::Written : EntryRewrite::NotReplaced;
+  return replaceFile(workName, name);
 }
 
 }  // namespace rw

@@ -28,9 +28,9 @@ TextLoad loadEditorText(const std::string& name, TextMargin margin, int maxLines
                         std::vector<std::string>& lines);
 
 // Writes the lines (margin first) into workName and puts it in place of
-// name. Unless Written, name is as it was; NotReplaced has been told by
-// replaceFile, NotWritten is the caller's to tell.
-EntryRewrite saveEditorText(const std::string& name, const std::string& workName, TextMargin margin,
-                            const std::vector<std::string>& lines);
+// name. Unless ok, name is as it was: createTempFile's outcome,
+// notWritten, or replaceFile's.
+Outcome saveEditorText(const std::string& name, const std::string& workName, TextMargin margin,
+                       const std::vector<std::string>& lines);
 
 }  // namespace rw

@@ -103,44 +103,51 @@ FieldDelimiter skipCachedField(FileCache& cache) {
   return delimiterOf(text[end]);
 }
 
-int loadCacheText(FileCache& cache, const std::string& dosName) {
+Outcome loadCacheText(FileCache& cache, const std::string& dosName) {
   return loadCacheText(cache, dosName, IndexRule::none, nullptr);
 }
 
 namespace {
 
-int loadText(FileCache& cache, const std::string& dosName, IndexRule rule, IndexBuild* build, bool limited) {
+Outcome loadText(FileCache& cache, const std::string& dosName, IndexRule rule, IndexBuild* build,
+                 bool limited) {
   cache.release();
   // Read raw in bulk and apply the text-mode rules here: a character at a
   // time through the text-mode reader costs many times a plain read.
   auto file = platform::DosFile::open(dosName, "rb");
-  if (!file) return 0;
+  const Outcome unread{Happened::noFile, dosName};
+  if (!file) return unread;
   const long length = file->size();
-  if (length < 0) return 0;
+  if (length < 0) return unread;
   const std::size_t blockSize = static_cast<std::size_t>(length) + 1;
   const CacheLimits& limits = cacheLimits();
-  if (limited && limits.maxTextBytes != 0 && blockSize > limits.maxTextBytes) return 0;
+  if (limited && limits.maxTextBytes != 0 && blockSize > limits.maxTextBytes)
+    return {Happened::notCached, dosName};
 
   IndexBuild scratch;
   IndexBuild& built = build ? *build : scratch;
   built = IndexBuild{};
   if (rule != IndexRule::none && !allocateCacheIndex(cache)) rule = IndexRule::none;
   const int loaded = loadTextBody(cache, *file, blockSize, rule, built);
-  if (!loaded) cache.release();
-  return loaded;
+  if (loaded) return {};
+  cache.release();
+  // The loader gives up on a read error, a file that grew while it was
+  // read, and a lack of memory: only a read error says the file is unreadable.
+  return file->error() ? unread : Outcome{Happened::notCached, dosName};
 }
 
 }  // namespace
 
-int loadCacheText(FileCache& cache, const std::string& dosName, IndexRule rule, IndexBuild* build) {
+Outcome loadCacheText(FileCache& cache, const std::string& dosName, IndexRule rule, IndexBuild* build) {
   return loadText(cache, dosName, rule, build, true);
 }
 
-int loadWholeText(FileCache& cache, const std::string& dosName) {
+Outcome loadWholeText(FileCache& cache, const std::string& dosName) {
   return loadText(cache, dosName, IndexRule::none, nullptr, false);
 }
 
-int keepCacheText(FileCache& cache, std::string_view content, bool binary, IndexRule rule, IndexBuild* build) {
+Outcome keepCacheText(FileCache& cache, std::string_view content, bool binary, IndexRule rule,
+                      IndexBuild* build) {
   cache.release();
   // Text-mode content holds plain newlines, which the file holds as CR LF.
   // The loader reads it as it stands unless a CR would pair with one of
@@ -163,15 +170,15 @@ int keepCacheText(FileCache& cache, std::string_view content, bool binary, Index
     std::size_t fileSize = bytes.size();
     if (!binary && bytes.data() == content.data())
       fileSize += static_cast<std::size_t>(std::count(content.begin(), content.end(), '\n'));
-    if (fileSize + 1 > limits.maxTextBytes) return 0;
+    if (fileSize + 1 > limits.maxTextBytes) return {Happened::notCached};
   }
   IndexBuild scratch;
   IndexBuild& built = build ? *build : scratch;
   built = IndexBuild{};
   if (rule != IndexRule::none && !allocateCacheIndex(cache)) rule = IndexRule::none;
-  const int loaded = loadTextBytes(cache, bytes, rule, built);
-  if (!loaded) cache.release();
-  return loaded;
+  if (loadTextBytes(cache, bytes, rule, built)) return {};
+  cache.release();
+  return {Happened::notCached};
 }
 
 bool allocateCacheIndex(FileCache& cache) {

@@ -9,6 +9,7 @@
 
 #include "platform/fieldReader.h"
 #include "store/fieldLimits.h"
+#include "store/outcome.h"
 
 namespace rw {
 
@@ -51,12 +52,13 @@ CacheLimits& cacheLimits();
 
 // Reads a data file whole into cache.text in text mode (CR LF as one
 // newline, Ctrl+Z ends it), drops NUL bytes as the plain reader would, and
-// appends the 0 byte. Honours cacheLimits(). 1 loaded, 0 not (cache left
-// released).
-int loadCacheText(FileCache& cache, const std::string& dosName);
+// appends the 0 byte. Honours cacheLimits(). Unless done the cache is left
+// released: noFile when the file cannot be opened or read, notCached when
+// the text may not be held (or the file grew while it was read).
+Outcome loadCacheText(FileCache& cache, const std::string& dosName);
 // The same without the limit on the text's size: for a rewrite, which
 // holds one file for its run whatever the caches may hold.
-int loadWholeText(FileCache& cache, const std::string& dosName);
+Outcome loadWholeText(FileCache& cache, const std::string& dosName);
 // How the loader below builds the index in the same pass as the text, when
 // cacheLimits() allows an index.
 enum class IndexRule {
@@ -75,15 +77,16 @@ struct IndexBuild {
 // start of the last record whose number field reads as n; a number below 0
 // or from 10000 up leaves the cache without an index. Without an index
 // allowed, or with rule none, this is the plain loader above.
-int loadCacheText(FileCache& cache, const std::string& dosName, IndexRule rule, IndexBuild* build = nullptr);
+Outcome loadCacheText(FileCache& cache, const std::string& dosName, IndexRule rule,
+                      IndexBuild* build = nullptr);
 // The cache as loadCacheText(cache, name, rule, build) would leave it from
 // a file that holds content, as a writer just put it there: content is the
 // text written in text mode (each newline on the disk as CR LF) or, with
 // binary, the file's bytes. For a writer that has the new text in hand: the
-// next lookup sees it without reading the file again. 1 kept, 0 not (the
-// cache left released, as when the file cannot be loaded).
-int keepCacheText(FileCache& cache, std::string_view content, bool binary, IndexRule rule,
-                  IndexBuild* build = nullptr);
+// next lookup sees it without reading the file again. Unless done (then
+// notCached) the cache is left released, as when the file cannot be loaded.
+Outcome keepCacheText(FileCache& cache, std::string_view content, bool binary, IndexRule rule,
+                      IndexBuild* build = nullptr);
 // Gives the cache a zeroed index when cacheLimits() allows one. False when not.
 bool allocateCacheIndex(FileCache& cache);
 // The integer a number field stands for: leading blanks, an optional sign

@@ -9,7 +9,6 @@
 #include "platform/fieldReader.h"
 #include "store/dataText.h"
 #include "store/lineFields.h"
-#include "toolkit/boxes.h"
 
 namespace rw {
 
@@ -204,14 +203,15 @@ bool NameIndex::isSavableNumber(const std::string& number) {
   return !known.empty();
 }
 
-int NameIndex::appendName(const std::string& name, std::string& number, const std::string& birthDate,
-                          const std::string& group) {
-  if (name.empty()) return 1;
+Outcome NameIndex::appendName(const std::string& name, std::string& number, const std::string& birthDate,
+                              const std::string& group) {
+  if (name.empty()) return {};
   const std::uint16_t n = nextPersonNumber();
   if (n == 0) {
     number.clear();
-    alertBox(name, "", "NAME NOT ADDED!", "Every number from 1 to 9999 is taken", AlertWait::ThreeSeconds);
-    return 0;
+    Outcome full{Happened::numbersTaken, settings().nameFile};
+    full.subject = name;
+    return full;
   }
   const NameEntry entry{name, std::to_string(n), birthDate, group};
   // The new line is joined to the text held, when the file is that text.
@@ -220,21 +220,23 @@ int NameIndex::appendName(const std::string& name, std::string& number, const st
   else if (!handed_.cacheIsFile(settings().nameFile))
     releaseNameCache();
   WrittenText added;
-  const WriteStatus written = appendDataLine(settings().nameFile, formatNameLine(entry), &added);
+  Outcome written = appendDataLine(settings().nameFile, formatNameLine(entry), &added);
   // Whatever reached the file, the cached copy is stale now: the new line
   // joins it, or it goes.
   keepWrittenText(added);
-  if (written != WriteStatus::done) {
+  if (!written.ok()) {
     // The number is given back: the next offer is the same one.
     number.clear();
-    if (written != WriteStatus::refused)
-      alertBox(name, "", "NAME NOT ADDED!", "The name index could not be written", AlertWait::ThreeSeconds);
-    return 0;
+    // A refusal says itself why the index is as it was.
+    if (!written.refusal()) {
+      written.what = Happened::nameNotAdded;
+      written.subject = name;
+    }
+    return written;
   }
   number = entry.number;
   lastAssignedNumber = n;
-  if (changeCount) ++*changeCount;
-  return 1;
+  return written;
 }
 
 int NameIndex::loadNameCache() {
@@ -245,7 +247,7 @@ int NameIndex::loadNameCache() {
   // One entry per line, as the lookups read them, so an index entry always
   // points at the start of a line.
   IndexBuild build;
-  if (loadCacheText(cache_, settings().nameFile, IndexRule::entryNumber, &build) != 1) return 0;
+  if (!loadCacheText(cache_, settings().nameFile, IndexRule::entryNumber, &build)) return 0;
   handed_.noteLoaded(settings().nameFile);
   if (build.anyEntry) takeLastEntry(build.lastEntryStart);
   cache_.position = 0;
@@ -283,13 +285,13 @@ void NameIndex::keepWrittenText(WrittenText& written) {
   handed_.hand(settings().nameFile, written, IndexRule::entryNumber, cache_);
 }
 
-WriteStatus rewriteNameIndex(const NameLineEditor& edit, WrittenText* written) {
+Outcome rewriteNameIndex(const NameLineEditor& edit, WrittenText* written) {
   return rewriteNameIndex(settings().nameFile, edit, written);
 }
 
-WriteStatus rewriteNameIndex(const std::string& nameFile, const NameLineEditor& edit, WrittenText* written) {
+Outcome rewriteNameIndex(const std::string& nameFile, const NameLineEditor& edit, WrittenText* written) {
   FileCache text;
-  if (const WriteStatus read = readRewritableText(nameFile, text); read != WriteStatus::done) return read;
+  if (Outcome read = readRewritableText(nameFile, text); !read.ok()) return read;
   std::string out;
   out.reserve(text.text.size() + 64);
   NameEntry entry;
@@ -317,7 +319,7 @@ WriteStatus rewriteNameIndex(const std::string& nameFile, const NameLineEditor& 
   return replaceContent("NAME.TMP", nameFile, std::move(out), false, written);
 }
 
-WriteStatus setIndexBirthDate(const std::string& number, const std::string& birthDate, WrittenText* written) {
+Outcome setIndexBirthDate(const std::string& number, const std::string& birthDate, WrittenText* written) {
   return rewriteNameIndex(
       [&](NameEntry& entry, const NameLineRead& r) {
         if (r.kind == NameLine::blank) return LineEdit::keep;

@@ -25,14 +25,14 @@ enum class LineEdit {
 };
 // edit sees every line (blank ones too) with its fields as read.
 using NameLineEditor = std::function<LineEdit(NameEntry& entry, const NameLineRead& read)>;
-WriteStatus rewriteNameIndex(const NameLineEditor& edit, WrittenText* written = nullptr);
+Outcome rewriteNameIndex(const NameLineEditor& edit, WrittenText* written = nullptr);
 // The same on the name index nameFile.
-WriteStatus rewriteNameIndex(const std::string& nameFile, const NameLineEditor& edit,
-                             WrittenText* written = nullptr);
+Outcome rewriteNameIndex(const std::string& nameFile, const NameLineEditor& edit,
+                         WrittenText* written = nullptr);
 // A saved person's birth date into every entry of number; each other entry
 // is written as its four fields, blank lines stay.
-WriteStatus setIndexBirthDate(const std::string& number, const std::string& birthDate,
-                              WrittenText* written = nullptr);
+Outcome setIndexBirthDate(const std::string& number, const std::string& birthDate,
+                          WrittenText* written = nullptr);
 
 // Owns the name cache over settings().nameFile and the values the lookups leave.
 class NameIndex {
@@ -44,11 +44,12 @@ class NameIndex {
   // an entry of the index has it (a record under anything else is one
   // nobody can reach). Leaves entryBirthDate and entryGroup as a lookup does.
   bool isSavableNumber(const std::string& number);
-  // Adds an entry under the next free number, set in number. 1 when added
-  // (or name is empty: nothing to add); 0 when not: the user has been told,
-  // number is empty and the index is as it was.
-  int appendName(const std::string& name, std::string& number, const std::string& birthDate,
-                 const std::string& group);
+  // Adds an entry under the next free number, set in number. done when
+  // added (or name is empty: nothing to add, number untouched); otherwise
+  // number is empty and the index is as it was: numbersTaken, a refusal of
+  // the rewrite, or nameNotAdded.
+  Outcome appendName(const std::string& name, std::string& number, const std::string& birthDate,
+                     const std::string& group);
   // The highest number from 1 to 9999 in use plus one; past 9999 the lowest
   // free one; 0 when every number is taken.
   std::uint16_t nextPersonNumber();
@@ -65,8 +66,6 @@ class NameIndex {
   std::string entryBirthDate;  // 11
   std::string entryGroup;      // 1
   std::uint16_t lastAssignedNumber = 0;
-  // The owning program's change count, raised by appendName (may be null).
-  std::uint16_t* changeCount = nullptr;
 
  private:
   FileCache cache_;

@@ -142,10 +142,10 @@ std::string cutAddressLines(const std::string& bytes, const std::string& number)
 }
 
 // One file: missing when there is none, else its new content put in place.
-WriteStatus rewriteBytes(const std::string& dataFile, const std::function<std::string(const std::string&)>& cut,
-                         WrittenText* written = nullptr) {
+Outcome rewriteBytes(const std::string& dataFile, const std::function<std::string(const std::string&)>& cut,
+                     WrittenText* written = nullptr) {
   std::string bytes;
-  if (!readWholeFile(dataFile, bytes)) return WriteStatus::noFile;
+  if (!readWholeFile(dataFile, bytes)) return {Happened::noFile, dataFile};
   return replaceContent(kTempName, dataFile, cut(bytes), true, written);
 }
 
@@ -153,16 +153,16 @@ WriteStatus rewriteBytes(const std::string& dataFile, const std::function<std::s
 
 const char* const kDeletionTempName = kTempName;
 
-WriteStatus removePersonRecords(const std::string& number, const std::string& personFile, WrittenText* written) {
+Outcome removePersonRecords(const std::string& number, const std::string& personFile, WrittenText* written) {
   return rewriteBytes(
       personFile, [&](const std::string& b) { return cutPersonRecords(b, number); }, written);
 }
 
-WriteStatus removeEntryBlocks(const std::string& entryFile, const std::string& number) {
+Outcome removeEntryBlocks(const std::string& entryFile, const std::string& number) {
   return rewriteBytes(entryFile, [&](const std::string& b) { return cutEntryBlocks(entryFile, b, number); });
 }
 
-WriteStatus removeAddressLines(const std::string& number, const std::string& addressFile) {
+Outcome removeAddressLines(const std::string& number, const std::string& addressFile) {
   return rewriteBytes(addressFile,
                       [&](const std::string& b) { return cutAddressLines(b, number); });
 }

@@ -82,20 +82,22 @@ std::vector<std::string> splitEntryLine(const std::string& line) {
   return pieces;
 }
 
-Extraction extractPersonEntries(const std::string& entryFile, const std::string& number,
-                                const std::string& othersName, const std::string& textName) {
+Outcome extractPersonEntries(const std::string& entryFile, const std::string& number,
+                             const std::string& othersName, const std::string& textName) {
+  const Outcome notMade{Happened::notCreated, othersName};
   auto in = platform::DosFile::open(entryFile, "rb");
-  if (in && !mayRewrite(entryFile)) return Extraction::EndMark;
+  if (in)
+    if (Outcome may = mayRewrite(entryFile); !may.ok()) return may;
   if (!in) {
-    if (platform::dos().exists(entryFile)) return Extraction::Unreadable;
-    return makeEmpty(othersName) && makeEmpty(textName) ? Extraction::Extracted : Extraction::NotMade;
+    if (platform::dos().exists(entryFile)) return {Happened::noFile, entryFile};
+    return makeEmpty(othersName) && makeEmpty(textName) ? Outcome{} : notMade;
   }
 
-  if (checkDiskSpace(entryFile) == -1) return Extraction::NoSpace;
+  if (Outcome space = checkDiskSpace(entryFile); !space.ok()) return space;
   auto others = createFreshFile(othersName);
-  if (!others) return Extraction::NotMade;
+  if (!others) return notMade;
   auto text = createFreshFile(textName);
-  if (!text) return Extraction::NotMade;
+  if (!text) return notMade;
 
   bool ok = true;
   std::string blockNumber, line;
@@ -131,18 +133,19 @@ Extraction extractPersonEntries(const std::string& entryFile, const std::string&
   in->close();
   ok = others->close() && ok;
   ok = text->close() && ok;
-  return ok ? Extraction::Extracted : Extraction::NotMade;
+  return ok ? Outcome{} : notMade;
 }
 
-EntryRewrite rewritePersonEntries(const std::string& entryFile, const std::string& othersName,
-                                  const std::string& workName, const std::string& number,
-                                  const std::vector<std::string>& lines) {
+Outcome rewritePersonEntries(const std::string& entryFile, const std::string& othersName,
+                             const std::string& workName, const std::string& number,
+                             const std::vector<std::string>& lines) {
   // Extraction always leaves the copy, empty when there are no others;
   // without it the others' entries would be lost.
   auto others = platform::DosFile::open(othersName, "rb");
-  if (!others) return EntryRewrite::NotWritten;
-  auto out = createTempFile(workName, entryFile);
-  if (!out) return EntryRewrite::NotWritten;
+  if (!others) return {Happened::notWritten, entryFile};
+  Outcome made;
+  auto out = createTempFile(workName, entryFile, made);
+  if (!out) return made;
 
   bool ok = true;
   // The other persons' blocks went out in text mode already: bytes as they
@@ -163,29 +166,29 @@ EntryRewrite rewritePersonEntries(const std::string& entryFile, const std::strin
   ok = out->close() && ok;
   if (!ok) {
     platform::dos().remove(workName);
-    return EntryRewrite::NotWritten;
+    return {Happened::notWritten, entryFile};
   }
-  return replaceFile(workName, entryFile) == 1 ? EntryRewrite::Written : EntryRewrite::NotReplaced;
+  return replaceFile(workName, entryFile);
 }
 
-bool canAppendEntries(const std::string& entryFile) {
-  if (!mayRewrite(entryFile)) return false;
+Outcome canAppendEntries(const std::string& entryFile) {
+  if (Outcome may = mayRewrite(entryFile); !may.ok()) return may;
   auto f = platform::DosFile::open(entryFile, "a");
-  return f && f->close();
+  return f && f->close() ? Outcome{} : Outcome{Happened::noFile, entryFile};
 }
 
-WriteStatus appendEntryBlock(const std::string& entryFile, const std::string& number,
-                             const std::vector<std::string>& lines) {
-  if (!mayRewrite(entryFile)) return WriteStatus::refused;
+Outcome appendEntryBlock(const std::string& entryFile, const std::string& number,
+                         const std::vector<std::string>& lines) {
+  if (Outcome may = mayRewrite(entryFile); !may.ok()) return may;
   auto f = platform::DosFile::open(entryFile, "a");
-  if (!f) return WriteStatus::noFile;
+  if (!f) return {Happened::noFile, entryFile};
   // Taken after the open, which drops a final Ctrl+Z.
   const long oldLength = f->size();
   bool ok = writeDeskBlock(*f, number, lines);
   ok = f->flush() && ok;
   if (!ok && oldLength >= 0) f->truncate(oldLength);
   ok = f->close() && ok;
-  return ok ? WriteStatus::done : WriteStatus::notWritten;
+  return ok ? Outcome{} : Outcome{Happened::notWritten, entryFile};
 }
 
 }  // namespace rw

@@ -26,33 +26,28 @@ std::vector<std::string> splitEntryLine(const std::string& line);
 // Copies every other person's block of entryFile into othersName (as
 // "\n|number\n", the text as it stood, "|\n") and the person's text lines,
 // split to fit, into textName, one per line. A missing entry file gives two
-// empty files. NoSpace: the space check refused (and told). NotMade: a
-// temporary file could not be made or written (untold). Unreadable: the entry file is
-// there but cannot be read, so that a save would lose it; nothing is made.
-// EndMark: a Ctrl+Z inside the file, after which a text-mode reader sees
-// nothing; a rewrite would hide the new block behind it (told).
-enum class Extraction { Extracted, NoSpace, NotMade, Unreadable, EndMark };
-Extraction extractPersonEntries(const std::string& entryFile, const std::string& number,
-                                const std::string& othersName, const std::string& textName);
-
+// empty files. Besides done: the space check's outcome; notCreated when a
+// work file could not be made or written; noFile when the entry file is
+// there but cannot be read, so that a save would lose it (nothing is made);
+// endMark for a Ctrl+Z inside the file, after which a text-mode reader sees
+// nothing and a rewrite would hide the new block behind it (or lockLost).
+Outcome extractPersonEntries(const std::string& entryFile, const std::string& number,
+                             const std::string& othersName, const std::string& textName);
 // Writes othersName (if it exists) and then, when lines is not empty, the
 // person's block "\n|number\n", the lines, "|\n" into workName, and puts it
-// in place of entryFile. On failure entryFile and othersName are as they
-// were; replaceFile and the space check tell the user of their own
-// failures, the others come back false untold (the caller tells).
-enum class EntryRewrite { Written, NotWritten, NotReplaced };
-EntryRewrite rewritePersonEntries(const std::string& entryFile, const std::string& othersName,
-                                  const std::string& workName, const std::string& number,
-                                  const std::vector<std::string>& lines);
-
-// KINDESK's entry files are appended to directly. canAppendEntries opens
-// (and so creates) the file for appending and closes it again; it refuses,
-// and says so, a file with a Ctrl+Z inside, behind which a new block would
-// be lost to every reader.
-bool canAppendEntries(const std::string& entryFile);
-// The block whole or not at all: a write that fails is cut back to the old
-// length. refused has been told; noFile and notWritten are the caller's.
-WriteStatus appendEntryBlock(const std::string& entryFile, const std::string& number,
+// in place of entryFile. Unless ok, entryFile and othersName are as they
+// were: createTempFile's outcome, notWritten, or replaceFile's.
+Outcome rewritePersonEntries(const std::string& entryFile, const std::string& othersName,
+                             const std::string& workName, const std::string& number,
                              const std::vector<std::string>& lines);
+// KINDESK's entry files are appended to directly. canAppendEntries opens
+// (and so creates) the file for appending and closes it again (noFile when
+// that fails); it refuses as mayRewrite does a file with a Ctrl+Z inside,
+// behind which a new block would be lost to every reader.
+Outcome canAppendEntries(const std::string& entryFile);
+// The block whole or not at all: a write that fails is cut back to the old
+// length (notWritten); noFile when it cannot be opened; refused as mayRewrite.
+Outcome appendEntryBlock(const std::string& entryFile, const std::string& number,
+                         const std::vector<std::string>& lines);
 
 }  // namespace rw

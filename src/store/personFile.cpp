@@ -278,9 +278,9 @@ int PersonFile::loadPersonCache() {
   // Every line is a record to the lookup's scan, so every line start is
   // what the index may point at. Reading 24 fields per record instead would
   // let one short or long line shift all later entries into mid-line.
-  const int loaded = loadCacheText(cache_, settings().personFile, IndexRule::lineNumber);
-  if (loaded == 1) handed_.noteLoaded(settings().personFile);
-  return loaded;
+  if (!loadCacheText(cache_, settings().personFile, IndexRule::lineNumber)) return 0;
+  handed_.noteLoaded(settings().personFile);
+  return 1;
 }
 
 bool PersonFile::takeHandedText() {
@@ -319,19 +319,19 @@ void PersonFile::keepWrittenText(WrittenText& written) {
   if (handed_.held() && cacheLimits().indexAllowed) handedSpouses_.build(handed_.text());
 }
 
-WriteStatus appendPersonRecord(const std::string& line, WrittenText* written) {
+Outcome appendPersonRecord(const std::string& line, WrittenText* written) {
   return appendDataLine(settings().personFile, line, written);
 }
 
-WriteStatus replacePersonRecord(const std::string& number, const std::string& line, WrittenText* written,
-                                FileCache* current) {
+Outcome replacePersonRecord(const std::string& number, const std::string& line, WrittenText* written,
+                            FileCache* current) {
   const std::string& dataFile = settings().personFile;
   FileCache own;
   FileCache& text = current && current->loaded() ? *current : own;
   if (&text != &own) {
-    if (!mayRewrite(dataFile, text)) return WriteStatus::refused;
+    if (Outcome may = mayRewrite(dataFile, text); !may.ok()) return may;
     text.position = 0;
-  } else if (const WriteStatus read = readRewritableText(dataFile, own); read != WriteStatus::done) {
+  } else if (Outcome read = readRewritableText(dataFile, own); !read.ok()) {
     return read;
   }
   std::string out;

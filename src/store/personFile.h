@@ -35,13 +35,13 @@ std::string formatPersonLine(const PersonRecord& person);
 // its line end. Neither touches a PersonFile's cache: hand what they wrote
 // to it after (PersonFile::keepWrittenText).
 // A new person: the line is added at the end (whole or not at all).
-WriteStatus appendPersonRecord(const std::string& line, WrittenText* written = nullptr);
+Outcome appendPersonRecord(const std::string& line, WrittenText* written = nullptr);
 // A person on file: every line of the number goes and the line is written
 // last, through GEN.TMP; every other line is kept as it was read. noFile
 // when the file cannot be read (nothing is written then). current, when
 // given and loaded, is the file's text already and is read instead of it.
-WriteStatus replacePersonRecord(const std::string& number, const std::string& line,
-                                WrittenText* written = nullptr, FileCache* current = nullptr);
+Outcome replacePersonRecord(const std::string& number, const std::string& line,
+                            WrittenText* written = nullptr, FileCache* current = nullptr);
 
 // Owns the person cache over settings().personFile.
 class PersonFile {

@@ -57,8 +57,8 @@ std::string defaultBackupName(const std::string& base, platform::CalendarDate da
   return letters + digits + ".ZIP";
 }
 
-bool writeSetBackup(const DataSetNames& files, const std::string& zipName, platform::CalendarDate day,
-                    std::vector<std::string>& stored, std::string& error) {
+Outcome writeSetBackup(const DataSetNames& files, const std::string& zipName, platform::CalendarDate day,
+                       std::vector<std::string>& stored, std::string& error) {
   stored.clear();
   std::vector<ArchiveMember> members;
   auto& d = platform::dos();
@@ -68,31 +68,32 @@ bool writeSetBackup(const DataSetNames& files, const std::string& zipName, platf
     ArchiveMember m{upper(withoutFolder(name)), {}};
     if (!readWholeFile(name, m.bytes)) {
       error = "cannot read " + name;
-      return false;
+      return {Happened::noFile, name};
     }
     members.push_back(std::move(m));
   }
   if (members.empty() || members.front().name != upper(withoutFolder(files.nameFile))) {
     error = "there is no data file set " + files.base + " (no " + files.nameFile + ")";
-    return false;
+    return {Happened::noFile, files.nameFile};
   }
   const std::string config = configFileName();
   if (d.exists(config)) {
     ArchiveMember m{kBackupConfigName, {}};
     if (!readWholeFile(config, m.bytes)) {
       error = "cannot read " + config;
-      return false;
+      return {Happened::noFile, config};
     }
     members.push_back(std::move(m));
   }
   std::string archive;
   if (!makeZipArchive(members, day, archive, error)) {
     error = "cannot make the archive: " + error;
-    return false;
+    return {Happened::notWritten, zipName};
   }
-  if (!writeWholeFile(zipName, archive, error, true)) return false;
-  for (const ArchiveMember& m : members) stored.push_back(m.name);
-  return true;
+  Outcome written = writeWholeFile(zipName, archive, error, true);
+  if (written)
+    for (const ArchiveMember& m : members) stored.push_back(m.name);
+  return written;
 }
 
 bool readSetBackup(const std::string& zipName, SetBackup& backup, std::string& error) {
@@ -138,8 +139,8 @@ bool readSetBackup(const std::string& zipName, SetBackup& backup, std::string& e
   return true;
 }
 
-bool restoreSetBackup(const SetBackup& backup, const DataSetNames& target, RestoredSet& restored,
-                      std::string& error) {
+Outcome restoreSetBackup(const SetBackup& backup, const DataSetNames& target, RestoredSet& restored,
+                         std::string& error) {
   restored = RestoredSet{};
   auto& d = platform::dos();
   std::vector<SetFileBytes> files;
@@ -147,22 +148,25 @@ bool restoreSetBackup(const SetBackup& backup, const DataSetNames& target, Resto
     if (d.exists(fileOfSet(target, ext))) {
       error = "a data file set " + target.base + " is already here (" + fileOfSet(target, ext) +
               "); nothing was restored. Restore it under a new name";
-      return false;
+      return {Happened::notCreated, fileOfSet(target, ext)};
     }
   }
   for (const ArchiveMember& m : backup.setFiles)
     files.push_back({target.base + m.name.substr(m.name.find('.')), m.bytes});
-  if (!writeNewSetFiles(target, files, kRestoreTitle + target.base, error)) {
+  Outcome written = writeNewSetFiles(target, files, kRestoreTitle + target.base, error);
+  if (!written) {
     error += "; nothing was restored";
-    return false;
+    return written;
   }
   for (const SetFileBytes& f : files) restored.files.push_back(f.name);
   const std::string config = configFileName();
   if (backup.hasConfig && !d.exists(config)) {
     std::string why;
-    restored.configWritten = writeWholeFile(config, configNaming(backup.config, target.base), why, true);
+    Outcome configWritten = writeWholeFile(config, configNaming(backup.config, target.base), why, true);
+    restored.configWritten = configWritten.ok();
+    written.keep(std::move(configWritten));
   }
-  return true;
+  return written;
 }
 
 }  // namespace rw

@@ -20,9 +20,11 @@ inline constexpr const char* kBackupConfigName = "KINCFG.DAT";
 std::string defaultBackupName(const std::string& base, platform::CalendarDate day);
 
 // The set's files as they are, into zipName (written whole through a
-// temporary file); stored lists the members. The caller holds the set's lock.
-bool writeSetBackup(const DataSetNames& files, const std::string& zipName, platform::CalendarDate day,
-                    std::vector<std::string>& stored, std::string& error);
+// temporary file); stored lists the members. Unless ok, error says why
+// (noFile: a file of the set, or the whole set, could not be read). The
+// caller holds the set's lock.
+Outcome writeSetBackup(const DataSetNames& files, const std::string& zipName, platform::CalendarDate day,
+                       std::vector<std::string>& stored, std::string& error);
 
 // What a backup holds, read whole and checked: one set's files (a name
 // index and a person file at least) and perhaps the configuration.
@@ -40,10 +42,11 @@ struct RestoredSet {
   bool configWritten = false;      // there was no KINCFG.DAT, so the backup's came in
 };
 // Puts backup's set in place as the set target (its files renamed to
-// target's base) under the set's journal. Refused (error set, nothing
+// target's base) under the set's journal. notCreated (error set, nothing
 // written) when any file of target is here. The configuration is written
-// only where there is none, naming target's set. The caller holds target's lock.
-bool restoreSetBackup(const SetBackup& backup, const DataSetNames& target, RestoredSet& restored,
-                      std::string& error);
+// only where there is none, naming target's set (its outcome kept among
+// those the user hears of). The caller holds target's lock.
+Outcome restoreSetBackup(const SetBackup& backup, const DataSetNames& target, RestoredSet& restored,
+                         std::string& error);
 
 }  // namespace rw

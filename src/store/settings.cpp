@@ -9,7 +9,6 @@
 #include "store/changeJournal.h"
 #include "store/setName.h"
 #include "store/tempFiles.h"
-#include "toolkit/displayMode.h"
 
 namespace rw {
 
@@ -27,20 +26,23 @@ void toUpper(std::string& s) {
 
 void writeLine(platform::DosFile& f, const std::string& value) { f.printf("%s\n", value.c_str()); }
 
-
 // Writes a settings file whole into its temporary file. False when that
-// failed: the user has been told (a file that cannot even be created is
-// left to the caller) and no temporary file is left.
+// failed (told says why; a file that is written but not closed whole is
+// said as a failed replacement) and no temporary file is left.
 template <class Fill>
-bool writeSettingsTemp(const std::string& temp, const std::string& name, Fill fill) {
-  auto f = createTempFile(temp, name);
-  if (!f) return false;
+bool writeSettingsTemp(const std::string& temp, const std::string& name, Outcome& told, Fill fill) {
+  Outcome made;
+  auto f = createTempFile(temp, name, made);
+  if (!f) {
+    told.keep(std::move(made));
+    return false;
+  }
   fill(*f);
   const bool written = f->close();
   f.reset();
   if (!written) {
     platform::dos().remove(temp);
-    tellFileNotWritten(name);
+    told.keep(Outcome{Happened::notReplaced, name});
   }
   return written;
 }
@@ -118,13 +120,12 @@ SettingsLoad loadSettings() {
   for (auto& h : s.itemHeading) toUpper(h);
   deriveFileNames(s);
   if (s.monochrome != "Y") s.monochrome = "N";
-  setMonochrome(s.monochrome == "Y");
   return loaded;
 }
 
-bool readDataSetFile(const std::string& datFile, Settings& s, bool withDateFormat) {
+Outcome readDataSetFile(const std::string& datFile, Settings& s, bool withDateFormat) {
   auto f = platform::DosFile::open(datFile, "r");
-  if (!f) return false;
+  if (!f) return {Happened::noFile, datFile};
   const Settings before = s;
   for (auto& h : s.itemHeading) readField(h, kNameSize, *f);
   readField(s.dataSetFlag, kFlagSize, *f);
@@ -132,7 +133,7 @@ bool readDataSetFile(const std::string& datFile, Settings& s, bool withDateForma
   const bool failed = f->error();
   f->close();
   if (failed) s = before;
-  return !failed;
+  return failed ? Outcome{Happened::noFile, datFile} : Outcome{};
 }
 
 // Not .TMP: a set may be named like a temporary file that another program
@@ -151,12 +152,12 @@ SavedSettings saveSettings() {
   // disk, changes neither file.
   const std::string dataSetTemp = settingsTempName(dataSetFile);
   const std::string configTemp = settingsTempName(configFile);
-  const bool setWritten = writeSettingsTemp(dataSetTemp, dataSetFile, [&](platform::DosFile& f) {
+  const bool setWritten = writeSettingsTemp(dataSetTemp, dataSetFile, saved.told, [&](platform::DosFile& f) {
     for (const auto& h : s.itemHeading) writeLine(f, h);
     writeLine(f, s.dataSetFlag);
     writeLine(f, s.usaDateFormat);
   });
-  const bool configWritten = writeSettingsTemp(configTemp, configFile, [&](platform::DosFile& f) {
+  const bool configWritten = writeSettingsTemp(configTemp, configFile, saved.told, [&](platform::DosFile& f) {
     writeLine(f, s.baseName);
     writeLine(f, s.printerType);
     for (const auto& h : s.itemHeading) writeLine(f, h);
@@ -180,14 +181,22 @@ SavedSettings saveSettings() {
       step.target = target;
       change.steps.push_back(step);
     }
-    recorded = writeChangeJournal(journal, change) == WriteStatus::done;
+    Outcome journalWritten = writeChangeJournal(journal, change);
+    recorded = journalWritten.ok();
+    saved.told.keep(std::move(journalWritten));
   }
   if (recorded) {
     // KINCFG.DAT first: without it nothing of the new setup is in force,
     // and a set whose own file then fails reads its headings from it.
-    saved.configFile = replaceFile(configTemp, configFile) == 1;
-    if (saved.configFile) saved.dataSetFile = replaceFile(dataSetTemp, dataSetFile) == 1;
-    // A failure was told: the next start must not finish what did not happen.
+    Outcome config = replaceFile(configTemp, configFile);
+    saved.configFile = config.ok();
+    saved.told.keep(std::move(config));
+    if (saved.configFile) {
+      Outcome dataSet = replaceFile(dataSetTemp, dataSetFile);
+      saved.dataSetFile = dataSet.ok();
+      saved.told.keep(std::move(dataSet));
+    }
+    // The user hears of a failure: the next start must not finish what did not happen.
     removeChangeJournal(journal);
   } else if (setWritten && configWritten) {
     platform::dos().remove(configTemp);

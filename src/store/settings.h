@@ -5,6 +5,7 @@
 #include <string>
 
 #include "store/fieldLimits.h"
+#include "store/outcome.h"
 
 namespace rw {
 
@@ -40,7 +41,7 @@ struct SettingsLoad {
   bool refused() const { return !refusedBaseName.empty(); }
 };
 
-// Also tells the toolkit whether the display is monochrome.
+// The screens put the display in the mode it names (telling/displaySettings.h).
 SettingsLoad loadSettings();
 
 // Which of the two files saveSettings wrote. Each is written through a
@@ -49,6 +50,7 @@ SettingsLoad loadSettings();
 struct SavedSettings {
   bool dataSetFile = false;  // <base>.DAT
   bool configFile = false;   // KINCFG.DAT
+  Outcome told;              // what the user hears of, in order (failures, a file not flushed)
   bool all() const { return dataSetFile && configFile; }
 };
 SavedSettings saveSettings();
@@ -57,9 +59,9 @@ std::string settingsTempName(const std::string& name);
 
 // Reads a data file set's own settings file (<base>.DAT) into s: the five
 // item headings and the data set flag, and with withDateFormat the
-// date-format answer of line 7 as well. False when it cannot be opened;
-// s is then unchanged.
-bool readDataSetFile(const std::string& datFile, Settings& s, bool withDateFormat);
+// date-format answer of line 7 as well. noFile when it cannot be opened or
+// read; s is then unchanged.
+Outcome readDataSetFile(const std::string& datFile, Settings& s, bool withDateFormat);
 // The configuration file's name by the current drive's rule.
 std::string configFileName();
 // The five data file names from s.baseName (.ADR, .BIO, .REF, .GEN, .NAM).

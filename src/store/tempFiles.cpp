@@ -18,9 +18,6 @@
 
 #include "platform/dos.h"
 #include "store/dataSetLock.h"
-#include "toolkit/boxes.h"
-#include "toolkit/consoleOutput.h"
-#include "toolkit/fieldEditor.h"
 
 namespace rw {
 namespace {
@@ -28,29 +25,6 @@ namespace {
 constexpr std::uint64_t kInvalidDrive = 0xFFFF;
 // 32767 bytes was always enough to keep disk accesses few; bigger buys nothing here.
 constexpr std::size_t kCopyChunk = 32767;
-
-// Standard output of a DOS program in text mode: each '\n' leaves as CR LF.
-void printStdout(std::string_view text) {
-  std::size_t from = 0;
-  while (from < text.size()) {
-    std::size_t nl = text.find('\n', from);
-    if (nl == std::string_view::npos) {
-      stdoutPrint(text.substr(from));
-      break;
-    }
-    stdoutPrint(text.substr(from, nl - from));
-    stdoutPrint("\r\n");
-    from = nl + 1;
-  }
-}
-
-int refuseTempFile(std::string_view reason) {
-  printStdout("\n\nTEMPORARY FILE CREATION ERROR!\n\n");
-  printStdout(reason);
-  waitForEnter();
-  printStdout("\n\n");
-  return -1;
-}
 
 std::uint64_t saturatingMul(std::uint64_t a, std::uint64_t b) {
   if (a != 0 && b > std::numeric_limits<std::uint64_t>::max() / a)
@@ -61,11 +35,6 @@ std::uint64_t saturatingMul(std::uint64_t a, std::uint64_t b) {
 std::uint64_t saturatingAdd(std::uint64_t a, std::uint64_t b) {
   return b > std::numeric_limits<std::uint64_t>::max() - a ? std::numeric_limits<std::uint64_t>::max()
                                                            : a + b;
-}
-
-void tellReplacementFailure(const std::string& dataFile, const std::string& keptIn) {
-  alertBox("FILE REPLACEMENT ERROR!", dataFile, "THE OLD FILE IS UNCHANGED",
-           keptIn.empty() ? std::string() : "THE NEW TEXT IS IN " + keptIn, AlertWait::ThreeSeconds);
 }
 
 // Copies tempName into a new file beside dataFile, flushes it and renames
@@ -105,21 +74,17 @@ platform::RenameResult replaceByCopy(const std::string& tempName, const std::str
 
 }  // namespace
 
-bool lockStillOurs(const std::string& dataFile) {
+Outcome lockStillOurs(const std::string& dataFile) {
   // A lock file deleted behind our back is put back before we write; one
   // that another program took meanwhile means the set is no longer ours.
-  if (keepDataSetLocks()) return true;
-  alertBox("THE DATA FILE SET'S LOCK FILE", "IS NOW HELD BY ANOTHER PROGRAM:", dataFile + " IS UNCHANGED",
-           "LEAVE AND START AGAIN", AlertWait::Answer);
-  return false;
+  if (keepDataSetLocks()) return {};
+  return {Happened::lockLost, dataFile};
 }
 
-void tellFileNotWritten(const std::string& dataFile) { tellReplacementFailure(dataFile, std::string()); }
-
-int checkDiskSpace(const std::string& dataFile) {
+Outcome checkDiskSpace(const std::string& dataFile) {
   auto& d = platform::dos();
   const platform::DiskFree space = d.freeSpace(d.currentDrive());
-  if (space.sectorsPerCluster == kInvalidDrive) return refuseTempFile("UNABLE TO READ DISK FREE SPACE\n\n");
+  if (space.sectorsPerCluster == kInvalidDrive) return {Happened::spaceUnknown, dataFile};
 
   // 64-bit arithmetic: the 32-bit product of the original wraps on any disk
   // larger than 4 GB and could report a full disk as roomy, or the reverse.
@@ -127,20 +92,25 @@ int checkDiskSpace(const std::string& dataFile) {
   const std::uint64_t freeBytes = saturatingMul(space.availableClusters, cluster);
 
   auto file = platform::DosFile::open(dataFile, "rb");
-  if (!file) return 0;  // a new file: nothing to copy
+  if (!file) return {};  // a new file: nothing to copy
   const long length = file->size();
   file->close();
   const std::uint64_t size = length > 0 ? static_cast<std::uint64_t>(length) : 0;
   const std::uint64_t need = saturatingMul(2, saturatingAdd(size, cluster));
 
-  if (freeBytes > need) return 0;
-  return refuseTempFile("NOT ENOUGH DISK SPACE!\n\n");
+  if (freeBytes > need) return {};
+  return {Happened::noSpace, dataFile};
 }
 
-std::unique_ptr<platform::DosFile> createTempFile(const std::string& tempName, const std::string& dataFile) {
-  if (!lockStillOurs(dataFile)) return nullptr;
-  if (checkDiskSpace(dataFile) == -1) return nullptr;
-  return createFreshFile(tempName);
+std::unique_ptr<platform::DosFile> createTempFile(const std::string& tempName, const std::string& dataFile,
+                                                  Outcome& outcome) {
+  outcome = lockStillOurs(dataFile);
+  if (!outcome.ok()) return nullptr;
+  outcome = checkDiskSpace(dataFile);
+  if (!outcome.ok()) return nullptr;
+  auto file = createFreshFile(tempName);
+  if (!file) outcome = {Happened::notCreated, dataFile};
+  return file;
 }
 
 std::unique_ptr<platform::DosFile> createFreshFile(const std::string& name, const char* mode) {
@@ -156,12 +126,13 @@ std::unique_ptr<platform::DosFile> createFreshFile(const std::string& name, cons
   return platform::DosFile::open(name, std::string(mode) + "x");
 }
 
-int replaceFile(const std::string& tempName, const std::string& dataFile) {
+Outcome replaceFile(const std::string& tempName, const std::string& dataFile) {
   auto& d = platform::dos();
   // The new content must be on the disk before any name points at it.
   if (!d.syncFile(tempName)) {
-    tellReplacementFailure(dataFile, std::string());
-    return 0;
+    Outcome failed{Happened::notReplaced, dataFile};
+    failed.reason = d.lastError().reason();
+    return failed;
   }
 
   // The rename syncs the folder as well: once it is done, a power cut
@@ -176,16 +147,19 @@ int replaceFile(const std::string& tempName, const std::string& dataFile) {
     if (r != platform::RenameResult::Refused) d.remove(tempName);
   }
   if (r == platform::RenameResult::Refused || r == platform::RenameResult::OtherFileSystem) {
-    tellReplacementFailure(dataFile, tempName);
-    return 0;
+    Outcome failed{Happened::notReplaced, dataFile};
+    failed.keptIn = tempName;
+    failed.reason = d.lastError().reason();
+    return failed;
   }
   if (r == platform::RenameResult::DoneNotSynced) {
     // In place, and every program sees the new content; only its safety
     // through a power cut is not sure.
-    alertBox("FILE SAVED,", dataFile, "BUT NOT FLUSHED TO THE DISK:", d.lastError().reason(),
-             AlertWait::ThreeSeconds);
+    Outcome saved{Happened::doneNotFlushed, dataFile};
+    saved.reason = d.lastError().reason();
+    return saved;
   }
-  return 1;
+  return {};
 }
 
 }  // namespace rw

@@ -1,5 +1,6 @@
-// Colour or monochrome. The toolkit is told which (the configuration is read
-// above it, in the store); until then it draws in colour.
+// Colour or monochrome. The toolkit is told which by the programs, which
+// read the configuration through the store (telling/displaySettings.h);
+// until then it draws in colour.
 #pragma once
 #include <cstdint>
 

@@ -21,6 +21,7 @@
 #include "store/settings.h"
 #include "support/settingsFixture.h"
 #include "support/testPlatform.h"
+#include "support/toldOutcome.h"
 #include "toolkit/fieldEditor.h"
 
 namespace rw {
@@ -79,14 +80,14 @@ const std::vector<Writer> kWriters = {
      [](Desk& d) {
        loadPerson(d, "12");
        d.person.birthPlace = "NEW MILL";
-       EXPECT_EQ(savePerson(d), 1);
+       EXPECT_EQ(savePerson(d), SaveResult::saved);
      },
      true},
     {"save with a new birth date into the index",
      [](Desk& d) {
        loadPerson(d, "20");
        d.person.birthDate = "3 FEB 1845";
-       EXPECT_EQ(savePerson(d), 1);
+       EXPECT_EQ(savePerson(d), SaveResult::saved);
      },
      true},
     {"save of a new person",
@@ -94,13 +95,13 @@ const std::vector<Writer> kWriters = {
        d.personFile.loadPersonCache();
        d.names.loadNameCache();
        std::string number;
-       ASSERT_EQ(d.names.appendName("GREEN TOM", number, "", "D"), 1);
+       ASSERT_EQ(test::toldCode(d.names.appendName("GREEN TOM", number, "", "D")), 1);
        clearPerson(d.person);
        d.person.number = number;
        d.person.name = "GREEN TOM";
        d.person.birthPlace = "DOVER";
        d.personOnFile = false;
-       EXPECT_EQ(savePerson(d), 1);
+       EXPECT_EQ(savePerson(d), SaveResult::saved);
      },
      false},
     {"names window edit",
@@ -134,7 +135,7 @@ const std::vector<Writer> kWriters = {
        r.motherNumber = "13";
        r.classify = [](const std::string& n) { return n == "20" ? ChildChange::added : ChildChange::removed; };
        int changes = 0;
-       EXPECT_EQ(rewriteChildrenParents(d.personFile, r, changes), WriteStatus::done);
+       EXPECT_EQ(rewriteChildrenParents(d.personFile, r, changes), Happened::done);
      },
      false},
     {"group entry with new children",
@@ -142,7 +143,7 @@ const std::vector<Writer> kWriters = {
        d.personFile.loadPersonCache();
        d.names.loadNameCache();
        std::string number;
-       ASSERT_EQ(d.names.appendName("SMITH BABY", number, "", "A"), 1);
+       ASSERT_EQ(test::toldCode(d.names.appendName("SMITH BABY", number, "", "A")), 1);
        ParentRewrite r;
        r.fatherNumber = "12";
        r.motherNumber = "13";
@@ -150,15 +151,15 @@ const std::vector<Writer> kWriters = {
        const auto n = static_cast<std::uint16_t>(std::stoi(number));
        r.newRecords = [n] { return std::vector<std::uint16_t>{n}; };
        int changes = 0;
-       EXPECT_EQ(rewriteChildrenParents(d.personFile, r, changes), WriteStatus::done);
+       EXPECT_EQ(rewriteChildrenParents(d.personFile, r, changes), Happened::done);
      },
      true},
     {"two names added",
      [](Desk& d) {
        d.names.loadNameCache();
        std::string number;
-       ASSERT_EQ(d.names.appendName("WHITE JO", number, "1900", "E"), 1);
-       ASSERT_EQ(d.names.appendName("WHITE AL", number, "", ""), 1);
+       ASSERT_EQ(test::toldCode(d.names.appendName("WHITE JO", number, "1900", "E")), 1);
+       ASSERT_EQ(test::toldCode(d.names.appendName("WHITE AL", number, "", "")), 1);
      },
      true},
 };
@@ -251,7 +252,7 @@ TEST_F(KeptCacheFixture, AChangeByAnotherIsSeenAfterASave) {
     Desk desk;
     loadPerson(desk, "12");
     desk.person.birthPlace = "NEW MILL";
-    ASSERT_EQ(savePerson(desk), 1);
+    ASSERT_EQ(savePerson(desk), SaveResult::saved);
     std::string other = platform.readFile("SAMPLE.GEN");
     const std::size_t at = other.find("NEW MILL");
     ASSERT_NE(at, std::string::npos);

@@ -27,7 +27,7 @@ class NavigatorTest : public DeskTest {
   }
   KeyCode runPersonForm(int start, FormMode mode = FormMode::stayInside) {
     return navigateForm(desk.names, desk.currentField, personFormTable(), personFormBuffers(desk.person),
-                        start, mode, desk.formPair());
+                        start, mode, desk.formPair(), nullptr, &desk.changeCount);
   }
 };
 

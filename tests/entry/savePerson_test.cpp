@@ -46,7 +46,7 @@ TEST_F(SavePersonTest, StoredPersonMovesToTheEndRebuiltFromTheForm) {
   desk.person.marriageDate[1] = "1850";
   desk.names.lastAssignedNumber = 7;
 
-  EXPECT_EQ(savePerson(desk), 1);
+  EXPECT_EQ(savePerson(desk), SaveResult::saved);
   EXPECT_EQ(readFile("SAMPLE.GEN"),
             std::string(kLine1) + kLine3 +
                 "2|2 FEB 1820|BRADFORD|3 MAR 1890|HULL|1|||||3|LEEDS|1850||||||||FARMER|||\r\n");
@@ -65,7 +65,7 @@ TEST_F(SavePersonTest, NewPersonIsOnlyAppended) {
   desk.person.motherNumber = "2";
   desk.personOnFile = false;
   writeFile("SAMPLE.NAM", std::string(kNames) + "DORA FOUR|4||\r\n");
-  EXPECT_EQ(savePerson(desk), 1);
+  EXPECT_EQ(savePerson(desk), SaveResult::saved);
   EXPECT_EQ(readFile("SAMPLE.GEN"), std::string(kLine1) + kLine2 + kLine3 + "4||||||2|||||||||||||||||\r\n");
   EXPECT_TRUE(dos.renames.empty()) << "no temporary file for a person without a record";
   EXPECT_TRUE(desk.personOnFile);
@@ -75,7 +75,7 @@ TEST_F(SavePersonTest, NewPersonStartsTheFileWhenThereIsNone) {
   std::filesystem::remove(dir / "SAMPLE.GEN");
   writeFile("SAMPLE.NAM", std::string(kNames) + "GUS SEVEN|7||\r\n");
   desk.person.number = "7";
-  EXPECT_EQ(savePerson(desk), 1);
+  EXPECT_EQ(savePerson(desk), SaveResult::saved);
   EXPECT_EQ(readFile("SAMPLE.GEN"), "7|||||||||||||||||||||||\r\n") << "the number and 23 bars";
 }
 
@@ -86,7 +86,7 @@ TEST_F(SavePersonTest, EveryLineOfTheNumberIsDroppedAndOneWrittenLast) {
   desk.person.number = "5";
   desk.person.birthDate = "NEW";
   desk.personOnFile = true;
-  EXPECT_EQ(savePerson(desk), 1);
+  EXPECT_EQ(savePerson(desk), SaveResult::saved);
   EXPECT_EQ(readFile("SAMPLE.GEN"), std::string(kLine1) + kLine3 + "5|NEW||||||||||||||||||||||\r\n");
 }
 
@@ -97,7 +97,7 @@ TEST_F(SavePersonTest, ChangedBirthDateRewritesTheIndexEntry) {
             "CARL THREE|3|4 APR 1830|\r\n");
   formHoldsPersonTwo();
   desk.person.birthDate = "3 MAR 1850";
-  EXPECT_EQ(savePerson(desk), 1);
+  EXPECT_EQ(savePerson(desk), SaveResult::saved);
   EXPECT_EQ(readFile("SAMPLE.NAM"),
             "ADAM ONE|1|1 JAN 1800|A\r\n"
             "BERT TWO|2|3 MAR 1850|\r\n"
@@ -109,7 +109,7 @@ TEST_F(SavePersonTest, ChangedBirthDateRewritesTheIndexEntry) {
 TEST_F(SavePersonTest, EmptyNumberDoesNothing) {
   desk.person.name = "BERT TWO";
   desk.person.birthPlace = "LEEDS";
-  EXPECT_EQ(savePerson(desk), 0);
+  EXPECT_EQ(savePerson(desk), SaveResult::noNumber);
   EXPECT_EQ(desk.changeCount, 0);
   EXPECT_EQ(desk.person.name, "BERT TWO");
   EXPECT_EQ(readFile("SAMPLE.GEN"), std::string(kLine1) + kLine2 + kLine3);
@@ -118,7 +118,7 @@ TEST_F(SavePersonTest, EmptyNumberDoesNothing) {
 TEST_F(SavePersonTest, StoredPersonWhoseFileVanishedIsWrittenAfresh) {
   std::filesystem::remove(dir / "SAMPLE.GEN");
   formHoldsPersonTwo();
-  EXPECT_EQ(savePerson(desk), 1);
+  EXPECT_EQ(savePerson(desk), SaveResult::saved);
   EXPECT_EQ(readFile("SAMPLE.GEN"), kLine2);
 }
 
@@ -131,7 +131,7 @@ TEST_F(SavePersonTest, NoDiskSpaceKeepsFileAndPerson) {
   clock.duringPause = [&](int) { alertText = video.rowText(13, 15, 64); };
   formHoldsPersonTwo();
   desk.person.birthPlace = "BRADFORD";
-  EXPECT_EQ(savePerson(desk), -1);
+  EXPECT_EQ(savePerson(desk), SaveResult::notSaved);
   EXPECT_EQ(readFile("SAMPLE.GEN"), std::string(kLine1) + kLine2 + kLine3);
   EXPECT_FALSE(exists("GEN.TMP"));
   EXPECT_NE(alertText.find("PERSON NOT SAVED!"), std::string::npos) << alertText;
@@ -143,7 +143,7 @@ TEST_F(SavePersonTest, NoDiskSpaceKeepsFileAndPerson) {
 TEST_F(SavePersonTest, DiskFullWhileCopyingKeepsFileAndPerson) {
   dos.writeBudget = 30;
   formHoldsPersonTwo();
-  EXPECT_EQ(savePerson(desk), -1);
+  EXPECT_EQ(savePerson(desk), SaveResult::notSaved);
   dos.writeBudget = -1;
   EXPECT_EQ(readFile("SAMPLE.GEN"), std::string(kLine1) + kLine2 + kLine3);
   EXPECT_FALSE(exists("GEN.TMP"));
@@ -156,7 +156,7 @@ TEST_F(SavePersonTest, UnwritableFileForNewPersonKeepsPerson) {
   std::filesystem::create_directory(dir / "SAMPLE.GEN");
   desk.person.number = "4";
   desk.person.name = "DORA FOUR";
-  EXPECT_EQ(savePerson(desk), -1);
+  EXPECT_EQ(savePerson(desk), SaveResult::notSaved);
   EXPECT_EQ(desk.person.number, "4");
   EXPECT_FALSE(desk.personOnFile);
   EXPECT_EQ(clock.pauses, 1);
@@ -166,7 +166,7 @@ TEST_F(SavePersonTest, FailedReplacementKeepsPerson) {
   dos.failRenameAt = 1;
   formHoldsPersonTwo();
   press(kEnter);  // in case the replacement asks to continue
-  EXPECT_EQ(savePerson(desk), -1);
+  EXPECT_EQ(savePerson(desk), SaveResult::notSaved);
   EXPECT_EQ(readFile("SAMPLE.GEN"), std::string(kLine1) + kLine2 + kLine3);
   EXPECT_EQ(desk.person.number, "2");
 }
@@ -176,7 +176,7 @@ TEST_F(SavePersonTest, DamagedLinesOfOthersAreKeptAsLines) {
   writeFile("SAMPLE.GEN", std::string("JUNK\r\n") + "\r\n" + kLine2 +
                               "8|\x01\xfe\xb0|X|||||||||||||||||||||\r\n" + "9|LAST");
   formHoldsPersonTwo();
-  EXPECT_EQ(savePerson(desk), 1);
+  EXPECT_EQ(savePerson(desk), SaveResult::saved);
   EXPECT_EQ(readFile("SAMPLE.GEN"), std::string("JUNK\r\n") + "\r\n" +
                                         "8|\x01\xfe\xb0|X|||||||||||||||||||||\r\n" + "9|LAST\r\n" + kLine2);
 }
@@ -194,7 +194,7 @@ TEST_P(AppendCases, NewLineStandsOnALineOfItsOwn) {
   writeFile("SAMPLE.GEN", GetParam().before);
   writeFile("SAMPLE.NAM", std::string(kNames) + "DORA FOUR|4||\r\n");
   desk.person.number = "4";
-  EXPECT_EQ(savePerson(desk), 1);
+  EXPECT_EQ(savePerson(desk), SaveResult::saved);
   EXPECT_EQ(readFile("SAMPLE.GEN"), GetParam().after);
 }
 
@@ -219,7 +219,7 @@ TEST_F(SavePersonTest, DamagedIndexLinesSurviveTheBirthDateRewrite) {
             "BERT TWO|2|1820|G|EXTRA\r\n"
             "CARL THREE|3|1830|Z");
   formHoldsPersonTwo();
-  EXPECT_EQ(savePerson(desk), 1);
+  EXPECT_EQ(savePerson(desk), SaveResult::saved);
   EXPECT_EQ(readFile("SAMPLE.NAM"),
             "JUNK|||\r\n"
             "\r\n"
@@ -237,7 +237,7 @@ TEST_F(SavePersonTest, IndexPartThatFailsIsToldAndKeepsThePerson) {
   clock.duringPause = [&](int) {
     screens += video.rowText(13, 15, 64) + "/" + video.rowText(12, 15, 64) + "\n";
   };
-  EXPECT_EQ(savePerson(desk), -1);
+  EXPECT_EQ(savePerson(desk), SaveResult::notSaved);
   EXPECT_EQ(readFile("SAMPLE.GEN"), std::string(kLine1) + kLine3 +
                                         "2|3 MAR 1850|LEEDS|3 MAR 1890|HULL|1|||||||||||||||FARMER|||\r\n");
   EXPECT_EQ(readFile("SAMPLE.NAM"), kNames);
@@ -253,7 +253,7 @@ TEST_F(SavePersonTest, UnreadableFileForAStoredPersonIsRefused) {
   formHoldsPersonTwo();
   std::string alertText;
   clock.duringPause = [&](int) { alertText = video.rowText(13, 15, 64) + video.rowText(14, 15, 64); };
-  EXPECT_EQ(savePerson(desk), -1);
+  EXPECT_EQ(savePerson(desk), SaveResult::notSaved);
   EXPECT_TRUE(std::filesystem::is_directory(dir / "SAMPLE.GEN"));
   EXPECT_NE(alertText.find("PERSON NOT SAVED!"), std::string::npos) << alertText;
   EXPECT_EQ(desk.person.number, "2");
@@ -267,7 +267,7 @@ TEST_F(SavePersonTest, AppendThatFailsLeavesNoTornLine) {
   desk.person.birthPlace = "SOMEWHERE";
   desk.personOnFile = false;
   dos.writeBudget = 10;
-  EXPECT_EQ(savePerson(desk), -1);
+  EXPECT_EQ(savePerson(desk), SaveResult::notSaved);
   dos.writeBudget = -1;
   EXPECT_EQ(readFile("SAMPLE.GEN"), std::string(kLine1) + kLine2 + kLine3);
   EXPECT_EQ(desk.person.number, "4");
@@ -286,7 +286,7 @@ TEST_F(SavePersonTest, CtrlZInsideTheFileIsRefused) {
   clock.duringPause = [&](int) {
     for (int row = 10; row <= 16; ++row) alertText += video.rowText(row) + "\n";
   };
-  EXPECT_EQ(savePerson(desk), -1);
+  EXPECT_EQ(savePerson(desk), SaveResult::notSaved);
   EXPECT_EQ(readFile("SAMPLE.GEN"), bytes);
   EXPECT_NE(alertText.find("SAMPLE.GEN"), std::string::npos) << alertText;
   const std::string offset = std::to_string(std::string(kLine1).size() + std::string(kLine2).size());
@@ -296,12 +296,12 @@ TEST_F(SavePersonTest, CtrlZInsideTheFileIsRefused) {
   desk.person.number = "4";
   writeFile("SAMPLE.NAM", std::string(kNames) + "DORA FOUR|4||\r\n");
   desk.personOnFile = false;
-  EXPECT_EQ(savePerson(desk), -1) << "nor is anything appended after the hidden part";
+  EXPECT_EQ(savePerson(desk), SaveResult::notSaved) << "nor is anything appended after the hidden part";
   EXPECT_EQ(readFile("SAMPLE.GEN"), bytes);
 
   writeFile("SAMPLE.GEN", std::string(kLine1) + kLine2 + kLine3 + "\x1a");
   formHoldsPersonTwo();
-  EXPECT_EQ(savePerson(desk), 1);
+  EXPECT_EQ(savePerson(desk), SaveResult::saved);
   EXPECT_EQ(readFile("SAMPLE.GEN"), std::string(kLine1) + kLine3 + kLine2);
 }
 
@@ -316,7 +316,7 @@ TEST_F(SavePersonTest, NumberTheIndexLacksIsNotSaved) {
     desk.personOnFile = false;
     std::string alertText;
     clock.duringPause = [&](int) { alertText = video.rowText(13, 15, 64); };
-    EXPECT_EQ(savePerson(desk), -1);
+    EXPECT_EQ(savePerson(desk), SaveResult::notSaved);
     EXPECT_NE(alertText.find("PERSON NOT SAVED!"), std::string::npos) << alertText;
     EXPECT_EQ(readFile("SAMPLE.GEN"), std::string(kLine1) + kLine2 + kLine3);
     EXPECT_EQ(desk.person.number, number) << "kept on the form";

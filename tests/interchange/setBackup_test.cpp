@@ -203,7 +203,7 @@ TEST_F(SetBackupTest, AKilledRestoreIsFinishedAtTheNextStart) {
   for (const char* ext : kSetExtensions)
     j.steps.push_back(
         {JournalStep::Kind::replace, preparedName(std::string("COPY") + ext), std::string("COPY") + ext, ""});
-  ASSERT_EQ(writeChangeJournal("COPY.JNL", j), WriteStatus::done);
+  ASSERT_EQ(writeChangeJournal("COPY.JNL", j), Happened::done);
   Settings s;
   s.baseName = "COPY";
   deriveFileNames(s);

@@ -34,7 +34,7 @@ AddressLine line(std::string number, std::string label, bool memo, std::string m
 TEST_F(AddressBookTest, WritesEachLineWithCrLfAndNoMemoFieldWhenThereIsNone) {
   const std::vector<AddressLine> book = {line("12", "MR J SMITH", true, "CARD LIST"),
                                          line("13", "MRS SMITH", false), line("14", "EMPTY MEMO", true)};
-  ASSERT_EQ(writeAddressBook(book), WriteStatus::done);
+  ASSERT_EQ(writeAddressBook(book), Happened::done);
   EXPECT_EQ(tp.readFile("SAMPLE.ADR"),
             "12|MR J SMITH|1 HIGH ST|OLD MILL|KV3 7AH|0421 5|0421 6|CARD LIST\r\n"
             "13|MRS SMITH|1 HIGH ST|OLD MILL|KV3 7AH|0421 5|0421 6\r\n"
@@ -57,7 +57,7 @@ TEST_F(AddressBookTest, BlankLinesAreNoAddresses) {
   ASSERT_TRUE(readAddressBook(back));
   ASSERT_EQ(back.size(), 2u);
   EXPECT_EQ(back[1].labelName, "NOBODY'S") << "a line without a number is still an address";
-  ASSERT_EQ(writeAddressBook(back), WriteStatus::done);
+  ASSERT_EQ(writeAddressBook(back), Happened::done);
   EXPECT_EQ(tp.readFile("SAMPLE.ADR"), "12|A|B|C|D|E|F\r\n|NOBODY'S|||||\r\n");
 }
 
@@ -67,7 +67,7 @@ TEST_F(AddressBookTest, ValuesAreKeptInsideTheirFields) {
   AddressLine a = line("123456", std::string(40, 'L'), true, std::string(90, 'm'));
   a.street = "A|B\rC";
   a.homePhone = std::string(30, '9');
-  ASSERT_EQ(writeAddressBook({a}), WriteStatus::done);
+  ASSERT_EQ(writeAddressBook({a}), Happened::done);
   EXPECT_EQ(tp.readFile("SAMPLE.ADR"), "12345|" + std::string(30, 'L') + "|ABC|OLD MILL|KV3 7AH|" +
                                            std::string(24, '9') + "|0421 6|" + std::string(70, 'm') + "\r\n");
 }
@@ -76,7 +76,7 @@ TEST_F(AddressBookTest, AMissingBookIsEmptyAndAnEmptyBookIsAnEmptyFile) {
   std::vector<AddressLine> back = {line("1", "X", false)};
   EXPECT_TRUE(readAddressBook(back));
   EXPECT_TRUE(back.empty());
-  ASSERT_EQ(writeAddressBook({}), WriteStatus::done);
+  ASSERT_EQ(writeAddressBook({}), Happened::done);
   EXPECT_TRUE(tp.fileExists("SAMPLE.ADR"));
   EXPECT_EQ(tp.readFile("SAMPLE.ADR"), "");
 }
@@ -89,14 +89,14 @@ TEST_F(AddressBookTest, AFailedRewriteLeavesTheOldBookWhole) {
     int failRenameAt;
     long long writeBudget;
     std::string oldFile;
-    WriteStatus result;
+    Happened result;
   };
-  for (const Fault& f : {Fault{"rename fails", 1, -1, old, WriteStatus::notReplaced},
-                         Fault{"disk full while writing", 0, 10, old, WriteStatus::notWritten},
+  for (const Fault& f : {Fault{"rename fails", 1, -1, old, Happened::notReplaced},
+                         Fault{"disk full while writing", 0, 10, old, Happened::notWritten},
                          Fault{"data after a Ctrl+Z", 0, -1,
                                old + "\x1a"
                                      "56|KEPT\r\n",
-                               WriteStatus::refused}}) {
+                               Happened::endMark}}) {
     SCOPED_TRACE(f.what);
     tp.writeFile("SAMPLE.ADR", f.oldFile);
     tp.dos.failRenameAt = f.failRenameAt;
@@ -112,7 +112,7 @@ TEST_F(AddressBookTest, AFullDiskIsRefusedBeforeWriting) {
   tp.writeFile("SAMPLE.ADR", "12|A|B|C|D|E|F\r\n");
   tp.dos.setFreeBytes(0);
   tp.keys.enter();  // the continue prompt of the space check
-  EXPECT_EQ(writeAddressBook({line("12", "NEW", false)}), WriteStatus::noSpace);
+  EXPECT_EQ(writeAddressBook({line("12", "NEW", false)}), Happened::noSpace);
   EXPECT_EQ(tp.readFile("SAMPLE.ADR"), "12|A|B|C|D|E|F\r\n");
   EXPECT_FALSE(tp.fileExists(kAddressTempName));
 }

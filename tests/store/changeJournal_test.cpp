@@ -27,7 +27,7 @@ TEST_F(ChangeJournalTest, JournalIsDosTextEndedByItsEndLine) {
   cut.kind = JournalStep::Kind::deletePerson;
   cut.number = "12";
   j.steps = {replace, cut};
-  ASSERT_EQ(writeChangeJournal("TEST.JNL", j), WriteStatus::done);
+  ASSERT_EQ(writeChangeJournal("TEST.JNL", j), Happened::done);
   EXPECT_EQ(platform.readFile("TEST.JNL"),
             "ROOTWEAVE CHANGE|GROUP ENTRY SAVE\r\nREPLACE|GEN1.TMP|TEST.GEN\r\nDELETE|12\r\nEND\r\n");
   ChangeJournal back;

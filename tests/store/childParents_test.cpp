@@ -12,8 +12,8 @@ namespace {
 std::string links(PersonFile& persons) {
   std::string out;
   const bool read = forEachParentLinks(persons, [&](const ParentLinks& l) {
-    out += (out.empty() ? "" : " ") + l.number + "/" + l.father + "/" + l.mother;
-  });
+                      out += (out.empty() ? "" : " ") + l.number + "/" + l.father + "/" + l.mother;
+                    }).ok();
   return read ? out : "(unreadable)";
 }
 
@@ -95,7 +95,7 @@ TEST_P(RewriteCases, Rewrite) {
   };
   r.newRecords = [&] { return c.appended; };
   int changes = -1;
-  EXPECT_EQ(rewriteChildrenParents(persons, r, changes), WriteStatus::done);
+  EXPECT_EQ(rewriteChildrenParents(persons, r, changes), Happened::done);
   EXPECT_EQ(changes, c.changes);
   EXPECT_EQ(platform.readFile("TEST.GEN"), c.want);
   EXPECT_FALSE(platform.fileExists("GEN1.TMP"));
@@ -144,7 +144,7 @@ TEST_F(StoreTest, FailedWriteLeavesTheFileAndNoTemporary) {
   ParentRewrite r;
   r.classify = [](const std::string&) { return ChildChange::removed; };
   int changes = -1;
-  EXPECT_EQ(rewriteChildrenParents(persons, r, changes), WriteStatus::notWritten);
+  EXPECT_EQ(rewriteChildrenParents(persons, r, changes), Happened::notWritten);
   EXPECT_EQ(changes, 0);
   EXPECT_EQ(platform.readFile("TEST.GEN"), gen);
   EXPECT_FALSE(platform.fileExists("GEN1.TMP"));
@@ -158,7 +158,7 @@ TEST_F(StoreTest, RewriteReleasesThePersonCache) {
   r.fatherNumber = "9";
   r.classify = [](const std::string&) { return ChildChange::added; };
   int changes = 0;
-  EXPECT_EQ(rewriteChildrenParents(persons, r, changes), WriteStatus::done);
+  EXPECT_EQ(rewriteChildrenParents(persons, r, changes), Happened::done);
   EXPECT_EQ(changes, 1);
   EXPECT_FALSE(persons.cache().loaded());
   EXPECT_EQ(links(persons), "1/9/3");

@@ -10,6 +10,7 @@
 #include "store/tempFiles.h"
 #include "support/settingsFixture.h"
 #include "support/testPlatform.h"
+#include "support/toldOutcome.h"
 #include "support/watchingKeyboard.h"
 
 namespace rw {
@@ -192,7 +193,7 @@ TEST(DataSetLock, RewritesKeepTheLockFilesAsAppendsDo) {
   tp.writeFile("SAMPLE.NAM", "A|1||\r\n");
   walkAround(tp, "SAMPLE.LCK", WalkAround::Deleted);
   walkAround(tp, kFolderLockName, WalkAround::ReplacedByAFreshFile);
-  EXPECT_EQ(replaceContent("NAME.TMP", "SAMPLE.NAM", "B|2||\n"), WriteStatus::done);
+  EXPECT_EQ(replaceContent("NAME.TMP", "SAMPLE.NAM", "B|2||\n"), Happened::done);
   EXPECT_EQ(tp.readFile("SAMPLE.NAM"), "B|2||\r\n");
   EXPECT_EQ(tp.readFile("SAMPLE.LCK"), note);
   EXPECT_EQ(tp.readFile(kFolderLockName), note);
@@ -203,7 +204,7 @@ TEST(DataSetLock, RewritesKeepTheLockFilesAsAppendsDo) {
   test::WatchingKeyboard keys;
   platform::installKeyboard(&keys);
   keys.enter();  // the alert's answer
-  EXPECT_EQ(replaceContent("NAME.TMP", "SAMPLE.NAM", "C|3||\n"), WriteStatus::refused);
+  EXPECT_EQ(test::told(replaceContent("NAME.TMP", "SAMPLE.NAM", "C|3||\n")), Happened::lockLost);
   EXPECT_EQ(tp.readFile("SAMPLE.NAM"), "B|2||\r\n");
   EXPECT_FALSE(tp.fileExists("NAME.TMP"));
   EXPECT_FALSE(keys.pending()) << "the user was told";
@@ -228,11 +229,12 @@ TEST(DataSetLock, ALockFileThatAnotherProgramTookStopsTheWrites) {
   keys.beforeRead = [&](std::size_t) { alert += tp.video.screenText(); };
   keys.enter().enter();  // the alerts' answers
   tp.writeFile("SAMPLE.GEN", "1||\r\n");
-  EXPECT_EQ(createTempFile("GEN.TMP", "SAMPLE.GEN"), nullptr);
+  EXPECT_EQ(test::toldTempFile("GEN.TMP", "SAMPLE.GEN"), nullptr);
   EXPECT_FALSE(tp.fileExists("GEN.TMP"));
   EXPECT_NE(alert.find("IS NOW HELD BY ANOTHER PROGRAM"), std::string::npos) << alert;
   tp.writeFile("SAMPLE.NAM", "A|1||\r\n");
-  EXPECT_EQ(appendDataLine("SAMPLE.NAM", "B|2||"), WriteStatus::refused) << "appends are writes too";
+  EXPECT_EQ(test::told(appendDataLine("SAMPLE.NAM", "B|2||")), Happened::lockLost)
+      << "appends are writes too";
   EXPECT_EQ(tp.readFile("SAMPLE.NAM"), "A|1||\r\n");
   EXPECT_FALSE(keys.pending());
   platform::installKeyboard(&tp.keys);

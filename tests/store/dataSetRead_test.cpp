@@ -32,7 +32,7 @@ TEST(DataSetRead, ANewSetBeforeItsFirstSaveReadsAsEmpty) {
     if (c.withPeople) tp.writeFile("SMITH.GEN", "1|3 FEB 1821|OLD MILL||||||||||||||||||||\r\n");
     DataSet set;
     std::string error;
-    EXPECT_EQ(readDataSet(dataSetNames("SMITH"), set, error), c.read) << c.what << ": " << error;
+    EXPECT_EQ(readDataSet(dataSetNames("SMITH"), set, error).ok(), c.read) << c.what << ": " << error;
     EXPECT_EQ(error, c.error) << c.what;
     EXPECT_EQ(set.names.size(), c.names) << c.what;
     EXPECT_EQ(set.records.size(), c.records) << c.what;

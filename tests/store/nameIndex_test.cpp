@@ -4,7 +4,9 @@
 
 #include <tuple>
 
+#include "screens/newName.h"
 #include "store/storeTestSupport.h"
+#include "support/toldOutcome.h"
 
 namespace rw::test {
 namespace {
@@ -351,11 +353,10 @@ TEST_F(NameIndexTest, AppendTwiceGivesConsecutiveNumbersWithoutRereading) {
   writeNam(kTwoSmiths);
   std::uint16_t changes = 0;
   NameIndex names;
-  names.changeCount = &changes;
   ASSERT_EQ(names.loadNameCache(), 1);
 
   std::string number;
-  ASSERT_EQ(names.appendName("NEW ONE", number, "2 FEB 1950", "C"), 1);
+  ASSERT_EQ(test::code(addNewName(names, "NEW ONE", number, "2 FEB 1950", "C", &changes)), 1);
   EXPECT_EQ(number, "14");
   EXPECT_EQ(names.lastAssignedNumber, 14);
   EXPECT_EQ(changes, 1);
@@ -364,7 +365,7 @@ TEST_F(NameIndexTest, AppendTwiceGivesConsecutiveNumbersWithoutRereading) {
 
   // Should the file be read again, 51 would come next; it is not.
   writeNam("BIG ONE|50||\r\n");
-  ASSERT_EQ(names.appendName("NEXT ONE", number, "", ""), 1);
+  ASSERT_EQ(test::code(addNewName(names, "NEXT ONE", number, "", "", &changes)), 1);
   EXPECT_EQ(number, "15");
   EXPECT_EQ(changes, 2);
   EXPECT_EQ(platform.readFile("TEST.NAM"), "BIG ONE|50||\r\nNEXT ONE|15||\r\n");
@@ -381,7 +382,7 @@ TEST_F(NameIndexTest, AppendedNameIsFoundByTheNextLookup) {
   ASSERT_EQ(number, "12");
   ASSERT_TRUE(names.cache().loaded());
   std::string newNumber;
-  ASSERT_EQ(names.appendName("BROWN ANN", newNumber, "", "F"), 1);
+  ASSERT_EQ(test::toldCode(names.appendName("BROWN ANN", newNumber, "", "F")), 1);
   name.clear();
   number = newNumber;
   names.matchNameNumber(name, number);
@@ -393,9 +394,8 @@ TEST_F(NameIndexTest, AppendWithEmptyNameDoesNothing) {
   writeNam(kTwoSmiths);
   std::uint16_t changes = 0;
   NameIndex names;
-  names.changeCount = &changes;
   std::string number = "77";
-  EXPECT_EQ(names.appendName("", number, "1900", "A"), 1);
+  EXPECT_EQ(test::code(addNewName(names, "", number, "1900", "A", &changes)), 1);
   EXPECT_EQ(number, "77");
   EXPECT_EQ(changes, 0);
   EXPECT_EQ(names.lastAssignedNumber, 0);
@@ -403,15 +403,15 @@ TEST_F(NameIndexTest, AppendWithEmptyNameDoesNothing) {
 }
 
 TEST_F(NameIndexTest, AppendCreatesAMissingFileAndDropsATrailingCtrlZ) {
-  NameIndex names;  // no change count to raise: must not crash
+  NameIndex names;  // a fresh index over no file
   std::string number;
-  ASSERT_EQ(names.appendName("FIRST PERSON", number, "", ""), 1);
+  ASSERT_EQ(test::toldCode(names.appendName("FIRST PERSON", number, "", "")), 1);
   EXPECT_EQ(number, "1");
   EXPECT_EQ(platform.readFile("TEST.NAM"), "FIRST PERSON|1||\r\n");
 
   writeNam(std::string(kTwoSmiths) + "\x1a");
   NameIndex fromDos;
-  ASSERT_EQ(fromDos.appendName("AFTER DOS", number, "", ""), 1);
+  ASSERT_EQ(test::toldCode(fromDos.appendName("AFTER DOS", number, "", "")), 1);
   EXPECT_EQ(number, "14");
   std::string name, found = "14";
   fromDos.matchNameNumber(name, found);
@@ -422,18 +422,17 @@ TEST_F(NameIndexTest, AppendThatCannotWriteReportsFailure) {
   writeNam(kTwoSmiths);
   std::uint16_t changes = 0;
   NameIndex names;
-  names.changeCount = &changes;
   std::string number;
 
   settings().nameFile = "NODIR\\TEST.NAM";
-  EXPECT_EQ(names.appendName("LOST ONE", number, "", ""), 0);
+  EXPECT_EQ(test::code(addNewName(names, "LOST ONE", number, "", "", &changes)), 0);
   EXPECT_EQ(number, "") << "recorded nowhere, so not handed out";
   EXPECT_EQ(changes, 0);
   EXPECT_EQ(names.lastAssignedNumber, 0);
 
   settings().nameFile = "TEST.NAM";
   platform.dos.writeBudget = 5;  // the disk fills up in mid-line
-  EXPECT_EQ(names.appendName("LOST TWO", number, "", ""), 0);
+  EXPECT_EQ(test::code(addNewName(names, "LOST TWO", number, "", "", &changes)), 0);
   platform.dos.writeBudget = -1;
   EXPECT_EQ(number, "");
   EXPECT_EQ(changes, 0);
@@ -442,7 +441,7 @@ TEST_F(NameIndexTest, AppendThatCannotWriteReportsFailure) {
   EXPECT_EQ(platform.clock.pauses, 2) << "each failure told";
 
   // The number given back is the one offered next.
-  EXPECT_EQ(names.appendName("FOUND THREE", number, "", ""), 1);
+  EXPECT_EQ(test::code(addNewName(names, "FOUND THREE", number, "", "", &changes)), 1);
   EXPECT_EQ(number, "14");
 }
 
@@ -450,9 +449,9 @@ TEST_F(NameIndexTest, NumbersPastSixteenBitsAreNeverHandedOutTwice) {
   writeNam("TOP MAN|32767||\r\n");
   NameIndex names;
   std::string first, second;
-  ASSERT_EQ(names.appendName("NEW ONE", first, "", ""), 1);
+  ASSERT_EQ(test::toldCode(names.appendName("NEW ONE", first, "", "")), 1);
   names.lastAssignedNumber = 0;  // read the file again
-  ASSERT_EQ(names.appendName("NEW TWO", second, "", ""), 1);
+  ASSERT_EQ(test::toldCode(names.appendName("NEW TWO", second, "", "")), 1);
   EXPECT_NE(first, second);
   EXPECT_EQ(platform.readFile("TEST.NAM"), "TOP MAN|32767||\r\nNEW ONE|1||\r\nNEW TWO|2||\r\n");
 }
@@ -470,7 +469,7 @@ TEST_F(NameIndexTest, AppendAfterALastLineWithoutLineEndStartsALineOfItsOwn) {
   writeNam("SMITH JOHN|12|1 JAN 1900|A\r\nSMITH MARY|13||B");
   NameIndex names;
   std::string number;
-  ASSERT_EQ(names.appendName("ZED", number, "", ""), 1);
+  ASSERT_EQ(test::toldCode(names.appendName("ZED", number, "", "")), 1);
   EXPECT_EQ(platform.readFile("TEST.NAM"), std::string(kTwoSmiths) + "ZED|14||\r\n");
 }
 
@@ -480,7 +479,7 @@ TEST_F(NameIndexTest, AppendRefusesAnIndexWithACtrlZInside) {
   NameIndex names;
   std::string number;
   ScreenAtPause clock(platform.video);
-  EXPECT_EQ(names.appendName("NEW ONE", number, "", ""), 0);
+  EXPECT_EQ(test::toldCode(names.appendName("NEW ONE", number, "", "")), 0);
   const std::string& alert = clock.screen;
   EXPECT_EQ(number, "");
   EXPECT_EQ(platform.readFile("TEST.NAM"), bytes);

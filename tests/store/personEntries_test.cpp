@@ -57,7 +57,7 @@ class PersonEntriesTest : public ::testing::Test {
  protected:
   PersonEntriesTest() { settings() = Settings{}; }
   bool extract(const std::string& number) {
-    return extractPersonEntries("SAMPLE.REF", number, "EDIT.TMP", "EDIT1.TMP") == Extraction::Extracted;
+    return extractPersonEntries("SAMPLE.REF", number, "EDIT.TMP", "EDIT1.TMP") == Happened::done;
   }
   TestPlatform tp;
 };
@@ -77,7 +77,7 @@ TEST_F(PersonEntriesTest, ThePersonsBlocksInFileOrderAndTheOthersAsTheyStood) {
   EXPECT_EQ(tp.readFile("EDIT.TMP"), "\r\n|3\r\nOther one.\r\n\r\n|\r\n\r\n|4\r\nOther two.\r\n|\r\n");
 
   ASSERT_EQ(rewritePersonEntries("SAMPLE.REF", "EDIT.TMP", "EDIT1.TMP", "12", {"All in one.", "", "Done."}),
-            EntryRewrite::Written);
+            Happened::done);
   EXPECT_EQ(tp.readFile("SAMPLE.REF"),
             "\r\n|3\r\nOther one.\r\n\r\n|\r\n\r\n|4\r\nOther two.\r\n|\r\n"
             "\r\n|12\r\nAll in one.\r\n\r\nDone.\r\n|\r\n");
@@ -88,7 +88,7 @@ TEST_F(PersonEntriesTest, ThePersonsBlocksInFileOrderAndTheOthersAsTheyStood) {
 TEST_F(PersonEntriesTest, NoLinesRemoveThePersonsBlocks) {
   tp.writeFile("SAMPLE.REF", kThreeBlocks);
   ASSERT_TRUE(extract("12"));
-  ASSERT_EQ(rewritePersonEntries("SAMPLE.REF", "EDIT.TMP", "EDIT1.TMP", "12", {}), EntryRewrite::Written);
+  ASSERT_EQ(rewritePersonEntries("SAMPLE.REF", "EDIT.TMP", "EDIT1.TMP", "12", {}), Happened::done);
   EXPECT_EQ(tp.readFile("SAMPLE.REF"), "\r\n|3\r\nOther one.\r\n\r\n|\r\n\r\n|4\r\nOther two.\r\n|\r\n");
 }
 
@@ -96,7 +96,7 @@ TEST_F(PersonEntriesTest, AMissingEntryFileGivesAnEmptyTextAndSaveCreatesIt) {
   ASSERT_TRUE(extract("12"));
   EXPECT_EQ(tp.readFile("EDIT1.TMP"), "");
   EXPECT_EQ(tp.readFile("EDIT.TMP"), "");
-  ASSERT_EQ(rewritePersonEntries("SAMPLE.REF", "EDIT.TMP", "EDIT1.TMP", "12", {"x"}), EntryRewrite::Written);
+  ASSERT_EQ(rewritePersonEntries("SAMPLE.REF", "EDIT.TMP", "EDIT1.TMP", "12", {"x"}), Happened::done);
   EXPECT_EQ(tp.readFile("SAMPLE.REF"), "\r\n|12\r\nx\r\n|\r\n");
 }
 
@@ -109,12 +109,12 @@ TEST_F(PersonEntriesTest, TheLongLineOfTheDesignSplitsAtItsSpace) {
 TEST_F(PersonEntriesTest, AnEntryFileThatCannotBeReadIsNotTakenForAMissingOne) {
   // A folder in the file's place opens but cannot be read.
   std::filesystem::create_directory(tp.path("SAMPLE.REF"));
-  EXPECT_EQ(extractPersonEntries("SAMPLE.REF", "12", "EDIT.TMP", "EDIT1.TMP"), Extraction::NotMade);
+  EXPECT_EQ(extractPersonEntries("SAMPLE.REF", "12", "EDIT.TMP", "EDIT1.TMP"), Happened::notCreated);
   for (const char* name : {"SAMPLE.REF", "EDIT.TMP", "EDIT1.TMP"}) std::filesystem::remove(tp.path(name));
   // A name that is there but does not open (a link to a file gone, or one
   // without read permission) is not a missing file: a save would drop it.
   std::filesystem::create_symlink(tp.path("ELSEWHERE.REF"), tp.path("SAMPLE.REF"));
-  EXPECT_EQ(extractPersonEntries("SAMPLE.REF", "12", "EDIT.TMP", "EDIT1.TMP"), Extraction::Unreadable);
+  EXPECT_EQ(extractPersonEntries("SAMPLE.REF", "12", "EDIT.TMP", "EDIT1.TMP"), Happened::noFile);
   EXPECT_FALSE(tp.fileExists("EDIT1.TMP"));
 }
 
@@ -154,8 +154,7 @@ TEST_F(PersonEntriesTest, ASaveWithoutTheOtherPersonsCopyWritesNothing) {
   tp.writeFile("SAMPLE.REF", kThreeBlocks);
   ASSERT_TRUE(extract("12"));
   tp.dos.remove("EDIT.TMP");
-  EXPECT_EQ(rewritePersonEntries("SAMPLE.REF", "EDIT.TMP", "EDIT1.TMP", "12", {"new"}),
-            EntryRewrite::NotWritten);
+  EXPECT_EQ(rewritePersonEntries("SAMPLE.REF", "EDIT.TMP", "EDIT1.TMP", "12", {"new"}), Happened::notWritten);
   EXPECT_EQ(tp.readFile("SAMPLE.REF"), kThreeBlocks);
 }
 
@@ -165,11 +164,11 @@ TEST_F(PersonEntriesTest, AFailedSaveLeavesTheOldFileWhole) {
     const char* what;
     int failRenameAt;
     long long writeBudget;
-    EntryRewrite result;
+    Happened result;
     bool workFileKept;  // replaceFile keeps the new text and says where
   };
-  for (const Fault& f : {Fault{"rename fails", 1, -1, EntryRewrite::NotReplaced, true},
-                         Fault{"disk full while writing", 0, 10, EntryRewrite::NotWritten, false}}) {
+  for (const Fault& f : {Fault{"rename fails", 1, -1, Happened::notReplaced, true},
+                         Fault{"disk full while writing", 0, 10, Happened::notWritten, false}}) {
     tp.writeFile("SAMPLE.REF", kThreeBlocks);
     ASSERT_TRUE(extract("12")) << f.what;
     const std::string others = tp.readFile("EDIT.TMP");
@@ -222,7 +221,7 @@ TEST_P(OddEntryFile, KeepsEveryOtherPersonsBlock) {
   std::vector<std::string> lines;
   loadEditorText("EDIT1.TMP", TextMargin::None, 100000, lines);
   for (const auto& l : lines) EXPECT_LE(l.size(), 70u) << c.what;
-  ASSERT_EQ(rewritePersonEntries("SAMPLE.REF", "EDIT.TMP", "EDIT1.TMP", "12", {"new"}), EntryRewrite::Written)
+  ASSERT_EQ(rewritePersonEntries("SAMPLE.REF", "EDIT.TMP", "EDIT1.TMP", "12", {"new"}), Happened::done)
       << c.what;
   EXPECT_TRUE(sameBlocks(othersBlocks(tp), before)) << c.what;
   if (!c.afterSave.empty()) {
@@ -289,7 +288,7 @@ TEST_F(PersonEntriesTest, RandomFilesKeepEveryOtherPersonsBlock) {
     ASSERT_TRUE(extract("12")) << round;
     std::vector<std::string> lines;
     loadEditorText("EDIT1.TMP", TextMargin::None, 100000, lines);
-    ASSERT_EQ(rewritePersonEntries("SAMPLE.REF", "EDIT.TMP", "EDIT1.TMP", "12", lines), EntryRewrite::Written)
+    ASSERT_EQ(rewritePersonEntries("SAMPLE.REF", "EDIT.TMP", "EDIT1.TMP", "12", lines), Happened::done)
         << round;
     EXPECT_TRUE(sameBlocks(othersBlocks(tp), before)) << "round " << round;
   }
@@ -299,20 +298,20 @@ TEST_F(PersonEntriesTest, ACtrlZInsideIsToldAndNothingIsMade) {
   const std::string file = "\r\n|3\r\nx\x1Ay\r\n|\r\n\r\n|12\r\nme\r\n|\r\n";
   tp.writeFile("SAMPLE.REF", file);
   tp.keys.enter();
-  EXPECT_EQ(extractPersonEntries("SAMPLE.REF", "12", "EDIT.TMP", "EDIT1.TMP"), Extraction::EndMark);
+  EXPECT_EQ(extractPersonEntries("SAMPLE.REF", "12", "EDIT.TMP", "EDIT1.TMP"), Happened::endMark);
   EXPECT_FALSE(tp.fileExists("EDIT.TMP"));
   EXPECT_FALSE(canAppendEntries("SAMPLE.REF"));
-  EXPECT_EQ(appendEntryBlock("SAMPLE.REF", "12", {"new"}), WriteStatus::refused);
+  EXPECT_EQ(appendEntryBlock("SAMPLE.REF", "12", {"new"}), Happened::endMark);
   EXPECT_EQ(tp.readFile("SAMPLE.REF"), file);
 }
 
 TEST_F(PersonEntriesTest, AnAppendThatFailsIsCutBack) {
   tp.writeFile("SAMPLE.REF", kThreeBlocks);
   tp.dos.writeBudget = 5;
-  EXPECT_EQ(appendEntryBlock("SAMPLE.REF", "12", {"a new line"}), WriteStatus::notWritten);
+  EXPECT_EQ(appendEntryBlock("SAMPLE.REF", "12", {"a new line"}), Happened::notWritten);
   tp.dos.writeBudget = -1;
   EXPECT_EQ(tp.readFile("SAMPLE.REF"), kThreeBlocks);
-  EXPECT_EQ(appendEntryBlock("SAMPLE.REF", "12", {"a new line"}), WriteStatus::done);
+  EXPECT_EQ(appendEntryBlock("SAMPLE.REF", "12", {"a new line"}), Happened::done);
   EXPECT_EQ(tp.readFile("SAMPLE.REF"), std::string(kThreeBlocks) + "\r\n|12\r\na new line\r\n\r\n|\r\n");
 }
 
@@ -385,7 +384,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SaveEditorText, WritesTheMarginAndReadsBackTheSame) {
   TestPlatform tp;
   const std::vector<std::string> lines = {"   indented", "", std::string(70, 'z')};
-  ASSERT_EQ(saveEditorText("NOTES.TXT", "EDIT1.TMP", TextMargin::FiveSpaces, lines), EntryRewrite::Written);
+  ASSERT_EQ(saveEditorText("NOTES.TXT", "EDIT1.TMP", TextMargin::FiveSpaces, lines), Happened::done);
   EXPECT_EQ(tp.readFile("NOTES.TXT"), "        indented\r\n     \r\n     " + std::string(70, 'z') + "\r\n");
   std::vector<std::string> back;
   ASSERT_EQ(loadEditorText("NOTES.TXT", TextMargin::FiveSpaces, 450, back), TextLoad::Loaded);

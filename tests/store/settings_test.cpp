@@ -4,6 +4,7 @@
 #include "store/setName.h"
 #include "support/delimiterCode.h"
 #include "support/settingsFixture.h"
+#include "support/toldOutcome.h"
 #include "toolkit/toolkitFixture.h"
 
 namespace rw::testing {
@@ -258,7 +259,7 @@ TEST_F(SettingsTest, SaveThatFailsLeavesTheOldFiles) {
   s.itemHeading = {"A LONGER HEADING", "", "", "", ""};
   s.outputDevice = "LPT2";
   dos.writeBudget = 10;  // the disk fills after ten bytes
-  saveSettings();
+  test::told(saveSettings().told);
   dos.writeBudget = -1;
   EXPECT_EQ(clock.pauses, 2) << "the user is told of each file";
   EXPECT_EQ(readFile("KINCFG.DAT"), oldConfig);

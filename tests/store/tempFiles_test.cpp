@@ -21,6 +21,7 @@
 #include "store/settings.h"
 #include "support/settingsFixture.h"
 #include "support/testPlatform.h"
+#include "support/toldOutcome.h"
 
 namespace rw {
 namespace {
@@ -102,7 +103,7 @@ TEST_F(TempFilesTest, SpaceCheckAsksForTwiceTheFilePlusOneCluster) {
     if (c.reason) tp.keys.enter();
     const std::size_t keysBefore = tp.keys.consumed();
 
-    EXPECT_EQ(checkDiskSpace("DATA.GEN"), c.expected);
+    EXPECT_EQ(test::toldSpace(checkDiskSpace("DATA.GEN")), c.expected);
 
     const std::string screen = tp.video.screenText();
     if (c.reason) {
@@ -122,7 +123,7 @@ TEST_F(TempFilesTest, SpaceMessageStartsEachLineAtTheLeftEdge) {
   tp.dos.setFreeBytes(0);
   tp.keys.enter();
   tp.video.gotoXY(30, 1);
-  ASSERT_EQ(checkDiskSpace("DATA.GEN"), -1);
+  ASSERT_EQ(test::toldSpace(checkDiskSpace("DATA.GEN")), -1);
   // The message rows begin in column 1 (standard output turns '\n' into CR LF).
   bool found = false;
   for (int row = 1; row <= 25; ++row) {
@@ -135,14 +136,14 @@ TEST_F(TempFilesTest, CreateTempFileRefusesWhenTheDiskIsFull) {
   tp.writeFile("DATA.GEN", std::string(100000, 'x'));
   tp.dos.setFreeBytes(150000);
   tp.keys.enter();
-  EXPECT_EQ(createTempFile("GEN.TMP", "DATA.GEN"), nullptr);
+  EXPECT_EQ(test::toldTempFile("GEN.TMP", "DATA.GEN"), nullptr);
   EXPECT_FALSE(tp.fileExists("GEN.TMP"));
 }
 
 TEST_F(TempFilesTest, CreateTempFileTruncatesAndWritesText) {
   tp.writeFile("GEN.TMP", "old content that must go\r\n");
   tp.dos.setFreeBytes(1 << 30);
-  auto f = createTempFile("GEN.TMP", "MISSING.GEN");
+  auto f = test::toldTempFile("GEN.TMP", "MISSING.GEN");
   ASSERT_NE(f, nullptr);
   EXPECT_TRUE(f->puts("12|A\n"));
   EXPECT_TRUE(f->close());
@@ -157,7 +158,7 @@ const std::string kNew = "1|NEW CONTENT|\r\n2|NEW CONTENT|\r\n3|NEW CONTENT|\r\n
 TEST_F(TempFilesTest, ReplaceRenamesOverTheDataFileWithoutDeletingItFirst) {
   tp.writeFile("SAMPLE.GEN", kOld);
   tp.writeFile("GEN.TMP", kNew);
-  ASSERT_EQ(replaceFile("GEN.TMP", "SAMPLE.GEN"), 1);
+  ASSERT_EQ(test::toldCode(replaceFile("GEN.TMP", "SAMPLE.GEN")), 1);
   EXPECT_EQ(tp.readFile("SAMPLE.GEN"), kNew);
   EXPECT_FALSE(tp.fileExists("GEN.TMP"));
   EXPECT_EQ(tp.dos.renames, std::vector<std::string>{"GEN.TMP -> SAMPLE.GEN"});
@@ -167,7 +168,7 @@ TEST_F(TempFilesTest, ReplaceRenamesOverTheDataFileWithoutDeletingItFirst) {
 
 TEST_F(TempFilesTest, ReplaceCreatesADataFileThatDidNotExist) {
   tp.writeFile("NAME.TMP", kNew);
-  ASSERT_EQ(replaceFile("NAME.TMP", "SAMPLE.NAM"), 1);
+  ASSERT_EQ(test::toldCode(replaceFile("NAME.TMP", "SAMPLE.NAM")), 1);
   EXPECT_EQ(tp.readFile("SAMPLE.NAM"), kNew);
   EXPECT_FALSE(tp.fileExists("NAME.TMP"));
 }
@@ -184,7 +185,7 @@ TEST_F(TempFilesTest, FailedRenameKeepsBothFilesAndTellsTheUser) {
   tp.writeFile("SAMPLE.GEN", kOld);
   tp.writeFile("GEN.TMP", kNew);
   tp.dos.failRenameAt = 1;
-  EXPECT_EQ(replaceFile("GEN.TMP", "SAMPLE.GEN"), 0);
+  EXPECT_EQ(test::toldCode(replaceFile("GEN.TMP", "SAMPLE.GEN")), 0);
   EXPECT_EQ(tp.readFile("SAMPLE.GEN"), kOld);
   EXPECT_EQ(tp.readFile("GEN.TMP"), kNew) << "the only copy of the new content must stay";
   EXPECT_TRUE(tp.dos.removes.empty());
@@ -194,7 +195,7 @@ TEST_F(TempFilesTest, FailedRenameKeepsBothFilesAndTellsTheUser) {
 
 TEST_F(TempFilesTest, MissingTempFileLeavesTheDataFileAlone) {
   tp.writeFile("SAMPLE.GEN", kOld);
-  EXPECT_EQ(replaceFile("GEN.TMP", "SAMPLE.GEN"), 0);
+  EXPECT_EQ(test::toldCode(replaceFile("GEN.TMP", "SAMPLE.GEN")), 0);
   EXPECT_EQ(tp.readFile("SAMPLE.GEN"), kOld);
   EXPECT_TRUE(tp.dos.renames.empty());
   expectToldUser(pause, "SAMPLE.GEN");
@@ -238,7 +239,7 @@ TEST_F(DriveReplaceTest, CopiesBesideTheTargetAndRenames) {
     test::writeFile(host, kOld);
     tp.writeFile("GEN.TMP", kNew);
     tp.dos.renames.clear();
-    ASSERT_EQ(replaceFile("GEN.TMP", c.dataFile), 1);
+    ASSERT_EQ(test::toldCode(replaceFile("GEN.TMP", c.dataFile)), 1);
     EXPECT_EQ(test::readFile(host), kNew);
     EXPECT_FALSE(tp.fileExists("GEN.TMP"));
     // The copy went into a file beside the target, which then took its name.
@@ -259,34 +260,34 @@ TEST_F(DriveReplaceTest, CopyCutShortAtAnyByteLeavesTheOldFileWhole) {
     SCOPED_TRACE(budget);
     pause.shots.clear();
     tp.dos.writeBudget = budget;
-    EXPECT_EQ(replaceFile("GEN.TMP", "B:SAMPLE.GEN"), 0);
+    EXPECT_EQ(test::toldCode(replaceFile("GEN.TMP", "B:SAMPLE.GEN")), 0);
     tp.dos.writeBudget = -1;
     expectOldIntact();
   }
   // With room for the whole copy it goes through.
   pause.shots.clear();
   tp.dos.writeBudget = static_cast<long long>(kNew.size());
-  EXPECT_EQ(replaceFile("GEN.TMP", "B:SAMPLE.GEN"), 1);
+  EXPECT_EQ(test::toldCode(replaceFile("GEN.TMP", "B:SAMPLE.GEN")), 1);
   EXPECT_EQ(test::readFile(driveB + "/SAMPLE.GEN"), kNew);
   EXPECT_TRUE(pause.shots.empty());
 }
 
 TEST_F(DriveReplaceTest, FailedFinalRenameLeavesTheOldFileWhole) {
   tp.dos.failRenameAt = 1;
-  EXPECT_EQ(replaceFile("GEN.TMP", "B:SAMPLE.GEN"), 0);
+  EXPECT_EQ(test::toldCode(replaceFile("GEN.TMP", "B:SAMPLE.GEN")), 0);
   expectOldIntact();
 }
 
 TEST_F(DriveReplaceTest, UnmappedDriveIsAFailureNotALoss) {
   tp.writeFile("GEN.TMP", kNew);
-  EXPECT_EQ(replaceFile("GEN.TMP", "Q:SAMPLE.GEN"), 0);
+  EXPECT_EQ(test::toldCode(replaceFile("GEN.TMP", "Q:SAMPLE.GEN")), 0);
   EXPECT_EQ(tp.readFile("GEN.TMP"), kNew);
   expectToldUser(pause, "Q:SAMPLE.GEN");
 }
 
 TEST_F(DriveReplaceTest, TempFileThatCannotBeRemovedAfterwardsIsStillASuccess) {
   tp.dos.failRemoveAt = 1;
-  EXPECT_EQ(replaceFile("GEN.TMP", "B:SAMPLE.GEN"), 1);
+  EXPECT_EQ(test::toldCode(replaceFile("GEN.TMP", "B:SAMPLE.GEN")), 1);
   EXPECT_EQ(test::readFile(driveB + "/SAMPLE.GEN"), kNew);
   EXPECT_TRUE(pause.shots.empty());
 }
@@ -305,7 +306,7 @@ TEST_F(TempFilesTest, AnotherFileSystemWithoutADriveLetterIsCopied) {
   std::filesystem::create_directory_symlink(far, tp.path("FAR"));
   test::writeFile(far + "/SAMPLE.GEN", kOld);
   tp.writeFile("GEN.TMP", kNew);
-  EXPECT_EQ(replaceFile("GEN.TMP", "FAR\\SAMPLE.GEN"), 1);
+  EXPECT_EQ(test::toldCode(replaceFile("GEN.TMP", "FAR\\SAMPLE.GEN")), 1);
   EXPECT_EQ(test::readFile(far + "/SAMPLE.GEN"), kNew);
   EXPECT_FALSE(tp.fileExists("GEN.TMP"));
   EXPECT_EQ(filesIn(far), "SAMPLE.GEN ");
@@ -317,12 +318,12 @@ TEST_F(TempFilesTest, AnotherFileSystemWithoutADriveLetterIsCopied) {
 TEST_F(TempFilesTest, WriterSequenceRewritesThroughTheTemporaryFile) {
   tp.writeFile("SAMPLE.NAM", "SMITH JOHN|12|1 JAN 1900|A\r\n");
   tp.dos.setFreeBytes(10'000'000);
-  auto out = createTempFile("NAME.TMP", "SAMPLE.NAM");
+  auto out = test::toldTempFile("NAME.TMP", "SAMPLE.NAM");
   ASSERT_NE(out, nullptr);
   out->puts("SMITH JOHN|12|2 JAN 1900|A\n");
   ASSERT_TRUE(out->close());
   out.reset();
-  ASSERT_EQ(replaceFile("NAME.TMP", "SAMPLE.NAM"), 1);
+  ASSERT_EQ(test::toldCode(replaceFile("NAME.TMP", "SAMPLE.NAM")), 1);
   EXPECT_EQ(tp.readFile("SAMPLE.NAM"), "SMITH JOHN|12|2 JAN 1900|A\r\n");
   EXPECT_FALSE(tp.fileExists("NAME.TMP"));
 }
@@ -338,7 +339,7 @@ namespace {
 TEST_F(TempFilesTest, ReplaceSyncsTheFolderAfterTheRename) {
   tp.writeFile("SAMPLE.GEN", kOld);
   tp.writeFile("GEN.TMP", kNew);
-  ASSERT_EQ(replaceFile("GEN.TMP", "SAMPLE.GEN"), 1);
+  ASSERT_EQ(test::toldCode(replaceFile("GEN.TMP", "SAMPLE.GEN")), 1);
   EXPECT_EQ(tp.dos.folderSyncs, std::vector<std::string>{"SAMPLE.GEN"});
 }
 
@@ -346,7 +347,7 @@ TEST_F(TempFilesTest, AFolderThatCannotBeFlushedIsToldNotPassedOver) {
   tp.writeFile("SAMPLE.GEN", kOld);
   tp.writeFile("GEN.TMP", kNew);
   tp.dos.failFolderSyncAt = 1;
-  EXPECT_EQ(replaceFile("GEN.TMP", "SAMPLE.GEN"), 1) << "the new content is in place";
+  EXPECT_EQ(test::toldCode(replaceFile("GEN.TMP", "SAMPLE.GEN")), 1) << "the new content is in place";
   EXPECT_EQ(tp.readFile("SAMPLE.GEN"), kNew);
   ASSERT_EQ(pause.shots.size(), 1u);
   EXPECT_NE(pause.shots[0].find("NOT FLUSHED TO THE DISK"), std::string::npos) << pause.shots[0];
@@ -357,7 +358,7 @@ TEST_F(TempFilesTest, TempFileThatCannotBeSyncedIsNotPutInPlace) {
   tp.writeFile("SAMPLE.GEN", kOld);
   tp.writeFile("GEN.TMP", kNew);
   tp.dos.failSyncAt = 1;
-  EXPECT_EQ(replaceFile("GEN.TMP", "SAMPLE.GEN"), 0);
+  EXPECT_EQ(test::toldCode(replaceFile("GEN.TMP", "SAMPLE.GEN")), 0);
   EXPECT_EQ(tp.readFile("SAMPLE.GEN"), kOld);
   EXPECT_TRUE(tp.dos.renames.empty());
   expectToldUser(pause, "SAMPLE.GEN");
@@ -369,7 +370,7 @@ TEST_F(TempFilesTest, RenameAcrossFileSystemsFallsBackToTheCopy) {
   tp.writeFile("SAMPLE.GEN", kOld);
   tp.writeFile("GEN.TMP", kNew);
   tp.dos.renamesCrossFileSystems = true;
-  EXPECT_EQ(replaceFile("GEN.TMP", "SAMPLE.GEN"), 0) << "the copy's rename crosses too";
+  EXPECT_EQ(test::toldCode(replaceFile("GEN.TMP", "SAMPLE.GEN")), 0) << "the copy's rename crosses too";
   EXPECT_EQ(tp.readFile("SAMPLE.GEN"), kOld);
   EXPECT_EQ(tp.readFile("GEN.TMP"), kNew);
   EXPECT_EQ(filesIn(tp.dir()), "GEN.TMP SAMPLE.GEN ") << "the half-made copy is gone";
@@ -390,7 +391,7 @@ TEST_F(TempFilesTest, RenameAcrossFileSystemsFallsBackToTheCopy) {
   } dos;
   dos.mapDrive('C', tp.dir());
   platform::installDos(&dos);
-  EXPECT_EQ(replaceFile("GEN.TMP", "SAMPLE.GEN"), 1);
+  EXPECT_EQ(test::toldCode(replaceFile("GEN.TMP", "SAMPLE.GEN")), 1);
   platform::installDos(&tp.dos);
   EXPECT_EQ(tp.readFile("SAMPLE.GEN"), kNew);
   EXPECT_EQ(filesIn(tp.dir()), "SAMPLE.GEN ");
@@ -403,7 +404,7 @@ TEST_F(TempFilesTest, LeftOverTempFileIsReplacedNotWrittenThrough) {
   tp.writeFile("SAMPLE.NAM", "A|1||\r\n");
   tp.writeFile("VICTIM.TXT", "keep me\r\n");
   std::filesystem::create_symlink(tp.path("VICTIM.TXT"), tp.path("NAME.TMP"));
-  auto out = createTempFile("NAME.TMP", "SAMPLE.NAM");
+  auto out = test::toldTempFile("NAME.TMP", "SAMPLE.NAM");
   ASSERT_NE(out, nullptr);
   out->puts("B|2||\n");
   ASSERT_TRUE(out->close());
@@ -413,7 +414,7 @@ TEST_F(TempFilesTest, LeftOverTempFileIsReplacedNotWrittenThrough) {
   EXPECT_EQ(tp.readFile("NAME.TMP"), "B|2||\r\n");
 
   tp.writeFile("GEN.TMP", std::string(5000, 'X'));  // a killed run's half-written file
-  auto gen = createTempFile("GEN.TMP", "SAMPLE.GEN");
+  auto gen = test::toldTempFile("GEN.TMP", "SAMPLE.GEN");
   ASSERT_NE(gen, nullptr);
   gen->puts("1|\n");
   ASSERT_TRUE(gen->close());
@@ -425,7 +426,7 @@ TEST_F(TempFilesTest, LeftOverTempFileIsReplacedNotWrittenThrough) {
 TEST_F(TempFilesTest, WholeFileRewritesDoNotWriteThroughALinkAtTheTempName) {
   struct Case {
     const char* tempName;
-    std::function<WriteStatus()> rewrite;
+    std::function<Outcome()> rewrite;
   };
   const std::vector<Case> cases = {
       {"GEN.TMP", [] { return replacePersonRecord("1", "1|2 MAY 1900|||||||||||||||||||||||"); }},
@@ -441,7 +442,7 @@ TEST_F(TempFilesTest, WholeFileRewritesDoNotWriteThroughALinkAtTheTempName) {
     tp.writeFile("VICTIM.TXT", "keep me\r\n");
     std::filesystem::remove(tp.path(c.tempName));
     std::filesystem::create_symlink(tp.path("VICTIM.TXT"), tp.path(c.tempName));
-    EXPECT_EQ(c.rewrite(), WriteStatus::done);
+    EXPECT_EQ(c.rewrite(), Happened::done);
     EXPECT_EQ(tp.readFile("VICTIM.TXT"), "keep me\r\n");
     EXPECT_FALSE(std::filesystem::exists(tp.path(c.tempName)));
   }
@@ -451,7 +452,7 @@ TEST_F(TempFilesTest, LeftOverTempFileThatCannotGoRefusesTheTempFile) {
   tp.dos.setFreeBytes(10'000'000);
   tp.writeFile("GEN.TMP", "old");
   tp.dos.failRemoveAt = 1;
-  EXPECT_EQ(createTempFile("GEN.TMP", "SAMPLE.GEN"), nullptr);
+  EXPECT_EQ(test::toldTempFile("GEN.TMP", "SAMPLE.GEN"), nullptr);
   EXPECT_EQ(tp.readFile("GEN.TMP"), "old");
 }
 
