@@ -1,7 +1,7 @@
 #include "telling/outcomeTeller.h"
 
-#include <string_view>
 #include <string>
+#include <string_view>
 
 #include "store/fieldLimits.h"
 #include "toolkit/boxes.h"
