@@ -59,6 +59,12 @@ TEST_F(HelpFiles, EveryHelpFileIsShownWholeLineByLine) {
     const std::string bytes = test::readFile(path);
     ASSERT_FALSE(bytes.empty()) << name;
     EXPECT_EQ(bytes.back(), '\n') << name << ": a last line without its end is never shown";
+    // DOS text, as every file of a data file set: each line ends in CR LF.
+    for (std::size_t at = bytes.find('\n'); at != std::string::npos; at = bytes.find('\n', at + 1))
+      if (at == 0 || bytes[at - 1] != '\r') {
+        ADD_FAILURE() << name << ": a line ends without CR at byte " << at;
+        break;
+      }
     const std::vector<std::string> lines = fileLines(bytes);
     ASSERT_LE(lines.size(), 256u) << name;
     for (std::size_t k = 0; k < lines.size(); ++k) {
