@@ -699,10 +699,17 @@ std::string exportGedcom(const DataSet& set, const ExportOptions& options, Expor
         case ItemTag::reli:
           line(1, "RELI", utf8(r->item[k]));
           break;
-        default:
-          line(1, "EVEN", utf8(r->item[k]));
+        default: {
+          // A date is what an import keeps of a dated EVEN: it goes back as its DATE.
+          const bool dated = readStoredDate(r->item[k], false).has_value();
+          if (dated)
+            out += "1 EVEN\n";
+          else
+            line(1, "EVEN", utf8(r->item[k]));
           line(2, "TYPE", utf8(heading.empty() ? "ITEM " + std::to_string(k + 1) : heading));
+          if (dated) line(2, "DATE", utf8(toGedcomDate(r->item[k], usa)));
           break;
+        }
       }
       if (!heading.empty()) writeDetails(heading);
       if (auto it = itemSources.find(k); it != itemSources.end()) cite(2, it->second);

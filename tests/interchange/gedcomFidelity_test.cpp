@@ -254,7 +254,8 @@ TEST(GedcomFidelity, AnOccupationOrChurchWithoutAnItemAndADatedEventOfATypeGoBac
   std::size_t tom = out.find("1 NAME Tom /Ashby/");
   ASSERT_NE(tom, std::string::npos) << out;
   const std::string person = out.substr(tom, out.find("\n0 ", tom) - tom);
-  for (const char* part : {"1 OCCU Software Engineer\n2 AGE 23\n", "1 RELI Quaker\n"})
+  for (const char* part : {"1 OCCU Software Engineer\n2 AGE 23\n", "1 RELI Quaker\n",
+                           "1 EVEN\n2 TYPE IMMI\n2 DATE 14 NOV 1912\n2 PLAC Copenhagen, Denmark"})
     EXPECT_NE(person.find(part), std::string::npos) << part << "\n" << out;
   EXPECT_EQ(out.find("OCCUPATION:"), std::string::npos) << out;
   EXPECT_EQ(out.find("CHURCH AFFILIATION:"), std::string::npos) << out;
