@@ -261,6 +261,19 @@ TEST(GedcomFidelity, AnOccupationOrChurchWithoutAnItemAndADatedEventOfATypeGoBac
   EXPECT_EQ(out.find("CHURCH AFFILIATION:"), std::string::npos) << out;
 }
 
+TEST(GedcomFidelity, AKeptLineThatJustFillsTheWidthEndsThere) {
+  // "FULL PLACE OF BIRTH: " and this place are 70 characters, the biography's width.
+  const std::string birthPlace = "Harrow Cross Lane, Ashby upon the Water, Lincolns";
+  const std::string deathPlace = "Old Mill Churchyard, Ashby upon the Water";
+  ImportReport r;
+  const DataSet set = load("0 @I1@ INDI\n1 NAME Ann /Ashby/\n1 BIRT\n2 PLAC " + birthPlace + "\n1 DEAT\n2 PLAC " +
+                               deathPlace + "\n",
+                           r);
+  const std::vector<std::string> ann = firstPerson(exportGedcom(set, {}));
+  for (const std::string& line : {"2 PLAC " + birthPlace, "2 PLAC " + deathPlace})
+    EXPECT_TRUE(has(ann, line)) << line << "\n" << biography(set);
+}
+
 TEST(GedcomFidelity, WhatAFamilyHoldsBeyondItsMarriageGoesToTheBiography) {
   ImportReport r;
   const DataSet set = load(
