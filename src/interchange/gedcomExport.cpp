@@ -679,7 +679,7 @@ std::string exportGedcom(const DataSet& set, const ExportOptions& options, Expor
         line(2, "DATE", utf8(toGedcomDate(r->deathDate, usa)));
       if (!r->deathPlace.empty())
         line(2, "PLAC", whole(KeptField::deathPlace) ? *whole(KeptField::deathPlace) : utf8(r->deathPlace));
-      if (causeItem >= 0) line(2, "CAUS", utf8(r->item[causeItem]));
+      if (causeItem >= 0) line(2, "CAUS", utf8(p.wholeItem[causeItem] ? *p.wholeItem[causeItem] : r->item[causeItem]));
       writeDetails("DEATH");
       cite(2, deathSources);
     }
@@ -705,7 +705,7 @@ std::string exportGedcom(const DataSet& set, const ExportOptions& options, Expor
           if (dated)
             out += "1 EVEN\n";
           else
-            line(1, "EVEN", utf8(r->item[k]));
+            line(1, "EVEN", utf8(p.wholeItem[k] ? *p.wholeItem[k] : r->item[k]));
           line(2, "TYPE", utf8(heading.empty() ? "ITEM " + std::to_string(k + 1) : heading));
           if (dated) line(2, "DATE", utf8(toGedcomDate(r->item[k], usa)));
           break;

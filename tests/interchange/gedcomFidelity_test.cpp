@@ -274,6 +274,28 @@ TEST(GedcomFidelity, AKeptLineThatJustFillsTheWidthEndsThere) {
     EXPECT_TRUE(has(ann, line)) << line << "\n" << biography(set);
 }
 
+TEST(GedcomFidelity, AnItemCutToFitKeepsItsWholeTextAndGivesItBack) {
+  // Values longer than an item, of an event type, an occupation and a cause of death.
+  const std::string custom = "Custom FTW5 tag to specify LIVING not specified in GEDCOM 5.5";
+  const std::string occupation = "Blacksmith and later a car inspector for the railroad";
+  const std::string cause = "Pneumonia after a fall on the ice at the mill";
+  ImportReport r;
+  const DataSet set = load("0 @I1@ INDI\n1 NAME Ann /Ashby/\n1 SEX F\n1 EVEN " + custom + "\n2 TYPE LVG\n1 OCCU " +
+                               occupation + "\n1 DEAT\n2 DATE 1890\n2 CAUS " + cause + "\n",
+                           r);
+  ASSERT_EQ(set.records.size(), 1u);
+  const std::string bio = biography(set);
+  for (const std::string& line :
+       {"FULL LVG: " + custom, "FULL OCCUPATION: " + occupation, "FULL CAUSE OF DEATH: " + cause})
+    EXPECT_TRUE(holds(bio, line)) << line << bio;
+
+  const std::string out = exportGedcom(set, {});
+  const std::vector<std::string> ann = firstPerson(out);
+  for (const std::string& line : {"1 EVEN " + custom, "1 OCCU " + occupation, "2 CAUS " + cause})
+    EXPECT_TRUE(has(ann, line)) << line << "\n" << out;
+  EXPECT_EQ(out.find("FULL "), std::string::npos) << out;
+}
+
 TEST(GedcomFidelity, WhatAFamilyHoldsBeyondItsMarriageGoesToTheBiography) {
   ImportReport r;
   const DataSet set = load(
