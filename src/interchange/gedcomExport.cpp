@@ -679,7 +679,7 @@ std::string exportGedcom(const DataSet& set, const ExportOptions& options, Expor
         line(2, "DATE", utf8(toGedcomDate(r->deathDate, usa)));
       if (!r->deathPlace.empty())
         line(2, "PLAC", whole(KeptField::deathPlace) ? *whole(KeptField::deathPlace) : utf8(r->deathPlace));
-      if (causeItem >= 0) line(2, "CAUS", utf8(r->item[causeItem]));
+      if (causeItem >= 0) line(2, "CAUS", utf8(p.wholeItem[causeItem] ? *p.wholeItem[causeItem] : r->item[causeItem]));
       writeDetails("DEATH");
       cite(2, deathSources);
     }
@@ -699,10 +699,17 @@ std::string exportGedcom(const DataSet& set, const ExportOptions& options, Expor
         case ItemTag::reli:
           line(1, "RELI", utf8(r->item[k]));
           break;
-        default:
-          line(1, "EVEN", utf8(r->item[k]));
+        default: {
+          // A date is what an import keeps of a dated EVEN: it goes back as its DATE.
+          const bool dated = readStoredDate(r->item[k], false).has_value();
+          if (dated)
+            out += "1 EVEN\n";
+          else
+            line(1, "EVEN", utf8(p.wholeItem[k] ? *p.wholeItem[k] : r->item[k]));
           line(2, "TYPE", utf8(heading.empty() ? "ITEM " + std::to_string(k + 1) : heading));
+          if (dated) line(2, "DATE", utf8(toGedcomDate(r->item[k], usa)));
           break;
+        }
       }
       if (!heading.empty()) writeDetails(heading);
       if (auto it = itemSources.find(k); it != itemSources.end()) cite(2, it->second);

@@ -16,6 +16,8 @@ constexpr GedcomFact kFacts[] = {
     {"EDUC", "EDUCATION", false},     {"NATI", "NATIONALITY", false},    {"DSCR", "DESCRIPTION", false},
     {"PROP", "PROPERTY", false},      {"NCHI", "NUMBER OF CHILDREN", false}, {"NMR", "NUMBER OF MARRIAGES", false},
     {"CAST", "CASTE", false},         {"IDNO", "ID NUMBER", false},      {"SSN", "SOCIAL SECURITY NUMBER", false},
+    // Their own items when the set has a slot for them; a line of the biography otherwise.
+    {"OCCU", "OCCUPATION", false},    {"RELI", "CHURCH AFFILIATION", false},
 };
 
 constexpr GedcomFact kFamilyEvents[] = {

@@ -422,6 +422,9 @@ LineDestination Importer::setItem(PersonRecord& p, const std::string& heading, c
     return LineDestination::notKept;
   }
   p.item[static_cast<std::size_t>(k)] = fit(value, kItemMax, "items");
+  // A value cut to fit keeps its whole text beside the item, as a fact of the table does.
+  if (value != p.item[static_cast<std::size_t>(k)])
+    keepFact("FULL " + set_.itemHeading[static_cast<std::size_t>(k)], value);
   return LineDestination::item;
 }
 

@@ -33,6 +33,17 @@ std::string numberAfter(std::string_view text, std::string_view label) {
       from, text.find(',', from) == std::string_view::npos ? text.npos : text.find(',', from) - from));
 }
 
+// Whether line begins as a kept line does: a heading of capitals, digits,
+// blanks and the marks of a family line, then ": ".
+bool startsWithHeading(std::string_view line) {
+  const std::size_t colon = line.find(": ");
+  if (colon == std::string_view::npos || colon == 0) return false;
+  for (char c : line.substr(0, colon))
+    if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' || c == '#' || c == '(' || c == ')'))
+      return false;
+  return true;
+}
+
 }  // namespace
 
 const NamePart* namePartOfTag(std::string_view tag) {
@@ -94,9 +105,11 @@ std::optional<std::string> keptValue(const std::vector<std::string>& lines, std:
     std::string value = lines[k].substr(label.size() + 2);
     // A line the biography wrapped goes on in the next lines: they start
     // with the blank it was wrapped at, or it was cut at full width.
+    // A line that just fills the width and is followed by a heading of its
+    // own ("FULL PLACE OF DEATH: ...") ended there.
     std::size_t end = k + 1;
     while (end < lines.size() && !lines[end].empty() &&
-           (lines[end][0] == ' ' || lines[end - 1].size() == kEntryLineChars))
+           (lines[end][0] == ' ' || (lines[end - 1].size() == kEntryLineChars && !startsWithHeading(lines[end]))))
       value += lines[end++];
     at = {k, end};
     return value;

@@ -229,6 +229,73 @@ TEST(GedcomFidelity, FactsBecomeItemsSexFirstThenTheMostFrequent) {
   for (std::size_t k = 0; k < 4; ++k) EXPECT_EQ(back.records[k].item, set.records[k].item) << k;
 }
 
+TEST(GedcomFidelity, AnOccupationOrChurchWithoutAnItemAndADatedEventOfATypeGoBackAsTheyCame) {
+  // Four facts more frequent than the occupation and the church: those two
+  // have no item and are biography lines; the typed event's item holds its date.
+  std::string body;
+  for (int k = 1; k <= 3; ++k)
+    body += "0 @I" + std::to_string(k) + "@ INDI\n1 NAME Ann" + std::to_string(k) +
+            " /Ashby/\n1 SEX F\n1 BURI Y\n1 TITL Lady\n1 CENS Y\n1 EVEN\n2 TYPE Immi\n2 DATE 1850\n";
+  body += "0 @I4@ INDI\n1 NAME Tom /Ashby/\n1 SEX M\n1 BURI Y\n1 TITL Sir\n1 CENS Y\n"
+          "1 OCCU Software Engineer\n2 AGE 23\n1 RELI Quaker\n"
+          "1 EVEN\n2 TYPE Immi\n2 DATE 14 NOV 1912\n2 PLAC Copenhagen, Denmark\n";
+  ImportReport r;
+  const DataSet set = load(body, r);
+  ASSERT_EQ(set.records.size(), 4u);
+  std::size_t immi = 0;
+  while (immi < set.itemHeading.size() && set.itemHeading[immi] != "IMMI") ++immi;
+  ASSERT_LT(immi, set.itemHeading.size());
+  EXPECT_EQ(set.records[3].item[immi], "14 NOV 1912");
+  const std::string bio = biography(set);
+  for (const char* line : {"OCCUPATION: Software Engineer", "CHURCH AFFILIATION: Quaker"})
+    EXPECT_TRUE(holds(bio, line)) << line << bio;
+
+  const std::string out = exportGedcom(set, {});
+  std::size_t tom = out.find("1 NAME Tom /Ashby/");
+  ASSERT_NE(tom, std::string::npos) << out;
+  const std::string person = out.substr(tom, out.find("\n0 ", tom) - tom);
+  for (const char* part : {"1 OCCU Software Engineer\n2 AGE 23\n", "1 RELI Quaker\n",
+                           "1 EVEN\n2 TYPE IMMI\n2 DATE 14 NOV 1912\n2 PLAC Copenhagen, Denmark"})
+    EXPECT_NE(person.find(part), std::string::npos) << part << "\n" << out;
+  EXPECT_EQ(out.find("OCCUPATION:"), std::string::npos) << out;
+  EXPECT_EQ(out.find("CHURCH AFFILIATION:"), std::string::npos) << out;
+}
+
+TEST(GedcomFidelity, AKeptLineThatJustFillsTheWidthEndsThere) {
+  // "FULL PLACE OF BIRTH: " and this place are 70 characters, the biography's width.
+  const std::string birthPlace = "Harrow Cross Lane, Ashby upon the Water, Lincolns";
+  const std::string deathPlace = "Old Mill Churchyard, Ashby upon the Water";
+  ImportReport r;
+  const DataSet set = load("0 @I1@ INDI\n1 NAME Ann /Ashby/\n1 BIRT\n2 PLAC " + birthPlace + "\n1 DEAT\n2 PLAC " +
+                               deathPlace + "\n",
+                           r);
+  const std::vector<std::string> ann = firstPerson(exportGedcom(set, {}));
+  for (const std::string& line : {"2 PLAC " + birthPlace, "2 PLAC " + deathPlace})
+    EXPECT_TRUE(has(ann, line)) << line << "\n" << biography(set);
+}
+
+TEST(GedcomFidelity, AnItemCutToFitKeepsItsWholeTextAndGivesItBack) {
+  // Values longer than an item, of an event type, an occupation and a cause of death.
+  const std::string custom = "Custom FTW5 tag to specify LIVING not specified in GEDCOM 5.5";
+  const std::string occupation = "Blacksmith and later a car inspector for the railroad";
+  const std::string cause = "Pneumonia after a fall on the ice at the mill";
+  ImportReport r;
+  const DataSet set = load("0 @I1@ INDI\n1 NAME Ann /Ashby/\n1 SEX F\n1 EVEN " + custom + "\n2 TYPE LVG\n1 OCCU " +
+                               occupation + "\n1 DEAT\n2 DATE 1890\n2 CAUS " + cause + "\n",
+                           r);
+  ASSERT_EQ(set.records.size(), 1u);
+  const std::string bio = biography(set);
+  for (const std::string& line :
+       {"FULL LVG: " + custom, "FULL OCCUPATION: " + occupation, "FULL CAUSE OF DEATH: " + cause})
+    EXPECT_TRUE(holds(bio, line)) << line << bio;
+
+  const std::string out = exportGedcom(set, {});
+  const std::vector<std::string> ann = firstPerson(out);
+  for (const std::string& line : {"1 EVEN " + custom, "1 OCCU " + occupation, "2 CAUS " + cause})
+    EXPECT_TRUE(has(ann, line)) << line << "\n" << out;
+  EXPECT_EQ(out.find("FULL "), std::string::npos) << out;
+}
+
 TEST(GedcomFidelity, WhatAFamilyHoldsBeyondItsMarriageGoesToTheBiography) {
   ImportReport r;
   const DataSet set = load(
