@@ -13,7 +13,6 @@
 #include "store/setName.h"
 #include "store/settings.h"
 #include "telling/displaySettings.h"
-#include "telling/outcomeTeller.h"
 #include "toolkit/banner.h"
 #include "toolkit/boxes.h"
 #include "toolkit/consoleOutput.h"
@@ -95,11 +94,8 @@ const ScreenImage& menuImage() {
 
 int mainMenu(const std::vector<std::string>& args, InstructionPrinter& printer) {
   setCursorShape(CursorShape::Hidden);
-  // A setup save that a killed run left half done is finished before the
-  // settings are read, and the user told so.
-  const FinishedChange setup = finishInterruptedSetup();
-  tellOutcome(setup.told);
-  if (const SettingsLoad loaded = loadDisplayedSettings(); loaded.refused()) {
+  const auto [setup, loaded] = startOnSettings();
+  if (loaded.refused()) {
     showBanner(menuImage().bytes, settings().baseName, settings().outputDevice);
     tellLockRefused("THE SET NAME IS NOT USED", setNameRefusal(loaded.refusedBaseName));
   }

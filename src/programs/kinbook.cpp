@@ -16,7 +16,6 @@
 #include "store/setName.h"
 #include "store/settings.h"
 #include "telling/displaySettings.h"
-#include "telling/outcomeTeller.h"
 
 namespace {
 // The commands are kinbook's own to check.
@@ -29,11 +28,8 @@ int main(int argc, char** argv) {
   return rw::platform::runGuarded("kinbook", [&] {
     if (argc < 2) {
       rw::platform::requireTerminal();
-      // Before the settings are read: a setup save a killed run left half
-      // done decides which set is current.
-      const rw::FinishedChange setup = rw::finishInterruptedSetup();
-      rw::tellOutcome(setup.told);
-      if (const rw::SettingsLoad loaded = rw::loadDisplayedSettings(); loaded.refused()) {
+      const auto [setup, loaded] = rw::startOnSettings();
+      if (loaded.refused()) {
         std::fprintf(stderr, "kinbook: %s\n", rw::setNameRefusal(loaded.refusedBaseName).c_str());
         return rw::kRefusedStartStatus;
       }

@@ -17,7 +17,6 @@
 #include "store/dataSetStart.h"
 #include "store/settings.h"
 #include "telling/displaySettings.h"
-#include "telling/outcomeTeller.h"
 
 namespace {
 const rw::platform::ProgramInfo kKindesk{
@@ -33,12 +32,9 @@ int main(int argc, char** argv) {
   return rw::platform::runGuarded("KINDESK", [] {
     rw::platform::requireTerminal();
     rw::platform::keepFreedMemory();
-    // Before the settings are read: a setup save a killed run left half done
-    // decides which set is current.
-    const rw::FinishedChange setup = rw::finishInterruptedSetup();
-    rw::tellOutcome(setup.told);
+    const auto [setup, loaded] = rw::startOnSettings();
     // The lock is held for the whole run: no other program writes the set meanwhile.
-    const rw::DataSetStart start = rw::startOnDataSet(rw::loadDisplayedSettings());
+    const rw::DataSetStart start = rw::startOnDataSet(loaded);
     if (start.refused()) {
       std::fprintf(stderr, "KINDESK: %s\n", start.refusal.c_str());
       return rw::kRefusedStartStatus;

@@ -14,7 +14,6 @@
 #include "store/setName.h"
 #include "store/settings.h"
 #include "telling/displaySettings.h"
-#include "telling/outcomeTeller.h"
 #include "toolkit/boxes.h"
 
 namespace {
@@ -28,10 +27,8 @@ int main(int argc, char** argv) {
   return rw::platform::runGuarded("kinport", [&] {
     if (argc < 2) {
       rw::platform::requireTerminal();
-      // A setup save that a killed run left half done decides the current set.
-      const rw::FinishedChange setup = rw::finishInterruptedSetup();
-      rw::tellOutcome(setup.told);
-      if (const rw::SettingsLoad loaded = rw::loadDisplayedSettings(); loaded.refused()) {
+      const auto [setup, loaded] = rw::startOnSettings();
+      if (loaded.refused()) {
         std::fprintf(stderr, "kinport: %s\n", rw::setNameRefusal(loaded.refusedBaseName).c_str());
         return rw::kRefusedStartStatus;
       }

@@ -14,7 +14,6 @@
 #include "store/setName.h"
 #include "store/settings.h"
 #include "telling/displaySettings.h"
-#include "telling/outcomeTeller.h"
 
 namespace {
 // The reports and their options are kinprint's own to check.
@@ -27,11 +26,8 @@ int main(int argc, char** argv) {
   return rw::platform::runGuarded("kinprint", [&] {
     if (argc < 2) {
       rw::platform::requireTerminal();
-      // Before the settings are read: a setup save a killed run left half
-      // done decides which set is current.
-      const rw::FinishedChange setup = rw::finishInterruptedSetup();
-      rw::tellOutcome(setup.told);
-      if (const rw::SettingsLoad loaded = rw::loadDisplayedSettings(); loaded.refused()) {
+      const auto [setup, loaded] = rw::startOnSettings();
+      if (loaded.refused()) {
         std::fprintf(stderr, "kinprint: %s\n", rw::setNameRefusal(loaded.refusedBaseName).c_str());
         return rw::kRefusedStartStatus;
       }

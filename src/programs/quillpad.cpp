@@ -15,7 +15,6 @@
 #include "store/dataSetStart.h"
 #include "store/settings.h"
 #include "telling/displaySettings.h"
-#include "telling/outcomeTeller.h"
 
 namespace {
 const rw::platform::ProgramInfo kQuillpad{
@@ -32,12 +31,9 @@ int main(int argc, char** argv) {
   return rw::platform::runGuarded("QUILLPAD", [&]() -> int {
     rw::platform::requireTerminal();
     rw::platform::keepFreedMemory();
-    // Before the settings are read: a setup save a killed run left half done
-    // decides which set is current.
-    const rw::FinishedChange setup = rw::finishInterruptedSetup();
-    rw::tellOutcome(setup.told);
+    const auto [setup, loaded] = rw::startOnSettings();
     // The lock is held for the whole run; started by KINDESK, it shares KINDESK's.
-    const rw::DataSetStart start = rw::startOnDataSet(rw::loadDisplayedSettings());
+    const rw::DataSetStart start = rw::startOnDataSet(loaded);
     if (start.refused()) {
       std::fprintf(stderr, "QUILLPAD: %s\n", start.refusal.c_str());
       return rw::kRefusedStartStatus;

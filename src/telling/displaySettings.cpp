@@ -1,5 +1,6 @@
 #include "telling/displaySettings.h"
 
+#include "telling/outcomeTeller.h"
 #include "toolkit/displayMode.h"
 
 namespace rw {
@@ -8,6 +9,14 @@ SettingsLoad loadDisplayedSettings() {
   const SettingsLoad loaded = loadSettings();
   setMonochrome(settings().monochrome == "Y");
   return loaded;
+}
+
+SettingsStart startOnSettings() {
+  SettingsStart start;
+  start.setup = finishInterruptedSetup();
+  tellOutcome(start.setup.told);
+  start.loaded = loadDisplayedSettings();
+  return start;
 }
 
 }  // namespace rw
