@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
     rw::PersonFile persons;
     std::map<std::string, int> children;
     std::map<std::string, std::string> firstMother;
-    rw::forEachParentLinks(persons, [&](const rw::ParentLinks& l) {
+    (void)rw::forEachParentLinks(persons, [&](const rw::ParentLinks& l) {
       if (l.father.empty()) return;
       ++children[l.father];
       firstMother.emplace(l.father, l.mother);

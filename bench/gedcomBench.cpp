@@ -74,7 +74,7 @@ void exampleTree(int runs) {
   int people = 0;
   for (int r = 0; r < runs; ++r) {
     std::string bytes;
-    read.push_back(timeMs([&] { rw::readWholeFile("example.ged", bytes); }));
+    read.push_back(timeMs([&] { (void)rw::readWholeFile("example.ged", bytes); }));
     rw::interchange::ImportReport report;
     importText.push_back(timeMs([&] { rw::interchange::importGedcom(bytes, report); }));
     people = report.people;
@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
   std::string error;
   for (int r = 0; r < runs; ++r) {
     rw::DataSet set;
-    read.push_back(timeMs([&] { rw::readDataSet(rw::dataSetNames("BIG"), set, error); }));
+    read.push_back(timeMs([&] { (void)rw::readDataSet(rw::dataSetNames("BIG"), set, error); }));
     std::string text;
     exportText.push_back(timeMs([&] { text = rw::interchange::exportGedcom(set, {"bench", ""}); }));
     exportFile.push_back(timeMs([&] { rw::interchange::exportDataSet("BIG", "BIG.GED"); }));

@@ -179,7 +179,8 @@ class FamilyView {
     const std::string& father = p_.fatherNumber;
     const std::string& mother = p_.motherNumber;
     int nChildren = 0, nSiblings = 0;
-    forEachParentLinks(desk_.personFile, [&](const ParentLinks& r) {
+    // A person file that cannot be read shows no children and no siblings.
+    (void)forEachParentLinks(desk_.personFile, [&](const ParentLinks& r) {
       if (r.father == centre || r.mother == centre) store(children_, nChildren, personNumberValue(r.number));
       const bool sameParent =
           (!r.father.empty() && r.father == father) || (!r.mother.empty() && r.mother == mother);

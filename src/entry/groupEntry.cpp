@@ -127,7 +127,8 @@ class GroupEntry {
     const std::string& mother = desk_.groupMotherNumber;
     if (father.empty() && mother.empty()) return;
     int count = 0;
-    forEachParentLinks(desk_.personFile, [&](const ParentLinks& r) {
+    // A person file that cannot be read lists no children.
+    (void)forEachParentLinks(desk_.personFile, [&](const ParentLinks& r) {
       if (count == kChildPlaces) return;
       const bool child = !father.empty() && !mother.empty() ? r.father == father && r.mother == mother
                          : !father.empty()                  ? r.father == father

@@ -242,7 +242,7 @@ void setupScreen() {
       }
       // Switching to a set that exists brings its own headings; line 7, the
       // date format, stays as on the screen.
-      if (s.baseName != startName) readDataSetFile(s.baseName + ".DAT", s, false);
+      if (s.baseName != startName) (void)readDataSetFile(s.baseName + ".DAT", s, false);
       if (k != key::PgUp) break;
     }
     ed.forceUppercase = false;

@@ -147,8 +147,10 @@ bool rowsAdded(const NamesWindowState& w) {
 
 void addRowNames(NamesWindowState& w) {
   for (ListRow& row : w.rows) {
+    // addNewName tells what failed; the row then keeps no number.
     if (!row.name.empty() && row.number.empty())
-      addNewName(w.context.names, row.name, row.number, row.birthDate, row.group, &w.context.changeCount);
+      (void)addNewName(w.context.names, row.name, row.number, row.birthDate, row.group,
+                       &w.context.changeCount);
   }
 }
 

@@ -106,7 +106,7 @@ Outcome readDataSet(const DataSetNames& files, DataSet& set, std::string& error)
   // The set's own headings and date format, as loadSettings takes them.
   Settings own;
   own.usaDateFormat.clear();
-  readDataSetFile(files.settingsFile, own, true);
+  (void)readDataSetFile(files.settingsFile, own, true);  // none: no headings of its own
   for (auto& h : own.itemHeading)
     for (auto& c : h) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   set.itemHeading = own.itemHeading;

@@ -1,7 +1,8 @@
 // What a store operation did: the one way the store reports a failure (or
 // a success with a note). The store never draws; the screens and jobs hand
 // an outcome to the teller (telling/outcomeTeller.h), which says it in the
-// package's words.
+// package's words. A caller that lets one fall unseen does not build clean;
+// a failure that is rightly silent is cast to void where it is met.
 #pragma once
 #include <string>
 #include <utility>
@@ -25,7 +26,7 @@ enum class Happened {
   nameNotAdded,    // a new name: the name index could not be written
 };
 
-struct Outcome {
+struct [[nodiscard]] Outcome {
   Happened what = Happened::done;
   std::string file;     // the data file it is about
   std::string keptIn;   // notReplaced: the temporary file that holds the new text, if kept

@@ -115,7 +115,7 @@ SettingsLoad loadSettings() {
   else if (s.printerType == "N")
     s.printerType = "0";
 
-  readDataSetFile(s.baseName + ".DAT", s, true);
+  (void)readDataSetFile(s.baseName + ".DAT", s, true);  // none: the headings stay as they are
 
   for (auto& h : s.itemHeading) toUpper(h);
   deriveFileNames(s);

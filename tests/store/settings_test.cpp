@@ -259,7 +259,7 @@ TEST_F(SettingsTest, SaveThatFailsLeavesTheOldFiles) {
   s.itemHeading = {"A LONGER HEADING", "", "", "", ""};
   s.outputDevice = "LPT2";
   dos.writeBudget = 10;  // the disk fills after ten bytes
-  test::told(saveSettings().told);
+  (void)test::told(saveSettings().told);
   dos.writeBudget = -1;
   EXPECT_EQ(clock.pauses, 2) << "the user is told of each file";
   EXPECT_EQ(readFile("KINCFG.DAT"), oldConfig);
