@@ -265,7 +265,8 @@ int Importer::itemSlot(const std::string& heading) {
   for (int k = 0; k < kItemCount; ++k)
     if (set_.itemHeading[k] == heading) return k;
   // What we write for a slot without heading.
-  if (heading.size() == 6 && heading.compare(0, 5, "ITEM ") == 0 && heading[5] >= '1' && heading[5] <= '5') {
+  if (heading.size() == 6 && heading.compare(0, 5, "ITEM ") == 0 && heading[5] >= '1' &&
+      heading[5] < '1' + kItemCount) {
     const std::size_t k = static_cast<std::size_t>(heading[5] - '1');
     if (set_.itemHeading[k].empty()) {
       unnamedInUse_[k] = true;

@@ -12,6 +12,7 @@
 #endif
 
 #include "platform/processor.h"
+#include "store/fieldLimits.h"
 
 namespace rw {
 
@@ -47,7 +48,7 @@ BlockMasks masksOf(const char* p) {
 }
 
 // The bars after which spouse fields 8, 11, 14 and 17 start.
-constexpr int kSpouseBars[4] = {7, 10, 13, 16};
+constexpr int kSpouseBars[kSpouseSlots] = {7, 10, 13, 16};
 
 // What a spouse field starting at p tells the index: -1 nothing (empty,
 // or digits no lookup by a plain number can equal), -2 odd, else the
@@ -104,11 +105,11 @@ using Named = std::vector<std::pair<std::uint32_t, std::uint32_t>>;  // (number,
       // The bars of this block that belong to the current line.
       const Mask lineBars = m.newlines ? m.bars & ((m.newlines & (0 - m.newlines)) - 1) : m.bars;
       const int count = std::popcount(lineBars);
-      if (slot < 4 && bars + count >= kSpouseBars[slot]) {
+      if (slot < kSpouseSlots && bars + count >= kSpouseBars[slot]) {
         // Walk the block's bars once, dropping those before each spouse field.
         Mask rest = lineBars;
         int at = bars;  // bars of the line before the lowest one in rest
-        while (slot < 4 && bars + count >= kSpouseBars[slot]) {
+        while (slot < kSpouseSlots && bars + count >= kSpouseBars[slot]) {
           for (; at + 1 < kSpouseBars[slot]; ++at) rest &= rest - 1;
           field(base + static_cast<std::size_t>(std::countr_zero(rest)) + 1);
           ++slot;
