@@ -17,14 +17,32 @@ std::string config(const std::string& destination, const std::string& printerTyp
          destination + "\r\n";
 }
 
+// The driver's main menu, then menu item 2: the print utilities.
+::testing::AssertionResult openPrintUtilities(TmuxSession& t) {
+  if (!t.waitFor("ENTER SELECTION:")) return ::testing::AssertionFailure() << t.capture();
+  t.sendText("2");
+  t.sendKeys({"Enter"});
+  return ::testing::AssertionSuccess();
+}
+
+// From kinprint's menu back to the driver's, then Q: the driver ends with 0.
+::testing::AssertionResult quitsThroughTheMainMenu(TmuxSession& t) {
+  if (!t.waitFor("Relationship of two people", 8000)) return ::testing::AssertionFailure() << t.capture();
+  t.sendKeys({"Escape"});
+  if (!t.waitFor("ENTER SELECTION:")) return ::testing::AssertionFailure() << t.capture();
+  t.sendText("q");
+  t.sendKeys({"Enter"});
+  if (const int status = t.waitForExit(); status != 0)
+    return ::testing::AssertionFailure() << "exit status " << status;
+  return ::testing::AssertionSuccess();
+}
+
 TEST(KinprintTerminal, MenuItemTwoPrintsAPedigreeToTheScreenAndEscStopsIt) {
   TestPlatform folder;
   copySampleSet(folder);
   folder.writeFile("KINCFG.DAT", config("SCREEN", "1"));
   TmuxSession t({TmuxSession::binDirectory() + "/rootweave"}, folder.dir());
-  ASSERT_TRUE(t.waitFor("ENTER SELECTION:")) << t.capture();
-  t.sendText("2");
-  t.sendKeys({"Enter"});
+  ASSERT_TRUE(openPrintUtilities(t));
   ASSERT_TRUE(t.waitFor("Pedigree chart")) << t.capture();
   EXPECT_NE(t.capture().find("Data file set: [SAMPLE]"), std::string::npos) << t.capture();
   t.sendKeys({"1"});
@@ -41,12 +59,7 @@ TEST(KinprintTerminal, MenuItemTwoPrintsAPedigreeToTheScreenAndEscStopsIt) {
   t.sendKeys({"Escape"});
   ASSERT_TRUE(t.waitFor("STOPPED")) << t.capture();
   EXPECT_EQ(t.capture().find("WYATT GLADYS"), std::string::npos) << "the rest of the chart was not shown";
-  ASSERT_TRUE(t.waitFor("Relationship of two people", 8000)) << t.capture();
-  t.sendKeys({"Escape"});
-  ASSERT_TRUE(t.waitFor("ENTER SELECTION:")) << t.capture();
-  t.sendText("q");
-  t.sendKeys({"Enter"});
-  EXPECT_EQ(t.waitForExit(), 0);
+  ASSERT_TRUE(quitsThroughTheMainMenu(t));
 }
 
 TEST(KinprintTerminal, AFamilyGroupSheetToAFile) {
@@ -76,9 +89,7 @@ TEST(KinprintTerminal, AChartFromMenuItemTwo) {
   copySampleSet(folder);
   folder.writeFile("KINCFG.DAT", config("FAMILY.PDF", "5"));
   TmuxSession t({TmuxSession::binDirectory() + "/rootweave"}, folder.dir());
-  ASSERT_TRUE(t.waitFor("ENTER SELECTION:")) << t.capture();
-  t.sendText("2");
-  t.sendKeys({"Enter"});
+  ASSERT_TRUE(openPrintUtilities(t));
   ASSERT_TRUE(t.waitFor("0  CHARTS")) << t.capture();
   t.sendKeys({"0"});
   ASSERT_TRUE(t.waitFor("PEDIGREE CHART OPTIONS")) << t.capture();
@@ -92,12 +103,7 @@ TEST(KinprintTerminal, AChartFromMenuItemTwo) {
   t.sendKeys({"Enter"});
   ASSERT_TRUE(t.waitFor("THE CHART WAS")) << t.capture();
   EXPECT_NE(t.capture().find("THE CHART WAS WRITTEN"), std::string::npos) << t.capture();
-  ASSERT_TRUE(t.waitFor("Relationship of two people", 8000)) << t.capture();
-  t.sendKeys({"Escape"});
-  ASSERT_TRUE(t.waitFor("ENTER SELECTION:")) << t.capture();
-  t.sendText("q");
-  t.sendKeys({"Enter"});
-  EXPECT_EQ(t.waitForExit(), 0);
+  ASSERT_TRUE(quitsThroughTheMainMenu(t));
   const std::string svg = folder.readFile("TREE.SVG");
   ASSERT_NE(svg.find("<svg"), std::string::npos) << svg.substr(0, 200);
   for (const char* name : {"DESCENDANT CHART OF ASHWORTH JONAS (#1)", "ASHWORTH THOMAS", "ASHWORTH ARTHUR"})
